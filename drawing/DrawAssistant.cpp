@@ -267,23 +267,26 @@ bool DrawAssistant::drawInfiniteLine(double d, double angle, int type) {
     return true;
 }
 
-// An arrow head is the triangle (0, 0), (-2r, r), (-2r, -r), r = VisRadius, turned so that its
-// tip points away from the line, placed with the transform stack.
+// An arrow head is the triangle (0, 0), (-2r, r), (-2r, -r), r = VisRadius, turned by the
+// line's angle t so that its tip points away from the line: (x, y) -> (tip + R(t)·(x, y)).
+// The ends are world points, so the head is placed in world coordinates too: going through the
+// transform stack would turn and shift it a second time whenever a transform is active.
 void DrawAssistant::drawLineStyled(double x1, double y1, double x2, double y2, int type) {
     drawLine(x1, y1, x2, y2, getFGColor());
     const double r = visRadius_;
     const double head[6] = {0, 0, -2 * r, r, -2 * r, -r};
-    const double kDegPerRad = 1 / kRadPerDeg;
-    if (type == 1 || type == 3) {
-        pushTransform(x1, y1, std::atan2(y1 - y2, x1 - x2) * kDegPerRad);
-        drawPolygonT(head, 3, DA_anyColor, 1);
-        popTransform();
-    }
-    if (type == 2 || type == 3) {
-        pushTransform(x2, y2, std::atan2(y2 - y1, x2 - x1) * kDegPerRad);
-        drawPolygonT(head, 3, DA_anyColor, 1);
-        popTransform();
-    }
+    auto drawHead = [&](double tipX, double tipY, double fromX, double fromY) {
+        const double t = std::atan2(tipY - fromY, tipX - fromX);
+        const double c = std::cos(t), s = std::sin(t);
+        double placed[6];
+        for (int i = 0; i < 3; ++i) {
+            placed[2 * i] = tipX + c * head[2 * i] - s * head[2 * i + 1];
+            placed[2 * i + 1] = tipY + s * head[2 * i] + c * head[2 * i + 1];
+        }
+        drawPolygon(placed, 3, DA_anyColor);
+    };
+    if (type == 1 || type == 3) drawHead(x1, y1, x2, y2);
+    if (type == 2 || type == 3) drawHead(x2, y2, x1, y1);
 }
 
 void DrawAssistant::drawLine(double, double, double, double, DA_color) {}

@@ -279,6 +279,17 @@ TEST(DrawAssistantArrow, HeadSizeFollowsVisRadiusAndLineUsesForegroundColour) {
     EXPECT_EQ(da.lines(), (Lines{"drawLine(0, 0, 0, 1, 3)", "drawPolygon(3, 0: 0 1; -0.1 0.8; 0.1 0.8)"}));
 }
 
+// The heads used to be placed through the transform stack on top of the already transformed
+// ends, so under push(2, 3, 90°) the tip of a line ending at (1, 0) -> (2, 4) landed at (4, 7).
+TEST(DrawAssistantArrow, HeadUnderATransformSitsAtTheTransformedEnd) {
+    RecordingDrawAssistant da;
+    da.pushTransform(2, 3, 90);   // (x, y) -> (2 - y, 3 + x)
+    da.setVisRadius(0.1);
+    da.clearLog();
+    da.drawLineStyledT(0, 0, 1, 0, 2);   // world line (2, 3) to (2, 4), pointing up
+    EXPECT_EQ(da.lines(), (Lines{"drawLine(2, 3, 2, 4, 2)", "drawPolygon(3, 0: 2 4; 1.9 3.8; 2.1 3.8)"}));
+}
+
 // ---- markers
 
 struct MarkerCase {
