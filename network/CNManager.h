@@ -1,0 +1,311 @@
+// network/CNManager.h
+//
+// CNManager: owner and solver of one constraint network. This file holds the register of the
+// network's elements (every element calls it when it is made, killed, relinked or changes its
+// equations or DOF), its two element tables tying each element to a group of the bipartite graph,
+// the shared constant arguments, the lookups, the dumps and the order of the object groups for
+// the distribution search. Elements keep a plain pointer to their manager: every element still
+// registered is killed before the manager goes, so no element outlives it.
+#pragma once
+
+#include "network/CNBG_InfoHandler.h"
+#include "network/CNCondCnssHandler.h"
+#include "network/KVNArray.h"
+#include "network/cnContext.h"
+#include "network/cn_list.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class cn_element;
+class cn_object;
+class cn_constr;
+class cn_arg;
+class cn_netObj;
+class cn_feat;
+class CSTO_paramNFT;
+class CNBipartiteGraph;
+class CNBiGrMtc;
+class ev_base;
+class arrayOfObjPoiVec;
+
+// Elements of one side of the network with the group that stands for each of them.
+class ElementTable {
+public:
+    struct Entry {
+        cn_element* element = nullptr;
+        int group = -1;
+        int type = 6;
+    };
+    static constexpr int kGrowthStep = 100;
+
+    void append(cn_element* element, int group, int type);   // ignored for null or group -1
+    int findElement(const cn_element* element) const;        // index of the first match, or -1
+    int findGroup(int group) const;                           // index of the first match, or -1
+    int groupAt(int index) const;                             // -1 beyond the count
+    void removeAt(int index);                                 // last entry into its place
+    int count() const { return static_cast<int>(entries_.size()); }
+    Entry& at(int index) { return entries_[index]; }
+    const Entry& at(int index) const { return entries_[index]; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// All registered elements and the constant arguments, which it owns.
+class CNManagerElemData {
+public:
+    CNManagerElemData() = default;
+    CNManagerElemData(const CNManagerElemData&) = delete;
+    CNManagerElemData& operator=(const CNManagerElemData&) = delete;
+    virtual ~CNManagerElemData();   // kills every constant argument still held
+
+    std::vector<cn_element*> elements;   // registration order until a removal swaps the last in
+    std::map<double, cn_arg*> constants; // value -> its argument
+};
+
+// Wall-clock time of one phase, millisecond resolution.
+class Stopwatch {
+public:
+    Stopwatch() { start(); }
+    void start();
+    double elapsed() const;   // seconds since start
+
+private:
+    long long seconds_ = 0;
+    long long microseconds_ = 0;   // the milliseconds times 1000
+};
+
+class CNManager;
+
+// An outside keeper of the current feature (the document's selection) that orders the search.
+class CNFeatureInfo {
+public:
+    virtual ~CNFeatureInfo() = default;
+    virtual int update() = 0;                              // after each rebuild of the network
+    virtual int attach(CNManager* manager) = 0;
+    virtual int currentFeature(cn_feat*& feature) = 0;     // 1 with the current feature
+    virtual void setCurrentFeature(cn_feat* feature) = 0;
+};
+
+class CNManager : public CNCondCnssHandler, public CNBG_InfoHandler {
+public:
+    using MessageCallback = void (*)(const char* text);
+
+    explicit CNManager(MessageCallback messageCallback = nullptr);
+    ~CNManager() override;   // kills the root, every element still registered and the constants
+    CNManager(const CNManager&) = delete;
+    CNManager& operator=(const CNManager&) = delete;
+
+    // Whether the constraint takes part in the distribution (it is in the constraints table).
+    bool isRegisteredCns(const cn_constr* constraint) const override;
+    virtual cnContext* getContext() { return &context_; }
+    const cnContext* getContext() const { return &context_; }
+    virtual cn_object* findObjectByName(const char* name) const;       // first in table order
+    virtual cn_constr* findConstraintByName(const char* name) const;   // first in table order
+    // The frozen transfer object of the constant of that value (made when missing).
+    virtual CSTO_paramNFT* constArgTransfer(double value, const char* name);
+    // The shared constant argument of that value (made once, no DOF, frozen transfer object).
+    // A null or empty name becomes "const <value>"; the name of an existing constant is kept.
+    virtual cn_arg* makeConstArg(double value, const char* name);
+    // Objects for which this answers true go to the second bucket of each pair; false here.
+    virtual bool classifyObject(const cn_object* object) const;
+
+    // Registration; faults are traced (DBG_P_COM_CNMNG_CNEL), never fatal.
+    void registerElem(cn_element* element);      // a second registration traces an ERROR: line
+    void unregisterElem(cn_element* element);    // nothing while the manager is being destroyed
+    void notifyChangeOfDOF(cn_element* element); // equations or DOF of the element changed
+    void notifyRedirectLinks(cn_constr* constraint);   // the constraint's objects changed
+    void disableCnsInDA(cn_constr* constraint);  // leaves the distribution, stays registered
+
+    bool isRegistered(const cn_element* element) const;    // in the element list
+    // 'C' constraint, 'O' object, 'X' both; false ('?', group -1) when in neither table.
+    bool groupOfElement(const cn_element* element, int& group, char& letter) const;
+    // The same by group id; the objects table answers last, so use it with sink group ids.
+    bool elementOfGroup(int group, cn_element*& element, char& letter) const;
+    // The object whose sink group holds all equations of the constraint in the current matching;
+    // null without a match or when the constraint is not registered.
+    cn_object* soleObjectOf(const cn_constr* constraint) const;
+    // 0 without a change object; the change selector unless in maximal-DOF mode; else the DOF the
+    // matching leaves free to the change object.
+    int changeDofCount() const;
+    // True while a plan exists and none of its steps still to come computes the object.
+    bool isFixedInPlan(const cn_object* object) const;
+
+    void linkSubFeatures(cn_feat* part, cn_element* whole);
+    void resetNet();                              // kills every object (and so its constraints)
+    void setTolerance(double tolerance);          // zero tolerance of the plan and of later plans
+    void setActFeature(cn_feat* feature);         // prints "actFeature set to >name<"
+    int setFeatureInfo(CNFeatureInfo* provider);  // not owned; the provider's attach result, else 0
+
+    // ---- the change protocol: prepare once, change any number of times, stop ----
+    using AbortQuery = int (*)();
+    using ChangeHook = void (*)();
+    // 1 when a plan exists for the change of the object; with full set the change starts from
+    // scratch. In maximal-DOF mode the selector is written back.
+    virtual int prepareForChange(cn_object* object, unsigned& selector, int maximal, int full);
+    virtual int changeList(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors,
+                           int full);
+    // 1 when the values were evaluated and assigned, else 0 and nothing assigned.
+    virtual int changeInts(cn_object* object, unsigned& selector, const double* position,
+                           const double* direction, int mode);
+    virtual int changeDoubles(cn_object* object, unsigned& selector, double x, double y, double z);
+    virtual int changeLists(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors,
+                            std::vector<const double*>& positions,
+                            std::vector<const double*>& directions, std::vector<int>& modes);
+    virtual int stopChange(cn_object* object, unsigned selector);   // 1
+    virtual int stopChange(std::vector<cn_object*>* objects, std::vector<unsigned>* selectors);   // 1
+    virtual bool makeConsistent(cn_object* object);
+    virtual int lastChangePV(cn_object* object, unsigned& selector, const double* position,
+                             const double* direction);
+    virtual int lastChangeXYZ(cn_object* object, unsigned& selector, double x, double y, double z);
+    virtual bool watchdog();
+
+    cn_object* getChangeObject() const { return changeObject_; }
+    unsigned getChangeSelector() const { return changeSelector_; }
+    int getMaxDofMode() const { return maxDofMode_; }
+    ev_base* getPlan() const { return plan_; }
+    int getPlanType() const { return planType_; }
+    void setPlanType(int type) { planType_ = type; }
+    int getMaxGuesses() const { return maxGuesses_; }
+    void setMaxGuesses(int n) { maxGuesses_ = n; }
+    int getTryOtherDistributions() const { return tryOtherDistributions_; }
+    void setTryOtherDistributions(int flag) { tryOtherDistributions_ = flag; }
+    int getGiveRootValues() const { return giveRootValues_; }
+    void setGiveRootValues(int flag) { giveRootValues_ = flag; }
+    void setAbortQuery(AbortQuery query) { abortQuery_ = query; }
+    void setChangeHooks(ChangeHook before, ChangeHook after)
+    {
+        beforeChange_ = before;
+        afterChange_ = after;
+    }
+    // Process-wide statistics of the distribution search, zeroed when a change is initialised.
+    static long numDistributions();
+    static long numPlans();
+    double getAnalysisTime() const { return analysisTime_; }
+    double getBuildTime() const { return buildTime_; }
+    double getEvaluationTime() const { return evaluationTime_; }
+
+    // The order of the object groups for the distribution search; level 2 is generated from it.
+    bool computeGroupOrder();
+    bool featureGroupOrder();                     // the order around the active feature
+    void groupOrderToIds(std::vector<unsigned>& ids) const;   // sink group ids, unknown skipped
+    const KVNArray<cn_object*>& groupOrder() const { return groupOrder_; }
+
+    // Dumps; standard error unless said otherwise.
+    void printResiduals(bool all) const;
+    void printObjects() const;
+    void dumpBipartiteGraph(int level) const;     // 0 summary, 1/2 levels, 3 plot, else 0+1+2
+    void dumpDistribution() const;
+    void dumpElements() const;
+    void printGroupOrder(const std::vector<unsigned>& ids) const;   // to standard output
+    void dumpFeatureHierarchy(FILE* stream, bool compact) const;   // null stream: standard error
+    void writeGraphFile(const char* path) const;  // null or empty: "net_isom.txt"
+
+    // The info handler's answers for the graph's dumps.
+    const char* groupName(unsigned id, int side) const override;
+    bool groupPosition(unsigned id, int side, double& x, double& y) const override;
+
+    cn_netObj* getRoot() const { return root_; }
+    CNBipartiteGraph* getGraph() const { return graph_; }
+    CNBiGrMtc* getMatching() const { return matching_; }
+    unsigned getChangeGroup() const { return changeGroup_; }
+    double getTolerance() const { return planTolerance_; }
+    cn_feat* getActFeature() const { return actFeature_; }
+    int numElements() const { return static_cast<int>(elemData_->elements.size()); }
+    cn_element* elementAt(int index) const { return elemData_->elements[index]; }
+    const ElementTable& objectTable() const { return *objects_; }
+    const ElementTable& constraintTable() const { return *constraints_; }
+    // The group's size in the graph, -1 when unknown. Source and sink ids are separate numberings;
+    // the one-argument form takes the source group when the constraints table holds that id.
+    int cardinalityOf(int group, bool sink) const;
+    int cardinalityOf(int group) const;
+    // The rank of the element's type letter in the default type order (the sink group's type).
+    int sinkTypeRank(const cn_element* element) const;
+
+
+protected:
+    // The change state; the change protocol sets it, the group order reads it.
+    cn_object* changeObject_ = nullptr;
+    unsigned changeSelector_ = 0;
+    std::vector<cn_object*> changeObjects_;
+    std::vector<unsigned> changeSelectors_;
+    int maxDofMode_ = 0;
+    ev_base* plan_ = nullptr;   // owned
+    void resetChangeState();
+    // Change protocol internals.
+    int needsPrepare(cn_object* object, unsigned selector);
+    int needsPrepareList(const std::vector<cn_object*>& objects,
+                         const std::vector<unsigned>& selectors);
+    void resetChange();
+    void startFullChange();   // the common start of a full preparation
+    int initDistribution(cn_object* object, unsigned selector, int maximal);
+    int initDistributionList(const std::vector<cn_object*>& objects,
+                             const std::vector<unsigned>& selectors);
+    int finishDistribution();   // group order, first matching, counters
+    int nextDistribution();
+    int findPlan();
+    int dgToCn();
+    int buildPlan();
+    int evaluatePlan(double x, double y, double z);
+    int evaluatePlanInts(const double* position, const double* direction, int mode);
+    int evaluatePlanLists(const std::vector<const double*>& positions,
+                          const std::vector<const double*>& directions,
+                          const std::vector<int>& modes);
+    int runPlan();   // evaluate, then assign or roll back
+    // Restores a plan of the first distribution after a failed value; 0 when none could be built.
+    int restorePrepare(cn_object* object, unsigned selector, int maximal);
+    int restorePrepareList();
+    void linkSubnets();
+    void message(const char* text) const;
+    void printStatistics() const;
+    void printTimes() const;
+
+private:
+    void addEdgesOf(cn_constr* constraint, unsigned sourceGroup);
+    void traceRegistry(const char* format, const cn_element* element) const;
+    bool traceOn() const;
+    void killRemaining();
+    // The group order walk: placement of one object in the buckets.
+    void placeObject(arrayOfObjPoiVec& buckets, cn_object* object, const cn_feat* startFeature);
+    bool placeable(const cn_object* object) const;
+    bool finishGroupOrder();
+
+    KVNArray<cn_object*> groupOrder_;
+    cnContext context_;
+    CNBipartiteGraph* graph_ = nullptr;   // owned
+    CNBiGrMtc* matching_ = nullptr;       // owned
+    cn_feat* actFeature_ = nullptr;
+    unsigned changeGroup_ = 0;
+    double planTolerance_ = 1e-7;
+    cn_netObj* root_ = nullptr;
+    MessageCallback messageCallback_ = nullptr;
+    ElementTable* objects_ = nullptr;       // owned; null once destroyed
+    ElementTable* constraints_ = nullptr;   // owned; null once destroyed
+    Stopwatch searchClock_;
+    double watchdogLimit_ = 5.0;
+    Stopwatch phaseClock_;
+    double analysisTime_ = 0.0;
+    double buildTime_ = 0.0;
+    double evaluationTime_ = 0.0;
+    int planType_ = 0;
+    int maxGuesses_ = 2;
+    int tryOtherDistributions_ = 0;
+    int giveRootValues_ = 1;
+    AbortQuery abortQuery_ = nullptr;
+    ChangeHook beforeChange_ = nullptr;
+    ChangeHook afterChange_ = nullptr;
+    cn_list unready_;     // the three lists the plan builder consumes
+    cn_list nextReady_;
+    cn_list ready_;
+    CNManagerElemData* elemData_ = nullptr;   // owned; null once destroyed
+    CNFeatureInfo* featureInfo_ = nullptr;
+    std::map<double, CSTO_paramNFT*> constantTransfers_;   // owned
+};
+
+// Removes trailing zeros after a decimal point in place ("1.50" -> "1.5", "2.000" -> "2");
+// 1 when the text was shortened.
+int trimNumber(char* text);

@@ -1,0 +1,758 @@
+// network/CNManagerChange.cpp
+//
+// The change protocol of CNManager: a caller prepares a change of one object (or a list of
+// objects) once; the manager finds a distribution of the DOF by matching, sets every object's
+// evaluation direction from it and builds a plan. Each change value then feeds the changed
+// object's step, evaluates the plan and assigns it, or rolls it back and, when allowed, searches
+// further distributions. stopChange ends the change.
+#include "network/CNBiGrMtc.h"
+#include "network/CNBipartiteGraph.h"
+#include "network/CNManager.h"
+#include "network/cn_constr.h"
+#include "network/cn_element.h"
+#include "network/ev_compos.h"
+
+#include <cstdio>
+#include <deque>
+#include <set>
+
+namespace {
+
+// Process-wide, like the context's counters: the statistics line sums over all networks.
+long g_numDistributions = 0;
+long g_numPlans = 0;
+
+const char* const kNoDistribution = "Valid distribution of DOFs was not found!";
+const char* const kNoNextDistribution = "Next valid distribution of DOFs was not found!";
+const char* const kNoFurtherPlans = "No further plans can be constructed";
+const char* const kNoPlanEvaluated = "No evaluation plan could be evaluated";
+
+bool validPlanType(int type) { return type >= 0 && type <= 3; }
+
+cn_object* changeTarget(cn_object* object)
+{
+    return object != nullptr && object->isObject() ? object->masterOrSelf() : object;
+}
+
+}   // namespace
+
+long CNManager::numDistributions() { return g_numDistributions; }
+long CNManager::numPlans() { return g_numPlans; }
+
+void CNManager::message(const char* text) const
+{
+    if (messageCallback_ != nullptr)
+        messageCallback_(text);
+}
+
+void CNManager::printStatistics() const
+{
+    const cnStatCounters& c = context_.statCounters;
+    std::fprintf(stderr,
+                 "Number of distr / plans: %ld / %ld (head %ld, dr %ld, OvI %ld, OvO %ld, Dep %ld, "
+                 "NMe %ld)\n",
+                 g_numDistributions, g_numPlans, c.head, c.dr, c.OvI, c.OvO, c.Dep, c.NMe);
+}
+
+void CNManager::printTimes() const
+{
+    std::fprintf(stderr, "Times DgAnaly/BldPlan/EvlPlan: %lf / %lf /%lf\n", analysisTime_,
+                 buildTime_, evaluationTime_);
+}
+
+// ---- needs-prepare tests and reset ------------------------------------------------------------
+
+int CNManager::needsPrepare(cn_object* object, unsigned selector)
+{
+    object = changeTarget(object);
+    if (object != changeObject_ || (selector != changeSelector_ && !maxDofMode_))
+        return 1;
+    if (validPlanType(planType_))
+        return plan_ == nullptr ? 1 : 0;
+    std::fprintf(stderr, "ERROR: invalid plan type !!\n");
+    return 0;
+}
+
+int CNManager::needsPrepareList(const std::vector<cn_object*>& objects,
+                                const std::vector<unsigned>& selectors)
+{
+    if (objects.size() != changeObjects_.size() || selectors.size() != changeSelectors_.size())
+        return 1;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (changeTarget(objects[i]) != changeTarget(changeObjects_[i]))
+            return 1;
+        if (!maxDofMode_ && selectors[i] != changeSelectors_[i])
+            return 1;
+    }
+    return plan_ == nullptr ? 1 : 0;
+}
+
+void CNManager::resetChange()
+{
+    graph_->setSourceCardinality(changeGroup_, 0);
+    graph_->clearSourceEdges(changeGroup_);
+    resetChangeState();
+    std::vector<cn_object*>().swap(changeObjects_);
+    std::vector<unsigned>().swap(changeSelectors_);
+}
+
+// ---- preparation ------------------------------------------------------------------------------
+
+void CNManager::startFullChange()
+{
+    if (beforeChange_ != nullptr)
+        beforeChange_();
+    searchClock_.start();
+    analysisTime_ = buildTime_ = evaluationTime_ = 0.0;
+}
+
+void CNManager::linkSubnets()
+{
+    const int n = objects_->count();
+    std::set<const cn_element*> visited;
+    std::vector<cn_object*> unlinked;
+    for (int i = 0; i < n; ++i) {
+        cn_element* start = objects_->at(i).element;
+        if (start == nullptr || visited.count(start) != 0)
+            continue;
+        // One connected component: wholes, parts and the objects related by constraints.
+        bool metRoot = false;
+        std::deque<cn_element*> queue{start};
+        visited.insert(start);
+        while (!queue.empty()) {
+            cn_element* e = queue.front();
+            queue.pop_front();
+            if (e == root_)
+                metRoot = true;
+            std::vector<cn_element*> next;
+            const cn_arr& wholes = e->getWholes();
+            for (unsigned k = 0; k < wholes.count(); ++k)
+                next.push_back(wholes.at(k));
+            for (int k = 0; k < e->numParts(); ++k)
+                next.push_back(e->partAt(k));
+            if (cn_object* o = e->asObject())
+                for (int u = 0; u < o->numUsers(); ++u)
+                    if (cn_constr* c = o->userAt(u))
+                        for (int m = 0; m < c->numObjects(); ++m)
+                            next.push_back(c->objectAt(m));
+            for (cn_element* x : next)
+                if (x != nullptr && visited.insert(x).second)
+                    queue.push_back(x);
+        }
+        if (!metRoot && start->asObject() != nullptr)
+            unlinked.push_back(start->asObject());
+    }
+    for (cn_object* object : unlinked)
+        new cn_netLink(root_, object, this, "aNetLink");
+}
+
+int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maximal, int full)
+{
+    cnContext* context = getContext();
+    if (full) {
+        startFullChange();
+        if (context->DBG_P_FUNC_CNMNG_DRAG) {
+            if (maximal)
+                std::fprintf(stderr, "CNManager::prepareForChange(%p, max)\n", (void*)object);
+            else
+                std::fprintf(stderr, "CNManager::prepareForChange(%p, %u)\n", (void*)object,
+                             selector);
+        }
+        message("");
+        if (context->DBG_B_LNK_SUBNETS && root_ != nullptr) {
+            std::vector<cn_constr*> users;
+            for (int u = 0; u < root_->numUsers(); ++u)
+                users.push_back(root_->userAt(u));
+            for (cn_constr* c : users)
+                if (c != nullptr)
+                    c->notifyDel(root_);
+            linkSubnets();
+        }
+    }
+    object = changeTarget(object);
+    int ok = initDistribution(object, selector, maximal) && findPlan() ? 1 : 0;
+    if (ok && maximal && changeObject_ != nullptr) {
+        if (changeSelector_ != 0)
+            selector = changeSelector_;
+        else if (selector != 0)
+            ok = 0;
+    }
+    if (full && afterChange_ != nullptr)
+        afterChange_();
+    if (!ok) {
+        // Never keep a failed or half-built plan: a later value must not run it.
+        resetChange();
+        if (context->DBG_P_NUM_DISTR_PLANS)
+            printStatistics();
+    }
+    return ok;
+}
+
+int CNManager::changeList(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors, int full)
+{
+    // Copies: the caller may hand in the change vectors themselves, which the reset empties.
+    const std::vector<cn_object*> objectsCopy = objects;
+    const std::vector<unsigned> selectorsCopy = selectors;
+    cnContext* context = getContext();
+    maxDofMode_ = 1;
+    if (full) {
+        startFullChange();
+        message("");
+        if (context->DBG_B_LNK_SUBNETS && root_ != nullptr) {
+            std::vector<cn_constr*> users;
+            for (int u = 0; u < root_->numUsers(); ++u)
+                users.push_back(root_->userAt(u));
+            for (cn_constr* c : users)
+                if (c != nullptr)
+                    c->notifyDel(root_);
+            linkSubnets();
+        }
+    }
+    writeGraphFile("net_isom.txt");
+    int ok = initDistributionList(objectsCopy, selectorsCopy) && findPlan() ? 1 : 0;
+    if (full && afterChange_ != nullptr)
+        afterChange_();
+    if (!ok) {
+        resetChange();
+        if (context->DBG_P_NUM_DISTR_PLANS)
+            printStatistics();
+    }
+    return ok;
+}
+
+int CNManager::initDistribution(cn_object* object, unsigned selector, int maximal)
+{
+    resetChange();
+    changeObject_ = object;
+    changeSelector_ = selector;
+    maxDofMode_ = maximal;
+    g_numDistributions = 0;
+    g_numPlans = 0;
+    getContext()->statCounters = cnStatCounters();
+    phaseClock_.start();
+    if (object != nullptr && !maximal && object->isObject()) {
+        graph_->setSourceCardinality(changeGroup_, int(selector));
+        int index = objects_->findElement(object->masterOrSelf());
+        if (index >= 0)
+            graph_->addEdge(changeGroup_, unsigned(objects_->groupAt(index)));
+    }
+    return finishDistribution();
+}
+
+int CNManager::initDistributionList(const std::vector<cn_object*>& objects,
+                                    const std::vector<unsigned>& selectors)
+{
+    resetChange();
+    changeObjects_ = objects;
+    changeSelectors_ = selectors;
+    maxDofMode_ = 1;
+    g_numDistributions = 0;
+    g_numPlans = 0;
+    getContext()->statCounters = cnStatCounters();
+    phaseClock_.start();
+    return finishDistribution();
+}
+
+int CNManager::finishDistribution()
+{
+    cnContext* context = getContext();
+    bool ok = computeGroupOrder();
+    analysisTime_ += phaseClock_.elapsed();
+    if (ok) {
+        if (context->DBG_P_BG_DUMP_BEF) {
+            graph_->printLevel1();
+            graph_->printLevel2();
+        }
+        phaseClock_.start();
+        ok = graph_->findFirstMatching(*matching_, context->DBG_B_WEAK_DA) &&
+             matching_->countUse(changeGroup_);
+        analysisTime_ += phaseClock_.elapsed();
+        if (ok) {
+            ++g_numDistributions;
+            if (context->DBG_P_BG_DUMP_AFT)
+                matching_->printResults();
+            return 1;
+        }
+    }
+    message(kNoDistribution);
+    resetChange();
+    return 0;
+}
+
+int CNManager::nextDistribution()
+{
+    cnContext* context = getContext();
+    phaseClock_.start();
+    bool ok = graph_->findNextMatching(*matching_, context->DBG_B_WEAK_DA) &&
+              matching_->countUse(changeGroup_);
+    analysisTime_ += phaseClock_.elapsed();
+    if (ok) {
+        ++g_numDistributions;
+        if (context->DBG_P_BG_DUMP_AFT)
+            matching_->printResults();
+        return 1;
+    }
+    message(kNoNextDistribution);
+    resetChange();
+    return 0;
+}
+
+int CNManager::findPlan()
+{
+    if (watchdog() || !dgToCn())
+        return 0;
+    while (!buildPlan()) {
+        if (getContext()->DBG_B_FST_DSTR_ONLY || !nextDistribution() || !dgToCn() || watchdog())
+            return 0;
+    }
+    if (maxDofMode_ && changeObject_ != nullptr)
+        if (ev_base* step = changeObject_->findConstructor(false))
+            changeSelector_ = unsigned(step->countMissingDOF());
+    return 1;
+}
+
+int CNManager::dgToCn()
+{
+    cnContext* context = getContext();
+    phaseClock_.start();
+    unready_.clear();
+    nextReady_.clear();
+    ready_.clear();
+    const int n = objects_->count();
+    for (int i = 0; i < n; ++i)
+        if (cn_object* object = objects_->at(i).element->asObject()) {
+            object->setDistCounters(0, 0);
+            object->setDriveDof(0);
+            object->setDriveMark(0);
+            object->clearConstructor();
+        }
+    for (int i = 0; i < n; ++i) {
+        cn_object* object = objects_->at(i).element->asObject();
+        if (object == nullptr)
+            continue;
+        const unsigned g = unsigned(objects_->at(i).group);
+        bool changed = false;
+        if (!changeObjects_.empty()) {
+            for (cn_object* c : changeObjects_)
+                if (c == object)
+                    changed = true;
+        } else {
+            changed = object == changeObject_;
+        }
+        const int d = int(matching_->usedByOthers(g));
+        const int e = matching_->freeDofFor(g);
+        const int f = maxDofMode_ && changed ? matching_->freeDofFor(g)
+                                             : int(matching_->usedByGroup(g));
+        if (f != 0) {
+            object->setDriveDof(f);
+            object->setDriveMark(1);
+        } else if (object->hasSlaves()) {
+            object->setDriveMark(2);
+        }
+        if (context->DBG_P_DROBJ && e != 0)
+            std::printf("  %s(%d)  ", object->getName(), e);
+        object->addDistCounters(d, e);
+    }
+    if (context->DBG_P_DROBJ)
+        std::printf("\n");
+    for (int i = 0; i < n; ++i) {
+        cn_object* object = objects_->at(i).element->asObject();
+        if (object == nullptr)
+            continue;
+        if (object->isSolve()) {
+            unready_.append(object);
+        } else {
+            ready_.append(object);
+            object->clearCountersDeep();
+        }
+        if (object != root_)
+            object->ev_init();
+        if (context->DBG_P_MOV_DG2CN)
+            std::fprintf(stderr, "%s.setEvDr(%u, %u)\n", object->getName(),
+                         unsigned(object->evDofCount()), unsigned(object->drDofCount()));
+    }
+    for (int i = 0; i < constraints_->count(); ++i)
+        if (cn_constr* c = constraints_->at(i).element->asConstraint())
+            c->buildDirection(false);
+    analysisTime_ += phaseClock_.elapsed();
+    return 1;
+}
+
+int CNManager::buildPlan()
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_BUILDPLAN)
+        dumpElements();
+    phaseClock_.start();
+    int ok = 0;
+    if (validPlanType(planType_)) {
+        delete plan_;
+        plan_ = nullptr;
+        auto* plan = new ev_solver(context, objects_->count(), planType_, "");
+        plan_ = plan;
+        plan->setMaxGuesses(maxGuesses_);
+        cn_list surplus;
+        ok = plan->constructPlan(unready_, nextReady_, ready_, surplus) ? 1 : 0;
+        if (ok) {
+            plan->setEpsZeroY(planTolerance_);
+        } else if (context->DBG_P_BP_ERR_STATE || context->DBG_P_BUILDPLAN) {
+            std::printf("\nERROR: Can't build plan!\n");
+            std::printf("\tBegin of unsuccessful build is:\n");
+            std::fflush(stdout);
+            plan->print_id();
+            std::printf("\n\tUnready Objects:  ");
+            unready_.print();
+            std::printf("\n\tNext Ready Objects:  ");
+            nextReady_.print();
+            std::printf("\n\tReady Objects:  ");
+            ready_.print();
+            std::printf("\n");
+        }
+    } else {
+        std::fprintf(stderr, "ERROR: invalid plan type !!\n");
+    }
+    buildTime_ += phaseClock_.elapsed();
+    if (ok)
+        ++g_numPlans;
+    return ok;
+}
+
+// ---- evaluation -------------------------------------------------------------------------------
+
+int CNManager::runPlan()
+{
+    if (plan_ == nullptr)
+        return 0;
+    if (plan_->evaluate()) {
+        plan_->assign();
+        return 1;
+    }
+    plan_->rollback();
+    return 0;
+}
+
+int CNManager::evaluatePlan(double x, double y, double z)
+{
+    phaseClock_.start();
+    int ok = 0;
+    if (!validPlanType(planType_)) {
+        std::fprintf(stderr, "ERROR: invalid plan type !!\n");
+    } else {
+        bool fed = true;
+        if (giveRootValues_ && changeObject_ != nullptr && changeSelector_ != 0 &&
+            !changeObject_->masterOrSelf()->initArg(x, y, z)) {
+            std::fprintf(stderr, "ERROR>>>>> no constructor for root found <<<<<\n");
+            fed = false;   // the value was not applied: nothing may be assigned
+        }
+        ok = fed ? runPlan() : 0;
+    }
+    evaluationTime_ += phaseClock_.elapsed();
+    return ok;
+}
+
+int CNManager::evaluatePlanInts(const double* position, const double* direction, int mode)
+{
+    phaseClock_.start();
+    int ok = 0;
+    if (!validPlanType(planType_)) {
+        std::fprintf(stderr, "ERROR: invalid plan type !!\n");
+    } else {
+        bool fed = true;
+        if (changeObject_ != nullptr && changeSelector_ != 0) {
+            ev_base* step = changeObject_->findConstructor(false);
+            if (step == nullptr) {
+                std::fprintf(stderr, "ERROR>>>>> no constructor for root found <<<<<\n");
+                fed = false;
+            } else {
+                step->init_arg(position, direction, mode);
+            }
+        }
+        ok = fed ? runPlan() : 0;
+    }
+    evaluationTime_ += phaseClock_.elapsed();
+    return ok;
+}
+
+int CNManager::evaluatePlanLists(const std::vector<const double*>& positions,
+                                 const std::vector<const double*>& directions,
+                                 const std::vector<int>& modes)
+{
+    phaseClock_.start();
+    int ok = 0;
+    if (!validPlanType(planType_)) {
+        std::fprintf(stderr, "ERROR: invalid plan type !!\n");
+    } else {
+        bool fed = true;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            if (i >= changeObjects_.size() || changeObjects_[i] == nullptr ||
+                i >= changeSelectors_.size() || changeSelectors_[i] == 0)
+                continue;
+            ev_base* step = changeObjects_[i]->findConstructor(false);
+            if (step == nullptr) {
+                std::fprintf(stderr, "ERROR>>>>> no constructor for root found <<<<<\n");
+                fed = false;
+                continue;
+            }
+            step->init_arg(positions[i], i < directions.size() ? directions[i] : nullptr,
+                           i < modes.size() ? modes[i] : 0);
+        }
+        ok = fed ? runPlan() : 0;
+    }
+    evaluationTime_ += phaseClock_.elapsed();
+    return ok;
+}
+
+// ---- change values ----------------------------------------------------------------------------
+
+int CNManager::restorePrepare(cn_object* object, unsigned selector, int maximal)
+{
+    // A fresh clock: the failed search may have used up the watchdog's time.
+    searchClock_.start();
+    unsigned s = selector;
+    if (prepareForChange(object, s, maximal, 0))
+        return 1;
+    message(kNoDistribution);
+    return 0;
+}
+
+int CNManager::restorePrepareList()
+{
+    searchClock_.start();
+    std::vector<cn_object*> objects = changeObjects_;
+    std::vector<unsigned> selectors = changeSelectors_;
+    if (changeList(objects, selectors, 0))
+        return 1;
+    message(kNoDistribution);
+    return 0;
+}
+
+int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, double y, double z)
+{
+    cnContext* context = getContext();
+    searchClock_.start();
+    if (beforeChange_ != nullptr)
+        beforeChange_();
+    auto finish = [&](int result) {
+        if (afterChange_ != nullptr)
+            afterChange_();
+        return result;
+    };
+    if (needsPrepare(object, selector)) {
+        if (!context->DBG_B_AUTO_PLAN ||
+            !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
+            return finish(0);
+    }
+    // The change as prepared, for the restoring preparation after a failed search.
+    cn_object* const preparedObject = changeObject_;
+    const unsigned preparedSelector = changeSelector_;
+    const int preparedMaximal = maxDofMode_;
+    bool switchedOffSeen = false;
+    for (;;) {
+        int pass = evaluatePlan(x, y, z);
+        if (!pass) {
+            if (!tryOtherDistributions_) {
+                message(kNoPlanEvaluated);
+                return finish(0);
+            }
+            if (context->DBG_P_BUILDPLAN)
+                std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
+            while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
+                pass = evaluatePlan(x, y, z);
+            if (!pass) {
+                message(kNoFurtherPlans);
+                restorePrepare(preparedObject, preparedSelector, preparedMaximal);
+                return finish(0);
+            }
+        }
+        evaluateConditions();
+        if (switchedOn()) {
+            if (!restorePrepare(changeObject_, changeSelector_, maxDofMode_))
+                return finish(0);
+            continue;
+        }
+        if (switchedOff())
+            switchedOffSeen = true;
+        break;
+    }
+    if (switchedOffSeen) {
+        unsigned s = changeSelector_;
+        prepareForChange(changeObject_, s, maxDofMode_, 0);
+    }
+    if (changeObject_ != nullptr)
+        selector = changeSelector_;
+    if (context->DBG_B_CHECK_CNSS)
+        printResiduals(false);
+    return finish(1);
+}
+
+int CNManager::changeInts(cn_object* object, unsigned& selector, const double* position,
+                          const double* direction, int mode)
+{
+    cnContext* context = getContext();
+    searchClock_.start();
+    if (beforeChange_ != nullptr)
+        beforeChange_();
+    auto finish = [&](int result) {
+        if (afterChange_ != nullptr)
+            afterChange_();
+        return result;
+    };
+    if (needsPrepare(object, selector)) {
+        if (!context->DBG_B_AUTO_PLAN ||
+            !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
+            return finish(0);
+    }
+    cn_object* const preparedObject = changeObject_;
+    const unsigned preparedSelector = changeSelector_;
+    const int preparedMaximal = maxDofMode_;
+    int pass = evaluatePlanInts(position, direction, mode);
+    if (!pass) {
+        if (!tryOtherDistributions_) {
+            message(kNoPlanEvaluated);
+            return finish(0);
+        }
+        if (context->DBG_P_BUILDPLAN)
+            std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
+        while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
+            pass = evaluatePlanInts(position, direction, mode);
+        if (!pass) {
+            message(kNoFurtherPlans);
+            restorePrepare(preparedObject, preparedSelector, preparedMaximal);
+            return finish(0);
+        }
+    }
+    if (changeObject_ != nullptr)
+        selector = changeSelector_;
+    if (context->DBG_B_CHECK_CNSS)
+        printResiduals(false);
+    return finish(1);
+}
+
+int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors,
+                           std::vector<const double*>& positions,
+                           std::vector<const double*>& directions, std::vector<int>& modes)
+{
+    cnContext* context = getContext();
+    searchClock_.start();
+    if (beforeChange_ != nullptr)
+        beforeChange_();
+    auto finish = [&](int result) {
+        if (afterChange_ != nullptr)
+            afterChange_();
+        return result;
+    };
+    if (needsPrepareList(objects, selectors)) {
+        if (!context->DBG_B_AUTO_PLAN || !changeList(objects, selectors, 1))
+            return finish(0);
+    }
+    const std::vector<cn_object*> preparedObjects = changeObjects_;
+    const std::vector<unsigned> preparedSelectors = changeSelectors_;
+    int pass = evaluatePlanLists(positions, directions, modes);
+    if (!pass) {
+        if (!tryOtherDistributions_) {
+            message(kNoPlanEvaluated);
+            return finish(0);
+        }
+        if (context->DBG_P_BUILDPLAN)
+            std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
+        while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
+            pass = evaluatePlanLists(positions, directions, modes);
+        if (!pass) {
+            message(kNoFurtherPlans);
+            changeObjects_ = preparedObjects;
+            changeSelectors_ = preparedSelectors;
+            restorePrepareList();
+            return finish(0);
+        }
+    }
+    selectors = changeSelectors_;
+    if (context->DBG_B_CHECK_CNSS)
+        printResiduals(false);
+    return finish(1);
+}
+
+// ---- end of a change --------------------------------------------------------------------------
+
+int CNManager::stopChange(cn_object* object, unsigned selector)
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_FUNC_CNMNG_DRAG)
+        std::fprintf(stderr, "CNManager::stopChange(%p, %u)\n", (void*)object, selector);
+    if (context->DBG_P_TIME_DRAG)
+        printTimes();
+    if (context->DBG_P_NUM_DISTR_PLANS)
+        printStatistics();
+    resetChange();
+    return 1;
+}
+
+int CNManager::stopChange(std::vector<cn_object*>*, std::vector<unsigned>*)
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_FUNC_CNMNG_DRAG)
+        std::fprintf(stderr, "CNManager::stopChange(multi\n");
+    if (context->DBG_P_TIME_DRAG)
+        printTimes();
+    if (context->DBG_P_NUM_DISTR_PLANS)
+        printStatistics();
+    resetChange();
+    return 1;
+}
+
+int CNManager::lastChangeXYZ(cn_object* object, unsigned& selector, double x, double y, double z)
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_FUNC_CNMNG_DRAG)
+        std::fprintf(stderr, "CNManager::lastChangeXYZ(%p, %u)\n", (void*)object, selector);
+    int result = changeDoubles(object, selector, x, y, z);
+    if (context->DBG_P_TIME_DRAG)
+        printTimes();
+    if (context->DBG_P_NUM_DISTR_PLANS)
+        printStatistics();
+    resetChange();
+    return result;
+}
+
+int CNManager::lastChangePV(cn_object* object, unsigned& selector, const double* position,
+                            const double* direction)
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_FUNC_CNMNG_DRAG)
+        std::fprintf(stderr, "CNManager::lastChangePV(%p, %u)\n", (void*)object, selector);
+    int result = changeInts(object, selector, position, direction, 0);
+    if (context->DBG_P_TIME_DRAG)
+        printTimes();
+    if (context->DBG_P_NUM_DISTR_PLANS)
+        printStatistics();
+    resetChange();
+    return result;
+}
+
+bool CNManager::makeConsistent(cn_object* object)
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_FUNC_CNMNG_DRAG)
+        std::fprintf(stderr, "CNManager::makeConsistent(%p)\n", (void*)object);
+    const int savedGive = giveRootValues_;
+    const int savedTry = tryOtherDistributions_;
+    giveRootValues_ = 0;
+    tryOtherDistributions_ = 1;
+    unsigned selector = 0;
+    int result = prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1);
+    if (result == 1)
+        result = lastChangeXYZ(object, selector, 0.0, 0.0, 0.0);
+    giveRootValues_ = savedGive;
+    tryOtherDistributions_ = savedTry;
+    return result == 1;
+}
+
+bool CNManager::watchdog()
+{
+    const double seconds = searchClock_.elapsed();
+    if (seconds > watchdogLimit_) {
+        if (getContext()->DBG_P_TIME_DRAG)
+            std::fprintf(stderr, "\nWatch dog stopped search after %lf seconds!\n\n", watchdogLimit_);
+        return true;
+    }
+    return abortQuery_ != nullptr ? abortQuery_() != 0 : false;
+}

@@ -1,0 +1,59 @@
+// network/KVMemObj.cpp
+#include "network/KVMemObj.h"
+
+#include "network/cnContext.h"
+#include "network/cn_feat.h"
+
+#include <cstdio>
+
+void KVMemObj::setOwner(KVMemObjOwner* owner)
+{
+    owner_ = owner;
+}
+
+KVMemObjOwner* KVMemObj::getOwner() const
+{
+    return owner_;
+}
+
+bool KVMemObj::traceDeletes() const
+{
+    const cnContext* context = getContext();
+    return context != nullptr && context->DBG_P_COM_CNDEL != 0;
+}
+
+int KVMemObj::killYourSelf(int sameObj)
+{
+    if (traceDeletes())
+        std::printf("CNDEL: KVMemObj::killYourSelf(sameObj = %d)\n", sameObj);
+    if (sameObj != kForcedKill && !startKill())
+        return 0;
+    delete this;
+    return 1;
+}
+
+KVMemObj::~KVMemObj()
+{
+    delMode_ = 2;
+    if (owner_ != nullptr)
+        owner_->release(this);
+}
+
+int KVMemObj::startKill()
+{
+    if (traceDeletes())
+        std::printf("CNDEL: KVMemObj::startKill() -> %s because delMode is %d\n",
+                    delMode_ == 0 ? "YES" : "NO", delMode_);
+    if (delMode_ != 0)
+        return 0;
+    delMode_ = 1;
+    return 1;
+}
+
+const char* nameOf(const cn_feat* feature)
+{
+    if (feature == nullptr)
+        return "???";
+    const char* name = feature->getName();
+    return (name == nullptr || name[0] == '\0') ? "???" : name;
+}

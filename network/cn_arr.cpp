@@ -1,0 +1,82 @@
+// network/cn_arr.cpp
+#include "network/cn_arr.h"
+
+#include "network/fatalErrors.h"
+
+cn_arr::cn_arr(unsigned step, bool fixed)
+{
+    setStep(step);
+    setFixed(fixed);
+}
+
+cn_arr::~cn_arr()
+{
+    delete[] items_;
+    items_ = nullptr;
+    count_ = capacity_ = 0;
+}
+
+void cn_arr::setStep(unsigned step)
+{
+    if (step > kMaxCount)
+        rangeError();
+    step_ = std::uint16_t(step);
+}
+
+cn_element*& cn_arr::at(unsigned index)
+{
+    if (index >= count_) {
+        if (fixed_ || index >= kMaxCount)
+            rangeError();
+        resize(index + 1, true);
+    }
+    return items_[index];
+}
+
+cn_element* cn_arr::at(unsigned index) const
+{
+    if (index >= count_)
+        rangeError();
+    return items_[index];
+}
+
+int cn_arr::find(const cn_element* element, unsigned& index) const
+{
+    index = 0;
+    return findFrom(element, index);
+}
+
+int cn_arr::findFrom(const cn_element* element, unsigned& pos) const
+{
+    for (; pos < count_; ++pos)
+        if (items_[pos] == element)
+            return 1;
+    pos = count_;
+    return 0;
+}
+
+void cn_arr::resize(unsigned newCount, bool zeroFill)
+{
+    if (newCount > kMaxCount)
+        rangeError();
+    if (newCount <= count_) {
+        count_ = std::uint16_t(newCount);
+        return;
+    }
+    if (newCount > capacity_) {
+        // Summed in 32 bits: the step may not lift the capacity past what 16 bits can count.
+        unsigned capacity = newCount + step_;
+        if (capacity > kMaxCount)
+            capacity = kMaxCount;
+        cn_element** items = allocItems<cn_element*>(capacity);
+        for (unsigned i = 0; i < count_; ++i)
+            items[i] = items_[i];
+        delete[] items_;
+        items_ = items;
+        capacity_ = std::uint16_t(capacity);
+    }
+    if (zeroFill)
+        for (unsigned i = count_; i < newCount; ++i)
+            items_[i] = nullptr;
+    count_ = std::uint16_t(newCount);
+}

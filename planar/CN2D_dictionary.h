@@ -1,0 +1,105 @@
+// planar/CN2D_dictionary.h
+//
+// CN2D_dictionary: the transformer's map from transfer objects to their dictionary entries, with
+// the circle bindings (mid point, radius) that outlive each rebuild. WordPairKey keys the
+// transformer's pair trees by two addresses.
+//
+// Before editing: every key holds a full address. Keys cut to 32 bits let two objects whose
+// addresses agree in the low half share one entry or one pair, i.e. wrong merges and constraints
+// skipped as already present.
+#pragma once
+
+#include "network/PatriciaTree.h"
+#include "planar/cn2_dictEntry.h"
+
+#include <cstdint>
+
+// Two addresses as one key: bit i is bit i of first below the word width, else of second.
+struct WordPair {
+    std::uintptr_t first = 0;
+    std::uintptr_t second = 0;
+};
+
+struct WordPairKey {
+    using Key = WordPair;
+    static constexpr int kBits = 2 * WordKey::kBits;
+    static int bit(Key key, int i)
+    {
+        return i < WordKey::kBits ? keyBitOfWord(key.first, i)
+                                  : keyBitOfWord(key.second, i - WordKey::kBits);
+    }
+    static Key normalise(Key key) { return key; }
+    static bool storable(Key) { return true; }
+    static bool equal(Key a, Key b) { return a.first == b.first && a.second == b.second; }
+    // Tree order: at the first differing bit the follower has a 1.
+    static bool singleFollows(Key stored, Key key);
+};
+
+using PatriciaWordPairMap = PatriciaTree<WordPairKey>;
+using PatriciaWordPairSet = PatriciaSet<WordPairKey>;
+
+// The key of one object, and of an ordered pair of objects.
+inline std::uintptr_t wordKeyOf(const void* object)
+{
+    return reinterpret_cast<std::uintptr_t>(object);
+}
+inline WordPair wordPairOf(const void* a, const void* b)
+{
+    return WordPair{wordKeyOf(a), wordKeyOf(b)};
+}
+
+class CN2D_dictionary {
+public:
+    CN2D_dictionary() = default;
+    CN2D_dictionary(const CN2D_dictionary&) = delete;
+    CN2D_dictionary& operator=(const CN2D_dictionary&) = delete;
+    ~CN2D_dictionary();   // deletes the entries
+
+    cn2_dictEntry* find(const CSTransfObj* object) const;   // null when the object has none
+
+    // Find, or make and insert an empty entry of the kind. A transfer object always asks for
+    // the kind of its dynamic type (entryOf dispatches so), so an entry found has that kind.
+    cn2_pointDictEntry* pointEntry(CSTO2_point* point);
+    cn2_paramDictEntry* paramEntry(CSTO_param* param);
+    cn2_lineDictEntry* lineEntry(CSTO2_line* line);
+    // A new circle entry takes its mid point and radius from the bindings.
+    cn2_circleDictEntry* circleEntry(CSTO2_circle* circle);
+    // The parameter's entry, made with arg as its network object when new; marked as made by
+    // the manager either way.
+    cn2_paramDictEntry* constParamEntry(CSTO_param* param, cn_object* arg);
+    // By the object's dynamic kind: point, line, circle, parameter; any other gets a base entry.
+    cn2_dictEntry* entryOf(CSTransfObj* object);
+
+    // Bindings of a circle, kept across clear; also stored in the circle's entry (made if needed).
+    void bindMidPoint(CSTO2_point* point, CSTO2_circle* circle);
+    void bindRadius(CSTO_param* radius, CSTO2_circle* circle);
+    // The element goes away: drops every binding of it as a circle, a mid point or a radius, so a
+    // later object at the same address inherits none of them.
+    void forgetBindings(const CSTransfObj* element);
+    CSTO2_point* boundMidPoint(const CSTO2_circle* circle) const;   // null: none
+    CSTO_param* boundRadius(const CSTO2_circle* circle) const;      // null: none
+
+    void clear();                                   // deletes every entry; bindings stay
+    unsigned count() const { return entries_.count(); }
+    // writeBack of every entry in key order; the number of entries that copied a value.
+    int writeBack();
+    // visit(entry) for every entry in key order (bit-reversed address order).
+    template <class Visit>
+    void forEachEntry(Visit visit) const;
+
+private:
+    template <class Entry, class Transfer>
+    Entry* findOrMake(Transfer* object);
+
+    PatriciaTree<WordKey, cn2_dictEntry*> entries_;
+    PatriciaTree<WordKey, CSTO2_point*> midPoints_;   // circle → mid point
+    PatriciaTree<WordKey, CSTO_param*> radii_;        // circle → radius
+};
+
+template <class Visit>
+void CN2D_dictionary::forEachEntry(Visit visit) const
+{
+    std::uintptr_t key = 0;
+    for (bool more = entries_.first(key); more; more = entries_.next(key, key))
+        visit(entries_.find(key)->value);
+}

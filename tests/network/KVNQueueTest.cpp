@@ -1,0 +1,77 @@
+// tests/network/KVNQueueTest.cpp
+#include "network/KVNQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> itemsOf(const KVSQueue<int>& queue)
+{
+    std::vector<int> items;
+    for (unsigned i = 0; i < queue.count(); ++i)
+        items.push_back(queue.item(i));
+    return items;
+}
+
+TEST(KVNQueue, FullQueueGrowsByTheStepAndKeepsItsOrder)
+{
+    KVNQueue<int> queue(3, 2);
+    for (int v : {1, 2, 3})
+        queue.pushBack(v);
+    queue.popFront();
+    queue.pushBack(4);   // the ring has wrapped: head 1
+    ASSERT_EQ(queue.head(), 1u);
+    queue.pushBack(5);   // needs 4 items: capacity 4 + 2
+    EXPECT_EQ(queue.capacity(), 6u);
+    EXPECT_EQ(queue.head(), 0u);
+    EXPECT_EQ(itemsOf(queue), (std::vector<int>{2, 3, 4, 5}));
+}
+
+TEST(KVNQueue, PushFrontGrowsToo)
+{
+    KVNQueue<int> queue(0, 1);
+    queue.pushFront(1);
+    queue.pushFront(2);
+    queue.pushFront(3);
+    EXPECT_EQ(itemsOf(queue), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(queue.capacity(), 4u);   // 1 + 1, then 3 + 1
+}
+
+TEST(KVNQueue, AssignGrowsToTheOthersCountPlusStep)
+{
+    KVSQueue<int> source(8);
+    for (int v : {1, 2, 3, 4, 5})
+        source.pushBack(v);
+    KVNQueue<int> target(2, 3);
+    target.assign(source);
+    EXPECT_EQ(target.capacity(), 8u);
+    EXPECT_EQ(itemsOf(target), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(KVNQueue, GrowIsANoOpWhenLargeEnough)
+{
+    KVNQueue<int> queue(4, 2);
+    queue.grow(4);
+    EXPECT_EQ(queue.capacity(), 4u);
+}
+
+class KVNQueueDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(KVNQueueDeathTest, FixedQueueRefusesToGrow)
+{
+    KVNQueue<int> queue(1, 2);
+    queue.setFixed(true);
+    queue.pushBack(1);
+    EXPECT_EXIT(queue.pushBack(2), ::testing::ExitedWithCode(255), "range error");
+    KVSQueue<int> source(2);
+    source.pushBack(1);
+    source.pushBack(2);
+    EXPECT_EXIT(queue.assign(source), ::testing::ExitedWithCode(255), "range error");
+}
+
+}  // namespace
