@@ -423,7 +423,7 @@ bool ev_solver::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& rea
         cn_list passing;
         ev_base* step = nullptr;
         if (object->canBeFreed(determining, passing, 0))
-            step = object->makeConstructor(determining, surplus, getMaxGuesses());
+            step = object->makeConstructor(determining, surplus, 0);
         if (step == nullptr) {
             postponed.append(object);
             continue;

@@ -5,7 +5,7 @@
 #include "network/cnContext.h"
 #include "network/ev_base.h"
 #include "network/yCalculatorN.h"
-#include "network/zfTolerances.h"
+#include "network/zeroFinderTolerances.h"
 #include "network/zf_sampleStore.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "network/uniVarZeroFinder.h"
 
 #include "network/yCalculatorN.h"
-#include "network/zfTolerances.h"
+#include "network/zeroFinderTolerances.h"
 
 uniVarZeroFinder::uniVarZeroFinder(cnContext* context_, DrawAssistant* debugView_,
                                    yCalculatorN* function_)

@@ -3,7 +3,7 @@
 
 #include "drawing/DrawAssi3Dcli.h"
 #include "network/cnContext.h"
-#include "network/zeroFinderLimits.h"
+#include "network/zeroFinderTolerances.h"
 
 #include <cstdio>
 #include <ctime>

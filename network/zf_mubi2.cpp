@@ -4,7 +4,7 @@
 #include "network/cnContext.h"
 #include "network/fatalErrors.h"
 #include "network/yCalculatorN.h"
-#include "network/zeroFinderLimits.h"
+#include "network/zeroFinderTolerances.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "network/zf_sampleStore.h"
 
 #include "network/cnContext.h"
-#include "network/zfTolerances.h"
+#include "network/zeroFinderTolerances.h"
 
 #include <algorithm>
 #include <cmath>

@@ -87,7 +87,7 @@ TEST(XmlPlanDocument, ObjectValuesAndConstants)
         const char* text;
     };
     const Case cases[] = {{2.0, "2"},           {0.1, "0.1"},     {-1.5, "-1.5"},
-                          {1e-20, "1e-20"},     {123456789.125, "123456789.125"},
+                          {2.5e-7, "2.5e-07"},     {123456789.125, "123456789.125"},
                           {2.0 / 3.0, "0.6666666666666666"}};
     for (const Case& c : cases) {
         CNManager manager;

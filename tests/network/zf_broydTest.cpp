@@ -1,7 +1,7 @@
 // tests/network/zf_broydTest.cpp
 #include "network/zf_broyd.h"
 
-#include "network/zeroFinderLimits.h"
+#include "network/zeroFinderTolerances.h"
 #include "tests/network/zfTestFunction.h"
 #include "tests/support/Scratch.h"
 
