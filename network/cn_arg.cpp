@@ -711,31 +711,36 @@ void cn_atan2::getOperands(cn_arg*& y, cn_arg*& a, cn_arg*& b) const
     b = argAt(2);
 }
 
-// cn_sin, cn_cos, cn_abs: y = f(x)
+// cn_unaryEq, cn_sin, cn_cos, cn_abs: y = f(x)
 
-namespace {
-
-std::string unaryFormula(const cn_arg* y, const std::string& r, const char* function, const cn_arg* x)
-{
-    return join({plainName(y), " ", r, " ", function, "(", plainName(x), ")"});
-}
-
-}  // namespace
-
-cn_sin::cn_sin(cn_arg* y, cn_arg* x, CNManager* manager, const char* name)
-    : cn_scalarEq(2, manager, name, cnKindSin, cnCodeSin)
+// Registering stays with each function's constructor: the manager must see the finished class.
+cn_unaryEq::cn_unaryEq(cn_arg* y, cn_arg* x, CNManager* manager, const char* name, int kind, int code,
+                       const char* function)
+    : cn_scalarEq(2, manager, name, kind, code), function_(function)
 {
     linkObjects(y, x);
     setObjects(y, x);
+}
+
+int cn_unaryEq::relationText()
+{
+    return takeFormula(
+        join({plainName(argAt(0)), " ", formulaRelation(), " ", function_, "(", plainName(argAt(1)), ")"}));
+}
+
+void cn_unaryEq::getOperands(cn_arg*& y, cn_arg*& x) const
+{
+    y = argAt(0);
+    x = argAt(1);
+}
+
+cn_sin::cn_sin(cn_arg* y, cn_arg* x, CNManager* manager, const char* name)
+    : cn_unaryEq(y, x, manager, name, cnKindSin, cnCodeSin, "sin")
+{
     finishConstruction(name);
 }
 
 const char* cn_sin::className() const { return "cn_sin"; }
-
-int cn_sin::relationText()
-{
-    return takeFormula(unaryFormula(argAt(0), formulaRelation(), "sin", argAt(1)));
-}
 
 double cn_sin::residual(int which) const
 {
@@ -745,26 +750,13 @@ double cn_sin::residual(int which) const
 ev_base* cn_sin::makeArgEvaluator(cn_object* target) { return makeEquationStep<ev_arg_sin>(target, this); }
 ev_base* cn_sin::makeMeasurement() { return new ms_sin(this); }
 
-void cn_sin::getOperands(cn_arg*& y, cn_arg*& x) const
-{
-    y = argAt(0);
-    x = argAt(1);
-}
-
 cn_cos::cn_cos(cn_arg* y, cn_arg* x, CNManager* manager, const char* name)
-    : cn_scalarEq(2, manager, name, cnKindCos, cnCodeCos)
+    : cn_unaryEq(y, x, manager, name, cnKindCos, cnCodeCos, "cos")
 {
-    linkObjects(y, x);
-    setObjects(y, x);
     finishConstruction(name);
 }
 
 const char* cn_cos::className() const { return "cn_cos"; }
-
-int cn_cos::relationText()
-{
-    return takeFormula(unaryFormula(argAt(0), formulaRelation(), "cos", argAt(1)));
-}
 
 double cn_cos::residual(int which) const
 {
@@ -774,26 +766,13 @@ double cn_cos::residual(int which) const
 ev_base* cn_cos::makeArgEvaluator(cn_object* target) { return makeEquationStep<ev_arg_cos>(target, this); }
 ev_base* cn_cos::makeMeasurement() { return new ms_cos(this); }
 
-void cn_cos::getOperands(cn_arg*& y, cn_arg*& x) const
-{
-    y = argAt(0);
-    x = argAt(1);
-}
-
 cn_abs::cn_abs(cn_arg* y, cn_arg* x, CNManager* manager, const char* name)
-    : cn_scalarEq(2, manager, name, cnKindAbs, cnCodeAbs)
+    : cn_unaryEq(y, x, manager, name, cnKindAbs, cnCodeAbs, "abs")
 {
-    linkObjects(y, x);
-    setObjects(y, x);
     finishConstruction(name);
 }
 
 const char* cn_abs::className() const { return "cn_abs"; }
-
-int cn_abs::relationText()
-{
-    return takeFormula(unaryFormula(argAt(0), formulaRelation(), "abs", argAt(1)));
-}
 
 double cn_abs::residual(int which) const
 {
@@ -802,9 +781,3 @@ double cn_abs::residual(int which) const
 
 ev_base* cn_abs::makeArgEvaluator(cn_object* target) { return makeEquationStep<ev_arg_abs>(target, this); }
 ev_base* cn_abs::makeMeasurement() { return new ms_abs(this); }
-
-void cn_abs::getOperands(cn_arg*& y, cn_arg*& x) const
-{
-    y = argAt(0);
-    x = argAt(1);
-}

@@ -102,35 +102,45 @@ public:
     void getOperands(cn_arg*& y, cn_arg*& a, cn_arg*& b) const;
 };
 
-class cn_sin : public cn_scalarEq {   // y = sin(x)
+// y = f(x) for a named function f: the operands, their links and the formula "y = f(x)" are
+// shared; each function brings its residual and its steps.
+class cn_unaryEq : public cn_scalarEq {
+public:
+    int relationText() override;
+    void getOperands(cn_arg*& y, cn_arg*& x) const;
+
+protected:
+    // function: the name written in the formula, a string literal (not copied).
+    cn_unaryEq(cn_arg* y, cn_arg* x, CNManager* manager, const char* name, int kind, int code,
+               const char* function);
+
+private:
+    const char* function_;
+};
+
+class cn_sin : public cn_unaryEq {   // y = sin(x)
 public:
     cn_sin(cn_arg* y, cn_arg* x, CNManager* manager, const char* name);
     const char* className() const override;
-    int relationText() override;
     double residual(int which) const override;
     ev_base* makeArgEvaluator(cn_object* target) override;
     ev_base* makeMeasurement() override;
-    void getOperands(cn_arg*& y, cn_arg*& x) const;
 };
 
-class cn_cos : public cn_scalarEq {   // y = cos(x)
+class cn_cos : public cn_unaryEq {   // y = cos(x)
 public:
     cn_cos(cn_arg* y, cn_arg* x, CNManager* manager, const char* name);
     const char* className() const override;
-    int relationText() override;
     double residual(int which) const override;
     ev_base* makeArgEvaluator(cn_object* target) override;
     ev_base* makeMeasurement() override;
-    void getOperands(cn_arg*& y, cn_arg*& x) const;
 };
 
-class cn_abs : public cn_scalarEq {   // y = |x|
+class cn_abs : public cn_unaryEq {   // y = |x|
 public:
     cn_abs(cn_arg* y, cn_arg* x, CNManager* manager, const char* name);
     const char* className() const override;
-    int relationText() override;
     double residual(int which) const override;
     ev_base* makeArgEvaluator(cn_object* target) override;
     ev_base* makeMeasurement() override;
-    void getOperands(cn_arg*& y, cn_arg*& x) const;
 };

@@ -298,23 +298,37 @@ cn_feat* CNFInfoI::findLowest(cn_feat* feature)
     return lowest;
 }
 
-void CNFInfoI::collectSubs(const cn_featList& in, cn_featList& out, bool clearOut)
+namespace {
+
+using NeighbourStep = cn_feat* (cn_feat::*)(cn_featNode*& cursor) const;
+
+// One level of a walk: the neighbours (subs or supers, by first and next) of every feature of in
+// that the walker has not seen yet, appended to out with their feature's user word plus levelStep.
+void collectNeighbours(CNFInfoI& walker, const cn_featList& in, cn_featList& out, NeighbourStep first,
+                       NeighbourStep next, int levelStep)
 {
-    if (clearOut)
-        out.clear();
     cn_featNode* cursor = nullptr;
     for (cn_feat* f = in.first(cursor); f != nullptr || cursor != nullptr; f = cn_featList::next(cursor)) {
         if (f == nullptr)
             continue;
-        cn_featNode* subCursor = nullptr;
-        for (cn_feat* s = f->firstSub(subCursor); s != nullptr || subCursor != nullptr;
-             s = f->nextSub(subCursor)) {
-            if (s != nullptr && markVisited(s)) {
-                out.append(s);
-                s->setUserWord(f->getUserWord() - 1);
+        cn_featNode* neighbourCursor = nullptr;
+        for (cn_feat* n = (f->*first)(neighbourCursor); n != nullptr || neighbourCursor != nullptr;
+             n = (f->*next)(neighbourCursor)) {
+            if (n != nullptr && walker.markVisited(n)) {
+                out.append(n);
+                n->setUserWord(f->getUserWord() + levelStep);
             }
         }
     }
+}
+
+}  // namespace
+
+void CNFInfoI::collectSubs(const cn_featList& in, cn_featList& out, bool clearOut)
+{
+    if (clearOut)
+        out.clear();
+    collectNeighbours(*this, in, out, &cn_feat::firstSub, &cn_feat::nextSub, -1);
 }
 
 void CNFInfoI::collectSubsDeep(const cn_featList& in, cn_featList& out, bool clearOut)
@@ -353,19 +367,7 @@ void CNFInfoI::collectSupers(const cn_featList& in, cn_featList& out, bool clear
 {
     if (clearOut)
         out.clear();
-    cn_featNode* cursor = nullptr;
-    for (cn_feat* f = in.first(cursor); f != nullptr || cursor != nullptr; f = cn_featList::next(cursor)) {
-        if (f == nullptr)
-            continue;
-        cn_featNode* superCursor = nullptr;
-        for (cn_feat* p = f->firstSuper(superCursor); p != nullptr || superCursor != nullptr;
-             p = f->nextSuper(superCursor)) {
-            if (p != nullptr && markVisited(p)) {
-                out.append(p);
-                p->setUserWord(f->getUserWord() + 1);
-            }
-        }
-    }
+    collectNeighbours(*this, in, out, &cn_feat::firstSuper, &cn_feat::nextSuper, +1);
 }
 
 void CNFInfoI::markAll(int level, const cn_featList& in, cn_featList& out, bool clearOut)

@@ -50,6 +50,25 @@ void addUserTo(cn_object* object, cn_constr* constraint)
         object->addUser(constraint);
 }
 
+// Point on line, point on circle, line tangent to circle: both objects take the constraint as
+// a user, nothing is linked, and the manager learns of it last.
+void attachAsUser(cn_constr* constraint, cn_object* a, cn_object* b, CNManager* manager)
+{
+    constraint->setObjects(a, b);
+    addUserTo(a, constraint);
+    addUserTo(b, constraint);
+    registerWith(manager, constraint);
+}
+
+// The equations of a constraint that solves: its fixed DOF, none while it only checks; type is
+// the equation class the DOF distribution reads.
+int equationsUnlessCheck(const cn_constr* constraint, int equationType, int& n, int& type)
+{
+    n = constraint->hasRole(cnRoleCheck) ? 0 : constraint->fixedDofCount();
+    type = equationType;
+    return 1;
+}
+
 template <class T>
 const T* objectOfKind(const cn_constr* constraint, int index, int kind)
 {
@@ -61,6 +80,18 @@ const cn2_pt* pointAt(const cn_constr* c, int index) { return objectOfKind<cn2_p
 const cn2_line* lineAt(const cn_constr* c, int index) { return objectOfKind<cn2_line>(c, index, cnKindCn2Line); }
 const cn2_crcl* circleAt(const cn_constr* c, int index) { return objectOfKind<cn2_crcl>(c, index, cnKindCn2Crcl); }
 const cn2_dir* dirAt(const cn_constr* c, int index) { return objectOfKind<cn2_dir>(c, index, cnKindCn2Dir); }
+
+// The two lines of a constraint read with which; false while either of them is gone.
+bool linesAt(const cn_constr* c, int which, line_obj& first, line_obj& second)
+{
+    const cn2_line* a = lineAt(c, 0);
+    const cn2_line* b = lineAt(c, 1);
+    if (a == nullptr || b == nullptr)
+        return false;
+    first = a->line(which);
+    second = b->line(which);
+    return true;
+}
 
 // The relation table of the distance and angle constraints. The strict relations take the
 // tolerance in the residual's favour: r > -eps, r < eps.
@@ -111,6 +142,15 @@ cn_arg* cn_conWith1Arg::getArg() const
     cn_arg* arg = nullptr;
     getArgObjects(this, nullptr, nullptr, &arg);
     return arg;
+}
+
+void cn_conWith1Arg::attachWithArg(cn_object* a, cn_object* b, cn_arg* argument, CNManager* manager)
+{
+    setObjects(a, b, argument);
+    setCarriedArg(argument);
+    linkObjects(a, b);
+    addUserTo(argument, this);
+    registerWith(manager, this);
 }
 
 // ---- cn2_xhs3Pts ---------------------------------------------------------------------------
@@ -204,11 +244,7 @@ cn2_vtov::cn2_vtov(cn2_pt* a, cn2_pt* b, cn_arg* distance, CNManager* manager, c
 {
     setKind(cnKindCn2Vtov);
     setCnsCode(cnCodeVtov);
-    setObjects(a, b, distance);
-    setCarriedArg(distance);
-    linkObjects(a, b);
-    addUserTo(distance, this);
-    registerWith(manager, this);
+    attachWithArg(a, b, distance, manager);
 }
 
 const char* cn2_vtov::className() const { return "cn2_vtov"; }
@@ -226,12 +262,7 @@ int cn2_vtov::accept(CNCycleInfo* visitor)
     return far != nullptr ? far->accept(visitor) : 0;
 }
 
-int cn2_vtov::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 1;
-    return 1;
-}
+int cn2_vtov::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 1, n, type); }
 
 double cn2_vtov::residual(int which) const
 {
@@ -309,21 +340,12 @@ cn2_vslv::cn2_vslv(cn2_pt* a, cn2_pt* b, cn_arg* angle, CNManager* manager, cons
 {
     setKind(cnKindCn2Vslv);
     setCnsCode(cnCodeVslv);
-    setObjects(a, b, angle);
-    setCarriedArg(angle);
-    linkObjects(a, b);
-    addUserTo(angle, this);
-    registerWith(manager, this);
+    attachWithArg(a, b, angle, manager);
 }
 
 const char* cn2_vslv::className() const { return "cn2_vslv"; }
 
-int cn2_vslv::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 1;
-    return 1;
-}
+int cn2_vslv::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 1, n, type); }
 
 // direction(a -> b) - angle, folded: the argument may have turned past pi.
 double cn2_vslv::residual(int which) const
@@ -367,20 +389,12 @@ cn2_vinl::cn2_vinl(cn2_pt* point, cn2_line* line, CNManager* manager, const char
 {
     setKind(cnKindCn2Vinl);
     setCnsCode(cnCodeVinl);
-    setObjects(point, line);
-    addUserTo(point, this);
-    addUserTo(line, this);
-    registerWith(manager, this);
+    attachAsUser(this, point, line, manager);
 }
 
 const char* cn2_vinl::className() const { return "cn2_vinl"; }
 
-int cn2_vinl::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 6;
-    return 1;
-}
+int cn2_vinl::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 6, n, type); }
 
 double cn2_vinl::residual(int which) const
 {
@@ -402,20 +416,12 @@ cn2_vinc::cn2_vinc(cn2_pt* point, cn2_crcl* circle, CNManager* manager, const ch
 {
     setKind(cnKindCn2Vinc);
     setCnsCode(cnCodeVinc);
-    setObjects(point, circle);
-    addUserTo(point, this);
-    addUserTo(circle, this);
-    registerWith(manager, this);
+    attachAsUser(this, point, circle, manager);
 }
 
 const char* cn2_vinc::className() const { return "cn2_vinc"; }
 
-int cn2_vinc::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 1;
-    return 1;
-}
+int cn2_vinc::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 1, n, type); }
 
 double cn2_vinc::residual(int which) const
 {
@@ -438,21 +444,12 @@ cn2_dagd::cn2_dagd(cn2_dir* a, cn2_dir* b, cn_arg* angle, CNManager* manager, co
 {
     setKind(cnKindCn2Dagd);
     setCnsCode(cnCodeDagd);
-    setObjects(a, b, angle);
-    setCarriedArg(angle);
-    linkObjects(a, b);
-    addUserTo(angle, this);
-    registerWith(manager, this);
+    attachWithArg(a, b, angle, manager);
 }
 
 const char* cn2_dagd::className() const { return "cn2_dagd"; }
 
-int cn2_dagd::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 2;
-    return 1;
-}
+int cn2_dagd::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 2, n, type); }
 
 // angle(a -> b) - angle argument, folded into (-pi, pi].
 double cn2_dagd::residual(int which) const
@@ -489,20 +486,12 @@ cn2_ltgc::cn2_ltgc(cn2_line* line, cn2_crcl* circle, int sideFlag, CNManager* ma
 {
     setKind(cnKindCn2Ltgc);
     setCnsCode(cnCodeLtgc);
-    setObjects(line, circle);
-    addUserTo(line, this);
-    addUserTo(circle, this);
-    registerWith(manager, this);
+    attachAsUser(this, line, circle, manager);
 }
 
 const char* cn2_ltgc::className() const { return "cn2_ltgc"; }
 
-int cn2_ltgc::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 6;
-    return 1;
-}
+int cn2_ltgc::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 6, n, type); }
 
 // Signed distance of the centre (positive left of the line) less r on the chosen side.
 double cn2_ltgc::residual(int which) const
@@ -531,12 +520,7 @@ cn2_ctgc::cn2_ctgc(cn2_crcl* c1, cn2_crcl* c2, int outerFlag, CNManager* manager
 
 const char* cn2_ctgc::className() const { return "cn2_ctgc"; }
 
-int cn2_ctgc::getEquations(int& n, int& type) const
-{
-    n = hasRole(cnRoleCheck) ? 0 : fixedDofCount();
-    type = 1;
-    return 1;
-}
+int cn2_ctgc::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 1, n, type); }
 
 // Centre distance less r1 + r2 (touching from outside) or |r1 - r2| (from inside).
 double cn2_ctgc::residual(int which) const
@@ -572,11 +556,7 @@ cn2_lpdl::cn2_lpdl(cn2_line* a, cn2_line* b, cn_arg* distance, CNManager* manage
 
     setKind(cnKindCn2Lpdl);
     setCnsCode(cnCodeLpdl);
-    setObjects(a, b, distance);
-    setCarriedArg(distance);
-    linkObjects(a, b);
-    addUserTo(distance, this);
-    registerWith(manager, this);
+    attachWithArg(a, b, distance, manager);
 }
 
 // The angle constraint goes before its argument: killing the argument first would kill the
@@ -609,23 +589,17 @@ int cn2_lpdl::getEquations(int& n, int& type) const
 // folded, so lines along -x with angles +pi and -pi count as parallel.
 double cn2_lpdl::residual(int which) const
 {
-    const cn2_line* a = lineAt(this, 0);
-    const cn2_line* b = lineAt(this, 1);
-    if (a == nullptr || b == nullptr)
+    line_obj la, lb;
+    if (!linesAt(this, which, la, lb))
         return 0.0;
-    const line_obj la = a->line(which);
-    const line_obj lb = b->line(which);
     return std::fabs(la.signedDistance(lb.base) - argValue(which)) + std::fabs(normAngle(la.angleTo(lb)));
 }
 
 int cn2_lpdl::holds(int which) const
 {
-    const cn2_line* a = lineAt(this, 0);
-    const cn2_line* b = lineAt(this, 1);
-    if (a == nullptr || b == nullptr)
+    line_obj la, lb;
+    if (!linesAt(this, which, la, lb))
         return 0;
-    const line_obj la = a->line(which);
-    const line_obj lb = b->line(which);
     if (std::fabs(normAngle(la.angleTo(lb))) > kCn2AngleTolerance)
         return 0;
     return holdsByRelation(la.signedDistance(lb.base) - argValue(which), getRelation(), kCn2DistanceTolerance)

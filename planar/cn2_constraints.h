@@ -27,6 +27,9 @@ public:
 
 protected:
     cn_conWith1Arg(int equations, int numObjects, CNManager* manager, const char* name);
+    // Objects a, b and the argument, a and b linked, the argument carried and told of its
+    // user; registers with the manager (when there is one) last.
+    void attachWithArg(cn_object* a, cn_object* b, cn_arg* argument, CNManager* manager);
 };
 
 // Half-plane hint: p2 on or left of the ray p0 -> p1 (true tag) or strictly right of it (false

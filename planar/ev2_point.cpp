@@ -271,8 +271,7 @@ int ev2_pt_dc::getKindId() const { return evKindPtDc; }
 int ev2_pt_dc::evaluate()
 {
     const circle_obj c1 = circleAround(argPoint(*this, 0), cnsValue(*this, 0));
-    double side = 0.0;
-    const auto found = c1.intersectCircle(argCircle(*this, 1), getConfig(), &side);
+    const auto found = c1.intersectCircle(argCircle(*this, 1), getConfig());
     return found ? place(*this, *found) : 0;
 }
 
@@ -289,8 +288,7 @@ int ev2_pt_cc::getKindId() const { return evKindPtCc; }
 
 int ev2_pt_cc::evaluate()
 {
-    double side = 0.0;
-    const auto found = argCircle(*this, 0).intersectCircle(argCircle(*this, 1), getConfig(), &side);
+    const auto found = argCircle(*this, 0).intersectCircle(argCircle(*this, 1), getConfig());
     return found ? place(*this, *found) : 0;
 }
 

@@ -10,7 +10,6 @@
 
 #include "network/ev_simple.h"
 
-class cn_constr;
 class cn2_pt;
 class cn2_vtov;
 class cn2_vinl;

@@ -26,6 +26,39 @@ public:
     }
 };
 
+struct WholeWithTwoParts {
+    Compound* whole;
+    cn_arg* x;
+    cn_arg* y;
+};
+
+// A whole "W" whose parts 0 and 1 are the arguments "W.x" = 1 and "W.y" = 2.
+WholeWithTwoParts makeWholeWithTwoParts(CNManager& manager)
+{
+    auto* whole = new Compound(&manager, "W");
+    auto* x = new cn_arg(1.0, &manager, "W.x");
+    auto* y = new cn_arg(2.0, &manager, "W.y");
+    new cn_isSub(x, whole, 0, &manager);
+    new cn_isSub(y, whole, 1, &manager);
+    return {whole, x, y};
+}
+
+struct SlaveAndOther {
+    cn_arg* master;
+    cn_arg* slave;
+    cn_arg* other;
+};
+
+// "slave" made a slave of "master" (both 1), and a free "other" (0) for an equation through it.
+SlaveAndOther makeSlaveAndOther(CNManager& manager)
+{
+    auto* master = new cn_arg(1.0, &manager, "master");
+    auto* slave = new cn_arg(1.0, &manager, "slave");
+    auto* other = new cn_arg(0.0, &manager, "other");
+    master->addSlave(slave);
+    return {master, slave, other};
+}
+
 }  // namespace
 
 TEST(cn_object, KillingAnObjectKillsEveryConstraintThatUsesIt)
@@ -51,11 +84,7 @@ TEST(cn_object, KillingAnObjectKillsEveryConstraintThatUsesIt)
 TEST(cn_object, KillingAWholeLeavesItsPartsAlive)
 {
     CNManager manager;
-    auto* whole = new Compound(&manager, "W");
-    auto* x = new cn_arg(1.0, &manager, "W.x");
-    auto* y = new cn_arg(2.0, &manager, "W.y");
-    new cn_isSub(x, whole, 0, &manager);
-    new cn_isSub(y, whole, 1, &manager);
+    auto [whole, x, y] = makeWholeWithTwoParts(manager);
     EXPECT_EQ(whole->partAt(1), y);
     EXPECT_EQ(x->numWholes(), 1);
 
@@ -71,11 +100,7 @@ TEST(cn_object, KillingAWholeLeavesItsPartsAlive)
 TEST(cn_object, KillingAPartKillsItsWhole)
 {
     CNManager manager;
-    auto* whole = new Compound(&manager, "W");
-    auto* x = new cn_arg(1.0, &manager, "W.x");
-    auto* y = new cn_arg(2.0, &manager, "W.y");
-    new cn_isSub(x, whole, 0, &manager);
-    new cn_isSub(y, whole, 1, &manager);
+    auto [whole, x, y] = makeWholeWithTwoParts(manager);
 
     x->killYourSelf(0);
     EXPECT_EQ(manager.findObjectByName("W"), nullptr);
@@ -154,10 +179,7 @@ TEST(cn_object, GroupNamesCountAcrossClasses)
 TEST(cn_object, SlaveForgetsAKilledMaster)
 {
     CNManager manager;
-    auto* master = new cn_arg(1.0, &manager, "master");
-    auto* slave = new cn_arg(1.0, &manager, "slave");
-    auto* other = new cn_arg(0.0, &manager, "other");
-    master->addSlave(slave);
+    auto [master, slave, other] = makeSlaveAndOther(manager);
     ASSERT_EQ(slave->getMaster(), master);
     ASSERT_EQ(slave->masterOrSelf(), master);
 
@@ -173,10 +195,7 @@ TEST(cn_object, SlaveForgetsAKilledMaster)
 TEST(cn_object, ConstraintThroughASlaveLeavesTheMasterWhenItDies)
 {
     CNManager manager;
-    auto* master = new cn_arg(1.0, &manager, "master");
-    auto* slave = new cn_arg(1.0, &manager, "slave");
-    auto* other = new cn_arg(0.0, &manager, "other");
-    master->addSlave(slave);
+    auto [master, slave, other] = makeSlaveAndOther(manager);
     auto* eq = new cn_sin(other, slave, &manager, "");
     EXPECT_EQ(master->numUsers(), 1);   // entered through the slave
 

@@ -454,6 +454,84 @@ TEST(EvChoice, CoordinateStepCompletesTheUnknownCoordinate)
     }
 }
 
+// ---- scalar arguments ------------------------------------------------------------------------
+
+struct ArgCase {
+    const char* name;
+    const char* ready;         // D: the distance that carries the argument, d: another distance,
+                               // s: a slope with its own angle
+    const char* step;          // "" for none
+    std::vector<int> surplus;  // ready positions, in order
+};
+
+const ArgCase kArgCases[] = {
+    {"noConstraint", "", "ev_arg_none", {}},
+    {"oneThatBuilds", "D", "ev2_arg_vtov", {}},
+    {"oneThatCannot", "d", "", {}},
+    {"firstBuilds", "Dsd", "ev2_arg_vtov", {1, 2}},
+    {"onlyTheThirdBuilds", "dsD", "ev2_arg_vtov", {0, 1}},
+    {"noneBuilds", "ds", "", {}},
+};
+
+// An argument asks its ready constraints in order; the first that can compute it wins and every
+// other ready constraint is surplus.
+TEST(EvChoice, ArgumentTakesTheFirstConstraintThatBuildsAStep)
+{
+    for (const ArgCase& tc : kArgCases) {
+        ChoiceNet net;
+        cn_arg* length = net.newArg(2.0);
+        std::vector<cn_constr*> ready;
+        cn_list readyList;
+        for (const char* letter = tc.ready; *letter != '\0'; ++letter) {
+            cn2_pt* a = net.newPoint(0.0, 0.0);
+            cn2_pt* b = net.newPoint(2.0, 0.0);
+            cn_constr* c = *letter == 'D'   ? new cn2_vtov(a, b, length, &net.manager, "")
+                           : *letter == 'd' ? new cn2_vtov(a, b, net.newArg(2.0), &net.manager, "")
+                                            : static_cast<cn_constr*>(new cn2_vslv(a, b, net.newArg(0.0), &net.manager, ""));
+            ready.push_back(c);
+            readyList.append(listEntry(c));
+        }
+        cn_list surplus;
+        ::testing::internal::CaptureStderr();
+        ev_base* step = length->makeConstructor(readyList, surplus, 0);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        if (*tc.step == '\0') {
+            EXPECT_EQ(step, nullptr) << tc.name;
+            EXPECT_EQ(errors.rfind(std::string("ERROR(ev_arg_1 for ") + length->getName() + "): invalid constructor! ", 0), 0u)
+                << tc.name << ": " << errors;
+        } else {
+            ASSERT_NE(step, nullptr) << tc.name;
+            EXPECT_STREQ(step->getTypeName(), tc.step) << tc.name;
+            EXPECT_EQ(step->getTarget(), length) << tc.name;
+        }
+        std::vector<cn_constr*> leftOver;
+        cn_listCursor cursor(surplus);
+        while (!cursor.finished())
+            if (cn_object* entry = cursor.next())
+                leftOver.push_back(listElement(entry)->asConstraint());
+        std::vector<cn_constr*> expectedLeftOver;
+        for (int i : tc.surplus)
+            expectedLeftOver.push_back(ready[i]);
+        EXPECT_EQ(leftOver, expectedLeftOver) << tc.name;
+        delete step;
+        length->clearConstructor();
+    }
+}
+
+// A single constraint that cannot compute the argument is named in the error line.
+TEST(EvChoice, ArgumentWithOneUnfitConstraintNamesIt)
+{
+    ChoiceNet net;
+    cn_arg* length = new cn_arg(2.0, &net.manager, "len");
+    cn_list ready;
+    ready.append(listEntry(new cn2_vtov(net.newPoint(0.0, 0.0), net.newPoint(1.0, 0.0), net.newArg(1.0), &net.manager, "bar")));
+    cn_list surplus;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(length->makeConstructor(ready, surplus, 0), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ERROR(ev_arg_1 for len): invalid constructor! (cns code 10, bar)\n");
+    EXPECT_TRUE(surplus.isEmpty());
+}
+
 // ---- a four-bar linkage solved by the chosen steps ---------------------------------------------
 
 // Ground A (0, 0) - D (3, 0), crank A-B 1, coupler B-C 3, rocker C-D 2: a Grashof crank-rocker

@@ -374,16 +374,16 @@ struct MergeRuleCase {
 };
 
 const MergeRuleCase kMergeRuleCases[] = {
-    {"m1_n0_gives_y_x", 5, 1, 5, 0, false, true, false, true, -1, true, 1, "y", "x"},
-    {"m1_n0_with_relation_stays", 5, 1, 5, 0, false, true, false, true, cnRelEqual, true, 0, nullptr, nullptr},
-    {"m1_n0_without_simplify_stays", 5, 1, 5, 0, false, true, false, true, -1, false, 0, nullptr, nullptr},
-    {"x1_n0_gives_y_m", 5, 5, 1, 0, false, false, true, true, -1, true, 2, "y", "m"},
-    {"m0_and_x0_gives_y_n", 5, 0, 0, 5, false, true, true, false, -1, true, 3, "y", "n"},
-    {"x0_gives_y_n", 5, 2, 0, 5, false, false, true, false, -1, true, 3, "y", "n"},
-    {"xm1_y0_gives_m_n", 0, 5, -1, 5, true, false, true, false, -1, true, 4, "m", "n"},
-    {"mm1_y0_gives_x_n", 0, -1, 5, 5, true, true, false, false, -1, true, 5, "x", "n"},
+    {"m1_n0_gives_y_x", 5.0, 1.0, 5.0, 0.0, false, true, false, true, -1, true, 1, "y", "x"},
+    {"m1_n0_with_relation_stays", 5.0, 1.0, 5.0, 0.0, false, true, false, true, cnRelEqual, true, 0, nullptr, nullptr},
+    {"m1_n0_without_simplify_stays", 5.0, 1.0, 5.0, 0.0, false, true, false, true, -1, false, 0, nullptr, nullptr},
+    {"x1_n0_gives_y_m", 5.0, 5.0, 1.0, 0.0, false, false, true, true, -1, true, 2, "y", "m"},
+    {"m0_and_x0_gives_y_n", 5.0, 0.0, 0.0, 5.0, false, true, true, false, -1, true, 3, "y", "n"},
+    {"x0_gives_y_n", 5.0, 2.0, 0.0, 5.0, false, false, true, false, -1, true, 3, "y", "n"},
+    {"xm1_y0_gives_m_n", 0.0, 5.0, -1.0, 5.0, true, false, true, false, -1, true, 4, "m", "n"},
+    {"mm1_y0_gives_x_n", 0.0, -1.0, 5.0, 5.0, true, true, false, false, -1, true, 5, "x", "n"},
     // Fixed (status 1) is not frozen: the equation stays.
-    {"fixed_is_not_frozen", 5, 1, 5, 0, false, false, false, false, -1, true, 0, nullptr, nullptr},
+    {"fixed_is_not_frozen", 5.0, 1.0, 5.0, 0.0, false, false, false, false, -1, true, 0, nullptr, nullptr},
 };
 
 class LnEqMergeRule : public ::testing::TestWithParam<MergeRuleCase> {};
