@@ -422,22 +422,32 @@ ev_base* extPlanDefHandler::buildStep(extPlanDefEntry* entry)
         return nullptr;
 
     // The constraint that ties each argument to the target: the first of its users that also
-    // holds the target, at most one per argument.
+    // holds the target, at most one per argument. Steps record their target among their
+    // arguments, and every user of the target holds the target, so the target's own pick says
+    // nothing about the step: it goes last, or the typed casts below, which take the first
+    // constraint of their kind, would take whichever equation of the target was made first
+    // (b = 3a + 1 rebuilt over c = 2b when that one came first).
     cn_list constraints;
     if (target != nullptr) {
         const cn_object* targetObject = target->asObject();
-        for (cn_element* arg : args) {
+        auto appendTie = [&](cn_element* arg) {
             cn_object* object = arg != nullptr ? arg->asObject() : nullptr;
             if (object == nullptr)
-                continue;
+                return;
             for (int i = 0; i < object->numUsers(); ++i) {
                 cn_constr* user = object->userAt(i);
                 if (user != nullptr && user->hasObject(targetObject)) {
                     constraints.append(listEntry(user));
-                    break;
+                    return;
                 }
             }
-        }
+        };
+        for (cn_element* arg : args)
+            if (arg != target)
+                appendTie(arg);
+        for (cn_element* arg : args)
+            if (arg == target)
+                appendTie(arg);
     } else if (entry->getKind() == evKindChk) {
         return nullptr;
     }

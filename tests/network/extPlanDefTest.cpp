@@ -128,9 +128,11 @@ TEST(extPlanDefTest, TypeNamesAndIds)
     EXPECT_EQ(evaluatorTypeId("ev_chk"), 0);
     EXPECT_EQ(evaluatorTypeId("no such kind"), 0);
     EXPECT_EQ(evaluatorTypeId(nullptr), 0);
-    for (int id = 1; id <= 173; ++id)
-        if (const char* name = evaluatorTypeName(id))
+    for (int id = 1; id <= 173; ++id) {
+        if (const char* name = evaluatorTypeName(id)) {
             EXPECT_EQ(evaluatorTypeId(name), id) << name;
+        }
+    }
 }
 
 TEST(extPlanDefTest, MaxGuessDepthFollowsTheBrackets)

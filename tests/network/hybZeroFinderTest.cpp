@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,7 +24,7 @@ class TestFunction : public yCalculatorN {
 public:
     using Body = std::function<double(double)>;
     using Domain = std::function<bool(double)>;
-    TestFunction(Body body, Domain defined = nullptr) : body_(body), defined_(defined) {}
+    TestFunction(Body body, Domain defined = Domain()) : body_(std::move(body)), defined_(std::move(defined)) {}
 
     bool calcY(double x, double* y) override
     {

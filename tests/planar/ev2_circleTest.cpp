@@ -138,9 +138,11 @@ TEST_P(CircleRoundTripTest, ReproducesTheCommittedCircle)
         std::unique_ptr<ev_base> step(pic.step);
         ASSERT_EQ(step->evaluate(), 1) << "picture " << i;
         EXPECT_TRUE(sameCircle(pic.target)) << "picture " << i;
-        for (int k = 0; k < step->getNumArgs(); ++k)
-            if (auto* l = dynamic_cast<cn2_line*>(step->getArg(k)))
+        for (int k = 0; k < step->getNumArgs(); ++k) {
+            if (auto* l = dynamic_cast<cn2_line*>(step->getArg(k))) {
                 EXPECT_NEAR(tangentGap(l->getEvalLine(), pic.target->getEvalCircle()), 0.0, kTangentTol);
+            }
+        }
     }
     ::testing::internal::GetCapturedStdout();
 }

@@ -1,0 +1,266 @@
+// tests/network/RecordedPlanRoundTripTest.cpp
+//
+// A plan the manager composed for a change is recorded, dumped, copied and rebuilt into steps;
+// the rebuilt steps must compute what the composed plan computes, and the plan's XML dump must be
+// a well-formed document.
+#include "network/CNManager.h"
+#include "network/CSTO_NFT.h"
+#include "network/XmlWriter.h"
+#include "network/cn_arg.h"
+#include "network/cn_list.h"
+#include "network/ev_arg.h"
+#include "network/ev_compos.h"
+#include "network/extPlanDef.h"
+#include "tests/support/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using kelo::test::haveProgram;
+using kelo::test::runProgram;
+
+namespace {
+
+constexpr double kTol = 1e-9;
+
+// Resolves transfer objects through a map, as a solver does through its descriptions, and also
+// makes the sine and cosine steps, which the base handler leaves to derived handlers.
+class MapHandler : public extPlanDefHandler {
+public:
+    std::map<const CSTransfObj*, cn_element*> elements;
+
+    bool resolveTarget(CSTransfObj* reference, cn_element*& element) override
+    {
+        auto found = elements.find(reference);
+        if (reference == nullptr || found == elements.end())
+            return false;
+        element = found->second;
+        return true;
+    }
+    ev_base* applyExtPlanDef(extPlanDefEntry* entry) override { return buildStep(entry); }
+    ev_base* makeConstructor(int kind, cn_element* target, cn_list& constraints, int config) override
+    {
+        ev_base* step = nullptr;
+        if (kind == evKindArgSin) {
+            if (auto* eq = dynamic_cast<cn_sin*>(taken(constraints, cnKindSin)))
+                step = new ev_arg_sin(castToCnArg(target), eq);
+        } else if (kind == evKindArgCos) {
+            if (auto* eq = dynamic_cast<cn_cos*>(taken(constraints, cnKindCos)))
+                step = new ev_arg_cos(castToCnArg(target), eq);
+        } else {
+            return extPlanDefHandler::makeConstructor(kind, target, constraints, config);
+        }
+        if (step != nullptr)
+            step->setConfig(config);
+        return step;
+    }
+
+private:
+    // The first constraint of the kind code, taken out of the list; null when there is none.
+    static cn_element* taken(cn_list& constraints, int kind)
+    {
+        cn_object* entry = constraints.takeKind(kind, true);
+        return entry != nullptr ? listElement(entry) : nullptr;
+    }
+};
+
+// Driven through a:
+//   b = 3a + 1,  c = 2b,  t = atan2(c, a),  s = sin(t),  k = cos(a).
+struct ScalarNet {
+    std::map<std::string, std::unique_ptr<CSTO_paramNFT>> transfers;   // outlive the manager
+    CNManager manager;
+    MapHandler handler;
+    cn_arg *a, *b, *c, *t, *s, *k;
+
+    cn_arg* arg(const char* name, double value)
+    {
+        auto& transfer = transfers[name];
+        transfer = std::make_unique<CSTO_paramNFT>(value);
+        transfer->setName(name);
+        auto* result = new cn_arg(transfer.get(), &manager, name);
+        result->ev_init();
+        handler.elements[transfer.get()] = result;
+        return result;
+    }
+    cn_arg* constant(double value)
+    {
+        cn_arg* result = manager.makeConstArg(value, "");
+        handler.elements[result->getTransferObject()] = result;
+        return result;
+    }
+
+    explicit ScalarNet(bool equationOfBFirst = true)
+    {
+        a = arg("a", 0.5);
+        b = arg("b", 2.5);
+        c = arg("c", 5.0);
+        t = arg("t", std::atan2(5.0, 0.5));
+        s = arg("s", std::sin(std::atan2(5.0, 0.5)));
+        k = arg("k", std::cos(0.5));
+        // The order the equations are made in is the order of b's users, which a rebuilt step
+        // must not depend on.
+        if (equationOfBFirst) {
+            new cn_lnEq(b, constant(3.0), a, constant(1.0), &manager, "eq1");
+            new cn_lnEq(c, constant(2.0), b, constant(0.0), &manager, "eq2");
+        } else {
+            new cn_lnEq(c, constant(2.0), b, constant(0.0), &manager, "eq2");
+            new cn_lnEq(b, constant(3.0), a, constant(1.0), &manager, "eq1");
+        }
+        new cn_atan2(t, c, a, &manager, "eq3");
+        new cn_sin(s, t, &manager, "eq4");
+        new cn_cos(k, a, &manager, "eq5");
+    }
+
+    // The values every argument must have for the input av, from the closed forms.
+    void expectClosedForms(double av, bool evaluation) const
+    {
+        auto v = [evaluation](const cn_arg* x) { return evaluation ? x->getEvalValue() : x->getValue(); };
+        const double bv = 3.0 * av + 1.0;
+        const double cv = 2.0 * bv;
+        const double tv = std::atan2(cv, av);
+        EXPECT_NEAR(v(a), av, kTol) << av;
+        EXPECT_NEAR(v(b), bv, kTol) << av;
+        EXPECT_NEAR(v(c), cv, kTol) << av;
+        EXPECT_NEAR(v(t), tv, kTol) << av;
+        EXPECT_NEAR(v(s), std::sin(tv), kTol) << av;
+        EXPECT_NEAR(v(k), std::cos(av), kTol) << av;
+    }
+};
+
+std::string dumpText(const extPlanDef& plan)
+{
+    testing::internal::CaptureStderr();
+    plan.dump();
+    return testing::internal::GetCapturedStderr();
+}
+
+const double kInputs[] = {0.5, 2.0, -1.25, 7.0, -0.1};
+
+// Prepares the change of a, records the composed plan, rebuilds it and compares for every input.
+void roundTrip(bool equationOfBFirst)
+{
+    ScalarNet net(equationOfBFirst);
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
+    auto* composed = dynamic_cast<ev_compos*>(net.manager.getPlan());
+    ASSERT_NE(composed, nullptr);
+
+    extPlanDef recorded;
+    ASSERT_TRUE(composed->toExtPlanDef(&net.handler, &recorded));
+    ASSERT_EQ(recorded.count(), composed->getCount());
+    EXPECT_EQ(recorded.maxGuessDepth(), 0);
+
+    // The dump names every step of the composed plan, in plan order.
+    const std::string dump = dumpText(recorded);
+    size_t at = 0;
+    for (int i = 0; i < composed->getCount(); ++i) {
+        const char* kind = evaluatorTypeName(composed->stepAt(i)->getKindId());
+        ASSERT_NE(kind, nullptr) << i;
+        const size_t found = dump.find(std::string(kind) + " (", at);
+        ASSERT_NE(found, std::string::npos) << kind << " in\n" << dump;
+        at = found + 1;
+    }
+    for (const char* name : {"( b :", "( c :", "( t :", "( s :", "( k :"})
+        EXPECT_NE(dump.find(name), std::string::npos) << name << " in\n" << dump;
+
+    extPlanDef copy(recorded);
+    recorded.clear();
+    EXPECT_EQ(dumpText(copy), dump);
+
+    // Rebuilt as loose steps through the handler ...
+    std::vector<std::unique_ptr<ev_base>> rebuilt;
+    extPlanReplay replay;
+    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
+    extPlanDefEntry* cursor = nullptr;
+    ASSERT_TRUE(replayExtPlan(copy, cursor, replay));
+    EXPECT_EQ(cursor, nullptr);
+    ASSERT_EQ(static_cast<int>(rebuilt.size()), composed->getCount());
+    ev_base* input = nullptr;
+    for (int i = 0; i < composed->getCount(); ++i) {
+        EXPECT_EQ(rebuilt[i]->getKindId(), composed->stepAt(i)->getKindId()) << i;
+        EXPECT_EQ(rebuilt[i]->getTarget(), composed->stepAt(i)->getTarget()) << i;
+        if (rebuilt[i]->getTarget() == net.a)
+            input = rebuilt[i].get();
+    }
+    ASSERT_NE(input, nullptr);
+
+    // ... and as a composite, the way a solver rebuilds a kept plan.
+    ev_solver solver(net.manager.getContext(), 0, 0, "rebuilt");
+    cursor = nullptr;
+    ASSERT_TRUE(solver.buildFromExtPlan(&copy, cursor));
+    ASSERT_EQ(solver.getCount(), composed->getCount());
+    ev_base* solverInput = solver.stepAt(0);
+    ASSERT_EQ(solverInput->getTarget(), net.a);
+
+    auto runLoose = [&](double av) {
+        ASSERT_EQ(input->init_arg(av, 0.0, 0.0), 1) << av;
+        for (const auto& step : rebuilt)
+            ASSERT_EQ(step->evaluate(), 1) << step->getTypeName() << " for " << av;
+    };
+    // Far from every input, so a rebuilt plan that computed nothing cannot pass.
+    const double kScramble = 40.0;
+
+    // For every input: the manager runs the composed plan and commits; each rebuilt plan then
+    // computes the same values into the evaluation values and leaves the committed ones alone.
+    for (double av : kInputs) {
+        ASSERT_EQ(net.manager.changeDoubles(net.a, selector, av, 0.0, 0.0), 1) << av;
+        net.expectClosedForms(av, false);
+
+        runLoose(kScramble);
+        net.expectClosedForms(kScramble, true);
+        runLoose(av);
+        net.expectClosedForms(av, true);
+
+        runLoose(kScramble);
+        ASSERT_EQ(solverInput->init_arg(av, 0.0, 0.0), 1) << av;
+        ASSERT_EQ(solver.evaluate(), 1) << av;
+        net.expectClosedForms(av, true);
+        net.expectClosedForms(av, false);
+    }
+    EXPECT_EQ(net.manager.stopChange(net.a, selector), 1);
+}
+
+}  // namespace
+
+TEST(RecordedPlanRoundTrip, RebuiltPlanGivesTheValuesOfTheComposedPlan)
+{
+    for (bool equationOfBFirst : {true, false}) {
+        SCOPED_TRACE(equationOfBFirst ? "b = 3a + 1 made first" : "c = 2b made first");
+        roundTrip(equationOfBFirst);
+    }
+}
+
+TEST(RecordedPlanRoundTrip, XmlDumpOfTheComposedPlanIsWellFormed)
+{
+    if (!haveProgram("xmllint"))
+        GTEST_SKIP() << "xmllint not installed";
+    ScalarNet net;
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
+    ev_base* plan = net.manager.getPlan();
+    ASSERT_NE(plan, nullptr);
+    for (bool indent : {true, false}) {
+        XmlObjectCollection ids;
+        ids.withObjects = true;
+        ids.withValues = true;
+        std::ostringstream out;
+        {
+            XmlWriter writer(out, indent);
+            EXPECT_GT(plan->writeXml(writer, ids), 0);
+        }
+        const std::string text = out.str();
+        for (const char* name : {"\"b\"", "\"c\"", "\"t\"", "\"s\"", "\"k\""})
+            EXPECT_NE(text.find(name), std::string::npos) << name << " in\n" << text;
+        std::ofstream("plan.xml") << text;
+        const auto result = runProgram({"xmllint", "--noout", "plan.xml"});
+        EXPECT_EQ(result.exitCode, 0) << result.output << text;
+    }
+    net.manager.stopChange(net.a, selector);
+}
