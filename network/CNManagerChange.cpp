@@ -34,6 +34,46 @@ cn_object* changeTarget(cn_object* object)
     return object != nullptr && object->isObject() ? object->masterOrSelf() : object;
 }
 
+// The change hooks around one change value: the before hook on entry, the after hook on every
+// way out. The after hook is read on the way out, as set then.
+class ChangeHookScope {
+public:
+    ChangeHookScope(CNManager::ChangeHook before, const CNManager::ChangeHook& after) : after_(after)
+    {
+        if (before != nullptr)
+            before();
+    }
+    ~ChangeHookScope()
+    {
+        if (after_ != nullptr)
+            after_();
+    }
+    ChangeHookScope(const ChangeHookScope&) = delete;
+    ChangeHookScope& operator=(const ChangeHookScope&) = delete;
+
+private:
+    const CNManager::ChangeHook& after_;
+};
+
+// Evaluates the plan for the change value. When that fails and searchFurther is set, the plans
+// of further distributions are evaluated until one passes (nextPlan false: none is left). Null
+// on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
+// kNoFurtherPlans when the search ran out (the preparation then needs restoring).
+template <class Evaluate, class NextPlan>
+const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchFurther, bool trace)
+{
+    if (evaluate())
+        return nullptr;
+    if (!searchFurther)
+        return kNoPlanEvaluated;
+    if (trace)
+        std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
+    while (nextPlan())
+        if (evaluate())
+            return nullptr;
+    return kNoFurtherPlans;
+}
+
 }   // namespace
 
 long CNManager::numDistributions() { return g_numDistributions; }
@@ -530,17 +570,11 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
 {
     cnContext* context = getContext();
     searchClock_.start();
-    if (beforeChange_ != nullptr)
-        beforeChange_();
-    auto finish = [&](int result) {
-        if (afterChange_ != nullptr)
-            afterChange_();
-        return result;
-    };
+    const ChangeHookScope hooks(beforeChange_, afterChange_);
     if (needsPrepare(object, selector)) {
         if (!context->DBG_B_AUTO_PLAN ||
             !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
-            return finish(0);
+            return 0;
     }
     // The change as prepared, for the restoring preparation after a failed search.
     cn_object* const preparedObject = changeObject_;
@@ -548,26 +582,20 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
     const int preparedMaximal = maxDofMode_;
     bool switchedOffSeen = false;
     for (;;) {
-        int pass = evaluatePlan(x, y, z);
-        if (!pass) {
-            if (!tryOtherDistributions_) {
-                message(kNoPlanEvaluated);
-                return finish(0);
-            }
-            if (context->DBG_P_BUILDPLAN)
-                std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
-            while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
-                pass = evaluatePlan(x, y, z);
-            if (!pass) {
-                message(kNoFurtherPlans);
+        const char* failure = evaluateSearching(
+            [&] { return evaluatePlan(x, y, z) != 0; },
+            [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+            tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+        if (failure != nullptr) {
+            message(failure);
+            if (failure == kNoFurtherPlans)
                 restorePrepare(preparedObject, preparedSelector, preparedMaximal);
-                return finish(0);
-            }
+            return 0;
         }
         evaluateConditions();
         if (switchedOn()) {
             if (!restorePrepare(changeObject_, changeSelector_, maxDofMode_))
-                return finish(0);
+                return 0;
             continue;
         }
         if (switchedOff())
@@ -582,7 +610,7 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
         selector = changeSelector_;
     if (context->DBG_B_CHECK_CNSS)
         printResiduals(false);
-    return finish(1);
+    return 1;
 }
 
 int CNManager::changeInts(cn_object* object, unsigned& selector, const double* position,
@@ -590,42 +618,30 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
 {
     cnContext* context = getContext();
     searchClock_.start();
-    if (beforeChange_ != nullptr)
-        beforeChange_();
-    auto finish = [&](int result) {
-        if (afterChange_ != nullptr)
-            afterChange_();
-        return result;
-    };
+    const ChangeHookScope hooks(beforeChange_, afterChange_);
     if (needsPrepare(object, selector)) {
         if (!context->DBG_B_AUTO_PLAN ||
             !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
-            return finish(0);
+            return 0;
     }
     cn_object* const preparedObject = changeObject_;
     const unsigned preparedSelector = changeSelector_;
     const int preparedMaximal = maxDofMode_;
-    int pass = evaluatePlanInts(position, direction, mode);
-    if (!pass) {
-        if (!tryOtherDistributions_) {
-            message(kNoPlanEvaluated);
-            return finish(0);
-        }
-        if (context->DBG_P_BUILDPLAN)
-            std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
-        while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
-            pass = evaluatePlanInts(position, direction, mode);
-        if (!pass) {
-            message(kNoFurtherPlans);
+    const char* failure = evaluateSearching(
+        [&] { return evaluatePlanInts(position, direction, mode) != 0; },
+        [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+    if (failure != nullptr) {
+        message(failure);
+        if (failure == kNoFurtherPlans)
             restorePrepare(preparedObject, preparedSelector, preparedMaximal);
-            return finish(0);
-        }
+        return 0;
     }
     if (changeObject_ != nullptr)
         selector = changeSelector_;
     if (context->DBG_B_CHECK_CNSS)
         printResiduals(false);
-    return finish(1);
+    return 1;
 }
 
 int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors,
@@ -634,41 +650,30 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
 {
     cnContext* context = getContext();
     searchClock_.start();
-    if (beforeChange_ != nullptr)
-        beforeChange_();
-    auto finish = [&](int result) {
-        if (afterChange_ != nullptr)
-            afterChange_();
-        return result;
-    };
+    const ChangeHookScope hooks(beforeChange_, afterChange_);
     if (needsPrepareList(objects, selectors)) {
         if (!context->DBG_B_AUTO_PLAN || !changeList(objects, selectors, 1))
-            return finish(0);
+            return 0;
     }
     const std::vector<cn_object*> preparedObjects = changeObjects_;
     const std::vector<unsigned> preparedSelectors = changeSelectors_;
-    int pass = evaluatePlanLists(positions, directions, modes);
-    if (!pass) {
-        if (!tryOtherDistributions_) {
-            message(kNoPlanEvaluated);
-            return finish(0);
-        }
-        if (context->DBG_P_BUILDPLAN)
-            std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
-        while (!pass && plan_ != nullptr && nextDistribution() && findPlan())
-            pass = evaluatePlanLists(positions, directions, modes);
-        if (!pass) {
-            message(kNoFurtherPlans);
+    const char* failure = evaluateSearching(
+        [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
+        [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+    if (failure != nullptr) {
+        message(failure);
+        if (failure == kNoFurtherPlans) {
             changeObjects_ = preparedObjects;
             changeSelectors_ = preparedSelectors;
             restorePrepareList();
-            return finish(0);
         }
+        return 0;
     }
     selectors = changeSelectors_;
     if (context->DBG_B_CHECK_CNSS)
         printResiduals(false);
-    return finish(1);
+    return 1;
 }
 
 // ---- end of a change --------------------------------------------------------------------------

@@ -18,7 +18,7 @@ double ev(const cn_arg* arg) { return arg->getEvalValue(); }
 void put(cn_arg* arg, double v) { arg->setValue(v, 0); }
 
 // Which operands are the target, as bits in operand order (first operand bit 0).
-int targetBits(const cn_arg* target, std::initializer_list<const cn_arg*> operands)
+int targetBits(const cn_arg* target, std::initializer_list<cn_arg*> operands)
 {
     int bits = 0;
     int bit = 1;
@@ -74,26 +74,39 @@ const char* argName(const cn_arg* arg) { return arg != nullptr ? arg->getName() 
 
 }  // namespace
 
-// ---- ev_arg_lnEq ---------------------------------------------------------------------------
+// ---- ArgEquationStep ------------------------------------------------------------------------
 
-ev_arg_lnEq::ev_arg_lnEq(cn_arg* target, cn_lnEq* equation)
-    : ev_simple(target, 4, 1, target->getName())
+ArgEquationStep::ArgEquationStep(cn_arg* target, int numOperands)
+    : ev_simple(target, numOperands, 1, target->getName())
 {
-    equation->getOperands(y_, m_, x_, n_);
-    case_ = lnEqCase(targetBits(target, {y_, m_, x_, n_}));
-    setArg(0, y_);
-    setArg(1, m_);
-    setArg(2, x_);
-    setArg(3, n_);
+}
+
+cn_constr* ArgEquationStep::getCns(int) const { return ev_simple::getCns(0); }
+cn_constr* ArgEquationStep::getCnsGrow(int) { return ev_simple::getCns(0); }
+
+void ArgEquationStep::attach(cn_constr* equation, std::initializer_list<cn_arg*> operands,
+                             int (*caseByBits)(int))
+{
+    const cn_arg* target = static_cast<const cn_arg*>(getTarget());
+    case_ = caseByBits(targetBits(target, operands));
+    int i = 0;
+    for (cn_arg* operand : operands)
+        setArg(i++, operand);
     constraints().at(0) = equation;
     if (case_ != 0)
         equation->markSolved(true);
 }
 
+// ---- ev_arg_lnEq ---------------------------------------------------------------------------
+
+ev_arg_lnEq::ev_arg_lnEq(cn_arg* target, cn_lnEq* equation) : ArgEquationStep(target, 4)
+{
+    equation->getOperands(y_, m_, x_, n_);
+    attach(equation, {y_, m_, x_, n_}, lnEqCase);
+}
+
 const char* ev_arg_lnEq::getTypeName() const { return "ev_arg_lnEq"; }
 int ev_arg_lnEq::getKindId() const { return evKindArgLnEq; }
-cn_constr* ev_arg_lnEq::getCns(int) const { return ev_simple::getCns(0); }
-cn_constr* ev_arg_lnEq::getCnsGrow(int) { return ev_simple::getCns(0); }
 
 int ev_arg_lnEq::evaluate()
 {
@@ -202,23 +215,14 @@ void ev_arg_lnEq::print_id()
 
 // ---- ev_arg_atan2 --------------------------------------------------------------------------
 
-ev_arg_atan2::ev_arg_atan2(cn_arg* target, cn_atan2* equation)
-    : ev_simple(target, 3, 1, target->getName())
+ev_arg_atan2::ev_arg_atan2(cn_arg* target, cn_atan2* equation) : ArgEquationStep(target, 3)
 {
     equation->getOperands(t_, c_, a_);
-    case_ = atan2Case(targetBits(target, {t_, c_, a_}));
-    setArg(0, t_);
-    setArg(1, c_);
-    setArg(2, a_);
-    constraints().at(0) = equation;
-    if (case_ != 0)
-        equation->markSolved(true);
+    attach(equation, {t_, c_, a_}, atan2Case);
 }
 
 const char* ev_arg_atan2::getTypeName() const { return "ev_arg_atan2"; }
 int ev_arg_atan2::getKindId() const { return evKindArgAtan2; }
-cn_constr* ev_arg_atan2::getCns(int) const { return ev_simple::getCns(0); }
-cn_constr* ev_arg_atan2::getCnsGrow(int) { return ev_simple::getCns(0); }
 
 int ev_arg_atan2::evaluate()
 {
@@ -259,21 +263,14 @@ void ev_arg_atan2::print_id()
 
 // ---- ev_arg_sin, ev_arg_cos, ev_arg_abs ----------------------------------------------------
 
-ev_arg_sin::ev_arg_sin(cn_arg* target, cn_sin* equation) : ev_simple(target, 2, 1, target->getName())
+ev_arg_sin::ev_arg_sin(cn_arg* target, cn_sin* equation) : ArgEquationStep(target, 2)
 {
     equation->getOperands(s_, a_);
-    case_ = unaryCase(targetBits(target, {s_, a_}));
-    setArg(0, s_);
-    setArg(1, a_);
-    constraints().at(0) = equation;
-    if (case_ != 0)
-        equation->markSolved(true);
+    attach(equation, {s_, a_}, unaryCase);
 }
 
 const char* ev_arg_sin::getTypeName() const { return "ev_arg_sin"; }
 int ev_arg_sin::getKindId() const { return evKindArgSin; }
-cn_constr* ev_arg_sin::getCns(int) const { return ev_simple::getCns(0); }
-cn_constr* ev_arg_sin::getCnsGrow(int) { return ev_simple::getCns(0); }
 
 int ev_arg_sin::evaluate()
 {
@@ -302,21 +299,14 @@ void ev_arg_sin::print_id()
     std::fprintf(stderr, "ev_arg_sin( %s ) - S:%s, A:%s\n", getName(), argName(s_), argName(a_));
 }
 
-ev_arg_cos::ev_arg_cos(cn_arg* target, cn_cos* equation) : ev_simple(target, 2, 1, target->getName())
+ev_arg_cos::ev_arg_cos(cn_arg* target, cn_cos* equation) : ArgEquationStep(target, 2)
 {
     equation->getOperands(c_, a_);
-    case_ = unaryCase(targetBits(target, {c_, a_}));
-    setArg(0, c_);
-    setArg(1, a_);
-    constraints().at(0) = equation;
-    if (case_ != 0)
-        equation->markSolved(true);
+    attach(equation, {c_, a_}, unaryCase);
 }
 
 const char* ev_arg_cos::getTypeName() const { return "ev_arg_cos"; }
 int ev_arg_cos::getKindId() const { return evKindArgCos; }
-cn_constr* ev_arg_cos::getCns(int) const { return ev_simple::getCns(0); }
-cn_constr* ev_arg_cos::getCnsGrow(int) { return ev_simple::getCns(0); }
 
 int ev_arg_cos::evaluate()
 {
@@ -345,21 +335,14 @@ void ev_arg_cos::print_id()
     std::fprintf(stderr, "ev_arg_cos( %s ) - C:%s, A:%s\n", getName(), argName(c_), argName(a_));
 }
 
-ev_arg_abs::ev_arg_abs(cn_arg* target, cn_abs* equation) : ev_simple(target, 2, 1, target->getName())
+ev_arg_abs::ev_arg_abs(cn_arg* target, cn_abs* equation) : ArgEquationStep(target, 2)
 {
     equation->getOperands(u_, s_);
-    case_ = unaryCase(targetBits(target, {u_, s_}));
-    setArg(0, u_);
-    setArg(1, s_);
-    constraints().at(0) = equation;
-    if (case_ != 0)
-        equation->markSolved(true);
+    attach(equation, {u_, s_}, unaryCase);
 }
 
 const char* ev_arg_abs::getTypeName() const { return "ev_arg_abs"; }
 int ev_arg_abs::getKindId() const { return evKindArgAbs; }
-cn_constr* ev_arg_abs::getCns(int) const { return ev_simple::getCns(0); }
-cn_constr* ev_arg_abs::getCnsGrow(int) { return ev_simple::getCns(0); }
 
 int ev_arg_abs::evaluate()
 {

@@ -10,6 +10,8 @@
 
 #include "network/ev_simple.h"
 
+#include <initializer_list>
+
 class cn_arg;
 class cn_lnEq;
 class cn_atan2;
@@ -24,97 +26,96 @@ constexpr double kEvDegenerateEps = 1e-17;
 // tan near pi/4 (about 1e-16), far below any angle a user sets.
 constexpr double kEvAngleEps = 1e-12;
 
+// What the equation steps share: the one equation is the step's only constraint, and the case
+// code (0: the equation cannot be solved for the target this way) says which operands are the
+// target.
+class ArgEquationStep : public ev_simple {
+public:
+    cn_constr* getCns(int i) const override;   // the equation for any i
+    cn_constr* getCnsGrow(int i) override;     // the equation for any i
+    int getCase() const { return case_; }
+
+protected:
+    ArgEquationStep(cn_arg* target, int numOperands);   // named after the target
+    // The operands become the step's arguments in order; the case comes from caseByBits over
+    // the target bits (first operand bit 0), and an equation with a case is marked solved.
+    void attach(cn_constr* equation, std::initializer_list<cn_arg*> operands,
+                int (*caseByBits)(int));
+
+    int case_ = 0;
+};
+
 // y = m*x + n solved for the target.
-class ev_arg_lnEq : public ev_simple {
+class ev_arg_lnEq : public ArgEquationStep {
 public:
     ev_arg_lnEq(cn_arg* target, cn_lnEq* equation);   // case 0: the target is no operand
     const char* getTypeName() const override;
     int getKindId() const override;
     int evaluate() override;
-    cn_constr* getCns(int i) const override;          // the equation for any i
-    cn_constr* getCnsGrow(int i) override;
     void print_id() override;
-    int getCase() const { return case_; }
 
 private:
     cn_arg* y_;
     cn_arg* m_;
     cn_arg* x_;
     cn_arg* n_;
-    int case_ = 0;
 };
 
 // T = atan2(C, A) solved for the target; results off by a half turn fail.
-class ev_arg_atan2 : public ev_simple {
+class ev_arg_atan2 : public ArgEquationStep {
 public:
     ev_arg_atan2(cn_arg* target, cn_atan2* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
     int evaluate() override;
-    cn_constr* getCns(int i) const override;
-    cn_constr* getCnsGrow(int i) override;
     void print_id() override;
-    int getCase() const { return case_; }
 
 private:
     cn_arg* t_;
     cn_arg* c_;
     cn_arg* a_;
-    int case_ = 0;
 };
 
 // S = sin(A) solved for the target.
-class ev_arg_sin : public ev_simple {
+class ev_arg_sin : public ArgEquationStep {
 public:
     ev_arg_sin(cn_arg* target, cn_sin* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
     int evaluate() override;
-    cn_constr* getCns(int i) const override;
-    cn_constr* getCnsGrow(int i) override;
     void print_id() override;
-    int getCase() const { return case_; }
 
 private:
     cn_arg* s_;
     cn_arg* a_;
-    int case_ = 0;
 };
 
 // C = cos(A) solved for the target.
-class ev_arg_cos : public ev_simple {
+class ev_arg_cos : public ArgEquationStep {
 public:
     ev_arg_cos(cn_arg* target, cn_cos* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
     int evaluate() override;
-    cn_constr* getCns(int i) const override;
-    cn_constr* getCnsGrow(int i) override;
     void print_id() override;
-    int getCase() const { return case_; }
 
 private:
     cn_arg* c_;
     cn_arg* a_;
-    int case_ = 0;
 };
 
 // U = abs(S) solved for the target; S keeps the sign of its committed value.
-class ev_arg_abs : public ev_simple {
+class ev_arg_abs : public ArgEquationStep {
 public:
     ev_arg_abs(cn_arg* target, cn_abs* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
     int evaluate() override;
-    cn_constr* getCns(int i) const override;
-    cn_constr* getCnsGrow(int i) override;
     void print_id() override;
-    int getCase() const { return case_; }
 
 private:
     cn_arg* u_;
     cn_arg* s_;
-    int case_ = 0;
 };
 
 // An argument without a determining equation: it takes the x of a start position, else stays.

@@ -59,6 +59,42 @@ ev_base* fixedStep(Target* target, Args... args)
     return target->isSolve() ? make<Step>(target, args...) : static_cast<ev_base*>(&g_evFail);
 }
 
+// Two constraints of one class meet: the step gets the second taken before the first.
+template <class Step, class Constraint, class Target>
+ev_base* makeFromTwo(Target* target, cn_list& list)
+{
+    Constraint* first = take<Constraint>(list);
+    Constraint* second = take<Constraint>(list);
+    return make<Step>(target, second, first);
+}
+
+// Hands each ready entry to sort with its constraint and that constraint's code (cnCodeNone when
+// the entry is no constraint).
+template <class Sort>
+void sortReady(cn_list& ready, Sort sort)
+{
+    cn_listCursor cursor(ready);
+    while (!cursor.finished()) {
+        cn_object* entry = cursor.next();
+        if (entry == nullptr)
+            continue;
+        const cn_constr* c = constraintOf(entry);
+        sort(entry, c, c != nullptr ? c->getCnsCode() : cnCodeNone);
+    }
+}
+
+// A ready sub-constraint names this part of the element: the part is known; one already solved
+// should not have been ready and is reported.
+void notePartReady(const cn_object* part, const cn_element* candidate, bool& ready,
+                   const char* unexpected)
+{
+    if (part != candidate)
+        return;
+    ready = true;
+    if (part->isSolved())
+        std::printf("%s\n", unexpected);
+}
+
 // The surplus: the unsorted constraints first, then what the step left of each class list.
 void fillSurplus(cn_list& surplus, std::initializer_list<const cn_list*> lists)
 {
@@ -90,27 +126,14 @@ void notePointPart(const cn2_pt* point, const cn_isSub* sub, EvChoicePt& rec)
     const cn_object* part = sub->getPart();
     if (part == nullptr)
         return;
-    if (part == point->partAt(0)) {
-        rec.xReady = true;
-        if (part->isSolved())
-            std::printf("UnexpRdyXcForPt\n");
-    }
-    if (part == point->partAt(1)) {
-        rec.yReady = true;
-        if (part->isSolved())
-            std::printf("UnexpRdyYcForPt\n");
-    }
+    notePartReady(part, point->partAt(0), rec.xReady, "UnexpRdyXcForPt");
+    notePartReady(part, point->partAt(1), rec.yReady, "UnexpRdyYcForPt");
 }
 
 void sortPt(const cn2_pt* point, cn_list& ready, EvChoicePt& rec)
 {
-    cn_listCursor cursor(ready);
-    while (!cursor.finished()) {
-        cn_object* entry = cursor.next();
-        if (entry == nullptr)
-            continue;
-        const cn_constr* c = constraintOf(entry);
-        switch (c != nullptr ? c->getCnsCode() : cnCodeNone) {
+    sortReady(ready, [&](cn_object* entry, const cn_constr* c, int code) {
+        switch (code) {
         case cnCodeIsSub:
             notePointPart(point, static_cast<const cn_isSub*>(c), rec);
             break;
@@ -125,7 +148,7 @@ void sortPt(const cn2_pt* point, cn_list& ready, EvChoicePt& rec)
         case cnCodeXhs3Pts: rec.hints.append(entry); break;
         default: rec.other.append(entry); break;
         }
-    }
+    });
     if (rec.xReady && rec.yReady)
         rec.fixed = true;
     rec.nD = rec.distance.getCount();
@@ -160,11 +183,8 @@ ev_base* pointCoordStage(cn2_pt* point, EvChoicePt& rec, int guesses)
 // Two curves meet. Straight curves first: intersecting lines needs no choice between solutions.
 ev_base* pointTwoStage(cn2_pt* point, EvChoicePt& rec)
 {
-    if (rec.nI >= 2) {
-        cn2_vinl* first = take<cn2_vinl>(rec.onLine);
-        cn2_vinl* second = take<cn2_vinl>(rec.onLine);
-        return make<ev2_pt_ii>(point, second, first);
-    }
+    if (rec.nI >= 2)
+        return makeFromTwo<ev2_pt_ii, cn2_vinl>(point, rec.onLine);
     if (rec.nI == 1) {
         cn2_vinl* line = take<cn2_vinl>(rec.onLine);
         if (rec.nS >= 1)
@@ -173,11 +193,8 @@ ev_base* pointTwoStage(cn2_pt* point, EvChoicePt& rec)
             return make<ev2_pt_di>(point, take<cn2_vtov>(rec.distance), line);
         return make<ev2_pt_ic>(point, line, take<cn2_vinc>(rec.onCircle));
     }
-    if (rec.nS >= 2) {
-        cn2_vslv* first = take<cn2_vslv>(rec.slope);
-        cn2_vslv* second = take<cn2_vslv>(rec.slope);
-        return make<ev2_pt_ss>(point, second, first);
-    }
+    if (rec.nS >= 2)
+        return makeFromTwo<ev2_pt_ss, cn2_vslv>(point, rec.slope);
     if (rec.nS == 1) {
         if (rec.nC >= 1) {
             cn2_vinc* circle = take<cn2_vinc>(rec.onCircle);
@@ -186,18 +203,13 @@ ev_base* pointTwoStage(cn2_pt* point, EvChoicePt& rec)
         cn2_vtov* distance = take<cn2_vtov>(rec.distance);
         return make<ev2_pt_ds>(point, distance, take<cn2_vslv>(rec.slope));
     }
-    if (rec.nC >= 2) {
-        cn2_vinc* first = take<cn2_vinc>(rec.onCircle);
-        cn2_vinc* second = take<cn2_vinc>(rec.onCircle);
-        return make<ev2_pt_cc>(point, second, first);
-    }
+    if (rec.nC >= 2)
+        return makeFromTwo<ev2_pt_cc, cn2_vinc>(point, rec.onCircle);
     if (rec.nC == 1) {
         cn2_vtov* distance = take<cn2_vtov>(rec.distance);
         return make<ev2_pt_dc>(point, distance, take<cn2_vinc>(rec.onCircle));
     }
-    cn2_vtov* first = take<cn2_vtov>(rec.distance);
-    cn2_vtov* second = take<cn2_vtov>(rec.distance);
-    return make<ev2_pt_dd>(point, second, first);
+    return makeFromTwo<ev2_pt_dd, cn2_vtov>(point, rec.distance);
 }
 
 // One curve and a free DOF: the point moves to the nearest point of the preferred family's curve.
@@ -271,13 +283,8 @@ void noteLinePart(const cn2_line* line, const cn_isSub* sub, EvChoiceLn& rec)
 
 void sortLn(const cn2_line* line, cn_list& ready, EvChoiceLn& rec)
 {
-    cn_listCursor cursor(ready);
-    while (!cursor.finished()) {
-        cn_object* entry = cursor.next();
-        if (entry == nullptr)
-            continue;
-        const cn_constr* c = constraintOf(entry);
-        switch (c != nullptr ? c->getCnsCode() : cnCodeNone) {
+    sortReady(ready, [&](cn_object* entry, const cn_constr* c, int code) {
+        switch (code) {
         case cnCodeIsSub: noteLinePart(line, static_cast<const cn_isSub*>(c), rec); break;
         case cnCodeVinl: rec.onLine.append(entry); break;
         case cnCodeDagd: rec.angle.append(entry); break;
@@ -285,7 +292,7 @@ void sortLn(const cn2_line* line, cn_list& ready, EvChoiceLn& rec)
         case cnCodeLpdl: rec.parallel.append(entry); break;
         default: rec.other.append(entry); break;
         }
-    }
+    });
     rec.nI = rec.onLine.getCount();
     rec.nT = rec.tangent.getCount();
     rec.nA = std::min(rec.angle.getCount(), 1);
@@ -313,11 +320,8 @@ ev_base* lineTwoStage(cn2_line* line, EvChoiceLn& rec)
 {
     if (rec.nP >= 1)
         return make<ev2_ln_lpdl>(line, take<cn2_lpdl>(rec.parallel));
-    if (rec.nI >= 2) {
-        cn2_vinl* first = take<cn2_vinl>(rec.onLine);
-        cn2_vinl* second = take<cn2_vinl>(rec.onLine);
-        return make<ev2_ln_ii>(line, second, first);
-    }
+    if (rec.nI >= 2)
+        return makeFromTwo<ev2_ln_ii, cn2_vinl>(line, rec.onLine);
     if (rec.nI == 1) {
         cn2_vinl* point = take<cn2_vinl>(rec.onLine);
         if (rec.nA >= 1)
@@ -328,9 +332,7 @@ ev_base* lineTwoStage(cn2_line* line, EvChoiceLn& rec)
         cn2_dagd* angle = take<cn2_dagd>(rec.angle);
         return make<ev2_ln_at>(line, angle, take<cn2_ltgc>(rec.tangent));
     }
-    cn2_ltgc* first = take<cn2_ltgc>(rec.tangent);
-    cn2_ltgc* second = take<cn2_ltgc>(rec.tangent);
-    return make<ev2_ln_tt>(line, second, first);
+    return makeFromTwo<ev2_ln_tt, cn2_ltgc>(line, rec.tangent);
 }
 
 ev_base* lineOneStage(cn2_line* line, EvChoiceLn& rec)
@@ -379,34 +381,21 @@ void noteCirclePart(const cn2_crcl* circle, const cn_isSub* sub, EvChoiceCl& rec
     const cn_object* part = sub->getPart();
     if (part == nullptr)
         return;
-    if (part == circle->partAt(1)) {
-        rec.radiusReady = true;
-        if (part->isSolved())
-            std::printf("UnexpRdyRadiusForCrcl\n");
-    }
-    if (part == circle->partAt(0)) {
-        rec.midReady = true;
-        if (part->isSolved())
-            std::printf("UnexpRdyMidPtForCrcl\n");
-    }
+    notePartReady(part, circle->partAt(1), rec.radiusReady, "UnexpRdyRadiusForCrcl");
+    notePartReady(part, circle->partAt(0), rec.midReady, "UnexpRdyMidPtForCrcl");
 }
 
 void sortCl(const cn2_crcl* circle, cn_list& ready, EvChoiceCl& rec)
 {
-    cn_listCursor cursor(ready);
-    while (!cursor.finished()) {
-        cn_object* entry = cursor.next();
-        if (entry == nullptr)
-            continue;
-        const cn_constr* c = constraintOf(entry);
-        switch (c != nullptr ? c->getCnsCode() : cnCodeNone) {
+    sortReady(ready, [&](cn_object* entry, const cn_constr* c, int code) {
+        switch (code) {
         case cnCodeIsSub: noteCirclePart(circle, static_cast<const cn_isSub*>(c), rec); break;
         case cnCodeVinc: rec.onCircle.append(entry); break;
         case cnCodeLtgc: rec.tangentLine.append(entry); break;
         case cnCodeCtgc: rec.tangentCircle.append(entry); break;
         default: rec.other.append(entry); break;
         }
-    }
+    });
     if (rec.radiusReady && rec.midReady)
         rec.fixed = true;
     rec.nC = rec.onCircle.getCount();
@@ -417,29 +406,21 @@ void sortCl(const cn2_crcl* circle, cn_list& ready, EvChoiceCl& rec)
 
 ev_base* circleTwoStage(cn2_crcl* circle, EvChoiceCl& rec)
 {
-    if (rec.nC >= 2) {
-        cn2_vinc* first = take<cn2_vinc>(rec.onCircle);
-        cn2_vinc* second = take<cn2_vinc>(rec.onCircle);
-        return make<ev2_cl_cc>(circle, second, first);
-    }
+    if (rec.nC >= 2)
+        return makeFromTwo<ev2_cl_cc, cn2_vinc>(circle, rec.onCircle);
     if (rec.nC == 1) {
         cn2_vinc* point = take<cn2_vinc>(rec.onCircle);
         if (rec.nCT >= 1)
             return make<ev2_cl_c2>(circle, point, take<cn2_ctgc>(rec.tangentCircle));
         return make<ev2_cl_ct>(circle, point, take<cn2_ltgc>(rec.tangentLine));
     }
-    if (rec.nCT >= 2) {
-        cn2_ctgc* first = take<cn2_ctgc>(rec.tangentCircle);
-        cn2_ctgc* second = take<cn2_ctgc>(rec.tangentCircle);
-        return make<ev2_cl_22>(circle, second, first);
-    }
+    if (rec.nCT >= 2)
+        return makeFromTwo<ev2_cl_22, cn2_ctgc>(circle, rec.tangentCircle);
     if (rec.nCT == 1) {
         cn2_ltgc* line = take<cn2_ltgc>(rec.tangentLine);
         return make<ev2_cl_t2>(circle, line, take<cn2_ctgc>(rec.tangentCircle));
     }
-    cn2_ltgc* first = take<cn2_ltgc>(rec.tangentLine);
-    cn2_ltgc* second = take<cn2_ltgc>(rec.tangentLine);
-    return make<ev2_cl_tt>(circle, second, first);
+    return makeFromTwo<ev2_cl_tt, cn2_ltgc>(circle, rec.tangentLine);
 }
 
 ev_base* circleGuessStage(cn2_crcl* circle, EvChoiceCl& rec)
@@ -472,18 +453,13 @@ struct EvChoiceDir {
 
 void sortDir(cn_list& ready, EvChoiceDir& rec)
 {
-    cn_listCursor cursor(ready);
-    while (!cursor.finished()) {
-        cn_object* entry = cursor.next();
-        if (entry == nullptr)
-            continue;
-        const cn_constr* c = constraintOf(entry);
-        switch (c != nullptr ? c->getCnsCode() : cnCodeNone) {
+    sortReady(ready, [&](cn_object* entry, const cn_constr*, int code) {
+        switch (code) {
         case cnCodeIsSub: rec.fixed = true; break;
         case cnCodeDagd: rec.angle.append(entry); break;
         default: rec.other.append(entry); break;
         }
-    }
+    });
     rec.nA = rec.angle.getCount();
 }
 

@@ -15,29 +15,10 @@
 
 namespace {
 
-point_obj pointOf(const cn_object* object, int which)
-{
-    const auto* point = static_cast<const cn2_pt*>(object);
-    return point != nullptr ? point->point(which) : point_obj{};
-}
-
-circle_obj circleOf(const cn_object* object, int which)
-{
-    const auto* circle = static_cast<const cn2_crcl*>(object);
-    return circle != nullptr ? circle->circle(which) : circle_obj{};
-}
-
-line_obj lineOf(const cn_object* object, int which)
-{
-    const auto* line = static_cast<const cn2_line*>(object);
-    return line != nullptr ? line->line(which) : line_obj{};
-}
-
-point_obj startPosition(const ev_simple& step)
-{
-    const double* start = step.getInitPosition();
-    return point_obj(start[0], start[1], 0.0);
-}
+using ev2_stepArgs::circleOf;
+using ev2_stepArgs::lineOf;
+using ev2_stepArgs::pointOf;
+using ev2_stepArgs::startPosition;
 
 // The evaluation values of the circle: the mid point's position and the radius.
 void writeCircle(cn2_crcl* target, const point_obj& centre, double radius)

@@ -12,35 +12,15 @@
 
 namespace {
 
-point_obj pointOf(const cn_object* object, int which)
-{
-    const auto* point = static_cast<const cn2_pt*>(object);
-    return point != nullptr ? point->point(which) : point_obj{};
-}
-
-circle_obj circleOf(const cn_object* object, int which)
-{
-    const auto* circle = static_cast<const cn2_crcl*>(object);
-    return circle != nullptr ? circle->circle(which) : circle_obj{};
-}
-
-line_obj lineOf(const cn_object* object, int which)
-{
-    const auto* line = static_cast<const cn2_line*>(object);
-    return line != nullptr ? line->line(which) : line_obj{};
-}
+using ev2_stepArgs::circleOf;
+using ev2_stepArgs::lineOf;
+using ev2_stepArgs::pointOf;
+using ev2_stepArgs::startPosition;
 
 point_obj dirOf(const cn_object* object, int which)
 {
     const auto* dir = static_cast<const cn2_dir*>(object);
     return dir != nullptr ? dir->vector(which) : point_obj{};
-}
-
-// The start position with its third component taken as 0 (a position, not a direction angle).
-point_obj startPosition(const ev_simple& step)
-{
-    const double* start = step.getInitPosition();
-    return point_obj(start[0], start[1], 0.0);
 }
 
 // The constraint's value a (an angle or a distance), signed by an orientation bit. For an angle:

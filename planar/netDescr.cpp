@@ -15,14 +15,9 @@
 
 namespace {
 
-// Unnamed transfer objects (the default getName gives null) print as "???".
-const char* nameOf(const CSTransfObj* object)
-{
-    const char* name = object != nullptr ? object->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
-
-const char* nameOf(const cn_object* object)
+// Unnamed transfer and network objects (the default getName gives null) print as "???".
+template <class Object>
+const char* nameOf(const Object* object)
 {
     const char* name = object != nullptr ? object->getName() : nullptr;
     return name != nullptr ? name : "???";
@@ -189,84 +184,56 @@ bool NDlnEq::holds() const
     return residualHolds(r, relation_);
 }
 
-// ---- NDsin, NDcos, NDabs ---------------------------------------------------------------------
+// ---- NDfunction1: NDsin, NDcos, NDabs --------------------------------------------------------
 
-NDsin::NDsin(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner,
-             netDescrBuilder* solver)
-    : netDescr(owner), y_(y), x_(x), relation_(relation), solver_(solver)
+NDfunction1::NDfunction1(const char* name, Function function, BuildCall buildCall, CSTO_param* y,
+                         CSTO_param* x, int relation, netDescrBoss* owner, netDescrBuilder* solver)
+    : netDescr(owner), name_(name), function_(function), buildCall_(buildCall), y_(y), x_(x),
+      relation_(relation), solver_(solver)
 {
 }
 
-void NDsin::printTo(FILE* file) const
+void NDfunction1::printTo(FILE* file) const
 {
-    std::fprintf(file, "sin(%s, %s, %s)\n", nameOf(y_), descrRelationName(relation_), nameOf(x_));
+    std::fprintf(file, "%s(%s, %s, %s)\n", name_, nameOf(y_), descrRelationName(relation_),
+                 nameOf(x_));
 }
 
-int NDsin::build()
+int NDfunction1::build()
 {
-    return solver_->sin(y_, x_, relation_);
+    return (solver_->*buildCall_)(y_, x_, relation_);
 }
 
-bool NDsin::uses(const CSTransfObj* object) const
+bool NDfunction1::uses(const CSTransfObj* object) const
 {
     return isOneOf(object, {y_, x_});
 }
 
-bool NDsin::holds() const
+bool NDfunction1::holds() const
 {
-    return residualHolds(y_->getValue() - std::sin(x_->getValue()), relation_);
+    return residualHolds(y_->getValue() - function_(x_->getValue()), relation_);
+}
+
+// The standard functions may not have their address taken; the lambdas wrap them.
+NDsin::NDsin(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner,
+             netDescrBuilder* solver)
+    : NDfunction1("sin", [](double v) { return std::sin(v); }, &netDescrBuilder::sin, y, x,
+                  relation, owner, solver)
+{
 }
 
 NDcos::NDcos(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner,
              netDescrBuilder* solver)
-    : netDescr(owner), y_(y), x_(x), relation_(relation), solver_(solver)
+    : NDfunction1("cos", [](double v) { return std::cos(v); }, &netDescrBuilder::cos, y, x,
+                  relation, owner, solver)
 {
-}
-
-void NDcos::printTo(FILE* file) const
-{
-    std::fprintf(file, "cos(%s, %s, %s)\n", nameOf(y_), descrRelationName(relation_), nameOf(x_));
-}
-
-int NDcos::build()
-{
-    return solver_->cos(y_, x_, relation_);
-}
-
-bool NDcos::uses(const CSTransfObj* object) const
-{
-    return isOneOf(object, {y_, x_});
-}
-
-bool NDcos::holds() const
-{
-    return residualHolds(y_->getValue() - std::cos(x_->getValue()), relation_);
 }
 
 NDabs::NDabs(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner,
              netDescrBuilder* solver)
-    : netDescr(owner), y_(y), x_(x), relation_(relation), solver_(solver)
+    : NDfunction1("abs", [](double v) { return std::fabs(v); }, &netDescrBuilder::abs, y, x,
+                  relation, owner, solver)
 {
-}
-
-void NDabs::printTo(FILE* file) const
-{
-    std::fprintf(file, "abs(%s, %s, %s)\n", nameOf(y_), descrRelationName(relation_), nameOf(x_));
-}
-
-int NDabs::build()
-{
-    return solver_->abs(y_, x_, relation_);
-}
-
-bool NDabs::uses(const CSTransfObj* object) const
-{
-    return isOneOf(object, {y_, x_});
-}
-
-bool NDabs::holds() const
-{
-    return residualHolds(y_->getValue() - std::fabs(x_->getValue()), relation_);
 }
 
 // ---- NDatan2 ---------------------------------------------------------------------------------

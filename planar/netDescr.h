@@ -134,49 +134,44 @@ private:
     netDescrBuilder* solver_;
 };
 
-class NDsin : public netDescr {   // y = sin x
+// y relation f(x) for one of the builder's one-argument functions; NDsin, NDcos and NDabs differ
+// only in the function, its printed name and the builder call.
+class NDfunction1 : public netDescr {
+public:
+    void printTo(FILE* file) const override;
+    int build() override;
+    bool uses(const CSTransfObj* object) const override;
+    bool holds() const override;
+
+protected:
+    using Function = double (*)(double);
+    using BuildCall = int (netDescrBuilder::*)(CSTO_param*, CSTO_param*, int);
+    NDfunction1(const char* name, Function function, BuildCall buildCall, CSTO_param* y,
+                CSTO_param* x, int relation, netDescrBoss* owner, netDescrBuilder* solver);
+
+private:
+    const char* name_;
+    Function function_;
+    BuildCall buildCall_;
+    CSTO_param* y_;
+    CSTO_param* x_;
+    int relation_;
+    netDescrBuilder* solver_;
+};
+
+class NDsin : public NDfunction1 {   // y = sin x
 public:
     NDsin(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner, netDescrBuilder* solver);
-    void printTo(FILE* file) const override;
-    int build() override;
-    bool uses(const CSTransfObj* object) const override;
-    bool holds() const override;
-
-private:
-    CSTO_param* y_;
-    CSTO_param* x_;
-    int relation_;
-    netDescrBuilder* solver_;
 };
 
-class NDcos : public netDescr {   // y = cos x
+class NDcos : public NDfunction1 {   // y = cos x
 public:
     NDcos(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner, netDescrBuilder* solver);
-    void printTo(FILE* file) const override;
-    int build() override;
-    bool uses(const CSTransfObj* object) const override;
-    bool holds() const override;
-
-private:
-    CSTO_param* y_;
-    CSTO_param* x_;
-    int relation_;
-    netDescrBuilder* solver_;
 };
 
-class NDabs : public netDescr {   // y = |x|
+class NDabs : public NDfunction1 {   // y = |x|
 public:
     NDabs(CSTO_param* y, CSTO_param* x, int relation, netDescrBoss* owner, netDescrBuilder* solver);
-    void printTo(FILE* file) const override;
-    int build() override;
-    bool uses(const CSTransfObj* object) const override;
-    bool holds() const override;
-
-private:
-    CSTO_param* y_;
-    CSTO_param* x_;
-    int relation_;
-    netDescrBuilder* solver_;
 };
 
 class NDatan2 : public netDescr {   // y = atan2(a, b)
