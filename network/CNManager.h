@@ -247,6 +247,7 @@ protected:
                              const std::vector<unsigned>& selectors);
     int finishDistribution();   // group order, first matching, counters
     int nextDistribution();
+    int acceptDistribution(bool found, const char* failure);   // counts it, or ends the change
     int findPlan();
     int dgToCn();
     int buildPlan();

@@ -307,16 +307,8 @@ int CNManager::finishDistribution()
         ok = graph_->findFirstMatching(*matching_, context->DBG_B_WEAK_DA) &&
              matching_->countUse(changeGroup_);
         analysisTime_ += phaseClock_.elapsed();
-        if (ok) {
-            ++g_numDistributions;
-            if (context->DBG_P_BG_DUMP_AFT)
-                matching_->printResults();
-            return 1;
-        }
     }
-    message(kNoDistribution);
-    resetChange();
-    return 0;
+    return acceptDistribution(ok, kNoDistribution);
 }
 
 int CNManager::nextDistribution()
@@ -326,15 +318,22 @@ int CNManager::nextDistribution()
     bool ok = graph_->findNextMatching(*matching_, context->DBG_B_WEAK_DA) &&
               matching_->countUse(changeGroup_);
     analysisTime_ += phaseClock_.elapsed();
-    if (ok) {
-        ++g_numDistributions;
-        if (context->DBG_P_BG_DUMP_AFT)
-            matching_->printResults();
-        return 1;
+    return acceptDistribution(ok, kNoNextDistribution);
+}
+
+// One end for both searches: a found distribution is counted (and dumped on request); none
+// ends the change, so no plan of a stale distribution survives.
+int CNManager::acceptDistribution(bool found, const char* failure)
+{
+    if (!found) {
+        message(failure);
+        resetChange();
+        return 0;
     }
-    message(kNoNextDistribution);
-    resetChange();
-    return 0;
+    ++g_numDistributions;
+    if (getContext()->DBG_P_BG_DUMP_AFT)
+        matching_->printResults();
+    return 1;
 }
 
 int CNManager::findPlan()
