@@ -251,11 +251,8 @@ void CNManager::unregisterElem(cn_element* element)
     for (auto c = elemData_->constants.begin(); c != elemData_->constants.end(); ++c) {
         if (c->second != element)
             continue;
-        auto transfer = constantTransfers_.find(c->first);
-        if (transfer != constantTransfers_.end()) {
-            delete transfer->second;   // the argument is being killed and no longer reads it
-            constantTransfers_.erase(transfer);
-        }
+        // The constant's transfer object stays: callers keep it as the parameter of their
+        // constraints, and a rebuilt network makes the constant anew around the same object.
         elemData_->constants.erase(c);
         break;
     }
@@ -525,11 +522,13 @@ cn_arg* CNManager::makeConstArg(double value, const char* name)
     } else {
         argName = name;
     }
-    auto* transfer = new CSTO_paramNFT(key);
-    transfer->setName(argName.c_str());
-    transfer->setStatus(2);
-    transfer->setDescription("");
-    constantTransfers_[key] = transfer;
+    CSTO_paramNFT*& transfer = constantTransfers_[key];
+    if (transfer == nullptr) {
+        transfer = new CSTO_paramNFT(key);
+        transfer->setName(argName.c_str());
+        transfer->setStatus(2);
+        transfer->setDescription("");
+    }
     auto* arg = new cn_arg(transfer, this, argName.c_str());
     arg->addDof(-arg->dofCount(), -arg->fixedDofCount());
     notifyChangeOfDOF(arg);

@@ -304,7 +304,7 @@ private:
     cn_list ready_;
     CNManagerElemData* elemData_ = nullptr;   // owned; null once destroyed
     CNFeatureInfo* featureInfo_ = nullptr;
-    std::map<double, CSTO_paramNFT*> constantTransfers_;   // owned
+    std::map<double, CSTO_paramNFT*> constantTransfers_;   // owned; outlive their arguments
 };
 
 // Removes trailing zeros after a decimal point in place ("1.50" -> "1.5", "2.000" -> "2");

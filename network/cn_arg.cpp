@@ -111,7 +111,7 @@ cn_arg::cn_arg(double x, CNManager* manager, const char* name) : cn_object(1, 0,
     initArgument(x);
 }
 
-cn_arg::cn_arg(CSTO_paramNFT* transfer, CNManager* manager, const char* name)
+cn_arg::cn_arg(CSTO_param* transfer, CNManager* manager, const char* name)
     : cn_object(1, 0, manager, name), transfer_(transfer)
 {
     initArgument(transfer != nullptr ? transfer->getValue() : 0.0);

@@ -8,7 +8,7 @@
 
 #include "network/cn_constr.h"
 
-class CSTO_paramNFT;
+class CSTO_param;
 
 // pi as the derived arguments and the angle unwrapping use it (the mirror constant, the wrap).
 constexpr double kArgPi = 3.141592653589793;
@@ -16,7 +16,8 @@ constexpr double kArgPi = 3.141592653589793;
 class cn_arg : public cn_object {
 public:
     cn_arg(double x, CNManager* manager, const char* name);
-    cn_arg(CSTO_paramNFT* transfer, CNManager* manager, const char* name);   // transfer not owned
+    // Bound to any parameter transfer object (an element's or a manager constant's); not owned.
+    cn_arg(CSTO_param* transfer, CNManager* manager, const char* name);
     cn_arg(const cn_arg* other, const char* name);                           // other's manager and value
 
     const char* className() const override;
@@ -62,7 +63,7 @@ private:
     double value_ = 0.0;
     double evalValue_ = 0.0;
     bool isAngle_ = false;
-    CSTO_paramNFT* transfer_ = nullptr;
+    CSTO_param* transfer_ = nullptr;
 };
 
 // The scalar equations; each holds one equation over its arguments in the order given.

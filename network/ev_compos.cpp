@@ -10,6 +10,8 @@
 #include "network/cn_element.h"
 #include "network/cn_list.h"
 #include "network/ev_chk.h"
+#include "network/ev_hybr.h"
+#include "network/ev_multi.h"
 #include "network/ev_simple.h"
 #include "network/extPlanDef.h"
 
@@ -41,9 +43,9 @@ ev_base* ev_compos::stepAt(int i) const
 void ev_compos::addStep(ev_base* step)
 {
     // A vector instead of a fixed array: a recorded plan or an iterative step may exceed the hint.
+    // No parent link: getRootValue follows parents, and a measurement held here must report its
+    // own residual to the iterative step that reads it, not the plan's.
     steps_.push_back(step);
-    if (step != nullptr)
-        step->setParent(this);
 }
 
 int ev_compos::drainToParent(ev_compos*) { return 0; }
@@ -364,11 +366,20 @@ int ev_solver::evaluate()
 
 namespace {
 
-// The iterative steps (hybrid, multi-variable, coupled univariate) are not part of this library
-// yet: without them a set of coupled objects cannot be planned and the construction fails.
-ev_compos* makeIterativeStep(cnContext*, int /*planType*/, int /*count*/, int /*maxGuesses*/)
+// The iterative step of a plan type for the coupled objects; null for a type without one.
+ev_compos* makeIterativeStep(cnContext* context, int planType, int count, int maxGuesses)
 {
-    return nullptr;
+    switch (planType) {
+    case 0:   // one guess at a time; nested hybrid steps take the further guesses
+        return new ev_hybr(context, count, maxGuesses - 1, "");
+    case 1:   // all guesses at once: Broyden (1) or box bisection (2)
+    case 2:
+        return new ev_multi(context, count, planType, maxGuesses, "");
+    case 3:   // one hybrid search per guess, nested like the guesses and their measurements
+        return new ev_cuni(context, count, maxGuesses, "");
+    default:
+        return nullptr;
+    }
 }
 
 }   // namespace
@@ -608,10 +619,13 @@ bool ev_compos::buildFromExtPlan(extPlanDef* plan, extPlanDefEntry*& cursor)
         if (entry->isMeasurement())
             result = false;
         if (entry->isGuess()) {
-            // A guess opens an iterative block, which the hybrid iterative step would consume;
-            // that step is not part of this library yet, so the block cannot be rebuilt.
-            addStep(new ev_nop());
-            result = false;
+            // A guess opens an iterative block. The block consumes its entries through its
+            // measurement and leaves the cursor on the entry after it, which is built next.
+            auto* block = new ev_hybr(context_, plan->count(), getMaxGuesses() - 1, "");
+            if (!block->buildFromExtPlan(plan, cursor))
+                result = false;
+            addStep(block);
+            continue;
         } else {
             ev_base* step = entry->build();
             if (step == nullptr) {

@@ -199,6 +199,9 @@ void zf_sampleStore::recordSignChange(zf_sample* a, zf_sample* b)
 {
     if (!a->valid || !b->valid || !(a->y * b->y < 0.0))
         return;
+    // A crossing next to an accepted zero is that zero: refining it would find it twice.
+    if (a->isZero || b->isZero)
+        return;
     if (std::fabs(a->y) > zf::kPoleMagnitude && std::fabs(b->y) > zf::kPoleMagnitude)
         return;
     ++nextNumber_;

@@ -201,3 +201,27 @@ void cn2_pt::setPoint(const point_obj& p, int which)
 
 cn_arg* cn2_pt::xArg() const { return argPartOf(this, 0); }
 cn_arg* cn2_pt::yArg() const { return argPartOf(this, 1); }
+cn_arg* cn2_pt::yParam() const { return argPartOf(this, 1); }
+
+void cn2_pt::setFromTransfer(const CSTO2_point& source, int flag)
+{
+    if (cn_arg* x = xArg())
+        x->setValue(source.getX(), flag);
+    if (cn_arg* y = yArg())
+        y->setValue(source.getY(), flag);
+}
+
+namespace {
+
+int partValue(const cn_arg* part, double* out, int which)
+{
+    if (part == nullptr || out == nullptr)
+        return 0;
+    *out = part->value(which);
+    return 1;
+}
+
+}  // namespace
+
+int cn2_pt::xValue(double* out, int which) const { return partValue(xArg(), out, which); }
+int cn2_pt::yValue(double* out, int which) const { return partValue(yArg(), out, which); }

@@ -51,6 +51,13 @@ public:
     cn_arg* xArg() const;   // part 0; null once it is gone
     cn_arg* yArg() const;   // part 1
 
+    // The X and Y parameters take the source's coordinates through setValue(·, flag).
+    void setFromTransfer(const CSTO2_point& source, int flag);
+    // *out := the X / Y parameter's value(which); 0 and out untouched when the part is gone.
+    int xValue(double* out, int which) const;
+    int yValue(double* out, int which) const;
+    cn_arg* yParam() const;   // the second part, the Y parameter; null when there is none
+
 private:
     void makeParts(double x, double y);
 

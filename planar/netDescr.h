@@ -31,8 +31,8 @@ public:
 };
 
 // The relation builders a description's build calls: the solver's transformer working on the
-// solver's manager. The solver implements it by forwarding to its transformer; every result is
-// the transformer's (1 made or merged, 2 already present, 0 contradicts what is present).
+// solver's manager. The transformer (CN2D_transformer) implements it and the descriptions call it
+// directly; results: 1 made or merged, 2 already present, 0 contradicts what is present.
 class netDescrBuilder {
 public:
     virtual ~netDescrBuilder() = default;

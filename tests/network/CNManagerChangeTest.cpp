@@ -187,10 +187,12 @@ TEST(CNManagerChange, AFailedPreparationLeavesNoPlan)
     EXPECT_DOUBLE_EQ(y->getValue(), 1.0);
 }
 
-// Coupled equations need an iterative step; without one the preparation fails cleanly.
+// Coupled equations need an iterative step; without one (no guesses allowed) the preparation
+// fails cleanly.
 TEST(CNManagerChange, CoupledEquationsWithoutIterativeStepsFailCleanly)
 {
     Net net;
+    net.manager.setMaxGuesses(0);
     cn_arg* x = net.arg(0.0, "x");
     cn_arg* y = net.arg(0.0, "y");
     cn_arg* z = net.arg(0.0, "z");

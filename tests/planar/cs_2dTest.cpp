@@ -1,0 +1,412 @@
+// tests/planar/cs_2dTest.cpp
+//
+// The solver's interface outside the change protocol: relation texts, where each description is
+// filed, the settings, null handles, the half-space hint, constants, fix notifications and the
+// identities with the dictionary's refusals.
+#include "tests/planar/cs_2dTestSupport.h"
+
+#include "network/CSTO_NFT.h"
+#include "network/cn_arg.h"
+#include "planar/CSConfigInfo.h"
+
+#include <string>
+#include <vector>
+
+using namespace cs2d_test;
+
+// ---- relation texts -----------------------------------------------------------------------------
+
+struct RelationCase {
+    const char* text;
+    int kind;   // -1: not a relation
+};
+
+const RelationCase kRelationCases[] = {
+    {"==", 0}, {">=", 1}, {"<=", 2}, {">", 3}, {"<", 4}, {"!=", 5},
+    {"=", -1}, {">= ", -1}, {"", -1}, {"=>", -1},
+};
+
+class cs_2dRelationTest : public SolverTest, public ::testing::WithParamInterface<RelationCase> {};
+
+TEST_P(cs_2dRelationTest, WholeTextsOnlyAreRelations)
+{
+    const RelationCase& k = GetParam();
+    EXPECT_EQ(solver->isValidRelation(k.text), k.kind != -1);
+    EXPECT_EQ(cs_2d::parseRelation(k.text), k.kind);
+    if (k.kind != -1) {
+        EXPECT_STREQ(cs_2d::relationName(k.kind), k.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, cs_2dRelationTest, ::testing::ValuesIn(kRelationCases));
+
+TEST_F(SolverTest, NullRelationIsAPlainEquation)
+{
+    EXPECT_FALSE(solver->isValidRelation(nullptr));
+    EXPECT_EQ(cs_2d::parseRelation(nullptr), -1);
+    EXPECT_STREQ(cs_2d::relationName(-1), "=");
+    EXPECT_STREQ(cs_2d::relationName(6), "??");
+}
+
+// ---- where descriptions are filed ---------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    bool line;         // lagl of two lines, else vtov of two points
+    double value;      // distance or angle
+    int status;
+    bool identity;     // expected in the identity list
+};
+
+const PlacementCase kPlacementCases[] = {
+    {"vtov_zero_free", false, 0.0, CSTO_free, false},
+    {"vtov_zero_fixed", false, 0.0, CSTO_fixed, true},
+    {"vtov_zero_frozen", false, 0.0, CSTO_frozen, true},
+    {"vtov_nonzero_fixed", false, 0.5, CSTO_fixed, false},
+    {"lagl_frozen_pi", true, kPi, CSTO_frozen, true},
+    {"lagl_frozen_zero", true, 0.0, CSTO_frozen, true},
+    {"lagl_free_pi", true, kPi, CSTO_free, false},
+    {"lagl_fixed_pi", true, kPi, CSTO_fixed, false},
+    {"lagl_frozen_one", true, 1.0, CSTO_frozen, false},
+};
+
+class cs_2dPlacementTest : public SolverTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(cs_2dPlacementTest, DegenerateRelationsGoToTheIdentityList)
+{
+    const PlacementCase& k = GetParam();
+    TestPoint p("p", 0, 0), q("q", 1, 0);
+    TestLine l1("l1", 0, 0), l2("l2", 1, 0);
+    TestParam value("value", k.value, k.status);
+    netDescr* d = k.line ? solver->lagl(&l1, &l2, &value) : solver->vtov(&p, &q, &value, nullptr);
+    ASSERT_NE(d, nullptr);
+    const KVNArray<netDescr*>& expected = k.identity ? impl().identityList() : impl().constraintList();
+    const KVNArray<netDescr*>& other = k.identity ? impl().constraintList() : impl().identityList();
+    ASSERT_EQ(expected.count(), 1u);
+    EXPECT_EQ(*expected.at(0), d);
+    EXPECT_EQ(other.count(), 0u);
+    EXPECT_EQ(impl().identityListDirty(), k.identity);
+    EXPECT_EQ(impl().constraintListDirty(), !k.identity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, cs_2dPlacementTest, ::testing::ValuesIn(kPlacementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SolverTest, SimplifiedLinearEquationBecomesAnIdentity)
+{
+    TestParam y("y", 2), x("x", 2), one("one", 1, CSTO_frozen), zero("zero", 0, CSTO_frozen);
+    solver->lnEq(&y, &one, &x, &zero, nullptr, true);
+    EXPECT_EQ(impl().identityList().count(), 1u);
+    solver->lnEq(&y, &one, &x, &zero, "==", true);
+    EXPECT_EQ(impl().constraintList().count(), 1u);
+}
+
+TEST_F(SolverTest, RemoveCnsTakesADescriptionOutOnce)
+{
+    TestPoint p("p", 0, 0), q("q", 1, 0);
+    TestParam d("d", 1, CSTO_fixed);
+    netDescr* kept = solver->vtov(&p, &q, &d, nullptr);
+    netDescr* removed = solver->vtov(&q, &p, &d, ">=");
+    impl().makeConsistent(nullptr);   // the rebuild clears the dirty flags
+    ASSERT_FALSE(impl().constraintListDirty());
+    EXPECT_EQ(solver->removeCns(removed), 1);
+    EXPECT_TRUE(impl().constraintListDirty());
+    ASSERT_EQ(impl().constraintList().count(), 1u);
+    EXPECT_EQ(*impl().constraintList().at(0), kept);
+    impl().makeConsistent(nullptr);
+    EXPECT_EQ(solver->removeCns(removed), 0);
+    EXPECT_FALSE(impl().constraintListDirty());
+    EXPECT_FALSE(impl().identityListDirty());
+    // The handle stays valid after its removal.
+    solver->activateCns(removed);
+    EXPECT_EQ(removed->isActive(), 1);
+}
+
+TEST_F(SolverTest, NullHandlesChangeNothing)
+{
+    EXPECT_EQ(solver->removeCns(nullptr), 0);
+    EXPECT_EQ(solver->deactivateCns(nullptr), 0);
+    EXPECT_EQ(solver->activateCns(nullptr), 0);
+    EXPECT_EQ(solver->removeElement(nullptr), 0);
+    EXPECT_FALSE(impl().identityListDirty());
+    EXPECT_FALSE(impl().constraintListDirty());
+}
+
+TEST_F(SolverTest, SwitchingADescriptionMarksTheIdentityListOnlyOnARealChange)
+{
+    TestPoint p("p", 0, 0), q("q", 1, 0);
+    TestParam d("d", 1, CSTO_fixed);
+    netDescr* vtov = solver->vtov(&p, &q, &d, nullptr);
+    solver->makeConsistent(nullptr);
+    EXPECT_EQ(solver->activateCns(vtov), 1);
+    EXPECT_FALSE(impl().identityListDirty());
+    EXPECT_EQ(solver->deactivateCns(vtov), 1);
+    EXPECT_TRUE(impl().identityListDirty());
+    EXPECT_EQ(vtov->isActive(), 0);
+}
+
+// ---- half-space hint ----------------------------------------------------------------------------
+
+TEST_F(SolverTest, HalfSpaceHintNeedsATagAndExactlyThreePoints)
+{
+    TestPoint a("a", 0, 0), b("b", 1, 0), c("c", 0, 1), e("e", 1, 1);
+    CSConfigInfo2_True left;
+    EXPECT_EQ(solver->hintXHSpts2(&left, {&a, &b}), nullptr);
+    EXPECT_EQ(solver->hintXHSpts2(&left, {&a, &b, &c, &e}), nullptr);
+    // A hint without a tag has no side; taking it would crash its later tests.
+    EXPECT_EQ(solver->hintXHSpts2(nullptr, {&a, &b, &c}), nullptr);
+    EXPECT_EQ(impl().constraintList().count(), 0u);
+    netDescr* hint = solver->hintXHSpts2(&left, {&a, &b, &c});
+    ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(impl().constraintList().count(), 1u);
+    EXPECT_EQ(*impl().constraintList().at(0), hint);
+    EXPECT_TRUE(hint->holds());   // c lies left of a -> b
+}
+
+// ---- settings -----------------------------------------------------------------------------------
+
+TEST_F(SolverTest, ANewSolverUsesTheWeakDistributionAndOneContext)
+{
+    EXPECT_EQ(solver->getContext()->DBG_B_WEAK_DA, 1);
+    EXPECT_EQ(solver->getContextSynced(0), solver->getContext());
+    EXPECT_EQ(static_cast<CNManager&>(impl()).getContext(), solver->getContext());
+    EXPECT_EQ(solver->getExtPlanDefHandler(), static_cast<extPlanDefHandler2d*>(&impl()));
+}
+
+struct IterPlanTypeCase {
+    int given;
+    int stored;
+};
+
+class cs_2dIterPlanTypeTest : public SolverTest,
+                              public ::testing::WithParamInterface<IterPlanTypeCase> {};
+
+TEST_P(cs_2dIterPlanTypeTest, CallerNumbersMapToPlanTypes)
+{
+    solver->setIterPlanType(GetParam().given);
+    EXPECT_EQ(impl().getPlanType(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, cs_2dIterPlanTypeTest,
+                         ::testing::Values(IterPlanTypeCase{1, 2}, IterPlanTypeCase{2, 1},
+                                           IterPlanTypeCase{3, 3}, IterPlanTypeCase{0, 0},
+                                           IterPlanTypeCase{7, 0}, IterPlanTypeCase{-1, 0}));
+
+TEST_F(SolverTest, NegativeMaxGuessesAreIgnored)
+{
+    solver->setMaxGuesses(5);
+    solver->setMaxGuesses(-1);
+    EXPECT_EQ(impl().getMaxGuesses(), 5);
+    solver->setMaxGuesses(0);
+    EXPECT_EQ(impl().getMaxGuesses(), 0);
+}
+
+TEST_F(SolverTest, CanTryOtherPlanOneSwitchesTheRetryOff)
+{
+    solver->setCanTryOtherPlan(0);
+    EXPECT_EQ(impl().getTryOtherDistributions(), 1);
+    solver->setCanTryOtherPlan(1);
+    EXPECT_EQ(impl().getTryOtherDistributions(), 0);
+}
+
+TEST_F(SolverTest, UseTypeOrderAndToleranceReachTheManager)
+{
+    solver->setUseTypeOrder(0);
+    EXPECT_EQ(solver->getContext()->DBG_B_USE_TYPE_IN_DA, 0);
+    solver->setTolerance(1e-9);
+    EXPECT_EQ(impl().getTolerance(), 1e-9);
+}
+
+TEST_F(SolverTest, VerboseSwitchesTheDragTracesOnAndEveryPrintOff)
+{
+    cnContext* context = solver->getContext();
+    solver->setVerbose(1);
+    EXPECT_EQ(impl().verbose(), 1);
+    for (int value : {context->DBG_P_COM_CNMNG_CNEL, context->DBG_P_CRE_CNELEM_FREE,
+                      context->DBG_P_COM_DISTRCMD, context->DBG_P_TIME_DRAG,
+                      context->DBG_P_FUNC_CNMNG_DRAG, context->DBG_P_BUILDPLAN,
+                      context->DBG_P_BUILDPLAN_IT})
+        EXPECT_EQ(value, 1);
+    context->DBG_P_EV_ERROR = 1;
+    solver->setVerbose(0);
+    EXPECT_EQ(context->DBG_P_EV_ERROR, 0);
+    EXPECT_EQ(context->DBG_P_BUILDPLAN, 0);
+    EXPECT_EQ(context->DBG_P_COM_CNMNG_CNEL, 0);
+    EXPECT_EQ(context->DBG_B_WEAK_DA, 1);   // behaviour switches stay
+}
+
+// ---- constants, features, bindings --------------------------------------------------------------
+
+TEST_F(SolverTest, ConstantIsEnteredAsAManagerMadeParameter)
+{
+    CSTO_paramNFT* constant = solver->getCSTOConst(2.5, "");
+    ASSERT_NE(constant, nullptr);
+    EXPECT_EQ(constant->getValue(), 2.5);
+    EXPECT_EQ(constant->getStatus(), CSTO_frozen);
+    EXPECT_EQ(solver->getCSTOConst(2.5, "other"), constant);
+    cn2_dictEntry* entry = impl().transformer().entryOf(constant);
+    EXPECT_TRUE(entry->managerMade());
+    ASSERT_NE(entry->netObject(), nullptr);
+    EXPECT_STREQ(entry->netObject()->getName(), "const 2.5");
+}
+
+TEST_F(SolverTest, ActiveFeatureIsTheElementsNetworkObject)
+{
+    TestPoint p("P", 1, 2);
+    testing::internal::CaptureStdout();
+    solver->setActFeature(&p);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "actFeature set to >P<\n");
+    ASSERT_NE(impl().getActFeature(), nullptr);
+    EXPECT_EQ(impl().getActFeature(), impl().transformer().netObjectOf(&p));
+    solver->setActFeature(nullptr);
+    EXPECT_EQ(impl().getActFeature(), nullptr);
+}
+
+TEST_F(SolverTest, FixAndReleaseMarkBothListsAndForgetTheChange)
+{
+    TestPoint p("P", 1, 2);
+    for (bool fix : {true, false}) {
+        ASSERT_NE(solver->initChg(&p, 2), 0);
+        ASSERT_EQ(impl().changedElement(), &p);
+        EXPECT_EQ(fix ? solver->notifyFixed(&p) : solver->notifyReleased(&p), 1);
+        EXPECT_TRUE(impl().identityListDirty());
+        EXPECT_TRUE(impl().constraintListDirty());
+        EXPECT_EQ(impl().changedElement(), nullptr);
+    }
+}
+
+TEST_F(SolverTest, RemoveElementDropsItsDescriptionsAndCircleBindings)
+{
+    TestPoint m("M", 0, 0), p("P", 1, 0), q("Q", 2, 0);
+    TestParam r("r", 1), d("d", 1, CSTO_fixed);
+    TestCircle circle("circle", 0, 0, 1);
+    solver->setCircleMidPoint(&m, &circle);
+    solver->setCircleRadius(&r, &circle);
+    solver->vinc(&p, &circle);
+    netDescr* kept = solver->vtov(&p, &q, &d, nullptr);
+    ASSERT_EQ(impl().constraintList().count(), 2u);
+    EXPECT_EQ(solver->removeElement(&circle), 1);
+    ASSERT_EQ(impl().constraintList().count(), 1u);
+    EXPECT_EQ(*impl().constraintList().at(0), kept);
+    // A later circle at the same address must not inherit the dead circle's parts.
+    cn2_circleDictEntry* entry = impl().transformer().circleEntry(&circle);
+    EXPECT_EQ(entry->boundMidPoint(), nullptr);
+    EXPECT_EQ(entry->boundRadius(), nullptr);
+}
+
+// ---- identities ---------------------------------------------------------------------------------
+
+// Two fixed values that differ cannot be one: the merge is refused with the dictionary's warning
+// and both keep their values. A free one takes the fixed one's value.
+TEST_F(SolverTest, ConflictingFixedPointsAreNotMerged)
+{
+    TestPoint p("P", 1, 2, CSTO_fixed), q("Q", 3, 4, CSTO_fixed);
+    solver->veqv(&p, &q);
+    testing::internal::CaptureStdout();
+    solver->makeConsistent(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "inconsist. overcns fixed points Q (3.000000, 4.000000) AND P (1.000000, 2.000000) "
+              "-> will ignore equality constraint!\n");
+    EXPECT_EQ(q.getX(), 3.0);
+    EXPECT_EQ(q.getY(), 4.0);
+}
+
+TEST_F(SolverTest, ConflictingFixedParametersAreNotMerged)
+{
+    TestParam a("a", 1, CSTO_fixed), b("b", 2, CSTO_fixed);
+    solver->aeqa(&a, &b);
+    testing::internal::CaptureStdout();
+    solver->makeConsistent(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "inconsist. overcns parameter b (fixed 2.000000) AND a (fixed 1.000000) -> will "
+              "ignore equality constraint!\n");
+    EXPECT_EQ(b.getValue(), 2.0);
+}
+
+TEST_F(SolverTest, ConflictingFixedLinesAreNotMerged)
+{
+    for (int sense : {0, 1}) {
+        std::unique_ptr<cs_virtInterface2d> own(createPlanarSolver());
+        TestLine l1("l1", 1, 0, CSTO_fixed), l2("l2", 2, 0.5, CSTO_fixed);
+        own->leql(&l1, &l2, sense);
+        testing::internal::CaptureStdout();
+        own->makeConsistent(nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("inconsist. overcns line l2 (fix) AND l1 (fix) -> will ignore ") +
+                      (sense ? "opposite " : "") + "equality constraint!\n");
+    }
+}
+
+TEST_F(SolverTest, MergedFreeElementsTakeTheFixedValues)
+{
+    TestPoint p("P", 1, 2, CSTO_fixed), q("Q", 5, 6);
+    TestParam a("a", 1.5, CSTO_fixed), b("b", 7);
+    TestLine l1("l1", 1, 0, CSTO_fixed), same("same", 3, 0.5), opposite("opposite", 3, 0.5);
+    solver->veqv(&p, &q);
+    solver->aeqa(&a, &b);
+    solver->leql(&l1, &same, 0);
+    solver->leql(&l1, &opposite, 1);
+    ASSERT_EQ(impl().identityList().count(), 4u);
+    ASSERT_EQ(solver->makeConsistent(nullptr), 1);
+    EXPECT_EQ(q.getX(), 1.0);
+    EXPECT_EQ(q.getY(), 2.0);
+    EXPECT_EQ(b.getValue(), 1.5);
+    EXPECT_EQ(same.getDistance(), 1.0);
+    EXPECT_EQ(same.getAngle(), 0.0);
+    // The same line run the other way: (a + pi, -d).
+    EXPECT_NEAR(opposite.getDistance(), -1.0, kSamePosition);
+    EXPECT_NEAR(std::cos(opposite.getAngle()), -1.0, kSamePosition);
+    std::vector<CSTO2_point*> merged;
+    solver->collectIdentPoints(merged, &q);
+    ASSERT_FALSE(merged.empty());
+    EXPECT_EQ(merged.front(), &p);
+}
+
+// ---- feature information and dumps --------------------------------------------------------------
+
+namespace {
+
+class CountingFeatureInfo : public CNFeatureInfo {
+public:
+    int update() override { return ++updates; }
+    int attach(CNManager*) override { return 7; }
+    int currentFeature(cn_feat*&) override { return 0; }
+    void setCurrentFeature(cn_feat*) override {}
+    int updates = 0;
+};
+
+}  // namespace
+
+TEST_F(SolverTest, FeatureInfoIsUpdatedAfterEveryRebuildAndRemoval)
+{
+    CountingFeatureInfo info;
+    EXPECT_EQ(solver->setFeatureInfo(&info), 7);
+    TestPoint p("P", 0, 0), q("Q", 1, 0);
+    TestParam d("d", 1, CSTO_fixed);
+    solver->vtov(&p, &q, &d, nullptr);
+    solver->makeConsistent(nullptr);
+    EXPECT_EQ(info.updates, 1);
+    solver->makeConsistent(nullptr);   // nothing dirty: no rebuild
+    EXPECT_EQ(info.updates, 1);
+    EXPECT_EQ(solver->removeElement(&q), 2);   // the update's result
+    EXPECT_EQ(solver->setFeatureInfo(nullptr), 0);
+}
+
+TEST_F(SolverTest, DumpsFollowTheirSwitches)
+{
+    cnContext* context = solver->getContext();
+    for (const cnSwitchEntry& entry : context->getSwitches())
+        if (std::string(entry.name).rfind("DBG_B_DUMP_", 0) == 0)
+            *entry.value = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    solver->dumpBySwitches();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    context->DBG_B_DUMP_TRF = 1;
+    testing::internal::CaptureStdout();
+    solver->dumpBySwitches();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "##########################################################\n##  Transformer\n\n"
+              "##########################################################\n\n");
+}
