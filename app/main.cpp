@@ -11,7 +11,11 @@
 #include <fx.h>
 
 #include <cfenv>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -88,9 +92,25 @@ private:
     DrawAssistant* canvas_ = nullptr;
 };
 
+// The outside programs that come with kelo (curvetoeps) are installed beside it and started by
+// name: the program's own directory goes first on PATH so they are found without installing.
+void putOwnDirectoryFirstOnPath()
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    exe[n] = '\0';
+    std::string path(exe, std::strrchr(exe, '/') - exe);
+    if (const char* old = std::getenv("PATH"); old != nullptr && old[0] != '\0')
+        path += std::string(":") + old;
+    setenv("PATH", path.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    putOwnDirectoryFirstOnPath();
     // Every floating-point exception stays masked (the default on Linux; said here so no library
     // can have changed it): a division by zero gives an infinity or a NaN, which the solver tests
     // for, and never stops the program.

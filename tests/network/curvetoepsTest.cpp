@@ -20,7 +20,7 @@ using kelo::test::writeFile;
 
 namespace {
 
-const std::string kConverter = std::string(KELO_BINARY_DIR) + "/network/curvetoeps";
+const std::string kConverter = std::string(KELO_BINARY_DIR) + "/app/curvetoeps";
 
 // A function file as the dump writes it, with the given sample and interval lines.
 std::string functionFile(const std::string& samples, int count, const std::string& intervals, int runs)
