@@ -414,8 +414,11 @@ int CN2D_transformer::lagl(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* angle)
     }
     auto* line1 = static_cast<cn2_line*>(lineObject(rep1));
     auto* line2 = static_cast<cn2_line*>(lineObject(rep2));
+    // The constraint turns the representatives' directions; a line that runs against its class
+    // sees that angle turned by pi (a' = a ± pi), which the found branch above relies on too.
+    cn_arg* between = isOdd(s) ? a->makeOpposite(nullptr) : a;
     *directionPairs_.findOrInsert(wordPairOf(rep1, rep2)) =
-        new cn2_dagd(line1->direction(), line2->direction(), a, manager_, "");
+        new cn2_dagd(line1->direction(), line2->direction(), between, manager_, "");
     return 1;
 }
 

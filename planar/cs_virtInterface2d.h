@@ -59,8 +59,8 @@ public:
     virtual int activateCns(netDescr* description) = 0;     // 0 for null
     // Exactly one of "==", ">=", "<=", ">", "<", "!=".
     virtual bool isValidRelation(const char* relation) = 0;
-    // The solver-owned frozen parameter of the constant value. It belongs to the current network:
-    // the next rebuild may free it.
+    // The solver-owned frozen parameter of the constant value: one object per value for the
+    // solver's whole life (rebuilds keep it), so descriptions may use it.
     virtual CSTO_paramNFT* getCSTOConst(double value, const char* name) = 0;
     virtual void declareTransfObjA(CSTransfObj* object) = 0;   // the five declarations do nothing
     virtual void declarePoint(CSTO2_point* point) = 0;

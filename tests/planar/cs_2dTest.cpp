@@ -250,6 +250,57 @@ TEST_F(SolverTest, ConstantIsEnteredAsAManagerMadeParameter)
     EXPECT_STREQ(entry->netObject()->getName(), "const 2.5");
 }
 
+// A constant's transfer object is the manager's for the solver's whole life: a description keeps
+// pointing at it while the network around it is rebuilt, and the same value gives it again.
+TEST_F(SolverTest, ConstantInADescriptionSurvivesRebuilds)
+{
+    FourBar m;
+    CSTO_paramNFT* coupler = solver->getCSTOConst(3.0, "");
+    ASSERT_NE(coupler, nullptr);
+    solver->vtov(&m.a, &m.b, &m.crank, nullptr);
+    solver->vslv(&m.a, &m.b, &m.theta);
+    solver->vtov(&m.b, &m.c, coupler, nullptr);
+    solver->vtov(&m.d, &m.c, &m.rocker, nullptr);
+    TestPoint x("X", 5, 5, CSTO_fixed), y("Y", 6, 5);
+    TestParam dxy("dxy", 1, CSTO_fixed);
+    netDescr* unrelated = solver->vtov(&x, &y, &dxy, nullptr);
+
+    int step = 0;
+    auto crankStep = [&]() {
+        const double angle = FourBar::kTheta0 + 0.1 * ++step;
+        TestParam source("source", angle);
+        if (solver->chgParam(&m.theta, &source) != 1)
+            return ::testing::AssertionFailure() << "step " << step << " rejected";
+        const point_obj expected = FourBar::couplerAt(angle, 1.0);
+        if (positionOf(m.c).minus(expected).length() > kSamePosition)
+            return ::testing::AssertionFailure() << "step " << step << ": C off";
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_NE(solver->initChg(&m.theta, 1), 0);
+    ASSERT_TRUE(crankStep());
+    for (int round = 0; round < 3; ++round) {
+        solver->deactivateCns(unrelated);
+        ASSERT_TRUE(crankStep());
+        solver->activateCns(unrelated);
+        ASSERT_TRUE(crankStep());
+    }
+    EXPECT_EQ(solver->removeElement(&y), 1);
+    ASSERT_TRUE(crankStep());
+    EXPECT_EQ(solver->stopChg(&m.theta), 1);
+
+    // Rebuilt outside a change too, and described once more with the constant.
+    TestPoint e("E", 0, 3), f("F", 3, 3);
+    solver->vtov(&e, &f, solver->getCSTOConst(3.0, nullptr), nullptr);
+    ASSERT_EQ(solver->makeConsistent(nullptr), 1);
+    EXPECT_NEAR(positionOf(e).minus(positionOf(f)).length(), 3.0, kSamePosition);
+    EXPECT_EQ(solver->getCSTOConst(3.0, ""), coupler);
+    EXPECT_EQ(coupler->getValue(), 3.0);
+    EXPECT_EQ(coupler->getStatus(), CSTO_frozen);
+    ASSERT_NE(solver->initChg(&m.theta, 1), 0);
+    ASSERT_TRUE(crankStep());
+    EXPECT_EQ(solver->stopChg(&m.theta), 1);
+}
+
 TEST_F(SolverTest, ActiveFeatureIsTheElementsNetworkObject)
 {
     TestPoint p("P", 1, 2);
@@ -361,6 +412,62 @@ TEST_F(SolverTest, MergedFreeElementsTakeTheFixedValues)
     ASSERT_FALSE(merged.empty());
     EXPECT_EQ(merged.front(), &p);
 }
+
+// An angle between two lines, one of which runs against the class it was merged into: the
+// network relates the classes' representatives, so the angle asked must be turned by pi for
+// that line. lA is fixed along +x, lB is lA run the other way, l2 goes through the fixed point Q
+// and l2r is l2 run the other way; a second, free angle from lA to l2r measures the result.
+struct LineAngleCase {
+    const char* name;
+    int first;    // index into (lA, lB, l2, l2r)
+    int second;
+};
+
+const LineAngleCase kLineAngleCases[] = {
+    {"from_line_along_its_class", 0, 2},
+    {"from_line_against_its_class", 1, 2},
+    {"to_line_against_its_class", 2, 1},
+    {"between_two_lines_against_their_classes", 1, 3},
+    {"from_other_line_against_its_class", 3, 0},
+};
+
+class cs_2dLineAngleTest : public SolverTest, public ::testing::WithParamInterface<LineAngleCase> {
+protected:
+    static double turn(double a) { return std::remainder(a, 2.0 * kPi); }   // into [-pi, pi]
+};
+
+TEST_P(cs_2dLineAngleTest, SolvedAngleIsTheOneAsked)
+{
+    constexpr double kAngle = 0.5;
+    constexpr double kStart = 0.3;   // l2's direction before the solve
+    // Normal form sin(a)x - cos(a)y = d; the reversed line is (a + pi, -d).
+    const double d2 = std::sin(kStart) - std::cos(kStart);   // through Q (1, 1)
+    TestLine lA("lA", 0.0, 0.0, CSTO_fixed), lB("lB", 0.0, kPi);
+    TestLine l2("l2", d2, kStart), l2r("l2r", -d2, kStart + kPi);
+    TestPoint q("Q", 1.0, 1.0, CSTO_fixed);
+    TestParam angle("angle", kAngle, CSTO_fixed);
+    TestLine* lines[] = {&lA, &lB, &l2, &l2r};
+    solver->leql(&lA, &lB, 1);
+    solver->leql(&l2, &l2r, 1);
+    solver->vinl(&q, &l2);
+    const LineAngleCase& k = GetParam();
+    netDescr* description = solver->lagl(lines[k.first], lines[k.second], &angle);
+    // A second angle between the same classes is linked to the first one's constraint.
+    TestParam measured("measured", 0.0);
+    solver->lagl(&lA, &l2r, &measured);
+
+    ASSERT_EQ(solver->makeConsistent(nullptr), 1);
+    EXPECT_NEAR(turn(l2r.getAngle() - lA.getAngle() - measured.getValue()), 0.0, kSamePosition);
+    EXPECT_NEAR(turn(lines[k.second]->getAngle() - lines[k.first]->getAngle() - kAngle), 0.0,
+                kSamePosition);
+    EXPECT_TRUE(description->holds());
+    // The merged lines still run against their classes.
+    EXPECT_NEAR(turn(lB.getAngle() - lA.getAngle() - kPi), 0.0, kSamePosition);
+    EXPECT_NEAR(turn(l2r.getAngle() - l2.getAngle() - kPi), 0.0, kSamePosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, cs_2dLineAngleTest, ::testing::ValuesIn(kLineAngleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- feature information and dumps --------------------------------------------------------------
 
