@@ -35,6 +35,46 @@ ev_compos::~ev_compos()
     delete redistribution_;
 }
 
+ev_base* ev_compos::constructorFor(cn_object* object, cn_list& passing, cn_list& surplus,
+                                   int mode)
+{
+    cn_list determining;
+    if (!object->canBeFreed(determining, passing, mode))
+        return nullptr;
+    return object->makeConstructor(determining, surplus, mode);
+}
+
+void ev_compos::placeStep(ev_base* step, cn_object* object, cn_list& passing, cn_list& nextReady,
+                          cn_list& ready)
+{
+    if (step != &g_evFail)
+        addStep(step);
+    object->refreshAll(passing, nextReady);
+    ready.append(object);
+}
+
+void ev_compos::returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready)
+{
+    while (!postponed.isEmpty()) {
+        cn_object* object = postponed.popFront();
+        if (object == nullptr)
+            continue;
+        if (object->isSolve())
+            unready.append(object);
+        else
+            ready.append(object);
+    }
+}
+
+void ev_compos::requeuePostponed(cn_list& postponed, cn_list& unready)
+{
+    while (!postponed.isEmpty()) {
+        cn_object* object = postponed.popFront();
+        if (object != nullptr && object->isSolve() && !unready.contains(object))
+            unready.append(object);
+    }
+}
+
 ev_base* ev_compos::stepAt(int i) const
 {
     return i >= 0 && i < getCount() ? steps_[size_t(i)] : nullptr;
@@ -395,11 +435,7 @@ bool ev_solver::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& rea
     for (;;) {
         cn_object* object = !nextReady.isEmpty() ? nextReady.popFront() : unready.popFront();
         if (object == nullptr && nextReady.isEmpty() && unready.isEmpty()) {
-            while (!postponed.isEmpty()) {
-                cn_object* p = postponed.popFront();
-                if (p != nullptr && p->isSolve() && !unready.contains(p))
-                    unready.append(p);
-            }
+            requeuePostponed(postponed, unready);
             if (canRedistributeDOFsLoc(unready, nextReady))
                 continue;
             if (unready.isEmpty()) {
@@ -430,20 +466,14 @@ bool ev_solver::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& rea
         }
         if (object == nullptr || !object->isSolve())
             continue;
-        cn_list determining;
         cn_list passing;
-        ev_base* step = nullptr;
-        if (object->canBeFreed(determining, passing, 0))
-            step = object->makeConstructor(determining, surplus, 0);
+        ev_base* step = constructorFor(object, passing, surplus, 0);
         if (step == nullptr) {
             postponed.append(object);
             continue;
         }
         sweepUnmanaged(surplus);
-        if (step != &g_evFail)
-            addStep(step);
-        object->refreshAll(passing, nextReady);
-        ready.append(object);
+        placeStep(step, object, passing, nextReady, ready);
         if (ev_chk* check = makeCheckForObject(object, &surplus, false))
             addStep(check);
         afterStep();

@@ -113,6 +113,10 @@ public:
     // Helpers for the iterative steps.
     cn_object* selectCoupledSet(cn_list& unready, cn_list& out);
     cn_object* pickGuessObject(cn_list& list);
+    // Objects set aside while planning go back: those to be solved to unready, the rest to ready.
+    static void returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready);
+    // Postponed objects still to be solved join the unready ones, each once; the rest are dropped.
+    static void requeuePostponed(cn_list& postponed, cn_list& unready);
 
     int getCount() const { return static_cast<int>(steps_.size()); }
     ev_base* stepAt(int i) const;   // null beyond the count
@@ -122,6 +126,15 @@ public:
 
 protected:
     void setCursor(int cursor) { cursor_ = cursor; }
+    // The step that computes the object from its ready constraints (mode 1: a guess), null when
+    // the object is not ready or has none; passing receives the objects its value reaches.
+    static ev_base* constructorFor(cn_object* object, cn_list& passing, cn_list& surplus,
+                                   int mode);
+    // A step made for an object enters the plan (the shared fail step stands for "no step of its
+    // own"); the object passes its value on, objects it makes ready go to nextReady, and it is
+    // ready itself.
+    void placeStep(ev_base* step, cn_object* object, cn_list& passing, cn_list& nextReady,
+                   cn_list& ready);
     // Takes the steps out without deleting them (for the iterative steps' drainToParent).
     std::vector<ev_base*>& steps() { return steps_; }
 

@@ -128,15 +128,7 @@ bool ev_hybr::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& ready
     unready.moveAll(postponed);
     if (!plan_rest(unready, nextReady, ready, postponed, surplus))
         return false;
-    while (!postponed.isEmpty()) {
-        cn_object* object = postponed.popFront();
-        if (object == nullptr)
-            continue;
-        if (object->isSolve())
-            unready.append(object);
-        else
-            ready.append(object);
-    }
+    returnPostponed(postponed, unready, ready);
     finishPlan();
     return true;
 }
@@ -150,11 +142,8 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
     bool notGuess = false;
     auto headOf = [&](cn_object* candidate) -> ev_base* {
         notGuess = false;
-        cn_list determining;
         passing.clear();
-        if (!candidate->canBeFreed(determining, passing, 1))
-            return nullptr;
-        ev_base* step = candidate->makeConstructor(determining, surplus, 1);
+        ev_base* step = constructorFor(candidate, passing, surplus, 1);
         if (step == nullptr)
             return nullptr;
         if (step == &g_evFail || step->isGuess() != 1) {
@@ -226,9 +215,7 @@ bool ev_hybr::plan_head(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
     if (step == nullptr)
         return false;
     sweepUnmanaged(surplus);
-    addStep(step);
-    object->refreshAll(passing, nextReady);
-    ready.append(object);
+    placeStep(step, object, passing, nextReady, ready);
     if (ev_chk* check = makeCheckForObject(object, nullptr, true))
         addStep(check);
     return true;
@@ -271,11 +258,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
         if (object == nullptr) {
             if (!nextReady.isEmpty() || !unready.isEmpty())
                 continue;
-            while (!postponed.isEmpty()) {
-                cn_object* p = postponed.popFront();
-                if (p != nullptr && p->isSolve() && !unready.contains(p))
-                    unready.append(p);
-            }
+            requeuePostponed(postponed, unready);
             if (canRedistributeDOFsLoc(unready, nextReady))
                 continue;
             if (unready.isEmpty()) {
@@ -323,20 +306,14 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                 continue;
             }
         }
-        cn_list determining;
         cn_list passing;
-        ev_base* step = nullptr;
-        if (object->canBeFreed(determining, passing, 0))
-            step = object->makeConstructor(determining, surplus, 0);
+        ev_base* step = constructorFor(object, passing, surplus, 0);
         if (step == nullptr) {
             postponed.append(object);
             continue;
         }
         sweepUnmanaged(surplus);
-        if (step != &g_evFail)
-            addStep(step);
-        object->refreshAll(passing, nextReady);
-        ready.append(object);
+        placeStep(step, object, passing, nextReady, ready);
         if (ev_chk* check = makeCheckForObject(object, nullptr, true))
             addStep(check);
         afterStep();

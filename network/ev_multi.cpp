@@ -381,10 +381,7 @@ bool ev_multi::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, c
                 headStep_[size_t(nHeads_++)] = getCount();
                 headWanted = false;
             }
-            if (step != &g_evFail)
-                addStep(step);
-            object->refreshAll(passing, nextReady);
-            ready.append(object);
+            placeStep(step, object, passing, nextReady, ready);
             if (ev_chk* check = makeCheckForObject(object, nullptr, true))
                 addStep(check);
             bool failed = false;
@@ -393,11 +390,7 @@ bool ev_multi::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, c
             if (failed)
                 return false;
         }
-        while (!postponed.isEmpty()) {
-            cn_object* object = postponed.popFront();
-            if (object != nullptr && object->isSolve() && !unready.contains(object))
-                unready.append(object);
-        }
+        requeuePostponed(postponed, unready);
         if (unready.isEmpty())
             break;
         if (nHeads_ >= maxHeads_) {
@@ -459,15 +452,7 @@ bool ev_multi::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& read
             print_id();
         return false;
     }
-    while (!postponed.isEmpty()) {
-        cn_object* object = postponed.popFront();
-        if (object == nullptr)
-            continue;
-        if (object->isSolve())
-            unready.append(object);
-        else
-            ready.append(object);
-    }
+    returnPostponed(postponed, unready, ready);
     if (!pairResults())
         return false;
     switch (planType_) {
