@@ -574,35 +574,5 @@ bool cs_2d::resolveTarget(CSTransfObj* reference, cn_element*& element)
 
 ev_base* cs_2d::applyExtPlanDef(extPlanDefEntry* entry)
 {
-    if (entry == nullptr)
-        return nullptr;
-    // An entry without a target names none; the root's empty name must not stand in for it.
-    cn_object* target =
-        entry->hasTarget() ? findObjectByName(entry->getTargetName().c_str()) : nullptr;
-    std::vector<cn_object*> args;
-    for (const std::string& name : entry->getArgNames()) {
-        cn_object* arg = findObjectByName(name.c_str());
-        if (arg == nullptr)
-            return nullptr;
-        args.push_back(arg);
-    }
-    cn_list work;
-    if (target != nullptr) {
-        for (cn_object* arg : args) {
-            for (int i = 0; i < arg->numUsers(); ++i) {
-                cn_constr* user = arg->userAt(i);
-                if (user != nullptr && user->hasObject(target)) {
-                    work.append(listEntry(user));
-                    break;
-                }
-            }
-        }
-    }
-    for (const std::string& name : entry->getCnsNames()) {
-        cn_constr* constraint = findConstraintByName(name.c_str());
-        if (constraint == nullptr)
-            return nullptr;
-        work.pushFront(listEntry(constraint));
-    }
-    return makeConstructor(entry->getKind(), target, work, entry->getConfig());
+    return entry != nullptr ? buildByName(entry, *this) : nullptr;
 }

@@ -1,6 +1,7 @@
 // planar/extPlanDefHandler2d.cpp
 #include "planar/extPlanDefHandler2d.h"
 
+#include "network/CNManager.h"
 #include "network/CSTO2_line.h"
 #include "network/CSTO2_point.h"
 #include "network/cnElemCastException.h"
@@ -324,4 +325,39 @@ bool extPlanDefHandler2d::calcConfig(extPlanDefEntry* entry, int& config)
     if (!computed)
         std::fprintf(stderr, "ERROR: extPlanDefHandler2d::calcConfig(%s)\n", kindName(entry->getKind()));
     return computed;
+}
+
+ev_base* extPlanDefHandler2d::buildByName(extPlanDefEntry* entry, const CNManager& manager)
+{
+    // An entry without a target names none; the root's empty name must not stand in for it.
+    cn_object* target =
+        entry->hasTarget() ? manager.findObjectByName(entry->getTargetName().c_str()) : nullptr;
+    std::vector<cn_object*> args;
+    for (const std::string& name : entry->getArgNames()) {
+        cn_object* arg = manager.findObjectByName(name.c_str());
+        if (arg == nullptr)
+            return nullptr;
+        args.push_back(arg);
+    }
+    cn_list work;
+    if (target != nullptr) {
+        for (cn_object* arg : args) {
+            for (int i = 0; i < arg->numUsers(); ++i) {
+                cn_constr* user = arg->userAt(i);
+                if (user != nullptr && user->hasObject(target)) {
+                    work.append(listEntry(user));
+                    break;
+                }
+            }
+        }
+    }
+    // The named constraints go in front in reverse order of the record, so that of two of one
+    // kind the step takes them back in the order it was built with.
+    for (const std::string& name : entry->getCnsNames()) {
+        cn_constr* constraint = manager.findConstraintByName(name.c_str());
+        if (constraint == nullptr)
+            return nullptr;
+        work.pushFront(listEntry(constraint));
+    }
+    return makeConstructor(entry->getKind(), target, work, entry->getConfig());
 }

@@ -10,6 +10,8 @@
 
 #include "network/extPlanDef.h"
 
+class CNManager;
+
 class extPlanDefHandler2d : public extPlanDefHandler {
 public:
     ~extPlanDefHandler2d() override;
@@ -24,4 +26,10 @@ public:
     // current positions of the entry's transfer objects); true when computed. Other kinds: false,
     // config unchanged. A missing or wrongly typed transfer object prints one ERROR: line; false.
     bool calcConfig(extPlanDefEntry* entry, int& config) override;
+
+    // The step of one recorded entry over the elements of the manager's network that the entry
+    // names: the target (none when the entry has none), for each argument the first constraint
+    // using it that also involves the target, and the named constraints in front of those. Null
+    // when an argument or a constraint is missing.
+    ev_base* buildByName(extPlanDefEntry* entry, const CNManager& manager);
 };

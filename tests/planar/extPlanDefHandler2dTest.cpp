@@ -548,47 +548,15 @@ TEST(extPlanDefHandler2dCalcConfig, DiAgreesWithTheConstructorOverRandomPictures
 
 // ---- round trip --------------------------------------------------------------------------------
 
-// Rebuilds recorded entries the way the planar solver does: elements by their recorded names in
-// the manager, each argument's tie to the target, then the recorded constraints pushed to the
-// front of the list.
+// Rebuilds recorded entries from a bare manager's network by their recorded names, as the planar
+// solver does from its own.
 class ByNameHandler : public extPlanDefHandler2d {
 public:
     explicit ByNameHandler(CNManager& manager) : manager_(manager) {}
 
     ev_base* applyExtPlanDef(extPlanDefEntry* entry) override
     {
-        cn_object* target = nullptr;
-        if (entry->hasTarget()) {
-            target = manager_.findObjectByName(entry->getTargetName().c_str());
-            if (target == nullptr)
-                return nullptr;
-        }
-        std::vector<cn_object*> args;
-        for (const std::string& name : entry->getArgNames()) {
-            cn_object* arg = manager_.findObjectByName(name.c_str());
-            if (arg == nullptr)
-                return nullptr;
-            args.push_back(arg);
-        }
-        cn_list work;
-        if (target != nullptr) {
-            for (cn_object* arg : args) {
-                for (int i = 0; i < arg->numUsers(); ++i) {
-                    cn_constr* user = arg->userAt(i);
-                    if (user != nullptr && user->hasObject(target)) {
-                        work.append(listEntry(user));
-                        break;
-                    }
-                }
-            }
-        }
-        for (const std::string& name : entry->getCnsNames()) {
-            cn_constr* constraint = manager_.findConstraintByName(name.c_str());
-            if (constraint == nullptr)
-                return nullptr;
-            work.pushFront(listEntry(constraint));
-        }
-        return makeConstructor(entry->getKind(), target, work, entry->getConfig());
+        return buildByName(entry, manager_);
     }
 
 private:
