@@ -64,6 +64,7 @@ public:
     }
 
     void setValue(size_t constraint, double value) { constraints_[constraint].valA = value; }
+    double value(size_t constraint) const { return constraints_[constraint].valA; }
 
     // Moves a point: the fixed ones are how a drag reaches this solver.
     void move(Slvs_hEntity p, double x, double y)

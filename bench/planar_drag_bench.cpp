@@ -1,16 +1,23 @@
 // Drag steps of planar mechanisms, ours against a widely used geometric constraint solver
 // ("peer"), solving the same mechanisms in the same run. Every figure is one re-solve after the
 // input moved; the table printed at the end gives each of ours as a multiple of the peer's speed.
-// Counter "err": largest distance of the final picture from the closed-form positions.
+// Counter "err": largest distance of the final picture from the closed-form positions; for the
+// six points, which have none, the largest residual of the eight distances. "failed": rejected steps.
 #include "bench/PlanarMechanisms.h"
 #include "bench/SlvsSketch.h"
+#include "planar/cs_virtInterface2d.h"
+#include "tests/planar/TransferTestObjects.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,30 +119,255 @@ void BM_Peer_SixPoints(benchmark::State& state)
         s.setValue(rods[0], b0 + 0.0005 * double((step % 40 < 20) ? step % 40 : 40 - step % 40));
         failed += !s.solve();
     }
+    double err = 0.0;
+    std::vector<SixPoints::Rod> r = SixPoints::rods();
+    for (size_t i = 0; i < r.size(); ++i) {
+        Slvs_hEntity a = points[size_t(r[i].a)], b = points[size_t(r[i].b)];
+        err = std::max(err, std::abs(dist({s.x(a), s.y(a)}, {s.x(b), s.y(b)}) - s.value(rods[i])));
+    }
+    state.counters["err"] = err;
+    state.counters["failed"] = double(failed);
+}
+
+// ---- ours ------------------------------------------------------------------------------------
+
+using planar_test::TestLine;
+using planar_test::TestParam;
+using planar_test::TestPoint;
+
+// Points the solver takes as given (fixed) or computes (free).
+TestPoint fixedPoint(Pt p) { return TestPoint("fixed", p.x, p.y, CSTO_fixed); }
+TestPoint freePoint(Pt p) { return TestPoint("free", p.x, p.y); }
+Pt at(const CSTO2_point& p) { return {p.getX(), p.getY()}; }
+
+// The crank as our elements describe it: B at the crank's length from the pivot A in the
+// direction of the angle parameter; a drag step is one chgParam of that angle.
+struct Crank {
+    Crank(cs_virtInterface2d& solver, Pt pivot, double radius, double angle)
+        : a(fixedPoint(pivot)),
+          b(freePoint({pivot.x + radius * std::cos(angle), pivot.y + radius * std::sin(angle)})),
+          length("crank", radius, CSTO_fixed), theta("theta", angle)
+    {
+        solver.vtov(&a, &b, &length, nullptr);
+        solver.vslv(&a, &b, &theta);
+    }
+    // One drag step to the angle; false when the solver rejected it.
+    bool turnTo(cs_virtInterface2d& solver, double angle)
+    {
+        TestParam source("source", angle);
+        return solver.chgParam(&theta, &source) == 1;
+    }
+
+    TestPoint a, b;
+    TestParam length, theta;
+};
+
+void BM_Kelo_FourBar(benchmark::State& state)
+{
+    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
+    Crank crank(*solver, FourBar::pivot(), FourBar::kCrank, kPi / 2);
+    TestPoint d = fixedPoint(FourBar::rockerPivot()), c = freePoint(FourBar::couplerJoint(kPi / 2));
+    TestParam coupler("coupler", FourBar::kCoupler, CSTO_fixed);
+    TestParam rocker("rocker", FourBar::kRocker, CSTO_fixed);
+    solver->vtov(&crank.b, &c, &coupler, nullptr);
+    solver->vtov(&d, &c, &rocker, nullptr);
+    if (solver->initChg(&crank.theta, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return;
+    }
+    double angle = kPi / 2;
+    long failed = 0;
+    for (auto _ : state) {
+        angle += kDegree;
+        failed += !crank.turnTo(*solver, angle);
+    }
+    solver->stopChg(&crank.theta);
+    state.counters["err"] = std::max(dist(FourBar::couplerJoint(angle), at(c)),
+                                     dist(FourBar::crankEnd(angle), at(crank.b)));
+    state.counters["failed"] = double(failed);
+}
+
+// The guide y = offset as a line (normal form sin(a)x - cos(a)y = d, direction 0: d = -offset),
+// or, in the slope variant, as the direction 0 from a far fixed guide point to the slider.
+void keloSliderCrank(benchmark::State& state, bool slope)
+{
+    const double offset = double(state.range(0)) / 10.0;
+    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
+    Crank crank(*solver, {0.0, 0.0}, SliderCrank::kCrank, kPi / 2);
+    TestPoint slider = freePoint(SliderCrank::slider(kPi / 2, offset));
+    TestParam rod("rod", SliderCrank::kRod, CSTO_fixed);
+    TestLine guide("guide", -offset, 0.0, CSTO_fixed);
+    TestPoint far = fixedPoint({-100.0, offset});
+    TestParam guideAngle("guideAngle", 0.0, CSTO_fixed);
+    solver->vtov(&crank.b, &slider, &rod, nullptr);
+    if (slope)
+        solver->vslv(&far, &slider, &guideAngle);
+    else
+        solver->vinl(&slider, &guide);
+    if (solver->initChg(&crank.theta, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return;
+    }
+    double angle = kPi / 2;
+    long failed = 0;
+    for (auto _ : state) {
+        angle += kDegree;
+        failed += !crank.turnTo(*solver, angle);
+    }
+    solver->stopChg(&crank.theta);
+    state.counters["err"] = std::max(dist(SliderCrank::slider(angle, offset), at(slider)),
+                                     dist(SliderCrank::crankEnd(angle), at(crank.b)));
+    state.counters["failed"] = double(failed);
+}
+
+void BM_Kelo_SliderCrank(benchmark::State& state) { keloSliderCrank(state, false); }
+void BM_Kelo_SliderCrankSlope(benchmark::State& state) { keloSliderCrank(state, true); }
+
+// The chain of n parallelogram stages; the input joint is the crank's end.
+struct KeloChain {
+    KeloChain(cs_virtInterface2d& solver, int n) : crank(solver, {0.0, 0.0}, 1.0, swingAngle(0))
+    {
+        std::vector<Pt> j = FourBarChain::joints(n, swingAngle(0));
+        for (int i = 0; i < n; ++i) {
+            pivots.push_back(fixedPoint(FourBarChain::pivot(i + 1)));
+            joints.push_back(freePoint(j[size_t(i) + 1]));
+            couplers.emplace_back("coupler", FourBarChain::kCoupler, CSTO_fixed);
+            links.emplace_back("link", FourBarChain::kLink, CSTO_fixed);
+        }
+        for (size_t i = 0; i < size_t(n); ++i) {
+            rods.push_back(solver.vtov(i == 0 ? &crank.b : &joints[i - 1], &joints[i],
+                                       &couplers[i], nullptr));
+            solver.vtov(&pivots[i], &joints[i], &links[i], nullptr);
+        }
+    }
+    // Largest distance of the joints from the closed form at the input angle.
+    double err(double angle) const
+    {
+        std::vector<Pt> exact = FourBarChain::joints(int(joints.size()), angle);
+        double e = dist(exact[0], at(crank.b));
+        for (size_t i = 0; i < joints.size(); ++i)
+            e = std::max(e, dist(exact[i + 1], at(joints[i])));
+        return e;
+    }
+
+    Crank crank;
+    // deques: the solver keeps pointers to the transfer objects.
+    std::deque<TestPoint> pivots, joints;
+    std::deque<TestParam> couplers, links;
+    std::vector<netDescr*> rods;
+};
+
+void BM_Kelo_FourBarChain(benchmark::State& state)
+{
+    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
+    KeloChain chain(*solver, int(state.range(0)));
+    if (solver->initChg(&chain.crank.theta, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return;
+    }
+    long step = 0, failed = 0;
+    for (auto _ : state)
+        failed += !chain.crank.turnTo(*solver, swingAngle(++step));
+    solver->stopChg(&chain.crank.theta);
+    state.counters["err"] = chain.err(swingAngle(step));
+    state.counters["failed"] = double(failed);
+}
+
+// The rebuild of the network while a drag is open: the last rod's description goes off and on
+// again, so the next step rebuilds the network from every description (transferCnss), prepares
+// the change anew (matching and plan) and evaluates once. The peer builds its system from
+// scratch on every solve, so its drag step is what this is compared with.
+void BM_Kelo_ChainRebuild(benchmark::State& state)
+{
+    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
+    KeloChain chain(*solver, int(state.range(0)));
+    if (solver->initChg(&chain.crank.theta, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return;
+    }
+    long step = 0, failed = 0;
+    for (auto _ : state) {
+        solver->deactivateCns(chain.rods.back());
+        solver->activateCns(chain.rods.back());
+        failed += !chain.crank.turnTo(*solver, swingAngle(++step));
+    }
+    solver->stopChg(&chain.crank.theta);
+    state.counters["err"] = chain.err(swingAngle(step));
+    state.counters["failed"] = double(failed);
+}
+
+// The six points: no closed form, so "err" is the largest residual of the eight distances.
+void BM_Kelo_SixPoints(benchmark::State& state)
+{
+    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
+    // The peer closes its loops to about 1e-10; the same zero tolerance makes the residuals
+    // comparable (the default 1e-7 takes the same time).
+    solver->setTolerance(1e-10);
+    std::vector<Pt> p = SixPoints::start();
+    std::deque<TestPoint> points;
+    for (size_t i = 0; i < p.size(); ++i)
+        points.push_back(i < 2 ? fixedPoint(p[i]) : freePoint(p[i]));
+    // The first rod's length is a free parameter: the drag gives its value.
+    std::deque<TestParam> lengths;
+    for (SixPoints::Rod r : SixPoints::rods()) {
+        const bool first = lengths.empty();
+        lengths.emplace_back(first ? "driven" : "rod", dist(p[size_t(r.a)], p[size_t(r.b)]),
+                             first ? CSTO_free : CSTO_fixed);
+        solver->vtov(&points[size_t(r.a)], &points[size_t(r.b)], &lengths.back(), nullptr);
+    }
+    TestParam& driven = lengths.front();
+    const double b0 = dist(p[1], p[2]);
+    if (solver->initChg(&driven, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return;
+    }
+    long step = 0, failed = 0;
+    for (auto _ : state) {
+        ++step;
+        TestParam source("source",
+                         b0 + 0.0005 * double((step % 40 < 20) ? step % 40 : 40 - step % 40));
+        failed += solver->chgParam(&driven, &source) != 1;
+    }
+    solver->stopChg(&driven);
+    double err = 0.0;
+    std::vector<SixPoints::Rod> rods = SixPoints::rods();
+    for (size_t i = 0; i < rods.size(); ++i)
+        err = std::max(err, std::abs(dist(at(points[size_t(rods[i].a)]),
+                                          at(points[size_t(rods[i].b)])) -
+                                     lengths[i].getValue()));
+    state.counters["err"] = err;
     state.counters["failed"] = double(failed);
 }
 
 // ---- the ratio table -------------------------------------------------------------------------
 
-// Pairs "BM_Kelo_X/args" with "BM_Peer_X/args" and prints how many times faster ours is.
+// Pairs "BM_Kelo_X/args" with "BM_Peer_X/args" and prints how many times faster ours is. With
+// --benchmark_repetitions the median of the repetitions stands for a benchmark. Two of ours have
+// no twin of their own: the slope-guided slider crank is set against the peer's slider crank, the
+// chain rebuild against the peer's chain step (the peer builds its system on every solve).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)
+                times_[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = times_[name] = run.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-32s %12s %12s %8s\n", "mechanism", "ours", "peer", "ratio");
+        std::printf("\n%-32s %12s %12s %8s\n", "mechanism (us per step)", "ours", "peer", "ratio");
         for (const auto& [name, ours] : times_) {
             if (name.rfind("BM_Kelo_", 0) != 0)
                 continue;
-            std::string rest = name.substr(8);
-            auto peer = times_.find("BM_Peer_" + rest);
+            const std::string rest = name.substr(8);
+            auto peer = times_.find("BM_Peer_" + twinOf(rest));
             if (peer == times_.end())
                 continue;
             std::printf("%-32s %12.3f %12.3f %8.1f\n", rest.c_str(), ours, peer->second,
@@ -144,7 +376,18 @@ public:
     }
 
 private:
-    std::map<std::string, double> times_;
+    static std::string twinOf(const std::string& ours)
+    {
+        for (const auto& [own, twin] : {std::pair<std::string, std::string>{"SliderCrankSlope/",
+                                                                            "SliderCrank/"},
+                                        {"ChainRebuild/", "FourBarChain/"}})
+            if (ours.rfind(own, 0) == 0)
+                return twin + ours.substr(own.size());
+        return ours;
+    }
+
+    std::map<std::string, double> times_;     // per benchmark name, with its arguments
+    std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
 
 }   // namespace
@@ -153,6 +396,12 @@ BENCHMARK(BM_Peer_FourBar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_SliderCrank)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_FourBarChain)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_SixPoints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_FourBar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_SliderCrank)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_SliderCrankSlope)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_FourBarChain)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_ChainRebuild)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kelo_SixPoints)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -33,14 +33,25 @@ void ElementTable::append(cn_element* element, int group, int type)
     if (entries_.size() == entries_.capacity())
         entries_.reserve(entries_.size() + kGrowthStep + 1);
     entries_.push_back(Entry{element, group, type});
+    if (indexValid_ && !firstIndex_.emplace(element, count() - 1).second)
+        hasDuplicates_ = true;   // the first entry keeps its index
+}
+
+void ElementTable::indexAll() const
+{
+    firstIndex_.clear();
+    for (int i = 0; i < count(); ++i)
+        if (!firstIndex_.emplace(entries_[i].element, i).second)
+            hasDuplicates_ = true;
+    indexValid_ = true;
 }
 
 int ElementTable::findElement(const cn_element* element) const
 {
-    for (int i = 0; i < count(); ++i)
-        if (entries_[i].element == element)
-            return i;
-    return -1;
+    if (!indexValid_)
+        indexAll();
+    auto found = firstIndex_.find(element);
+    return found != firstIndex_.end() ? found->second : -1;
 }
 
 int ElementTable::findGroup(int group) const
@@ -60,8 +71,20 @@ void ElementTable::removeAt(int index)
 {
     if (index < 0 || index >= count())
         return;
+    const cn_element* removed = entries_[index].element;
+    const cn_element* moved = entries_.back().element;
     entries_[index] = entries_.back();
     entries_.pop_back();
+    if (hasDuplicates_) {
+        // Which copy is now the first is found by the next lookup.
+        indexValid_ = false;
+        return;
+    }
+    if (!indexValid_)
+        return;
+    firstIndex_.erase(removed);
+    if (index < count())
+        firstIndex_[moved] = index;
 }
 
 // ---- CNManagerElemData, Stopwatch ----------------------------------------------------------
@@ -76,6 +99,7 @@ CNManagerElemData::~CNManagerElemData()
             arg->killYourSelf(0);
     }
     elements.clear();
+    positions.clear();
 }
 
 void Stopwatch::start()
@@ -203,6 +227,7 @@ void CNManager::registerElem(cn_element* element)
             std::fprintf(stderr, "ERROR: element is already registered!\n");
         return;
     }
+    elemData_->positions[element] = elemData_->elements.size();
     elemData_->elements.push_back(element);
     int n = 0;
     int type = 0;
@@ -240,13 +265,17 @@ void CNManager::unregisterElem(cn_element* element)
     }
     traceRegistry("CNManager::unregisterElem(%p) %s->", element);
     std::vector<cn_element*>& elements = elemData_->elements;
-    auto it = std::find(elements.begin(), elements.end(), element);
-    if (it == elements.end()) {
+    auto position = elemData_->positions.find(element);
+    if (position == elemData_->positions.end()) {
         if (traceOn())
             std::fprintf(stderr, "ERROR: element is not registered!\n");
     } else {
-        *it = elements.back();
+        const size_t i = position->second;
+        elemData_->positions.erase(position);
+        elements[i] = elements.back();
         elements.pop_back();
+        if (i < elements.size())
+            elemData_->positions[elements[i]] = i;
     }
     for (auto c = elemData_->constants.begin(); c != elemData_->constants.end(); ++c) {
         if (c->second != element)
@@ -381,8 +410,7 @@ int CNManager::cardinalityOf(int group) const
 
 bool CNManager::isRegistered(const cn_element* element) const
 {
-    const std::vector<cn_element*>& elements = elemData_->elements;
-    return std::find(elements.begin(), elements.end(), element) != elements.end();
+    return elemData_->positions.count(element) != 0;
 }
 
 cn_object* CNManager::findObjectByName(const char* name) const

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class cn_element;
@@ -52,7 +53,15 @@ public:
     const Entry& at(int index) const { return entries_[index]; }
 
 private:
+    // Every registration, DOF notice and constraint edge looks an element up: a scan would make
+    // building a network of n elements cost n². The index of each element's first entry, kept
+    // exact while no element stands in the table twice, rebuilt from the entries otherwise.
+    void indexAll() const;
+
     std::vector<Entry> entries_;
+    mutable std::unordered_map<const cn_element*, int> firstIndex_;
+    mutable bool indexValid_ = true;
+    mutable bool hasDuplicates_ = false;
 };
 
 // All registered elements and the constant arguments, which it owns.
@@ -65,6 +74,9 @@ public:
 
     std::vector<cn_element*> elements;   // registration order until a removal swaps the last in
     std::map<double, cn_arg*> constants; // value -> its argument
+    // Where each registered element stands in elements, so that registering and unregistering
+    // need no scan; the manager keeps it with every change of elements.
+    std::unordered_map<const cn_element*, size_t> positions;
 };
 
 // Wall-clock time of one phase, millisecond resolution.

@@ -107,11 +107,12 @@ void CNManager::printResiduals(bool all) const
         cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
         if (constraint == nullptr)
             continue;
-        double r = constraint->residual(1);
+        // Runs after every drag step: the residual is computed again only for a line printed.
         if (!constraint->holds(1))
-            std::fprintf(stderr, "# %3.6lf %s   <----\n", r, constraint->getName());
+            std::fprintf(stderr, "# %3.6lf %s   <----\n", constraint->residual(1),
+                         constraint->getName());
         else if (all)
-            std::fprintf(stderr, "  %3.6lf %s\n", r, constraint->getName());
+            std::fprintf(stderr, "  %3.6lf %s\n", constraint->residual(1), constraint->getName());
     }
 }
 

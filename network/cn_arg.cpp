@@ -251,10 +251,6 @@ int cn_arg::commitValue()
     return result;
 }
 
-double cn_arg::getEvalValue() const { return evalValue_; }
-double cn_arg::getValue() const { return value_; }
-double cn_arg::value(int which) const { return which != 0 ? getValue() : getEvalValue(); }
-
 int cn_arg::setValue(double x, int commit)
 {
     // An accumulated angle keeps turning: take the representative within pi of the committed value.

@@ -31,9 +31,10 @@ public:
     void ev_init() override;
     int commitValue() override;                     // 0 when the transfer object was written
 
-    virtual double getEvalValue() const;
-    virtual double getValue() const;
-    virtual double value(int which) const;          // committed (which != 0) or evaluation value
+    // Final and inline: read for every point, distance and angle on every drag step.
+    virtual double getEvalValue() const final;
+    virtual double getValue() const final;
+    virtual double value(int which) const final;    // committed (which != 0) or evaluation value
     virtual int setValue(double x, int commit);     // angles are unwrapped around the committed value
     virtual double addToValue(double dx, int which);
     virtual int isConst() const;                    // no DOF and no fix
@@ -65,6 +66,10 @@ private:
     bool isAngle_ = false;
     CSTO_param* transfer_ = nullptr;
 };
+
+inline double cn_arg::getEvalValue() const { return evalValue_; }
+inline double cn_arg::getValue() const { return value_; }
+inline double cn_arg::value(int which) const { return which != 0 ? getValue() : getEvalValue(); }
 
 // The scalar equations; each holds one equation over its arguments in the order given.
 class cn_scalarEq : public cn_constr {

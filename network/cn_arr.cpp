@@ -23,21 +23,16 @@ void cn_arr::setStep(unsigned step)
     step_ = std::uint16_t(step);
 }
 
-cn_element*& cn_arr::at(unsigned index)
+void cn_arr::growTo(unsigned index)
 {
-    if (index >= count_) {
-        if (fixed_ || index >= kMaxCount)
-            rangeError();
-        resize(index + 1, true);
-    }
-    return items_[index];
+    if (fixed_ || index >= kMaxCount)
+        rangeError();
+    resize(index + 1, true);
 }
 
-cn_element* cn_arr::at(unsigned index) const
+void cn_arr::outOfRange()
 {
-    if (index >= count_)
-        rangeError();
-    return items_[index];
+    rangeError();
 }
 
 int cn_arr::find(const cn_element* element, unsigned& index) const

@@ -39,9 +39,27 @@ public:
     void setFixed(bool fixed) { fixed_ = fixed ? 1 : 0; }
 
 private:
+    void growTo(unsigned index);           // the slow path of at: grow to index + 1, or rangeError
+    [[noreturn]] static void outOfRange(); // rangeError
+
     cn_element** items_ = nullptr;
     std::uint16_t count_ = 0;
     std::uint16_t capacity_ = 0;
     std::uint16_t step_ = 0;
     std::uint16_t fixed_ = 0;
 };
+
+// Inline: every element access of a drag step comes through here.
+inline cn_element*& cn_arr::at(unsigned index)
+{
+    if (index >= count_)
+        growTo(index);
+    return items_[index];
+}
+
+inline cn_element* cn_arr::at(unsigned index) const
+{
+    if (index >= count_)
+        outOfRange();
+    return items_[index];
+}

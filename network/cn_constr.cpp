@@ -58,12 +58,15 @@ cn_constr::cn_constr(int equations, int numArgs, CNManager* manager, const char*
     dof_ = 0;
     setRoleBits(cnRoleEquation);
     setKind(cnKindConstraint);
+    setConstraintView(this);
 }
 
 cn_constr::~cn_constr()
 {
     if (traceOn(this))
         std::printf("CNDEL: cn_constr::~cn_constr() %s\n", nameOf(this));
+    // From here on the element is no longer a constraint, as a cast would tell.
+    setConstraintView(nullptr);
 }
 
 int cn_constr::killYourSelf(int sameObj)
@@ -438,14 +441,6 @@ void cn_constr::printObjects() const
 }
 
 int cn_constr::numObjects() const { return int(objects_.count()); }
-
-cn_object* cn_constr::objectAt(int index) const
-{
-    if (index < 0 || unsigned(index) >= objects_.count())
-        return nullptr;
-    cn_element* element = objects_.at(unsigned(index));
-    return element != nullptr ? element->asObject() : nullptr;
-}
 
 bool cn_constr::hasObject(const cn_object* object) const
 {

@@ -126,6 +126,15 @@ private:
     class cn_arg* arg_ = nullptr;
 };
 
+// Inline: residuals and steps read their objects on every drag step.
+inline cn_object* cn_constr::objectAt(int index) const
+{
+    if (index < 0 || unsigned(index) >= objects_.count())
+        return nullptr;
+    cn_element* element = objects_.at(unsigned(index));
+    return element != nullptr ? element->asObject() : nullptr;
+}
+
 // Two objects that are the same thing in two networks.
 class cn_netLink : public cn_constr {
 public:

@@ -335,23 +335,8 @@ int cn_element::setRole(int newRole)
     return role == newRole ? 1 : 0;
 }
 
-cn_element* cn_element::partAt(int index) const
-{
-    return (index >= 0 && unsigned(index) < parts_.count()) ? parts_.at(unsigned(index)) : nullptr;
-}
-
 int cn_element::numParts() const { return int(parts_.count()); }
 int cn_element::numWholes() const { return int(wholes_.count()); }
-
-cn_object* cn_element::asObject()
-{
-    return isObject() ? static_cast<cn_object*>(this) : nullptr;
-}
-
-cn_constr* cn_element::asConstraint()
-{
-    return dynamic_cast<cn_constr*>(this);
-}
 
 // ---- cn_object -----------------------------------------------------------------------------
 

@@ -118,11 +118,14 @@ public:
     void setRefreshFlag(int value) { refreshFlag_ = value; }
     bool isObject() const { return hasRole(cnRoleObject); }
     cn_object* asObject();                           // null unless it carries the object role
-    cn_constr* asConstraint();                       // null unless it is a constraint (kind 3, 4, 9-13 or planar)
+    // Null unless it is a constraint (kind 3, 4, 9-13 or planar). Asked for every constraint on
+    // every drag step, so it reads a pointer the constraint set rather than casting.
+    cn_constr* asConstraint() { return constraint_; }
 
 protected:
     void setKind(int kind) { kind_ = kind; }
     void setRoleBits(int role) { role_ = role; }
+    void setConstraintView(cn_constr* self) { constraint_ = self; }   // cn_constr only
     int dof_ = 0;
     int fixedDof_ = 0;
     int evDof_ = 0;
@@ -136,6 +139,7 @@ private:
     int kind_ = cnKindElement;
     int role_ = 0;
     int state_ = 6;
+    cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
     cn_arr parts_;
     cn_arr wholes_;
     int workIndex_ = 0;
@@ -243,6 +247,17 @@ public:
     int valueText(int which, char* buffer, int length) const override;
     int getDof(int& n, int& type) const override;
 };
+
+// Inline: the evaluation steps and constraints reach their coordinates through these.
+inline cn_element* cn_element::partAt(int index) const
+{
+    return (index >= 0 && unsigned(index) < parts_.count()) ? parts_.at(unsigned(index)) : nullptr;
+}
+
+inline cn_object* cn_element::asObject()
+{
+    return isObject() ? static_cast<cn_object*>(this) : nullptr;
+}
 
 // cn_list carries any element (work lists hold constraints as well as objects) although its
 // entries are typed cn_object; these two conversions are the only place that knows it.

@@ -38,8 +38,9 @@ bool zf_signOrder::operator()(unsigned a, unsigned b) const
     return false;
 }
 
-zf_keyedLists::zf_keyedLists(EntryLink entry, SampleLink next, SampleLink prev)
-    : entry_(entry), next_(next), prev_(prev)
+zf_keyedLists::zf_keyedLists(EntryLink entry, SampleLink next, SampleLink prev,
+                             std::pmr::memory_resource* pool)
+    : entries_(pool), entry_(entry), next_(next), prev_(prev)
 {
 }
 
@@ -98,9 +99,12 @@ zf_sampleStore::zf_sampleStore(yCalculatorN* function, cnContext* context, doubl
       minZeroDistance(minZeroDistance_),
       function_(function),
       context_(context),
-      extrema_(&zf_sample::extremumEntry, &zf_sample::extremumNext, &zf_sample::extremumPrev),
-      gaps_(&zf_sample::gapEntry, &zf_sample::gapNext, &zf_sample::gapPrev),
-      limits_(&zf_sample::limitEntry, &zf_sample::limitNext, &zf_sample::limitPrev)
+      samples_(&pool_),
+      extrema_(&zf_sample::extremumEntry, &zf_sample::extremumNext, &zf_sample::extremumPrev,
+               &pool_),
+      gaps_(&zf_sample::gapEntry, &zf_sample::gapNext, &zf_sample::gapPrev, &pool_),
+      limits_(&zf_sample::limitEntry, &zf_sample::limitNext, &zf_sample::limitPrev, &pool_),
+      signChanges_(&pool_)
 {
 }
 

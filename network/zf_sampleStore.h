@@ -8,10 +8,13 @@
 // The maps are std::map, not PatriciaTree: the finder needs the predecessor of an absent x, the
 // largest key and the last entry, and the trie offers only forward traversal with private nodes.
 // std::map gives all of them in logarithmic time; its nodes are freed by clear.
+// A search adds a node per sample to several maps, and an iterative step searches on every drag
+// step: the nodes come from the store's own pool, which keeps them for the next search.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 
 class cnContext;
 class yCalculatorN;
@@ -63,7 +66,8 @@ class zf_keyedLists {
 public:
     using EntryLink = zf_listEntry* zf_sample::*;
     using SampleLink = zf_sample* zf_sample::*;
-    zf_keyedLists(EntryLink entry, SampleLink next, SampleLink prev);
+    zf_keyedLists(EntryLink entry, SampleLink next, SampleLink prev,
+                  std::pmr::memory_resource* pool);   // the nodes' memory, not owned
 
     void add(zf_sample* sample, double key);   // NaN keys are not stored; -0 is +0
     void remove(zf_sample* sample);            // nothing when the sample is in no list
@@ -73,7 +77,7 @@ public:
     bool empty() const { return entries_.empty(); }
 
 private:
-    std::map<double, zf_listEntry> entries_;
+    std::pmr::map<double, zf_listEntry> entries_;
     EntryLink entry_;
     SampleLink next_;
     SampleLink prev_;
@@ -128,9 +132,10 @@ private:
     yCalculatorN* function_;
     cnContext* context_;
     unsigned nextNumber_ = 0;
-    std::map<double, zf_sample> samples_;
+    std::pmr::unsynchronized_pool_resource pool_;   // before the maps: it outlives them
+    std::pmr::map<double, zf_sample> samples_;
     zf_keyedLists extrema_;
     zf_keyedLists gaps_;
     zf_keyedLists limits_;
-    std::map<unsigned, zf_signEntry, zf_signOrder> signChanges_;
+    std::pmr::map<unsigned, zf_signEntry, zf_signOrder> signChanges_;
 };

@@ -49,8 +49,10 @@ template <class Entry, class Transfer>
 Entry* CN2D_dictionary::findOrMake(Transfer* object)
 {
     cn2_dictEntry** slot = entries_.findOrInsert(transferKey(object));
-    if (*slot == nullptr)
+    if (*slot == nullptr) {
         *slot = new Entry(object);
+        ordered_.clear();
+    }
     return static_cast<Entry*>(*slot);
 }
 
@@ -154,11 +156,22 @@ void CN2D_dictionary::clear()
 {
     forEachEntry([](cn2_dictEntry* entry) { delete entry; });
     entries_.clear();
+    ordered_.clear();
+}
+
+const std::vector<cn2_dictEntry*>& CN2D_dictionary::entriesInKeyOrder()
+{
+    if (ordered_.size() != entries_.count()) {
+        ordered_.clear();
+        forEachEntry([this](cn2_dictEntry* entry) { ordered_.push_back(entry); });
+    }
+    return ordered_;
 }
 
 int CN2D_dictionary::writeBack()
 {
     int written = 0;
-    forEachEntry([&written](cn2_dictEntry* entry) { written += entry->writeBack(); });
+    for (cn2_dictEntry* entry : entriesInKeyOrder())
+        written += entry->writeBack();
     return written;
 }

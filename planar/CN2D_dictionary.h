@@ -13,6 +13,7 @@
 #include "planar/cn2_dictEntry.h"
 
 #include <cstdint>
+#include <vector>
 
 // Two addresses as one key: bit i is bit i of first below the word width, else of second.
 struct WordPair {
@@ -91,7 +92,12 @@ private:
     template <class Entry, class Transfer>
     Entry* findOrMake(Transfer* object);
 
+    // The entries in key order, kept for writeBack, which runs on every drag step: a walk of
+    // the tree costs a descent per entry. Emptied whenever an entry comes or goes.
+    const std::vector<cn2_dictEntry*>& entriesInKeyOrder();
+
     PatriciaTree<WordKey, cn2_dictEntry*> entries_;
+    std::vector<cn2_dictEntry*> ordered_;
     PatriciaTree<WordKey, CSTO2_point*> midPoints_;   // circle → mid point
     PatriciaTree<WordKey, CSTO_param*> radii_;        // circle → radius
 };

@@ -11,12 +11,6 @@
 #include "planar/cn2_kinds.h"
 #include "planar/cn2_support.h"
 
-cn_arg* argPartOf(const cn_element* element, int index)
-{
-    cn_element* part = element != nullptr ? element->partAt(index) : nullptr;
-    return (part != nullptr && part->getKind() == cnKindArg) ? static_cast<cn_arg*>(part) : nullptr;
-}
-
 cn2_pt::cn2_pt(double x, double y, CNManager* manager, const char* name)
     : cn_object(2, 0, manager, name)
 {
@@ -177,19 +171,6 @@ void cn2_pt::appendValues(std::vector<double>& values)
     values.push_back(p.y);
 }
 
-point_obj cn2_pt::getEvalPoint() const
-{
-    const cn_arg* x = xArg();
-    const cn_arg* y = yArg();
-    return point_obj(x != nullptr ? x->getEvalValue() : 0.0, y != nullptr ? y->getEvalValue() : 0.0);
-}
-
-point_obj cn2_pt::getPoint() const
-{
-    const cn_arg* x = xArg();
-    const cn_arg* y = yArg();
-    return point_obj(x != nullptr ? x->getValue() : 0.0, y != nullptr ? y->getValue() : 0.0);
-}
 
 void cn2_pt::setPoint(const point_obj& p, int which)
 {
@@ -199,8 +180,6 @@ void cn2_pt::setPoint(const point_obj& p, int which)
         y->setValue(p.y, which);
 }
 
-cn_arg* cn2_pt::xArg() const { return argPartOf(this, 0); }
-cn_arg* cn2_pt::yArg() const { return argPartOf(this, 1); }
 cn_arg* cn2_pt::yParam() const { return argPartOf(this, 1); }
 
 void cn2_pt::setFromTransfer(const CSTO2_point& source, int flag)

@@ -6,10 +6,10 @@
 // distribution sees that knowing the point means knowing both coordinates and the reverse.
 #pragma once
 
+#include "network/cn_arg.h"
 #include "network/cn_element.h"
 #include "planar/point_obj.h"
 
-class cn_arg;
 class CSTO2_point;
 
 class cn2_pt : public cn_object {
@@ -67,4 +67,26 @@ private:
 };
 
 // The argument at a part index of an element, or null when that part is not an argument.
-cn_arg* argPartOf(const cn_element* element, int index);
+inline cn_arg* argPartOf(const cn_element* element, int index)
+{
+    cn_element* part = element != nullptr ? element->partAt(index) : nullptr;
+    return (part != nullptr && part->getKind() == cnKindArg) ? static_cast<cn_arg*>(part) : nullptr;
+}
+
+// Inline: constraints, steps and the commit read positions through these on every drag step.
+inline cn_arg* cn2_pt::xArg() const { return argPartOf(this, 0); }
+inline cn_arg* cn2_pt::yArg() const { return argPartOf(this, 1); }
+
+inline point_obj cn2_pt::getEvalPoint() const
+{
+    const cn_arg* x = xArg();
+    const cn_arg* y = yArg();
+    return point_obj(x != nullptr ? x->getEvalValue() : 0.0, y != nullptr ? y->getEvalValue() : 0.0);
+}
+
+inline point_obj cn2_pt::getPoint() const
+{
+    const cn_arg* x = xArg();
+    const cn_arg* y = yArg();
+    return point_obj(x != nullptr ? x->getValue() : 0.0, y != nullptr ? y->getValue() : 0.0);
+}
