@@ -53,6 +53,28 @@ void ev_compos::placeStep(ev_base* step, cn_object* object, cn_list& passing, cn
     ready.append(object);
 }
 
+bool ev_compos::placeObject(cn_object* object, cn_list& surplus, cn_list& nextReady,
+                            cn_list& ready, cn_list& postponed)
+{
+    cn_list passing;
+    ev_base* step = constructorFor(object, passing, surplus, 0);
+    if (step == nullptr) {
+        postponed.append(object);
+        return false;
+    }
+    sweepUnmanaged(surplus);
+    placeStep(step, object, passing, nextReady, ready);
+    return true;
+}
+
+bool ev_compos::waitsForDrain(const cn_object* object) const
+{
+    const cnContext* context = getContext();
+    if (context == nullptr || !context->DBG_B_AVOID_DRAIN || object->drDofCount() == 0)
+        return false;
+    return !context->DBG_B_ALLOW_MVDRAIN || object->driveDofCount() < object->drDofCount();
+}
+
 void ev_compos::returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready)
 {
     while (!postponed.isEmpty()) {
@@ -466,14 +488,8 @@ bool ev_solver::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& rea
         }
         if (object == nullptr || !object->isSolve())
             continue;
-        cn_list passing;
-        ev_base* step = constructorFor(object, passing, surplus, 0);
-        if (step == nullptr) {
-            postponed.append(object);
+        if (!placeObject(object, surplus, nextReady, ready, postponed))
             continue;
-        }
-        sweepUnmanaged(surplus);
-        placeStep(step, object, passing, nextReady, ready);
         if (ev_chk* check = makeCheckForObject(object, &surplus, false))
             addStep(check);
         afterStep();

@@ -135,6 +135,13 @@ protected:
     // ready itself.
     void placeStep(ev_base* step, cn_object* object, cn_list& passing, cn_list& nextReady,
                    cn_list& ready);
+    // constructorFor (no guess) and placeStep in one: false, with the object postponed, when it
+    // has no step yet.
+    bool placeObject(cn_object* object, cn_list& surplus, cn_list& nextReady, cn_list& ready,
+                     cn_list& postponed);
+    // An object that the distribution leaves partly free would drain an iterative step's guess:
+    // it waits, unless moving drains are allowed and its free DOF are driven.
+    bool waitsForDrain(const cn_object* object) const;
     // Takes the steps out without deleting them (for the iterative steps' drainToParent).
     std::vector<ev_base*>& steps() { return steps_; }
 

@@ -297,23 +297,12 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
         }
         if (!object->isSolve())
             continue;
-        // An object that the distribution leaves partly free would drain the guess: it waits,
-        // unless moving drains are allowed and its free DOF are driven.
-        if (on(context, &cnContext::DBG_B_AVOID_DRAIN) && object->drDofCount() != 0) {
-            if (!on(context, &cnContext::DBG_B_ALLOW_MVDRAIN) ||
-                object->driveDofCount() < object->drDofCount()) {
-                postponed.append(object);
-                continue;
-            }
-        }
-        cn_list passing;
-        ev_base* step = constructorFor(object, passing, surplus, 0);
-        if (step == nullptr) {
+        if (waitsForDrain(object)) {
             postponed.append(object);
             continue;
         }
-        sweepUnmanaged(surplus);
-        placeStep(step, object, passing, nextReady, ready);
+        if (!placeObject(object, surplus, nextReady, ready, postponed))
+            continue;
         if (ev_chk* check = makeCheckForObject(object, nullptr, true))
             addStep(check);
         afterStep();

@@ -345,10 +345,7 @@ bool ev_multi::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, c
                 if (object == nullptr || !object->isSolve())
                     continue;
             }
-            // Objects that keep DOF free in this distribution wait, unless they may drive them.
-            if (switchOn(&cnContext::DBG_B_AVOID_DRAIN) && object->drDofCount() != 0 &&
-                (!switchOn(&cnContext::DBG_B_ALLOW_MVDRAIN) ||
-                 object->driveDofCount() < object->drDofCount())) {
+            if (waitsForDrain(object)) {
                 postponed.append(object);
                 continue;
             }
