@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,36 @@ double swingAngle(long step)
 
 // ---- the peer --------------------------------------------------------------------------------
 
+// One degree further each step, from the start angle on.
+auto degreeSteps(double start)
+{
+    return [angle = start]() mutable { return angle += kDegree; };
+}
+
+// The swing of swingAngle, from step 1 on.
+auto swingSteps()
+{
+    return [step = 0L]() mutable { return swingAngle(++step); };
+}
+
+// One drag of the peer's crank end b: each iteration moves it to crankEnd(nextAngle()) and solves.
+// Sets "failed" and gives the last angle.
+template <class NextAngle, class CrankEnd>
+double dragPeer(benchmark::State& state, SlvsSketch& s, Slvs_hEntity b, double startAngle,
+                NextAngle nextAngle, CrankEnd crankEnd)
+{
+    double angle = startAngle;
+    long failed = 0;
+    for (auto _ : state) {
+        angle = nextAngle();
+        Pt p = crankEnd(angle);
+        s.move(b, p.x, p.y);
+        failed += !s.solve();
+    }
+    state.counters["failed"] = double(failed);
+    return angle;
+}
+
 void BM_Peer_FourBar(benchmark::State& state)
 {
     SlvsSketch s;
@@ -42,17 +73,9 @@ void BM_Peer_FourBar(benchmark::State& state)
     (void)a;
     s.distance(b, c, FourBar::kCoupler);
     s.distance(d, c, FourBar::kRocker);
-    double angle = kPi / 2;
-    long failed = 0;
-    for (auto _ : state) {
-        angle += kDegree;
-        Pt p = FourBar::crankEnd(angle);
-        s.move(b, p.x, p.y);
-        failed += !s.solve();
-    }
+    const double angle = dragPeer(state, s, b, kPi / 2, degreeSteps(kPi / 2), FourBar::crankEnd);
     Pt exact = FourBar::couplerJoint(angle);
     state.counters["err"] = dist(exact, {s.x(c), s.y(c)});
-    state.counters["failed"] = double(failed);
 }
 
 void BM_Peer_SliderCrank(benchmark::State& state)
@@ -65,16 +88,8 @@ void BM_Peer_SliderCrank(benchmark::State& state)
     Slvs_hEntity b = s.point(true, b0.x, b0.y), slider = s.point(false, s0.x, s0.y);
     s.distance(b, slider, SliderCrank::kRod);
     s.onLine(slider, guide);
-    double angle = kPi / 2;
-    long failed = 0;
-    for (auto _ : state) {
-        angle += kDegree;
-        Pt p = SliderCrank::crankEnd(angle);
-        s.move(b, p.x, p.y);
-        failed += !s.solve();
-    }
+    const double angle = dragPeer(state, s, b, kPi / 2, degreeSteps(kPi / 2), SliderCrank::crankEnd);
     state.counters["err"] = dist(SliderCrank::slider(angle, offset), {s.x(slider), s.y(slider)});
-    state.counters["failed"] = double(failed);
 }
 
 void BM_Peer_FourBarChain(benchmark::State& state)
@@ -90,15 +105,10 @@ void BM_Peer_FourBarChain(benchmark::State& state)
         s.distance(joints[size_t(i)], joints.back(), FourBarChain::kCoupler);
         s.distance(pivot, joints.back(), FourBarChain::kLink);
     }
-    long step = 0, failed = 0;
-    for (auto _ : state) {
-        Pt p{std::cos(swingAngle(++step)), std::sin(swingAngle(step))};
-        s.move(joints[0], p.x, p.y);
-        failed += !s.solve();
-    }
-    std::vector<Pt> exact = FourBarChain::joints(n, swingAngle(step));
+    auto crankEnd = [](double angle) { return Pt{std::cos(angle), std::sin(angle)}; };
+    const double angle = dragPeer(state, s, joints[0], swingAngle(0), swingSteps(), crankEnd);
+    std::vector<Pt> exact = FourBarChain::joints(n, angle);
     state.counters["err"] = dist(exact.back(), {s.x(joints.back()), s.y(joints.back())});
-    state.counters["failed"] = double(failed);
 }
 
 void BM_Peer_SixPoints(benchmark::State& state)
@@ -162,6 +172,31 @@ struct Crank {
     TestParam length, theta;
 };
 
+// One drag of the crank: each iteration does beforeTurn (extra work the benchmark times with every
+// step) and turns to nextAngle(). Sets "failed" and gives the last angle, or nothing when the drag
+// could not be opened (the benchmark is then skipped).
+template <class NextAngle, class BeforeTurn>
+std::optional<double> dragCrank(benchmark::State& state, cs_virtInterface2d& solver, Crank& crank,
+                                double startAngle, NextAngle nextAngle, BeforeTurn beforeTurn)
+{
+    if (solver.initChg(&crank.theta, 1) == 0) {
+        state.SkipWithError("initChg failed");
+        return std::nullopt;
+    }
+    double angle = startAngle;
+    long failed = 0;
+    for (auto _ : state) {
+        beforeTurn();
+        angle = nextAngle();
+        failed += !crank.turnTo(solver, angle);
+    }
+    solver.stopChg(&crank.theta);
+    state.counters["failed"] = double(failed);
+    return angle;
+}
+
+void noExtraWork() {}
+
 void BM_Kelo_FourBar(benchmark::State& state)
 {
     std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
@@ -171,20 +206,12 @@ void BM_Kelo_FourBar(benchmark::State& state)
     TestParam rocker("rocker", FourBar::kRocker, CSTO_fixed);
     solver->vtov(&crank.b, &c, &coupler, nullptr);
     solver->vtov(&d, &c, &rocker, nullptr);
-    if (solver->initChg(&crank.theta, 1) == 0) {
-        state.SkipWithError("initChg failed");
+    const std::optional<double> angle =
+        dragCrank(state, *solver, crank, kPi / 2, degreeSteps(kPi / 2), noExtraWork);
+    if (!angle)
         return;
-    }
-    double angle = kPi / 2;
-    long failed = 0;
-    for (auto _ : state) {
-        angle += kDegree;
-        failed += !crank.turnTo(*solver, angle);
-    }
-    solver->stopChg(&crank.theta);
-    state.counters["err"] = std::max(dist(FourBar::couplerJoint(angle), at(c)),
-                                     dist(FourBar::crankEnd(angle), at(crank.b)));
-    state.counters["failed"] = double(failed);
+    state.counters["err"] = std::max(dist(FourBar::couplerJoint(*angle), at(c)),
+                                     dist(FourBar::crankEnd(*angle), at(crank.b)));
 }
 
 // The guide y = offset as a line (normal form sin(a)x - cos(a)y = d, direction 0: d = -offset),
@@ -204,20 +231,12 @@ void keloSliderCrank(benchmark::State& state, bool slope)
         solver->vslv(&far, &slider, &guideAngle);
     else
         solver->vinl(&slider, &guide);
-    if (solver->initChg(&crank.theta, 1) == 0) {
-        state.SkipWithError("initChg failed");
+    const std::optional<double> angle =
+        dragCrank(state, *solver, crank, kPi / 2, degreeSteps(kPi / 2), noExtraWork);
+    if (!angle)
         return;
-    }
-    double angle = kPi / 2;
-    long failed = 0;
-    for (auto _ : state) {
-        angle += kDegree;
-        failed += !crank.turnTo(*solver, angle);
-    }
-    solver->stopChg(&crank.theta);
-    state.counters["err"] = std::max(dist(SliderCrank::slider(angle, offset), at(slider)),
-                                     dist(SliderCrank::crankEnd(angle), at(crank.b)));
-    state.counters["failed"] = double(failed);
+    state.counters["err"] = std::max(dist(SliderCrank::slider(*angle, offset), at(slider)),
+                                     dist(SliderCrank::crankEnd(*angle), at(crank.b)));
 }
 
 void BM_Kelo_SliderCrank(benchmark::State& state) { keloSliderCrank(state, false); }
@@ -257,44 +276,30 @@ struct KeloChain {
     std::vector<netDescr*> rods;
 };
 
-void BM_Kelo_FourBarChain(benchmark::State& state)
+// The chain dragged by its crank; with rebuildEachStep, see BM_Kelo_ChainRebuild.
+void keloChain(benchmark::State& state, bool rebuildEachStep)
 {
     std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
     KeloChain chain(*solver, int(state.range(0)));
-    if (solver->initChg(&chain.crank.theta, 1) == 0) {
-        state.SkipWithError("initChg failed");
-        return;
-    }
-    long step = 0, failed = 0;
-    for (auto _ : state)
-        failed += !chain.crank.turnTo(*solver, swingAngle(++step));
-    solver->stopChg(&chain.crank.theta);
-    state.counters["err"] = chain.err(swingAngle(step));
-    state.counters["failed"] = double(failed);
+    auto rebuild = [&] {
+        if (!rebuildEachStep)
+            return;
+        solver->deactivateCns(chain.rods.back());
+        solver->activateCns(chain.rods.back());
+    };
+    const std::optional<double> angle =
+        dragCrank(state, *solver, chain.crank, swingAngle(0), swingSteps(), rebuild);
+    if (angle)
+        state.counters["err"] = chain.err(*angle);
 }
+
+void BM_Kelo_FourBarChain(benchmark::State& state) { keloChain(state, false); }
 
 // The rebuild of the network while a drag is open: the last rod's description goes off and on
 // again, so the next step rebuilds the network from every description (transferCnss), prepares
 // the change anew (matching and plan) and evaluates once. The peer builds its system from
 // scratch on every solve, so its drag step is what this is compared with.
-void BM_Kelo_ChainRebuild(benchmark::State& state)
-{
-    std::unique_ptr<cs_virtInterface2d> solver(createPlanarSolver());
-    KeloChain chain(*solver, int(state.range(0)));
-    if (solver->initChg(&chain.crank.theta, 1) == 0) {
-        state.SkipWithError("initChg failed");
-        return;
-    }
-    long step = 0, failed = 0;
-    for (auto _ : state) {
-        solver->deactivateCns(chain.rods.back());
-        solver->activateCns(chain.rods.back());
-        failed += !chain.crank.turnTo(*solver, swingAngle(++step));
-    }
-    solver->stopChg(&chain.crank.theta);
-    state.counters["err"] = chain.err(swingAngle(step));
-    state.counters["failed"] = double(failed);
-}
+void BM_Kelo_ChainRebuild(benchmark::State& state) { keloChain(state, true); }
 
 // The six points: no closed form, so "err" is the largest residual of the eight distances.
 void BM_Kelo_SixPoints(benchmark::State& state)

@@ -2,6 +2,7 @@
 #include "network/CNManager.h"
 #include "network/cn_arg.h"
 #include "network/ev_compos.h"
+#include "tests/network/ScalarNetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,8 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-std::vector<std::string> g_messages;
-void recordMessage(const char* text) { g_messages.emplace_back(text); }
-
-struct Net {
-    Net() : manager(&recordMessage) { g_messages.clear(); }
-    cn_arg* arg(double value, const char* name)
-    {
-        auto* a = new cn_arg(value, &manager, name);
-        a->ev_init();
-        return a;
-    }
-    cn_arg* c(double value) { return manager.makeConstArg(value, ""); }
-    CNManager manager;
-};
-
-bool sawMessage(const char* text)
-{
-    for (const std::string& m : g_messages)
-        if (m == text)
-            return true;
-    return false;
-}
+using network_test::Net;
+using network_test::sawMessage;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "network/ev_arg.h"
 #include "network/ev_compos.h"
 #include "network/extPlanDef.h"
+#include "tests/network/RecordedPlanTestSupport.h"
 #include "tests/support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -30,71 +31,10 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-// Resolves transfer objects through a map, as a solver does through its descriptions, and also
-// makes the sine and cosine steps, which the base handler leaves to derived handlers.
-class MapHandler : public extPlanDefHandler {
-public:
-    std::map<const CSTransfObj*, cn_element*> elements;
-
-    bool resolveTarget(CSTransfObj* reference, cn_element*& element) override
-    {
-        auto found = elements.find(reference);
-        if (reference == nullptr || found == elements.end())
-            return false;
-        element = found->second;
-        return true;
-    }
-    ev_base* applyExtPlanDef(extPlanDefEntry* entry) override { return buildStep(entry); }
-    ev_base* makeConstructor(int kind, cn_element* target, cn_list& constraints, int config) override
-    {
-        ev_base* step = nullptr;
-        if (kind == evKindArgSin) {
-            if (auto* eq = dynamic_cast<cn_sin*>(taken(constraints, cnKindSin)))
-                step = new ev_arg_sin(castToCnArg(target), eq);
-        } else if (kind == evKindArgCos) {
-            if (auto* eq = dynamic_cast<cn_cos*>(taken(constraints, cnKindCos)))
-                step = new ev_arg_cos(castToCnArg(target), eq);
-        } else {
-            return extPlanDefHandler::makeConstructor(kind, target, constraints, config);
-        }
-        if (step != nullptr)
-            step->setConfig(config);
-        return step;
-    }
-
-private:
-    // The first constraint of the kind code, taken out of the list; null when there is none.
-    static cn_element* taken(cn_list& constraints, int kind)
-    {
-        cn_object* entry = constraints.takeKind(kind, true);
-        return entry != nullptr ? listElement(entry) : nullptr;
-    }
-};
-
 // Driven through a:
 //   b = 3a + 1,  c = 2b,  t = atan2(c, a),  s = sin(t),  k = cos(a).
-struct ScalarNet {
-    std::map<std::string, std::unique_ptr<CSTO_paramNFT>> transfers;   // outlive the manager
-    CNManager manager;
-    MapHandler handler;
+struct ScalarNet : network_test::MappedNet<network_test::TrigMapHandler> {
     cn_arg *a, *b, *c, *t, *s, *k;
-
-    cn_arg* arg(const char* name, double value)
-    {
-        auto& transfer = transfers[name];
-        transfer = std::make_unique<CSTO_paramNFT>(value);
-        transfer->setName(name);
-        auto* result = new cn_arg(transfer.get(), &manager, name);
-        result->ev_init();
-        handler.elements[transfer.get()] = result;
-        return result;
-    }
-    cn_arg* constant(double value)
-    {
-        cn_arg* result = manager.makeConstArg(value, "");
-        handler.elements[result->getTransferObject()] = result;
-        return result;
-    }
 
     explicit ScalarNet(bool equationOfBFirst = true)
     {
@@ -148,12 +88,9 @@ void roundTrip(bool equationOfBFirst)
 {
     ScalarNet net(equationOfBFirst);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* composed = dynamic_cast<ev_compos*>(net.manager.getPlan());
-    ASSERT_NE(composed, nullptr);
-
     extPlanDef recorded;
-    ASSERT_TRUE(composed->toExtPlanDef(&net.handler, &recorded));
+    auto* composed = net.prepareAndRecord(net.a, selector, recorded);
+    ASSERT_NE(composed, nullptr);
     ASSERT_EQ(recorded.count(), composed->getCount());
     EXPECT_EQ(recorded.maxGuessDepth(), 0);
 

@@ -13,6 +13,7 @@
 #include "network/ev_hybr.h"
 #include "network/ev_meas.h"
 #include "network/extPlanDef.h"
+#include "tests/network/RecordedPlanTestSupport.h"
 #include "tests/support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -48,21 +49,11 @@ constexpr double kRootTol = 1e-5;
 double nearBranch(double a) { return kPi / 4 + std::asin(a / std::sqrt(2.0)); }
 double farBranch(double a) { return 5 * kPi / 4 - std::asin(a / std::sqrt(2.0)); }
 
-// Resolves transfer objects through a map; makes the sine and cosine steps, which the base
-// handler leaves to derived handlers, and the measurements, found by their constraint's name.
-class CircleHandler : public extPlanDefHandler {
+// Also makes the measurements, found by their constraint's name.
+class CircleHandler : public network_test::TrigMapHandler {
 public:
-    std::map<const CSTransfObj*, cn_element*> elements;
     CNManager* manager = nullptr;
 
-    bool resolveTarget(CSTransfObj* reference, cn_element*& element) override
-    {
-        auto found = elements.find(reference);
-        if (reference == nullptr || found == elements.end())
-            return false;
-        element = found->second;
-        return true;
-    }
     ev_base* applyExtPlanDef(extPlanDefEntry* entry) override
     {
         if (entry->isMeasurement()) {
@@ -71,31 +62,11 @@ public:
             cn_constr* measured = manager->findConstraintByName(entry->getCnsNames()[0].c_str());
             return measured != nullptr ? measured->makeMeasurement() : nullptr;
         }
-        return buildStep(entry);
-    }
-    ev_base* makeConstructor(int kind, cn_element* target, cn_list& constraints, int config) override
-    {
-        if (kind == evKindArgSin)
-            if (auto* eq = dynamic_cast<cn_sin*>(taken(constraints, cnKindSin)))
-                return new ev_arg_sin(castToCnArg(target), eq);
-        if (kind == evKindArgCos)
-            if (auto* eq = dynamic_cast<cn_cos*>(taken(constraints, cnKindCos)))
-                return new ev_arg_cos(castToCnArg(target), eq);
-        return extPlanDefHandler::makeConstructor(kind, target, constraints, config);
-    }
-
-private:
-    static cn_element* taken(cn_list& constraints, int kind)
-    {
-        cn_object* entry = constraints.takeKind(kind, true);
-        return entry != nullptr ? listElement(entry) : nullptr;
+        return TrigMapHandler::applyExtPlanDef(entry);
     }
 };
 
-struct CircleNet {
-    std::map<std::string, std::unique_ptr<CSTO_paramNFT>> transfers;   // outlive the manager
-    CNManager manager;
-    CircleHandler handler;
+struct CircleNet : network_test::MappedNet<CircleHandler> {
     cn_arg *a, *t, *p, *q, *u;
     cn_cos* pc;
     cn_sin* qs;
@@ -115,22 +86,6 @@ struct CircleNet {
         qs = new cn_sin(q, t, &manager, "qs");
         line = new cn_lnEq(q, constant(1.0), p, a, &manager, "line");
         twice = new cn_lnEq(u, constant(2.0), t, constant(0.0), &manager, "twice");
-    }
-    cn_arg* arg(const char* name, double value)
-    {
-        auto& transfer = transfers[name];
-        transfer = std::make_unique<CSTO_paramNFT>(value);
-        transfer->setName(name);
-        auto* result = new cn_arg(transfer.get(), &manager, name);
-        result->ev_init();
-        handler.elements[transfer.get()] = result;
-        return result;
-    }
-    cn_arg* constant(double value)
-    {
-        cn_arg* result = manager.makeConstArg(value, "");
-        handler.elements[result->getTransferObject()] = result;
-        return result;
     }
     cnContext* context() { return manager.getContext(); }
 
@@ -425,11 +380,9 @@ TEST(ev_hybr, RebuiltPlanWithAGuessBlockGivesTheSameValues)
     const double a0 = 0.5;
     CircleNet net(a0, nearBranch(a0));
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* composed = dynamic_cast<ev_compos*>(net.manager.getPlan());
-    ASSERT_NE(composed, nullptr);
     extPlanDef recorded;
-    ASSERT_TRUE(composed->toExtPlanDef(&net.handler, &recorded));
+    auto* composed = net.prepareAndRecord(net.a, selector, recorded);
+    ASSERT_NE(composed, nullptr);
     EXPECT_EQ(recorded.maxGuessDepth(), 1);
 
     ev_solver solver(net.context(), 0, 0, "rebuilt");

@@ -10,6 +10,7 @@
 #include "network/zf_broyd.h"
 #include "network/zf_mubi2.h"
 #include "network/zf_sampleStore.h"
+#include "tests/network/ScalarNetTestSupport.h"
 #include "tests/support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -28,44 +29,24 @@ namespace {
 // within 2e-7 of the root; 1e-6 leaves room for the nested searches adding up.
 constexpr double kSolutionTol = 1e-6;
 
-std::vector<std::string> g_messages;
-void recordMessage(const char* text) { g_messages.emplace_back(text); }
-
-bool sawMessage(const char* text)
-{
-    for (const std::string& m : g_messages)
-        if (m == text)
-            return true;
-    return false;
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
 
-struct Net {
-    Net() : manager(&recordMessage) { g_messages.clear(); }
-    cn_arg* arg(double value, const char* name)
-    {
-        auto* a = new cn_arg(value, &manager, name);
-        a->ev_init();
-        return a;
-    }
-    cn_arg* c(double value) { return manager.makeConstArg(value, ""); }
-    cnContext* context() { return manager.getContext(); }
-    // The plan's first step of type T (the iterative step), or null.
-    template <class T>
-    T* step()
-    {
-        auto* plan = dynamic_cast<ev_compos*>(manager.getPlan());
-        for (int i = 0; plan != nullptr && i < plan->getCount(); ++i)
-            if (auto* found = dynamic_cast<T*>(plan->stepAt(i)))
-                return found;
-        return nullptr;
-    }
-    CNManager manager;
-};
+using network_test::Net;
+using network_test::sawMessage;
+
+// Sets the plan type and prepares a change of net.a; the plan's step of type T, or null (the
+// failure recorded) when the change could not be prepared.
+template <class T, class N>
+T* preparedStep(N& net, int planType, unsigned& selector)
+{
+    net.manager.setPlanType(planType);
+    const int prepared = net.manager.prepareForChange(net.a, selector, 0, 1);
+    EXPECT_EQ(prepared, 1);
+    return prepared == 1 ? net.template step<T>() : nullptr;
+}
 
 // Driven a; unknowns x, y, z, p:
 //   p = x + a,  z = 1.5y + p,  x = 1.5z + y,  y = 0.5x + z.
@@ -264,12 +245,9 @@ TEST_P(PlanTypeTest, TwoCoupledGuessesFollowTheDrivenArgument)
 {
     const int type = GetParam();
     LinearNet net(1.0);
-    net.manager.setPlanType(type);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-
     // The plan type selects the step and its finder.
-    auto* multi = net.step<ev_multi>();
+    auto* multi = preparedStep<ev_multi>(net, type, selector);
     ASSERT_NE(multi, nullptr);
     EXPECT_STREQ(multi->getTypeName(), "ev_multi");
     EXPECT_EQ(multi->getPlanType(), type);
@@ -337,10 +315,8 @@ INSTANTIATE_TEST_SUITE_P(Types, PlanTypeTest, ::testing::Values(1, 2, 3),
 TEST(ev_multi, ComputeErrorsRunsTheSubPlanAndOrdersResultsByHead)
 {
     LinearNet net(1.0);
-    net.manager.setPlanType(1);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* multi = net.step<ev_multi>();
+    auto* multi = preparedStep<ev_multi>(net, 1, selector);
     ASSERT_NE(multi, nullptr);
     ASSERT_DOUBLE_EQ(net.context()->guessScale, 3.0);
 
@@ -396,10 +372,8 @@ TEST(ev_multi, ThePlanToleranceReachesTheFinders)
     g_broydTolF = saved;
 
     LinearNet net(1.0);
-    net.manager.setPlanType(3);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* cuni = net.step<ev_cuni>();
+    auto* cuni = preparedStep<ev_cuni>(net, 3, selector);
     ASSERT_NE(cuni, nullptr);
     testing::internal::CaptureStdout();
     net.manager.setTolerance(1e-9);
@@ -419,10 +393,8 @@ TEST(ev_multi, ThePlanToleranceReachesTheFinders)
 TEST(ev_cuni_unistub, AnInnerFailureMakesTheSampleUndefined)
 {
     AbsNet net(-1.0);
-    net.manager.setPlanType(3);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* cuni = net.step<ev_cuni>();
+    auto* cuni = preparedStep<ev_cuni>(net, 3, selector);
     ASSERT_NE(cuni, nullptr);
     ev_cuni_unistub* outer = cuni->getStub(0);
     ASSERT_NE(outer, nullptr);
@@ -593,10 +565,8 @@ TEST(ev_cuni_unistub, AnUnwritableDumpIsReported)
 TEST(ev_cuni_unistub, SampleStepIsTheLargestSolvedInnerGuess)
 {
     LinearNet net(1.0);
-    net.manager.setPlanType(3);
     unsigned selector = 1;
-    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
-    auto* cuni = net.step<ev_cuni>();
+    auto* cuni = preparedStep<ev_cuni>(net, 3, selector);
     ASSERT_NE(cuni, nullptr);
     ev_cuni_unistub* outer = cuni->getStub(0);
     ASSERT_TRUE(outer->resetHeads());

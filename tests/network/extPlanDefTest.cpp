@@ -8,6 +8,7 @@
 #include "network/ev_arg.h"
 #include "network/ev_meas.h"
 #include "network/ev_simple.h"
+#include "tests/network/RecordedPlanTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,7 @@
 
 namespace {
 
-// Resolves transfer objects through a map, as the planar solver does through its descriptions,
-// and replays an entry by building its step.
-class MapHandler : public extPlanDefHandler {
-public:
-    std::map<const CSTransfObj*, cn_element*> elements;
-
-    bool resolveTarget(CSTransfObj* reference, cn_element*& element) override
-    {
-        auto found = elements.find(reference);
-        if (reference == nullptr || found == elements.end())
-            return false;
-        element = found->second;
-        return true;
-    }
-    ev_base* applyExtPlanDef(extPlanDefEntry* entry) override { return buildStep(entry); }
-};
+using network_test::MapHandler;
 
 // A scalar network of three equations, every argument behind its own transfer object:
 //   b = 3*a + 1,  c = 2*b + 0,  t = atan2(c, a);  with a = 2: b = 7, c = 14, t = atan2(14, 2).

@@ -152,6 +152,14 @@ private:
     }
 };
 
+// Each table case works on a fresh picture with its own handler.
+template <class Case>
+class HandlerTable : public ::testing::TestWithParam<Case> {
+protected:
+    Picture picture;
+    extPlanDefHandler2d handler;
+};
+
 // A kind, its target in the picture and the constraints in the step's own order.
 struct KindCase {
     const char* kind;
@@ -228,13 +236,11 @@ const KindCase kKindCases[] = {
 
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.kind; }
 
-class extPlanDefHandler2dKinds : public ::testing::TestWithParam<KindCase> {};
+class extPlanDefHandler2dKinds : public HandlerTable<KindCase> {};
 
 TEST_P(extPlanDefHandler2dKinds, BuildsTheStepOfTheKindOverItsConstraints)
 {
     const KindCase& c = GetParam();
-    Picture picture;
-    extPlanDefHandler2d handler;
     const int kind = evaluatorTypeId(c.kind);
     ASSERT_NE(kind, 0) << c.kind;
     const std::vector<cn_constr*> stepCnss = picture.constraints(c.stepCnss);
@@ -295,13 +301,11 @@ const FailureCase kFailureCases[] = {
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
-class extPlanDefHandler2dFailures : public ::testing::TestWithParam<FailureCase> {};
+class extPlanDefHandler2dFailures : public HandlerTable<FailureCase> {};
 
 TEST_P(extPlanDefHandler2dFailures, ReportsOneErrorLineAndGivesNoStep)
 {
     const FailureCase& c = GetParam();
-    Picture picture;
-    extPlanDefHandler2d handler;
     cn_list list;
     pushRecorded(list, picture.constraints(c.listed));
     ::testing::internal::CaptureStderr();
@@ -318,6 +322,19 @@ class extPlanDefHandler2dTest : public ::testing::Test {
 protected:
     Picture picture;
     extPlanDefHandler2d handler;
+
+    // calcConfig on an entry of the kind refuses with exactly the expected standard error and
+    // leaves the configuration untouched.
+    void expectCalcConfigRefused(const char* kind, CSTransfObj* target, const std::vector<CSTransfObj*>& args,
+                                 const std::string& expectedStderr)
+    {
+        extPlanDefEntry entry(evaluatorTypeId(kind), target, &handler, args, 1);
+        int config = 7;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(handler.calcConfig(&entry, config)) << kind;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), expectedStderr) << kind;
+        EXPECT_EQ(config, 7) << kind;
+    }
 };
 
 // The two distances reach the step reversed (the replay pushes each to the front), so the step's
@@ -427,14 +444,8 @@ TEST_F(extPlanDefHandler2dTest, CalcConfigOfDirDagdIsTheRecordedOne)
 TEST_F(extPlanDefHandler2dTest, CalcConfigOfOtherKindsDeclinesQuietly)
 {
     TestPoint t("T", 1.0, 1.0), a("A", 0.0, 0.0), b("B", 2.0, 0.0);
-    for (const char* kind : {"ev2_pt_dc", "ev2_ln_it", "ev_arg_none", "ms2_vtov"}) {
-        extPlanDefEntry entry(evaluatorTypeId(kind), &t, &handler, {&a, &b}, 1);
-        int config = 7;
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(handler.calcConfig(&entry, config)) << kind;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << kind;
-        EXPECT_EQ(config, 7) << kind;
-    }
+    for (const char* kind : {"ev2_pt_dc", "ev2_ln_it", "ev_arg_none", "ms2_vtov"})
+        expectCalcConfigRefused(kind, &t, {&a, &b}, "");
 }
 
 // A transfer object that is missing or of the wrong class stops the computation with one line.
@@ -456,15 +467,9 @@ TEST_F(extPlanDefHandler2dTest, CalcConfigWithWrongTransferObjectsReportsAndFail
         {"ev2_pt_dd", &t, {&a}},
         {"ev2_pt_dd", &t, {&a, nullptr}},
     };
-    for (const Case& c : cases) {
-        extPlanDefEntry entry(evaluatorTypeId(c.kind), c.target, &handler, c.args, 1);
-        int config = 7;
-        ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(handler.calcConfig(&entry, config)) << c.kind;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  std::string("ERROR: extPlanDefHandler2d::calcConfig(") + c.kind + ")\n");
-        EXPECT_EQ(config, 7) << c.kind;
-    }
+    for (const Case& c : cases)
+        expectCalcConfigRefused(c.kind, c.target, c.args,
+                                std::string("ERROR: extPlanDefHandler2d::calcConfig(") + c.kind + ")\n");
 }
 
 // Random pictures, seeded so a failure replays. Pictures closer to a tie than this are skipped:
@@ -478,14 +483,38 @@ struct Dice {
     point_obj point() { return point_obj(in(-10.0, 10.0), in(-10.0, 10.0)); }
 };
 
+// calcConfig against the constructor over the random pictures. Nearly all pictures must count,
+// and both configurations must turn up, or the comparison says little.
+class AgreementTally {
+public:
+    void compare(extPlanDefHandler2d& handler, ev_base& step, int picture)
+    {
+        extPlanDefEntry entry(&handler, &step);
+        int config = -1;
+        ASSERT_TRUE(handler.calcConfig(&entry, config)) << picture;
+        EXPECT_EQ(config, step.getConfig()) << "picture " << picture;
+        ones_ += config;
+        ++compared_;
+    }
+    void expectBothConfigurationsSeen() const
+    {
+        EXPECT_GT(compared_, kRandomPictures * 9 / 10);
+        EXPECT_GT(ones_, 0);
+        EXPECT_LT(ones_, compared_);
+    }
+
+private:
+    int compared_ = 0;
+    int ones_ = 0;
+};
+
 // calcConfig reads the transfer objects the entry recorded from the step; the constructor read
 // the committed picture the network took from them. Both must name the same solution.
 TEST(extPlanDefHandler2dCalcConfig, DdAgreesWithTheConstructorOverRandomPictures)
 {
     Dice dice;
     extPlanDefHandler2d handler;
-    int compared = 0;
-    int ones = 0;
+    AgreementTally tally;
     for (int i = 0; i < kRandomPictures; ++i) {
         const point_obj pt = dice.point(), pa = dice.point(), pb = dice.point();
         double side = 0.0;
@@ -500,24 +529,16 @@ TEST(extPlanDefHandler2dCalcConfig, DdAgreesWithTheConstructorOverRandomPictures
         auto* d1 = new cn2_vtov(first, target, new cn_arg(1.0, &manager, ""), &manager, "");
         auto* d2 = new cn2_vtov(target, second, new cn_arg(1.0, &manager, ""), &manager, "");
         ev2_pt_dd step(target, d1, d2);
-        extPlanDefEntry entry(&handler, &step);
-        int config = -1;
-        ASSERT_TRUE(handler.calcConfig(&entry, config)) << i;
-        EXPECT_EQ(config, step.getConfig()) << "picture " << i;
-        ones += config;
-        ++compared;
+        ASSERT_NO_FATAL_FAILURE(tally.compare(handler, step, i));
     }
-    EXPECT_GT(compared, kRandomPictures * 9 / 10);
-    EXPECT_GT(ones, 0);
-    EXPECT_LT(ones, compared);
+    tally.expectBothConfigurationsSeen();
 }
 
 TEST(extPlanDefHandler2dCalcConfig, DiAgreesWithTheConstructorOverRandomPictures)
 {
     Dice dice;
     extPlanDefHandler2d handler;
-    int compared = 0;
-    int ones = 0;
+    AgreementTally tally;
     for (int i = 0; i < kRandomPictures; ++i) {
         const point_obj pt = dice.point(), pa = dice.point();
         const double angle = dice.in(-kPi, kPi);
@@ -534,16 +555,9 @@ TEST(extPlanDefHandler2dCalcConfig, DiAgreesWithTheConstructorOverRandomPictures
         auto* d = new cn2_vtov(centre, target, new cn_arg(1.0, &manager, ""), &manager, "");
         auto* on = new cn2_vinl(target, line, &manager, "");
         ev2_pt_di step(target, d, on);
-        extPlanDefEntry entry(&handler, &step);
-        int config = -1;
-        ASSERT_TRUE(handler.calcConfig(&entry, config)) << i;
-        EXPECT_EQ(config, step.getConfig()) << "picture " << i;
-        ones += config;
-        ++compared;
+        ASSERT_NO_FATAL_FAILURE(tally.compare(handler, step, i));
     }
-    EXPECT_GT(compared, kRandomPictures * 9 / 10);
-    EXPECT_GT(ones, 0);
-    EXPECT_LT(ones, compared);
+    tally.expectBothConfigurationsSeen();
 }
 
 // ---- round trip --------------------------------------------------------------------------------
@@ -603,6 +617,28 @@ protected:
         new cn2_vtov(d, c, fixedArg(kRocker, "rocker"), &manager, "rockerBar");
     }
 
+    unsigned selector = 1;
+    ev_compos* composed = nullptr;
+    extPlanDef recorded;
+    std::vector<std::unique_ptr<ev_base>> rebuilt;
+
+    // Opens the drag of theta and records the plan the manager composed for it.
+    void prepareAndRecord()
+    {
+        ASSERT_EQ(manager.prepareForChange(theta, selector, 0, 1), 1);
+        composed = dynamic_cast<ev_compos*>(manager.getPlan());
+        ASSERT_NE(composed, nullptr);
+        ASSERT_TRUE(composed->toExtPlanDef(&handler, &recorded));
+    }
+    // Rebuilds the recorded plan into rebuilt, step by step.
+    void replayRecorded()
+    {
+        extPlanReplay replay;
+        replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
+        extPlanDefEntry* cursor = nullptr;
+        ASSERT_TRUE(replayExtPlan(recorded, cursor, replay));
+    }
+
 private:
     cn2_pt* fixedPoint(CSTO2_point* transfer, const char* name)
     {
@@ -621,13 +657,7 @@ private:
 TEST_F(extPlanDefHandler2dRoundTrip, RebuiltPlanMovesTheFourBarLikeTheRecordedOne)
 {
     build(0.3);
-    unsigned selector = 1;
-    ASSERT_EQ(manager.prepareForChange(theta, selector, 0, 1), 1);
-    auto* composed = dynamic_cast<ev_compos*>(manager.getPlan());
-    ASSERT_NE(composed, nullptr);
-
-    extPlanDef recorded;
-    ASSERT_TRUE(composed->toExtPlanDef(&handler, &recorded));
+    ASSERT_NO_FATAL_FAILURE(prepareAndRecord());
     ASSERT_EQ(recorded.count(), composed->getCount());
     extPlanDefEntry* couplerEntry = nullptr;
     for (extPlanDefEntry* e = recorded.first(); e != nullptr; e = e->next())
@@ -635,11 +665,7 @@ TEST_F(extPlanDefHandler2dRoundTrip, RebuiltPlanMovesTheFourBarLikeTheRecordedOn
             couplerEntry = e;
     ASSERT_NE(couplerEntry, nullptr);
 
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
-    extPlanDefEntry* cursor = nullptr;
-    ASSERT_TRUE(replayExtPlan(recorded, cursor, replay));
+    ASSERT_NO_FATAL_FAILURE(replayRecorded());
     ASSERT_EQ(int(rebuilt.size()), composed->getCount());
     ev_base* input = nullptr;
     for (int i = 0; i < composed->getCount(); ++i) {
@@ -683,21 +709,12 @@ TEST_F(extPlanDefHandler2dRoundTrip, RebuiltPlanMovesTheFourBarLikeTheRecordedOn
 TEST_F(extPlanDefHandler2dRoundTrip, FlippedRecordedConfigurationGivesTheMirrorBranch)
 {
     build(1.1);
-    unsigned selector = 1;
-    ASSERT_EQ(manager.prepareForChange(theta, selector, 0, 1), 1);
-    auto* composed = dynamic_cast<ev_compos*>(manager.getPlan());
-    ASSERT_NE(composed, nullptr);
-    extPlanDef recorded;
-    ASSERT_TRUE(composed->toExtPlanDef(&handler, &recorded));
+    ASSERT_NO_FATAL_FAILURE(prepareAndRecord());
     for (extPlanDefEntry* e = recorded.first(); e != nullptr; e = e->next())
         if (e->getKind() == evKindPtDd)
             e->setConfig(1 - e->getConfig());
 
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
-    extPlanDefEntry* cursor = nullptr;
-    ASSERT_TRUE(replayExtPlan(recorded, cursor, replay));
+    ASSERT_NO_FATAL_FAILURE(replayRecorded());
     ev_base* input = nullptr;
     for (const auto& step : rebuilt)
         if (step->getTarget() == theta)
