@@ -269,6 +269,17 @@ protected:
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
     int runPlan();   // evaluate, then assign or roll back
+    // When the change is not prepared for the object, DBG_B_AUTO_PLAN prepares it; 0 when it
+    // stays unprepared.
+    int prepareChangeValue(cn_object* object, unsigned& selector);
+    // A value that found no plan: the message goes out and, when every distribution was tried,
+    // the change is prepared again as it was (object, selector and maximal-DOF flag). 0.
+    int failChangeValue(const char* failure, cn_object* object, unsigned selector, int maximal);
+    // The end of a successful value: the caller's selector follows the change, residuals under
+    // DBG_B_CHECK_CNSS. 1.
+    int finishChangeValue(unsigned& selector);
+    // The traces at the end of a change (times, statistics), then the change is reset.
+    void endChange();
     // Restores a plan of the first distribution after a failed value; 0 when none could be built.
     int restorePrepare(cn_object* object, unsigned selector, int maximal);
     int restorePrepareList();

@@ -565,16 +565,50 @@ int CNManager::restorePrepareList()
     return 0;
 }
 
+int CNManager::prepareChangeValue(cn_object* object, unsigned& selector)
+{
+    cnContext* context = getContext();
+    if (!needsPrepare(object, selector))
+        return 1;
+    return context->DBG_B_AUTO_PLAN &&
+           prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1);
+}
+
+int CNManager::failChangeValue(const char* failure, cn_object* object, unsigned selector,
+                               int maximal)
+{
+    message(failure);
+    if (failure == kNoFurtherPlans)
+        restorePrepare(object, selector, maximal);
+    return 0;
+}
+
+int CNManager::finishChangeValue(unsigned& selector)
+{
+    if (changeObject_ != nullptr)
+        selector = changeSelector_;
+    if (getContext()->DBG_B_CHECK_CNSS)
+        printResiduals(false);
+    return 1;
+}
+
+void CNManager::endChange()
+{
+    cnContext* context = getContext();
+    if (context->DBG_P_TIME_DRAG)
+        printTimes();
+    if (context->DBG_P_NUM_DISTR_PLANS)
+        printStatistics();
+    resetChange();
+}
+
 int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, double y, double z)
 {
     cnContext* context = getContext();
     searchClock_.start();
     const ChangeHookScope hooks(beforeChange_, afterChange_);
-    if (needsPrepare(object, selector)) {
-        if (!context->DBG_B_AUTO_PLAN ||
-            !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
-            return 0;
-    }
+    if (!prepareChangeValue(object, selector))
+        return 0;
     // The change as prepared, for the restoring preparation after a failed search.
     cn_object* const preparedObject = changeObject_;
     const unsigned preparedSelector = changeSelector_;
@@ -585,12 +619,8 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
             [&] { return evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
             tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
-        if (failure != nullptr) {
-            message(failure);
-            if (failure == kNoFurtherPlans)
-                restorePrepare(preparedObject, preparedSelector, preparedMaximal);
-            return 0;
-        }
+        if (failure != nullptr)
+            return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
         evaluateConditions();
         if (switchedOn()) {
             if (!restorePrepare(changeObject_, changeSelector_, maxDofMode_))
@@ -605,11 +635,7 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
         unsigned s = changeSelector_;
         prepareForChange(changeObject_, s, maxDofMode_, 0);
     }
-    if (changeObject_ != nullptr)
-        selector = changeSelector_;
-    if (context->DBG_B_CHECK_CNSS)
-        printResiduals(false);
-    return 1;
+    return finishChangeValue(selector);
 }
 
 int CNManager::changeInts(cn_object* object, unsigned& selector, const double* position,
@@ -618,11 +644,8 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     cnContext* context = getContext();
     searchClock_.start();
     const ChangeHookScope hooks(beforeChange_, afterChange_);
-    if (needsPrepare(object, selector)) {
-        if (!context->DBG_B_AUTO_PLAN ||
-            !prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 1))
-            return 0;
-    }
+    if (!prepareChangeValue(object, selector))
+        return 0;
     cn_object* const preparedObject = changeObject_;
     const unsigned preparedSelector = changeSelector_;
     const int preparedMaximal = maxDofMode_;
@@ -630,17 +653,9 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
         [&] { return evaluatePlanInts(position, direction, mode) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
         tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
-    if (failure != nullptr) {
-        message(failure);
-        if (failure == kNoFurtherPlans)
-            restorePrepare(preparedObject, preparedSelector, preparedMaximal);
-        return 0;
-    }
-    if (changeObject_ != nullptr)
-        selector = changeSelector_;
-    if (context->DBG_B_CHECK_CNSS)
-        printResiduals(false);
-    return 1;
+    if (failure != nullptr)
+        return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
+    return finishChangeValue(selector);
 }
 
 int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors,
@@ -682,11 +697,7 @@ int CNManager::stopChange(cn_object* object, unsigned selector)
     cnContext* context = getContext();
     if (context->DBG_P_FUNC_CNMNG_DRAG)
         std::fprintf(stderr, "CNManager::stopChange(%p, %u)\n", (void*)object, selector);
-    if (context->DBG_P_TIME_DRAG)
-        printTimes();
-    if (context->DBG_P_NUM_DISTR_PLANS)
-        printStatistics();
-    resetChange();
+    endChange();
     return 1;
 }
 
@@ -695,11 +706,7 @@ int CNManager::stopChange(std::vector<cn_object*>*, std::vector<unsigned>*)
     cnContext* context = getContext();
     if (context->DBG_P_FUNC_CNMNG_DRAG)
         std::fprintf(stderr, "CNManager::stopChange(multi\n");
-    if (context->DBG_P_TIME_DRAG)
-        printTimes();
-    if (context->DBG_P_NUM_DISTR_PLANS)
-        printStatistics();
-    resetChange();
+    endChange();
     return 1;
 }
 
@@ -709,11 +716,7 @@ int CNManager::lastChangeXYZ(cn_object* object, unsigned& selector, double x, do
     if (context->DBG_P_FUNC_CNMNG_DRAG)
         std::fprintf(stderr, "CNManager::lastChangeXYZ(%p, %u)\n", (void*)object, selector);
     int result = changeDoubles(object, selector, x, y, z);
-    if (context->DBG_P_TIME_DRAG)
-        printTimes();
-    if (context->DBG_P_NUM_DISTR_PLANS)
-        printStatistics();
-    resetChange();
+    endChange();
     return result;
 }
 
@@ -724,11 +727,7 @@ int CNManager::lastChangePV(cn_object* object, unsigned& selector, const double*
     if (context->DBG_P_FUNC_CNMNG_DRAG)
         std::fprintf(stderr, "CNManager::lastChangePV(%p, %u)\n", (void*)object, selector);
     int result = changeInts(object, selector, position, direction, 0);
-    if (context->DBG_P_TIME_DRAG)
-        printTimes();
-    if (context->DBG_P_NUM_DISTR_PLANS)
-        printStatistics();
-    resetChange();
+    endChange();
     return result;
 }
 
