@@ -254,6 +254,11 @@ protected:
                          const std::vector<unsigned>& selectors);
     void resetChange();
     void startFullChange();   // the common start of a full preparation
+    // Under DBG_B_LNK_SUBNETS: the root lets go of its links and the subnets are linked anew.
+    void relinkSubnets();
+    // The end of a preparation: the after-change hook of a full one; a failed one resets the
+    // change. Gives ok.
+    int endPreparation(int ok, int full);
     int initDistribution(cn_object* object, unsigned selector, int maximal);
     int initDistributionList(const std::vector<cn_object*>& objects,
                              const std::vector<unsigned>& selectors);

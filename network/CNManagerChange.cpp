@@ -186,6 +186,33 @@ void CNManager::linkSubnets()
         new cn_netLink(root_, object, this, "aNetLink");
 }
 
+void CNManager::relinkSubnets()
+{
+    if (!getContext()->DBG_B_LNK_SUBNETS || root_ == nullptr)
+        return;
+    // Copied first: each notification takes the constraint out of the root's users.
+    std::vector<cn_constr*> users;
+    for (int u = 0; u < root_->numUsers(); ++u)
+        users.push_back(root_->userAt(u));
+    for (cn_constr* c : users)
+        if (c != nullptr)
+            c->notifyDel(root_);
+    linkSubnets();
+}
+
+int CNManager::endPreparation(int ok, int full)
+{
+    if (full && afterChange_ != nullptr)
+        afterChange_();
+    if (!ok) {
+        // Never keep a failed or half-built plan: a later value must not run it.
+        resetChange();
+        if (getContext()->DBG_P_NUM_DISTR_PLANS)
+            printStatistics();
+    }
+    return ok;
+}
+
 int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maximal, int full)
 {
     cnContext* context = getContext();
@@ -199,15 +226,7 @@ int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maxim
                              selector);
         }
         message("");
-        if (context->DBG_B_LNK_SUBNETS && root_ != nullptr) {
-            std::vector<cn_constr*> users;
-            for (int u = 0; u < root_->numUsers(); ++u)
-                users.push_back(root_->userAt(u));
-            for (cn_constr* c : users)
-                if (c != nullptr)
-                    c->notifyDel(root_);
-            linkSubnets();
-        }
+        relinkSubnets();
     }
     object = changeTarget(object);
     int ok = initDistribution(object, selector, maximal) && findPlan() ? 1 : 0;
@@ -217,15 +236,7 @@ int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maxim
         else if (selector != 0)
             ok = 0;
     }
-    if (full && afterChange_ != nullptr)
-        afterChange_();
-    if (!ok) {
-        // Never keep a failed or half-built plan: a later value must not run it.
-        resetChange();
-        if (context->DBG_P_NUM_DISTR_PLANS)
-            printStatistics();
-    }
-    return ok;
+    return endPreparation(ok, full);
 }
 
 int CNManager::changeList(std::vector<cn_object*>& objects, std::vector<unsigned>& selectors, int full)
@@ -233,31 +244,15 @@ int CNManager::changeList(std::vector<cn_object*>& objects, std::vector<unsigned
     // Copies: the caller may hand in the change vectors themselves, which the reset empties.
     const std::vector<cn_object*> objectsCopy = objects;
     const std::vector<unsigned> selectorsCopy = selectors;
-    cnContext* context = getContext();
     maxDofMode_ = 1;
     if (full) {
         startFullChange();
         message("");
-        if (context->DBG_B_LNK_SUBNETS && root_ != nullptr) {
-            std::vector<cn_constr*> users;
-            for (int u = 0; u < root_->numUsers(); ++u)
-                users.push_back(root_->userAt(u));
-            for (cn_constr* c : users)
-                if (c != nullptr)
-                    c->notifyDel(root_);
-            linkSubnets();
-        }
+        relinkSubnets();
     }
     writeGraphFile("net_isom.txt");
     int ok = initDistributionList(objectsCopy, selectorsCopy) && findPlan() ? 1 : 0;
-    if (full && afterChange_ != nullptr)
-        afterChange_();
-    if (!ok) {
-        resetChange();
-        if (context->DBG_P_NUM_DISTR_PLANS)
-            printStatistics();
-    }
-    return ok;
+    return endPreparation(ok, full);
 }
 
 int CNManager::initDistribution(cn_object* object, unsigned selector, int maximal)
