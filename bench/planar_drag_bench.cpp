@@ -5,6 +5,7 @@
 // six points, which have none, the largest residual of the eight distances. "failed": rejected steps.
 #include "bench/PlanarMechanisms.h"
 #include "bench/SlvsSketch.h"
+#include "drawing/Pi.h"
 #include "planar/cs_virtInterface2d.h"
 #include "tests/planar/TransferTestObjects.h"
 
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kDegree = kPi / 180.0;
 
 // The input of the swinging mechanisms: 90 degrees +- 20, one degree per step.

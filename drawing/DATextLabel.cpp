@@ -9,7 +9,7 @@ namespace {
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
 // "%6.3lf" of any double. Sized by a first measuring call, so no value can overrun the text
-// (a value of 1e100 needs 105 characters, -DBL_MAX 314; a fixed buffer of 100 overflowed, C8).
+// (a value of 1e100 needs 105 characters, -DBL_MAX 314; a fixed buffer of 100 overflowed).
 std::string formatNumber(double value) {
     const int length = std::snprintf(nullptr, 0, "%6.3lf", value);
     if (length < 0) return std::string();

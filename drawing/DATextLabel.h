@@ -19,7 +19,7 @@ public:
     // null, receive the text's size in pixels. Plain class: prints "printing label %s\n".
     virtual void print(const char* text, double x, double y, int colour, int flag,
                        int* width, int* height);
-    // Formats value with "%6.3lf" (bounded: huge values are cut, never overrun) and calls
+    // Formats value with "%6.3lf" (huge values are written in full, never cut or overrun) and calls
     // print(text, x, y, colour, flag, nullptr, nullptr).
     virtual void printNumber(double value, double x, double y, int colour, int flag);
     // Size of text in pixels. Plain class: prints "DATextLabel::getSizeWith(%s)\n" and leaves

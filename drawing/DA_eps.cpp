@@ -1,6 +1,7 @@
 // drawing/DA_eps.cpp
 #include "drawing/DA_eps.h"
 
+#include "drawing/Pi.h"
 #include "symbols/InteractManager.h"
 
 #include <cmath>
@@ -16,8 +17,6 @@ constexpr int kLabelWidthPx = 63;
 constexpr int kLabelHeightPx = 17;
 // The label font: one font set in the header, sized to sit inside the reported label height.
 constexpr const char* kFontLine = "/Helvetica findfont 12 scalefont setfont\n";
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Radians to degrees reduced once into (-360, 360), keeping the sign: frac(a / 2pi) * 360.
 double reducedDegrees(double radians) {

@@ -6,6 +6,7 @@
 #include "drawing/DA_fox.h"
 
 #include "drawing/DA_foxCursors.h"
+#include "drawing/Pi.h"
 #include "symbols/InteractManager.h"
 
 #include <FXPNGImage.h>
@@ -45,8 +46,6 @@ constexpr std::int64_t kMaxLayerImageBytes = 50000000;
 // A circle whose centre lies further off the window than this (pixels) is too large for the X
 // arc request (16-bit coordinates); its arc is drawn as straight lines instead.
 constexpr int kFarCentrePixels = 10000;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A full turn in the 1/64-degree units of X arcs.
 constexpr int kFullCircleArc = 360 * 64;
@@ -712,7 +711,6 @@ void DA_fox::drawZoomRectangle(int toX, int toY) {
 long DA_fox::onKeyPress(FXObject*, FXSelector, void* ptr) {
     const FXEvent* ev = static_cast<const FXEvent*>(ptr);
     setFocus();
-    pressed_ = 1;
     if (ev->code < kFirstMouseButton || ev->code > kLastMouseButton) return 1;   // a key
     if (pressKind_ != PressKind::none) return 1;   // the first button held owns the gesture
     pressButton_ = ev->code;
@@ -760,7 +758,6 @@ long DA_fox::onMotion(FXObject*, FXSelector, void* ptr) {
 long DA_fox::onKeyRelease(FXObject*, FXSelector, void* ptr) {
     const FXEvent* ev = static_cast<const FXEvent*>(ptr);
     killFocus();
-    pressed_ = 0;
     // Only the release of the button whose press was handled ends the gesture: key releases and
     // releases of presses that were not passed on would reach the model as stray clicks.
     if (pressKind_ == PressKind::none || ev->code != pressButton_) return 1;

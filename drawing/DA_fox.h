@@ -127,7 +127,6 @@ private:
     FX::FXImage* layerImage_ = nullptr;           // owned
     int resizeMode_ = 0;
     int lineWidth_ = 1;                           // pixels
-    FX::FXuchar pressed_ = 0;                     // a button or key is held
     FX::FXColor fgColor_ = FXRGB(0, 0, 0);
     FX::FXColor bgColor_ = FXRGB(255, 255, 255);
     FX::FXCursor* cursors_[kDAFoxCursorCount] = {};   // owned

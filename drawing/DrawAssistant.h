@@ -120,7 +120,7 @@ public:
     virtual void drawCircleWith4Sections(double x, double y, double r, DA_color border,
                                          DA_color inner1, DA_color inner2);
     virtual void drawPixel(double x, double y, DA_color colour);
-    // The line n·(x, y) = d, drawn with drawInfiniteLine.
+    // The line n·(x, y) + d = 0, drawn with drawInfiniteLine.
     virtual void drawInfiniteLineNormal(double d, double nx, double ny, int type);
     // The line sin(angle)·x - cos(angle)·y = d (angle = direction, radians), clipped to the world
     // window and drawn with drawLineStyled; false when it misses the window.

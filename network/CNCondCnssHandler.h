@@ -12,6 +12,11 @@
 
 class cn_constr;
 
+// Passes of one change value while its conditions keep switching constraints on. Conditions that
+// switch each other would repeat the pass for ever; past this many the value keeps what the last
+// pass computed. Conditions that settle do so within a pass or two, far below this.
+constexpr int kMaxConditionPasses = 16;
+
 // One conditional entry: dependent constraints that are on while every condition constraint i
 // holds exactly when requiredStates[i] is non-zero.
 class cn_condCnssEntry {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -536,6 +537,10 @@ bool CNManager::classifyObject(const cn_object*) const
 
 cn_arg* CNManager::makeConstArg(double value, const char* name)
 {
+    // NaN equals nothing, so as a key of the ordered tree it would find whatever constant came
+    // first, and once stored it would answer for other values: no constant, as without a manager.
+    if (std::isnan(value))
+        return nullptr;
     double key = constantKey(value);
     auto found = elemData_->constants.find(key);
     if (found != elemData_->constants.end())
@@ -566,7 +571,8 @@ cn_arg* CNManager::makeConstArg(double value, const char* name)
 
 CSTO_paramNFT* CNManager::constArgTransfer(double value, const char* name)
 {
-    makeConstArg(value, name);
+    if (makeConstArg(value, name) == nullptr)
+        return nullptr;
     auto found = constantTransfers_.find(constantKey(value));
     return found == constantTransfers_.end() ? nullptr : found->second;
 }

@@ -118,10 +118,11 @@ public:
     const cnContext* getContext() const { return &context_; }
     virtual cn_object* findObjectByName(const char* name) const;       // first in table order
     virtual cn_constr* findConstraintByName(const char* name) const;   // first in table order
-    // The frozen transfer object of the constant of that value (made when missing).
+    // The frozen transfer object of the constant of that value (made when missing); null for NaN.
     virtual CSTO_paramNFT* constArgTransfer(double value, const char* name);
     // The shared constant argument of that value (made once, no DOF, frozen transfer object).
     // A null or empty name becomes "const <value>"; the name of an existing constant is kept.
+    // NaN is no value to share: null, and nothing is made.
     virtual cn_arg* makeConstArg(double value, const char* name);
     // Objects for which this answers true go to the second bucket of each pair; false here.
     virtual bool classifyObject(const cn_object* object) const;
@@ -175,6 +176,9 @@ public:
                              const double* direction);
     virtual int lastChangeXYZ(cn_object* object, unsigned& selector, double x, double y, double z);
     virtual bool watchdog();
+    // Seconds a change value's search may run before the watchdog stops it (5 unless set).
+    double getWatchdogLimit() const { return watchdogLimit_; }
+    void setWatchdogLimit(double seconds) { watchdogLimit_ = seconds; }
 
     cn_object* getChangeObject() const { return changeObject_; }
     unsigned getChangeSelector() const { return changeSelector_; }
@@ -248,6 +252,21 @@ protected:
     int maxDofMode_ = 0;
     ev_base* plan_ = nullptr;   // owned
     void resetChangeState();
+    // One change value as the caller sees it: the search clock starts and the before-change hook
+    // runs on entry, the after-change hook on every way out (as set then). A caller that repeats
+    // the value's evaluation keeps one scope around all passes, so the watchdog bounds them together.
+    class ChangeValueScope {
+    public:
+        explicit ChangeValueScope(CNManager& manager);
+        ~ChangeValueScope();
+        ChangeValueScope(const ChangeValueScope&) = delete;
+        ChangeValueScope& operator=(const ChangeValueScope&) = delete;
+
+    private:
+        CNManager& manager_;
+    };
+    // changeDoubles inside a ChangeValueScope the caller holds.
+    int evaluateChangeDoubles(cn_object* object, unsigned& selector, double x, double y, double z);
     // Change protocol internals.
     int needsPrepare(cn_object* object, unsigned selector);
     int needsPrepareList(const std::vector<cn_object*>& objects,

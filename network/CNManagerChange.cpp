@@ -34,27 +34,6 @@ cn_object* changeTarget(cn_object* object)
     return object != nullptr && object->isObject() ? object->masterOrSelf() : object;
 }
 
-// The change hooks around one change value: the before hook on entry, the after hook on every
-// way out. The after hook is read on the way out, as set then.
-class ChangeHookScope {
-public:
-    ChangeHookScope(CNManager::ChangeHook before, const CNManager::ChangeHook& after) : after_(after)
-    {
-        if (before != nullptr)
-            before();
-    }
-    ~ChangeHookScope()
-    {
-        if (after_ != nullptr)
-            after_();
-    }
-    ChangeHookScope(const ChangeHookScope&) = delete;
-    ChangeHookScope& operator=(const ChangeHookScope&) = delete;
-
-private:
-    const CNManager::ChangeHook& after_;
-};
-
 // Evaluates the plan for the change value. When that fails and searchFurther is set, the plans
 // of further distributions are evaluated until one passes (nextPlan false: none is left). Null
 // on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
@@ -75,6 +54,19 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchF
 }
 
 }   // namespace
+
+CNManager::ChangeValueScope::ChangeValueScope(CNManager& manager) : manager_(manager)
+{
+    manager_.searchClock_.start();
+    if (manager_.beforeChange_ != nullptr)
+        manager_.beforeChange_();
+}
+
+CNManager::ChangeValueScope::~ChangeValueScope()
+{
+    if (manager_.afterChange_ != nullptr)
+        manager_.afterChange_();
+}
 
 long CNManager::numDistributions() { return g_numDistributions; }
 long CNManager::numPlans() { return g_numPlans; }
@@ -250,7 +242,9 @@ int CNManager::changeList(std::vector<cn_object*>& objects, std::vector<unsigned
         message("");
         relinkSubnets();
     }
-    writeGraphFile("net_isom.txt");
+    // A debug file in the user's working directory: only with the graph dump before the matching.
+    if (getContext()->DBG_P_BG_DUMP_BEF)
+        writeGraphFile("net_isom.txt");
     int ok = initDistributionList(objectsCopy, selectorsCopy) && findPlan() ? 1 : 0;
     return endPreparation(ok, full);
 }
@@ -599,9 +593,14 @@ void CNManager::endChange()
 
 int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, double y, double z)
 {
+    const ChangeValueScope scope(*this);
+    return evaluateChangeDoubles(object, selector, x, y, z);
+}
+
+int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, double x, double y,
+                                     double z)
+{
     cnContext* context = getContext();
-    searchClock_.start();
-    const ChangeHookScope hooks(beforeChange_, afterChange_);
     if (!prepareChangeValue(object, selector))
         return 0;
     // The change as prepared, for the restoring preparation after a failed search.
@@ -609,7 +608,7 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
     const unsigned preparedSelector = changeSelector_;
     const int preparedMaximal = maxDofMode_;
     bool switchedOffSeen = false;
-    for (;;) {
+    for (int pass = 1;; ++pass) {
         const char* failure = evaluateSearching(
             [&] { return evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
@@ -617,14 +616,17 @@ int CNManager::changeDoubles(cn_object* object, unsigned& selector, double x, do
         if (failure != nullptr)
             return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
         evaluateConditions();
-        if (switchedOn()) {
-            if (!restorePrepare(changeObject_, changeSelector_, maxDofMode_))
-                return 0;
-            continue;
-        }
         if (switchedOff())
             switchedOffSeen = true;
-        break;
+        if (!switchedOn())
+            break;
+        // A constraint came on: the plan takes it in, for another pass and for the next value.
+        // On the value's own clock, so that the watchdog bounds all passes together.
+        unsigned s = changeSelector_;
+        if (!prepareForChange(changeObject_, s, maxDofMode_, 0))
+            return 0;
+        if (pass == kMaxConditionPasses)
+            break;
     }
     if (switchedOffSeen) {
         unsigned s = changeSelector_;
@@ -637,8 +639,7 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
                           const double* direction, int mode)
 {
     cnContext* context = getContext();
-    searchClock_.start();
-    const ChangeHookScope hooks(beforeChange_, afterChange_);
+    const ChangeValueScope scope(*this);
     if (!prepareChangeValue(object, selector))
         return 0;
     cn_object* const preparedObject = changeObject_;
@@ -658,8 +659,7 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
                            std::vector<const double*>& directions, std::vector<int>& modes)
 {
     cnContext* context = getContext();
-    searchClock_.start();
-    const ChangeHookScope hooks(beforeChange_, afterChange_);
+    const ChangeValueScope scope(*this);
     if (needsPrepareList(objects, selectors)) {
         if (!context->DBG_B_AUTO_PLAN || !changeList(objects, selectors, 1))
             return 0;

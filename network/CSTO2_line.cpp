@@ -1,13 +1,12 @@
 // network/CSTO2_line.cpp
 #include "network/CSTO2_line.h"
 
+#include "drawing/Pi.h"
 #include "network/CSTO2_point.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The other line's distance as seen in this line's sense.
 double otherDistance(const CSTO2_line& other, int flipped) {

@@ -3,6 +3,7 @@
 
 #include "network/cnContext.h"
 #include "network/cn_feat.h"
+#include "network/printableName.h"
 
 #include <cstdio>
 
@@ -52,8 +53,7 @@ int KVMemObj::startKill()
 
 const char* nameOf(const cn_feat* feature)
 {
-    if (feature == nullptr)
-        return "???";
-    const char* name = feature->getName();
-    return (name == nullptr || name[0] == '\0') ? "???" : name;
+    // An empty name says as little as none in a deletion trace.
+    const char* name = feature != nullptr ? feature->getName() : nullptr;
+    return printableName(name != nullptr && name[0] != '\0' ? name : nullptr);
 }

@@ -222,6 +222,9 @@ public:
     double ineqRampLower = 0.00001;
     double guessScale = 3.0;   // half-width of the guess range of an argument without bounds
     cnPreGuessHook preGuessHook = nullptr;
+    // The configuration text of the solver this context belongs to, which names the debug plots
+    // of its iterative steps when not empty. Null: none. Not owned; the solver clears it first.
+    const std::string* planCfgText = nullptr;
 
 private:
     // Appends a named entry (a null name registers nothing) and stores the default in any case.
@@ -240,3 +243,10 @@ private:
     DA_fox* debugWindow2_ = nullptr;
     DrawAssi3Dcli* client3D_ = nullptr;
 };
+
+// Whether the switch is on (not 0) in the context; every switch is off without a context, so
+// steps and finders made outside a network trace nothing.
+inline bool switchIsOn(const cnContext* context, int cnContext::*sw)
+{
+    return context != nullptr && context->*sw != 0;
+}

@@ -80,7 +80,7 @@ cn_arg* negationPartner(const cn_arg* self, const LnEqOperands& e)
 
 cn_arg* mirrorPartner(const cn_arg* self, const LnEqOperands& e)
 {
-    if (!isConstValue(e.n, kArgPi))
+    if (!isConstValue(e.n, kPi))
         return nullptr;
     if (isConstValue(e.m, -1.0))
         if (cn_arg* partner = partnerIn(self, e.y, e.x))
@@ -92,7 +92,7 @@ cn_arg* mirrorPartner(const cn_arg* self, const LnEqOperands& e)
 
 cn_arg* oppositePartner(const cn_arg* self, const LnEqOperands& e)
 {
-    if (!isConstValue(e.n, kArgPi) && !isConstValue(e.n, -kArgPi))
+    if (!isConstValue(e.n, kPi) && !isConstValue(e.n, -kPi))
         return nullptr;
     if (isConstValue(e.m, 1.0))
         if (cn_arg* partner = partnerIn(self, e.y, e.x))
@@ -255,7 +255,7 @@ int cn_arg::setValue(double x, int commit)
 {
     // An accumulated angle keeps turning: take the representative within pi of the committed value.
     if (isAngle_)
-        x += 2.0 * kArgPi * std::floor((value_ - x + kArgPi) / (2.0 * kArgPi));
+        x += 2.0 * kPi * std::floor((value_ - x + kPi) / (2.0 * kPi));
     if (commit)
         value_ = x;
     evalValue_ = x;
@@ -323,7 +323,7 @@ cn_arg* cn_arg::negated() const
 cn_arg* cn_arg::mirrored() const
 {
     if (isConst())
-        return constArg(kArgPi - getValue());
+        return constArg(kPi - getValue());
     for (int i = 0; i < numUsers(); ++i) {
         LnEqOperands e;
         if (lnEqOperands(userAt(i), e))
@@ -336,7 +336,7 @@ cn_arg* cn_arg::mirrored() const
 cn_arg* cn_arg::opposite() const
 {
     if (isConst())
-        return constArg(getValue() > 0 ? getValue() - kArgPi : getValue() + kArgPi);
+        return constArg(getValue() > 0 ? getValue() - kPi : getValue() + kPi);
     for (int i = 0; i < numUsers(); ++i) {
         LnEqOperands e;
         if (lnEqOperands(userAt(i), e))
@@ -377,7 +377,7 @@ cn_arg* cn_arg::makeMirrored(netDescr** description)
             *description = nullptr;
         return existing;
     }
-    return makeDerived(-1.0, kArgPi, "mirror(%s)", kArgPi - getValue(), description);
+    return makeDerived(-1.0, kPi, "mirror(%s)", kPi - getValue(), description);
 }
 
 cn_arg* cn_arg::makeOpposite(netDescr** description)
@@ -388,8 +388,8 @@ cn_arg* cn_arg::makeOpposite(netDescr** description)
         return existing;
     }
     const bool positive = getValue() > 0;
-    return makeDerived(1.0, positive ? -kArgPi : kArgPi, "opposite(%s)",
-                       positive ? getValue() - kArgPi : getValue() + kArgPi, description);
+    return makeDerived(1.0, positive ? -kPi : kPi, "opposite(%s)",
+                       positive ? getValue() - kPi : getValue() + kPi, description);
 }
 
 cn_arg* cn_arg::combine(int a, const cn_arg* other, int b, bool tryNegated) const

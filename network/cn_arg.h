@@ -6,12 +6,10 @@
 // sums) are made once, by a defining cn_lnEq, and found again through that equation.
 #pragma once
 
+#include "drawing/Pi.h"
 #include "network/cn_constr.h"
 
 class CSTO_param;
-
-// pi as the derived arguments and the angle unwrapping use it (the mirror constant, the wrap).
-constexpr double kArgPi = 3.141592653589793;
 
 class cn_arg : public cn_object {
 public:

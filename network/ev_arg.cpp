@@ -249,7 +249,7 @@ int ev_arg_atan2::evaluate()
         put(t_, kQuarterPi);
         return 1;
     case 5:   // T = atan2(v, v): pi/4 for v > 0, -3pi/4 for v < 0, 0 for v = 0
-        return std::fabs(std::remainder(T - std::atan2(C, A), 2.0 * kArgPi)) < kEvAngleEps ? 1 : 0;
+        return std::fabs(std::remainder(T - std::atan2(C, A), 2.0 * kPi)) < kEvAngleEps ? 1 : 0;
     default:
         return 0;
     }

@@ -204,9 +204,14 @@ int ev_compos::resetConfig()
 
 bool ev_compos::nextConfig()
 {
-    // An odometer with the last step turning fastest; a fixed step reports itself as wrapped.
     if (ev_base::nextConfig())
         return true;
+    return nextStepsConfig();
+}
+
+bool ev_compos::nextStepsConfig()
+{
+    // An odometer with the last step turning fastest; a fixed step reports itself as wrapped.
     for (int i = getCount() - 1; i >= 0; --i)
         if (steps_[size_t(i)] != nullptr && steps_[size_t(i)]->nextConfig())
             return true;

@@ -126,6 +126,9 @@ public:
 
 protected:
     void setCursor(int cursor) { cursor_ = cursor; }
+    // Moves the steps' configurations on like an odometer, the last step turning fastest; false
+    // once every step has wrapped back to its first configuration.
+    bool nextStepsConfig();
     // The step that computes the object from its ready constraints (mode 1: a guess), null when
     // the object is not ready or has none; passing receives the objects its value reaches.
     static ev_base* constructorFor(cn_object* object, cn_list& passing, cn_list& surplus,

@@ -24,7 +24,6 @@
 
 extern char** environ;
 
-const std::string* g_planCfgText = nullptr;
 std::vector<hybrIterationValue> g_hybrIterationValues;
 
 namespace {
@@ -43,11 +42,6 @@ const char* const kPlotSize = "400";
 int g_drainMark = 0;
 // Path parameter of the last debug plot: a new value starts a new numbered plot file.
 double g_lastPlotPathParam = -1.0;
-
-bool on(const cnContext* context, int cnContext::*sw)
-{
-    return context != nullptr && context->*sw != 0;
-}
 
 unsigned budgetOf(int budget)
 {
@@ -117,7 +111,7 @@ const char* ev_hybr::getTypeName() const { return "ev_hybr"; }
 bool ev_hybr::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& surplus)
 {
     cnContext* context = getContext();
-    if (on(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
         std::fprintf(stderr, "ev_hybr::construct_plan()\n");
     cn_list postponed;
     if (!plan_head(unready, nextReady, ready, postponed, surplus)) {
@@ -156,11 +150,11 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
         return step;
     };
     auto reportFailure = [&]() {
-        if (on(context, &cnContext::DBG_P_BUILDPLAN))
+        if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
             std::fprintf(stderr, "ERROR: ev_hybr::plan_head() failed !!\n");
     };
 
-    if (on(context, &cnContext::DBG_B_SEL_GS_RSC)) {
+    if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_RSC)) {
         cn_object* candidate = selectCoupledSet(unready, nextReady);
         ev_base* step = candidate != nullptr ? headOf(candidate) : nullptr;
         if (step == nullptr) {
@@ -172,7 +166,7 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
         object = candidate;
         return step;
     }
-    if (on(context, &cnContext::DBG_B_SEL_GS_N)) {
+    if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_N)) {
         // A candidate without a usable head waits in the postponed list; the next one is tried.
         while (cn_object* candidate = pickGuessObject(unready)) {
             if (ev_base* step = headOf(candidate)) {
@@ -204,9 +198,9 @@ bool ev_hybr::plan_head(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                         cn_list& surplus)
 {
     cnContext* context = getContext();
-    if (on(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
         std::fprintf(stderr, "ev_hybr::plan_head()\n");
-    if (on(context, &cnContext::DBG_B_USE_PREGSFNC) && context->preGuessHook != nullptr)
+    if (switchIsOn(context, &cnContext::DBG_B_USE_PREGSFNC) && context->preGuessHook != nullptr)
         context->preGuessHook(&unready);
 
     cn_object* object = nullptr;
@@ -247,7 +241,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                         cn_list& surplus)
 {
     cnContext* context = getContext();
-    if (on(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
         std::fprintf(stderr, "ev_hybr::plan_rest()\n");
     bool checked = false;
     if (closeWithMeasurement(surplus, &checked))
@@ -275,7 +269,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
             auto* nested = new ev_hybr(context, unready.getCount(), getMaxGuesses() - 1, "");
             addStep(nested);
             if (!nested->constructPlan(unready, nextReady, ready, surplus)) {
-                if (on(context, &cnContext::DBG_P_BUILDPLAN))
+                if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
                     std::fprintf(stderr, "ERROR: construction of iterat. plan failed !!\n");
                 return false;
             }
@@ -345,7 +339,7 @@ void ev_hybr::finishPlan()
 int ev_hybr::drainToParent(ev_compos* parent)
 {
     cnContext* context = getContext();
-    if (getCount() == 0 || parent == nullptr || !on(context, &cnContext::DBG_B_DECR_ITR))
+    if (getCount() == 0 || parent == nullptr || !switchIsOn(context, &cnContext::DBG_B_DECR_ITR))
         return 0;
     const int mark = ++g_drainMark;
     setMark(mark);
@@ -420,14 +414,14 @@ bool ev_hybr::calcY(double x, double* y)
     for (int i = 0; i < getCount(); ++i) {
         ev_base* step = stepAt(i);
         if (step == nullptr || !step->evaluate()) {
-            if (on(context, &cnContext::DBG_P_EV_ERROR)) {
+            if (switchIsOn(context, &cnContext::DBG_P_EV_ERROR)) {
                 std::fprintf(stderr, " error at %d :", i);
                 if (step != nullptr) {
                     step->print_id();
                     step->printState(0);
                 }
             }
-            if (on(context, &cnContext::DBG_V_ZF_SMPL))
+            if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
                 showSample();
             iterationHook();
             return false;
@@ -437,9 +431,9 @@ bool ev_hybr::calcY(double x, double* y)
     iterationHook();
     const double value = closing()->getRootValue();
     if (std::isnan(value)) {
-        if (on(context, &cnContext::DBG_P_ZF_NAN_IN_MS))
+        if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS))
             std::fprintf(stderr, "\n\n>>> NAN <<<< with x=%lf in plan: ", x);
-        if (on(context, &cnContext::DBG_P_ZF_NAN_IN_MS_PLAN))
+        if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS_PLAN))
             print_id();
         return false;
     }
@@ -455,7 +449,7 @@ bool ev_hybr::compute_errors(const dblVector& x, dblVector& y)
         return false;
     }
     cnContext* context = getContext();
-    const bool trace = on(context, &cnContext::DBG_P_ZF_TEST_SMP);
+    const bool trace = switchIsOn(context, &cnContext::DBG_P_ZF_TEST_SMP);
     if (trace) {
         std::printf("   input  :  %10.8lf  ", x[0]);
         std::printf("   output : ");
@@ -466,7 +460,7 @@ bool ev_hybr::compute_errors(const dblVector& x, dblVector& y)
     y[0] = defined ? value : std::numeric_limits<double>::quiet_NaN();
     if (trace)
         std::printf("%10.8lf\n", y[0]);
-    if (on(context, &cnContext::DBG_V_ZF_SMPL))
+    if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
         showSample();
     return defined;
 }
@@ -519,10 +513,10 @@ int ev_hybr::evaluate()
     ev_base* guess = head();
     if (guess == nullptr || !guess->reset())
         return 0;
-    if (on(context, &cnContext::DBG_V_ZF_FUNC_BEF))
+    if (switchIsOn(context, &cnContext::DBG_V_ZF_FUNC_BEF))
         plot(context);
-    const bool showGuesses = on(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES);
-    const bool showOnFail = on(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES_ON_FAIL);
+    const bool showGuesses = switchIsOn(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES);
+    const bool showOnFail = switchIsOn(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES_ON_FAIL);
     if (showGuesses && !showOnFail)
         dumpFunction(kPlotSamplesBefore * budgetOf(g_zfDumpBudget));
     g_zfDumpGuess = g_zfDumpFile != nullptr && guess->isGuess() != 0 ? guess : nullptr;
@@ -538,9 +532,9 @@ int ev_hybr::evaluate()
     }
     double x = 0.0;
     int found = 0;
-    if (on(context, &cnContext::DBG_B_ZF_ITR_ALL))
+    if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
-    else if (on(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
+    else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
         found = finder_.findFirst(&x);
     else
         found = finder_.findBest(&x);
@@ -617,10 +611,7 @@ bool ev_hybr::nextConfig()
     if (ev_base::nextConfig())
         return true;
     recount_ = 1;
-    for (int i = getCount() - 1; i >= 0; --i)
-        if (stepAt(i) != nullptr && stepAt(i)->nextConfig())
-            return true;
-    return false;
+    return nextStepsConfig();
 }
 
 void ev_hybr::appendConfigText(std::string& text)
@@ -638,9 +629,12 @@ void ev_hybr::dumpFunction(unsigned samples)
 {
     if (head() != nullptr)
         head()->reset();
+    // Named after the configuration of the whole plan of this step's solver, when it has one.
+    const cnContext* context = getContext();
+    const std::string* solverText = context != nullptr ? context->planCfgText : nullptr;
     std::string name;
-    if (g_planCfgText != nullptr && !g_planCfgText->empty())
-        name = *g_planCfgText;
+    if (solverText != nullptr && !solverText->empty())
+        name = *solverText;
     else
         appendConfigText(name);
     std::replace(name.begin(), name.end(), ' ', '_');

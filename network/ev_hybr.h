@@ -23,12 +23,6 @@
 class cn_list;
 class cnContext;
 
-// The planar solver's configuration text of the whole solver; the debug plot of an iterative
-// step is named after it when it is not empty (else after the step's own configuration text).
-// The network library cannot see the planar solver: the solver points this at its buffer (null:
-// none) and resets it to null before the buffer dies. Not owned.
-extern const std::string* g_planCfgText;
-
 // A named value that iterationHook applies to the target of every step of that name: the
 // position handed to the target's setValues. Nothing in the system fills the list at present; it
 // is the place to pin an object while a sub-plan is sampled.

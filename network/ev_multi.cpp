@@ -83,8 +83,7 @@ const char* ev_multi::getTypeName() const { return "ev_multi"; }
 
 bool ev_multi::switchOn(int cnContext::*sw) const
 {
-    const cnContext* context = getContext();
-    return context != nullptr && context->*sw != 0;
+    return switchIsOn(getContext(), sw);
 }
 
 void ev_multi::countFailure(long cnStatCounters::*counter)
@@ -570,8 +569,7 @@ double ev_cuni_unistub::Finder::zeroTolerance() const { return store->epsZeroY; 
 
 bool ev_cuni_unistub::switchOn(int cnContext::*sw) const
 {
-    const cnContext* context = owner_ != nullptr ? owner_->getContext() : nullptr;
-    return context != nullptr && context->*sw != 0;
+    return switchIsOn(owner_ != nullptr ? owner_->getContext() : nullptr, sw);
 }
 
 ev_base* ev_cuni_unistub::stepAt(int i) const

@@ -11,8 +11,6 @@ ev_fail g_evFail;
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.141592653589793;
-
 // Whether element is a part of whole, at any depth.
 bool isPartOf(const cn_element* element, const cn_element* whole)
 {
@@ -271,15 +269,18 @@ void gs_simple::clearMark(int m)
 
 bool gs_simple::guessAngle(double* out)
 {
-    // The guess error / scale runs over [-1, 1]: a full turn around the reference direction.
-    double angle = std::atan2(refDirection_[1], refDirection_[0]) * kRadToDeg + error_ / scale_ * 180.0;
-    if (angle > 180.0)
-        angle -= 360.0;
-    else if (angle <= -180.0)
-        angle += 360.0;
-    *out = angle;
+    *out = guessAngleDegrees();
     return true;
 }
+
+void gs_simple::guessReference(double* x, double* y) const
+{
+    *x = refDirection_[0];
+    *y = refDirection_[1];
+}
+
+double gs_simple::guessError() const { return error_; }
+double gs_simple::guessScale() const { return scale_; }
 
 bool gs_simple::guessLength(double* out)
 {

@@ -9,6 +9,7 @@
 #include "network/cn_arr.h"
 #include "network/cn_list.h"
 #include "network/ev_base.h"
+#include "network/zf_angleGuessSource.h"
 
 #include <vector>
 
@@ -71,8 +72,9 @@ private:
     int initMode_ = 0;
 };
 
-// A guess step: its scaled guess parameter lives in the error field.
-class gs_simple : public ev_simple {
+// A guess step: its scaled guess parameter lives in the error field. As a zf_angleGuessSource it
+// tells the function dump the angle it guesses.
+class gs_simple : public ev_simple, public zf_angleGuessSource {
 public:
     gs_simple(cn_object* target, int numArgs, int numConfigs, const char* name);
 
@@ -86,6 +88,9 @@ public:
     // within (-180, 180].
     virtual bool guessAngle(double* out);
     virtual bool guessLength(double* out);                 // scale * error
+    void guessReference(double* x, double* y) const override;   // the reference direction
+    double guessError() const override;                          // error
+    double guessScale() const override;                          // scale
 
     double getScale() const { return scale_; }
     void setScale(double scale) { scale_ = scale; }

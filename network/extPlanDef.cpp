@@ -11,6 +11,7 @@
 #include "network/ev_base.h"
 #include "network/ev_chk.h"
 #include "network/ev_simple.h"
+#include "network/printableName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +65,7 @@ std::string nameOf(const cn_element* element)
 // A stored name as the dump prints it: an empty one stands for a missing reference.
 const char* dumpName(const std::string& name)
 {
-    return name.empty() ? "???" : name.c_str();
+    return printableName(name.empty() ? nullptr : name.c_str());
 }
 
 const char* const kPurposeNames[] = {"ev_simple", "ev_guess", "ev_meas", "ev_chk", "ev_compos"};
@@ -75,22 +76,6 @@ cn_constr* takeConstraintOfKind(cn_list& constraints, int kind, const char* none
     if (entry == nullptr)
         throw cnElemCastException(noneText);
     return listElement(entry)->asConstraint();
-}
-
-// Skips a gs ... ms bracket from the guess entry under the cursor through its closing
-// measurement; the cursor ends on the entry after it (null at the end).
-void skipBlock(extPlanDefEntry*& cursor)
-{
-    int depth = 0;
-    while (cursor != nullptr) {
-        if (cursor->isGuess())
-            ++depth;
-        else if (cursor->isMeasurement())
-            --depth;
-        cursor = cursor->next();
-        if (depth <= 0)
-            return;
-    }
 }
 
 }  // namespace
@@ -302,8 +287,8 @@ void extPlanDef::dump() const
 {
     std::fprintf(stderr, "-------------- extPlanDef ----------------\n");
     for (const extPlanDefEntry* entry = first_; entry != nullptr; entry = entry->next_) {
-        std::fprintf(stderr, "%s (", nameOr(evaluatorTypeName(entry->kind_), "???"));
-        std::fprintf(stderr, " %s :", entry->hasTarget_ ? dumpName(entry->targetName_) : "???");
+        std::fprintf(stderr, "%s (", printableName(evaluatorTypeName(entry->kind_)));
+        std::fprintf(stderr, " %s :", dumpName(entry->hasTarget_ ? entry->targetName_ : std::string()));
         const size_t n = entry->argNames_.size();
         for (size_t i = 0; i < n; ++i)
             std::fprintf(stderr, " %s%c", dumpName(entry->argNames_[i]), i + 1 < n ? ',' : ' ');
@@ -481,7 +466,7 @@ ev_base* extPlanDefHandler::makeConstructor(int kind, cn_element* target, cn_lis
         }
     } catch (const cnElemCastException& e) {
         std::fprintf(stderr, "ERROR: extPlanDefHandler::makeConstructor(%s, %s) -> %s\n",
-                     nameOr(evaluatorTypeName(kind), "???"),
+                     printableName(evaluatorTypeName(kind)),
                      target != nullptr ? target->getName() : "unknownObj", e.getText());
         return nullptr;
     }
@@ -555,44 +540,4 @@ cn_atan2* castToCnAtan2(cn_list& constraints)
     if (equation == nullptr)
         throw cnElemCastException("can't cast cn_atan2");
     return equation;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Replay
-
-bool replayExtPlan(const extPlanDef& plan, extPlanDefEntry*& cursor, const extPlanReplay& replay)
-{
-    bool ok = true;
-    if (cursor == nullptr)
-        cursor = plan.first();
-    while (cursor != nullptr) {
-        extPlanDefEntry* entry = cursor;
-        if (entry->isGuess()) {
-            // The block leaves the cursor on the entry after its measurement: that entry is the
-            // next one to rebuild, so the cursor is not moved again here.
-            ev_base* block = nullptr;
-            if (replay.openBlock) {
-                block = replay.openBlock(plan, cursor, ok);
-            } else {
-                skipBlock(cursor);
-                ok = false;
-            }
-            if (block == nullptr) {
-                block = new ev_nop();
-                ok = false;
-            }
-            replay.addStep(block);
-            continue;
-        }
-        if (entry->isMeasurement())
-            ok = false;
-        ev_base* step = entry->build();
-        if (step == nullptr) {
-            step = new ev_nop();
-            ok = false;
-        }
-        replay.addStep(step);
-        cursor = cursor->next();
-    }
-    return ok;
 }

@@ -11,7 +11,6 @@
 // the transfer object is destroyed. Never store a bare CSTransfObj* in an entry.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,20 +184,3 @@ cn_arg* castToCnArg(cn_element* element);   // "can't cast cn_arg"
 // is none, "can't cast cn_lnEq" when it is not one.
 cn_lnEq* castToCnLnEq(cn_list& constraints);
 cn_atan2* castToCnAtan2(cn_list& constraints);
-
-// Rebuilding a composite from a recorded plan: the composite hands over where its steps go and
-// how an iterative block (a gs ... ms bracket) is built.
-struct extPlanReplay {
-    std::function<void(ev_base*)> addStep;   // takes ownership
-    // Builds the block that starts at the guess entry under the cursor, consuming entries through
-    // its closing measurement, and leaves the cursor on the entry after it (null at the end);
-    // clears ok when a step inside could not be rebuilt. Empty: no iterative step exists to
-    // rebuild into, and every block becomes one do-nothing step and fails the replay.
-    std::function<ev_base*(const extPlanDef& plan, extPlanDefEntry*& cursor, bool& ok)> openBlock;
-};
-
-// Rebuilds the entries from the cursor (null: the first entry) to the end: a guess entry opens a
-// block, every other entry is built with its handler (build), and an entry without a step is
-// replaced by a do-nothing step. False when any entry failed or a measurement stood outside a
-// block. The cursor ends null.
-bool replayExtPlan(const extPlanDef& plan, extPlanDefEntry*& cursor, const extPlanReplay& replay);

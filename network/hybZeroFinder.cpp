@@ -23,19 +23,11 @@ int g_zfTotalSamples = 0;
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / M_PI;
-
 // The dump line separates its fields by blanks, so the step name keeps only [A-Za-z0-9_.-]
 // and a bounded length.
 std::string dumpName(const char* name)
 {
-    std::string safe;
-    for (const char* c = name; c != nullptr && *c != '\0' && safe.size() < zf::kDumpNameMax; ++c) {
-        bool allowed = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
-                       (*c >= '0' && *c <= '9') || *c == '_' || *c == '.' || *c == '-';
-        safe += allowed ? *c : '_';
-    }
-    return safe;
+    return safeDebugName(name != nullptr ? name : "", zf::kDumpNameMax);
 }
 
 // The guess step of the dump when the dump is on and the step can tell its angle, else null.
@@ -48,10 +40,7 @@ const zf_angleGuessSource* dumpSource()
 
 void dumpAngle(const zf_angleGuessSource* source)
 {
-    double rx = 0.0, ry = 0.0;
-    source->guessReference(&rx, &ry);
-    std::fprintf(g_zfDumpFile, "%11.6lf ",
-                 zfGuessAngleDegrees(rx, ry, source->guessError(), source->guessScale()));
+    std::fprintf(g_zfDumpFile, "%11.6lf ", source->guessAngleDegrees());
 }
 
 // Ends a dump line; a write that failed (full disk, closed stream) is reported once per line.
@@ -65,17 +54,6 @@ void endDumpLine()
 }
 
 }  // namespace
-
-double zfGuessAngleDegrees(double refX, double refY, double error, double scale)
-{
-    // angle = atan2(ref) in degrees + error / scale * 180, folded once into (-180, 180].
-    double out = std::atan2(refY, refX) * kRadToDeg + error / scale * 180.0;
-    if (out > 180.0)
-        out -= 360.0;
-    else if (out <= -180.0)
-        out += 360.0;
-    return out;
-}
 
 hybZeroFinder::hybZeroFinder(cnContext* context_, DrawAssistant* debugView_, yCalculatorN* function_)
     : uniVarZeroFinder(context_, debugView_, function_),
@@ -134,7 +112,7 @@ double hybZeroFinder::startPoint()
 
 bool hybZeroFinder::switchOn(int cnContext::*sw) const
 {
-    return context != nullptr && context->*sw != 0;
+    return switchIsOn(context, sw);
 }
 
 void hybZeroFinder::trace(const char* format, ...) const

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "network/uniVarZeroFinder.h"
+#include "network/zf_angleGuessSource.h"
 
 #include <cstdio>
 #include <memory>
@@ -25,23 +26,11 @@ extern int g_zfSampleBudget;     // budget of every hybrid step's search (100)
 extern int g_zfDumpBudget;       // budget while the function dump file is open (1000)
 extern FILE* g_zfDumpFile;       // the path analysis's function dump file, or null (not owned)
 extern double g_zfPathParam;     // current path parameter of the path analysis (-1)
-extern ev_base* g_zfDumpGuess;   // the guess step of the current dump, or null
+// The guess step of the current dump, or null. The dump writes the angle of a step that is a
+// zf_angleGuessSource (every guess step is); a step that is not one gets no dump line.
+extern ev_base* g_zfDumpGuess;
 extern int g_zfZeroCount;        // zeros seen by the last findBest / counted by the last nthBest
 extern int g_zfTotalSamples;     // samples spent by every search, summed by finish
-
-// What the function dump needs of its guess step besides the name: the inputs of the guessed
-// angle. A guess step registered in g_zfDumpGuess provides them; one that does not is not dumped.
-class zf_angleGuessSource {
-public:
-    virtual ~zf_angleGuessSource() = default;
-    virtual void guessReference(double* x, double* y) const = 0;   // reference direction
-    virtual double guessError() const = 0;                         // current guessed error
-    virtual double guessScale() const = 0;                         // error per unit of guess
-};
-
-// The guessed angle in degrees, in (-180, 180]: the reference direction's angle plus
-// error / scale half-turns.
-double zfGuessAngleDegrees(double refX, double refY, double error, double scale);
 
 class hybZeroFinder : public uniVarZeroFinder {
 public:

@@ -273,15 +273,21 @@ bool yCalculatorN::writeFunctionFile(const char* fileName, const char* nameText,
     return true;
 }
 
-std::string debugFileName(const char* prefix, const std::string& name, const char* suffix)
+std::string safeDebugName(const std::string& name, size_t maxChars)
 {
     std::string safe;
     for (char c : name) {
-        if (safe.size() >= kDebugFileNameMaxChars)
+        if (safe.size() >= maxChars)
             break;
         bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                        c == '_' || c == '.' || c == '-';
         safe += allowed ? c : '_';
     }
-    return std::string(prefix != nullptr ? prefix : "") + safe + (suffix != nullptr ? suffix : "");
+    return safe;
+}
+
+std::string debugFileName(const char* prefix, const std::string& name, const char* suffix)
+{
+    return std::string(prefix != nullptr ? prefix : "") + safeDebugName(name, kDebugFileNameMaxChars) +
+           (suffix != nullptr ? suffix : "");
 }

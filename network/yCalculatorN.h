@@ -66,7 +66,10 @@ protected:
     int tag = 0;
 };
 
-// A file name for a debug dump built from user text (element or step names): every character of
-// name outside [A-Za-z0-9_.-] becomes '_' and the name is cut to kDebugFileNameMaxChars, so a name
-// cannot point a write into another directory or past the file-name limit.
+// User text (element or step names) made safe for a debug file name or a blank-separated dump
+// line: every character outside [A-Za-z0-9_.-] becomes '_', and the text is cut to maxChars.
+std::string safeDebugName(const std::string& name, size_t maxChars);
+// A file name for a debug dump built from user text: prefix, safeDebugName(name,
+// kDebugFileNameMaxChars), suffix, so a name cannot point a write into another directory or past
+// the file-name limit.
 std::string debugFileName(const char* prefix, const std::string& name, const char* suffix);

@@ -120,7 +120,7 @@ void zf_sampleStore::clear()
 
 bool zf_sampleStore::traceOn(int cnContext::*sw) const
 {
-    return context_ != nullptr && context_->*sw != 0;
+    return switchIsOn(context_, sw);
 }
 
 zf_sample* zf_sampleStore::find(double x)

@@ -5,6 +5,7 @@
 #include "network/cn_arg.h"
 #include "network/cn_constr.h"
 #include "network/cn_element.h"
+#include "network/printableName.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_dir.h"
@@ -24,13 +25,6 @@ WordPair orderedPair(const void* a, const void* b)
 }
 
 bool isOdd(int n) { return (n & 1) != 0; }
-
-// An unnamed transfer object prints as "???" wherever its name goes to "%s".
-const char* printName(const CSTransfObj* object)
-{
-    const char* name = object != nullptr ? object->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
 
 bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 
@@ -379,7 +373,7 @@ int CN2D_transformer::vslv(CSTO2_point* p, CSTO2_point* q, CSTO_param* angle)
         return 1;
     }
     if (auto* back = vslvPairs_.find(wordPairOf(repQ, repP)); back != nullptr && back->value) {
-        tieArgs(a, back->value->getArg(), 1.0, kArgPi);   // q→p is p→q turned half round
+        tieArgs(a, back->value->getArg(), 1.0, kPi);   // q→p is p→q turned half round
         return 1;
     }
     *vslvPairs_.findOrInsert(wordPairOf(repP, repQ)) =
@@ -398,17 +392,17 @@ int CN2D_transformer::lagl(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* angle)
         // One line: the angle is 0 when both run the same way through the class, else pi.
         if (angle->isFrozenAt(0.0))
             return isOdd(s) ? 0 : 2;
-        if (angle->isFrozenAt(kArgPi))
+        if (angle->isFrozenAt(kPi))
             return isOdd(s) ? 2 : 0;
         if (angle->isFrozen())
             return 0;
-        fixArg(a, isOdd(s) ? kArgPi : 0.0);
+        fixArg(a, isOdd(s) ? kPi : 0.0);
         return 1;
     }
     int reversed = 0;
     if (cn2_dagd* existing = findDirection(rep1, rep2, &reversed)) {
         // a = ±existing + c: the reversed pair measures the angle the other way round.
-        const double offset = !isOdd(s) ? 0.0 : (reversed ? kArgPi : -kArgPi);
+        const double offset = !isOdd(s) ? 0.0 : (reversed ? kPi : -kPi);
         tieArgs(a, existing->getArg(), reversed ? -1.0 : 1.0, offset);
         return 1;
     }
@@ -430,9 +424,11 @@ int CN2D_transformer::ltol(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* distance,
 {
     if (distance->isFrozenAt(0.0))
         return leql(l1, l2, sense);
-    int s = sense;
-    auto* rep1 = static_cast<cn2_lineDictEntry*>(lineEntry(l1)->findRep(&s));
-    auto* rep2 = static_cast<cn2_lineDictEntry*>(lineEntry(l2)->findRep(&s));
+    int s1 = 0;
+    int s2 = 0;
+    auto* rep1 = static_cast<cn2_lineDictEntry*>(lineEntry(l1)->findRep(&s1));
+    auto* rep2 = static_cast<cn2_lineDictEntry*>(lineEntry(l2)->findRep(&s2));
+    const int s = sense + s1 + s2;
     cn_arg* a = paramRepArg(distance);
     if (rep1 == rep2) {
         if (isOdd(s))
@@ -442,8 +438,13 @@ int CN2D_transformer::ltol(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* distance,
         fixArg(a, 0.0);
         return 1;
     }
+    // Sense 1 asks l2 to run against l1, and each line may run against its class, so the
+    // representatives run opposite ways when the sum is odd. The distance is measured from l1:
+    // from a representative that runs against l1 it has the other sign.
+    cn_arg* fromRep1 = isOdd(s1) ? a->makeNegated(nullptr) : a;
     auto* made = new cn2_lpdl(static_cast<cn2_line*>(lineObject(rep1)),
-                              static_cast<cn2_line*>(lineObject(rep2)), a, manager_, "");
+                              static_cast<cn2_line*>(lineObject(rep2)), fromRep1, isOdd(s) ? 1 : 0,
+                              manager_, "");
     int reversed = 0;
     if (findDirection(rep1, rep2, &reversed) == nullptr)
         *directionPairs_.findOrInsert(wordPairOf(rep1, rep2)) = made->getAngleCns();
@@ -655,9 +656,9 @@ void CN2D_transformer::print()
         // findRep first: the line then shows the sense after the path was shortened.
         cn2_dictEntry* rep = entry->findRep(nullptr);
         const char* repName = rep != nullptr && rep->transfer() != nullptr
-                                  ? printName(rep->transfer())
+                                  ? printableName(rep->transfer())
                                   : "no ref found";
-        std::printf("%3d : %s cno: %p ref:%s (%d)\n", ++number, printName(entry->transfer()),
+        std::printf("%3d : %s cno: %p ref:%s (%d)\n", ++number, printableName(entry->transfer()),
                     static_cast<void*>(entry->netObject()), repName, entry->sense());
     });
     std::printf("##########################################################\n\n");
@@ -673,7 +674,7 @@ void CN2D_transformer::listPointMap(
             return;
         CSTO2_point* point = pointEntry->point();
         CSTO2_point* rep = pointEntry->repEntry()->point();
-        std::printf("%s -> %s\n", printName(point), printName(rep));
+        std::printf("%s -> %s\n", printableName(point), printableName(rep));
         auto group = groups.begin();
         while (group != groups.end() && group->first != rep)
             ++group;

@@ -542,10 +542,17 @@ ev_base* cn2_ctgc::makeMeasurement() { return new ms2_ctgc(this); }
 // ---- cn2_lpdl ------------------------------------------------------------------------------
 
 cn2_lpdl::cn2_lpdl(cn2_line* a, cn2_line* b, cn_arg* distance, CNManager* manager, const char* name)
-    : cn_conWith1Arg(1, 3, manager, nameFor(name, "%s_pd_%s", a, b).c_str())
+    : cn2_lpdl(a, b, distance, 0, manager, name)
 {
-    // The internals first: a frozen angle of 0 between the two directions.
-    parallel_ = new cn_arg(0.0, manager, "parallel");
+}
+
+cn2_lpdl::cn2_lpdl(cn2_line* a, cn2_line* b, cn_arg* distance, int opposite, CNManager* manager,
+                   const char* name)
+    : cn_conWith1Arg(1, 3, manager, nameFor(name, "%s_pd_%s", a, b).c_str()),
+      opposite_(opposite != 0 ? 1 : 0)
+{
+    // The internals first: a frozen angle of 0 (pi when opposite) between the two directions.
+    parallel_ = new cn_arg(turn(), manager, "parallel");
     parallel_->addDof(-parallel_->dofCount(), -parallel_->fixedDofCount());
     if (manager != nullptr)
         manager->notifyChangeOfDOF(parallel_);
@@ -585,14 +592,15 @@ int cn2_lpdl::getEquations(int& n, int& type) const
     return 1;
 }
 
-// |s - d| + |angle(a -> b)|, s the signed distance of b's base point from line a; the angle
-// folded, so lines along -x with angles +pi and -pi count as parallel.
+// |s - d| + |angle(a -> b) - turn|, s the signed distance of b's base point from line a; the
+// angle folded, so lines along -x with angles +pi and -pi count as parallel.
 double cn2_lpdl::residual(int which) const
 {
     line_obj la, lb;
     if (!linesAt(this, which, la, lb))
         return 0.0;
-    return std::fabs(la.signedDistance(lb.base) - argValue(which)) + std::fabs(normAngle(la.angleTo(lb)));
+    return std::fabs(la.signedDistance(lb.base) - argValue(which)) +
+           std::fabs(normAngle(la.angleTo(lb) - turn()));
 }
 
 int cn2_lpdl::holds(int which) const
@@ -600,7 +608,7 @@ int cn2_lpdl::holds(int which) const
     line_obj la, lb;
     if (!linesAt(this, which, la, lb))
         return 0;
-    if (std::fabs(normAngle(la.angleTo(lb))) > kCn2AngleTolerance)
+    if (std::fabs(normAngle(la.angleTo(lb) - turn())) > kCn2AngleTolerance)
         return 0;
     return holdsByRelation(la.signedDistance(lb.base) - argValue(which), getRelation(), kCn2DistanceTolerance)
                ? 1
@@ -623,3 +631,4 @@ ev_base* cn2_lpdl::makeMeasurement()
 }
 
 cn2_dagd* cn2_lpdl::getAngleCns() const { return angle_; }
+double cn2_lpdl::turn() const { return opposite_ ? kPi : 0.0; }

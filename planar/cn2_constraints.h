@@ -166,11 +166,14 @@ public:
 };
 
 // Parallel lines at a signed distance: b's base point lies d left of line a. The parallelism is
-// an internal angle constraint (a cn2_dagd at the frozen argument "parallel" = 0) between the
-// lines' directions, held as this constraint's part 0; the own equation fixes the distance.
+// an internal angle constraint (a cn2_dagd at the frozen argument "parallel" = 0, or pi for lines
+// that run opposite ways) between the lines' directions, held as this constraint's part 0; the
+// own equation fixes the distance.
 class cn2_lpdl : public cn_conWith1Arg {
 public:
     cn2_lpdl(cn2_line* a, cn2_line* b, cn_arg* distance, CNManager* manager, const char* name);   // "%s_pd_%s"
+    // opposite != 0: b runs against a (direction angle a + pi).
+    cn2_lpdl(cn2_line* a, cn2_line* b, cn_arg* distance, int opposite, CNManager* manager, const char* name);
     int killYourSelf(int sameObj) override;   // the internal argument and angle constraint go first
     const char* className() const override;   // "cn2_lpdl"
     int getEquations(int& n, int& type) const override;   // fixedDof - dof, like the base
@@ -181,8 +184,11 @@ public:
     ev_base* makeMeasurement() override;
 
     virtual cn2_dagd* getAngleCns() const;   // the internal angle constraint
+    int runsOpposite() const { return opposite_; }   // 1 when b runs against a
+    double turn() const;                              // angle from a to b: 0 or pi
 
 private:
+    int opposite_ = 0;
     cn_arg* parallel_ = nullptr;
     cn2_dagd* angle_ = nullptr;
 };

@@ -1,20 +1,10 @@
 // planar/cn2_dictEntry.cpp
 #include "planar/cn2_dictEntry.h"
 
+#include "network/printableName.h"
 #include "planar/normAngle.h"
 
 #include <cstdio>
-
-namespace {
-
-// Unnamed transfer objects (the default getName gives null) print as "???".
-const char* nameOf(const CSTransfObj* object)
-{
-    const char* name = object != nullptr ? object->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
-
-}  // namespace
 
 // ---- cn2_dictEntry ---------------------------------------------------------------------------
 
@@ -107,7 +97,7 @@ int cn2_paramDictEntry::merge(cn2_paramDictEntry* other)
     }
     std::printf("inconsist. overcns parameter %s (fixed %lf) AND %s (fixed %lf) -> will ignore "
                 "equality constraint!\n",
-                nameOf(param()), param()->getValue(), nameOf(other->param()),
+                printableName(param()), param()->getValue(), printableName(other->param()),
                 other->param()->getValue());
     return 0;
 }
@@ -155,7 +145,7 @@ int cn2_pointDictEntry::merge(cn2_pointDictEntry* other)
     }
     std::printf("inconsist. overcns fixed points %s (%lf, %lf) AND %s (%lf, %lf) -> will ignore "
                 "equality constraint!\n",
-                nameOf(point()), point()->getX(), point()->getY(), nameOf(other->point()),
+                printableName(point()), point()->getX(), point()->getY(), printableName(other->point()),
                 other->point()->getX(), other->point()->getY());
     return 0;
 }
@@ -214,7 +204,7 @@ int cn2_lineDictEntry::merge(cn2_lineDictEntry* other, int sense)
     // The third field tells which identity was refused: same sense or opposite sense.
     std::printf("inconsist. overcns line %s (fix) AND %s (fix) -> will ignore %sequality "
                 "constraint!\n",
-                nameOf(line()), nameOf(other->line()), sense % 2 == 1 ? "opposite " : "");
+                printableName(line()), printableName(other->line()), sense % 2 == 1 ? "opposite " : "");
     return 0;
 }
 

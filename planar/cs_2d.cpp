@@ -8,7 +8,7 @@
 #include "network/CSTO_NFT.h"
 #include "network/cn_arg.h"
 #include "network/ev_compos.h"
-#include "network/ev_hybr.h"
+#include "network/printableName.h"
 
 #include <cstring>
 
@@ -26,9 +26,8 @@ cs_virtInterface2d* createPlanarSolver()
 cs_2d::cs_2d() : CNManager(nullptr), transformer_(this)
 {
     getContext()->DBG_B_WEAK_DA = 1;
-    // The iterative steps name their debug plots after the configuration text of the drawing's
-    // solver; there is one solver per drawing, the latest made.
-    g_planCfgText = &planCfgText_;
+    // The iterative steps of this solver's plans name their debug plots after its configuration.
+    getContext()->planCfgText = &planCfgText_;
 }
 
 cs_2d::~cs_2d()
@@ -41,8 +40,7 @@ cs_2d::~cs_2d()
     resetNet();
     delete extPlan_;
     extPlan_ = nullptr;
-    if (g_planCfgText == &planCfgText_)
-        g_planCfgText = nullptr;
+    getContext()->planCfgText = nullptr;
 }
 
 // ---- relation texts ---------------------------------------------------------------------------
@@ -153,7 +151,7 @@ CSTO_paramNFT* cs_2d::getCSTOConst(double value, const char* name)
 {
     if (protocolOn_ && protocolFile_ != nullptr) {
         std::fprintf(protocolFile_, "%4d: cs_2d::getCSTOConst(%lf, %s)\n", dbgProtNextNo(), value,
-                     name != nullptr ? name : "???");
+                     printableName(name));
         std::fflush(protocolFile_);
     }
     return constArgTransfer(value, name);

@@ -176,6 +176,9 @@ private:
     // After a rebuild while a change is open: the changed object anew from the changed element,
     // the change prepared again (with DBG_B_AUTO_PLAN off; the steps prepare themselves when on).
     void renewChange();
+    // The same inside a change step that switched descriptions: rebuilt when dirty and prepared
+    // again without starting anew, so the step's stopwatch and hooks run once. 0 when no plan.
+    int prepareWithinStep(unsigned& selector);
     void forgetChange();
     // The external plan after the source's value went in: assign and commit on success (the
     // element's own object when it has one), else roll back.

@@ -15,6 +15,7 @@
 #include "network/cn_element.h"
 #include "network/cn_list.h"
 #include "network/ev_compos.h"
+#include "network/printableName.h"
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"
 
@@ -23,19 +24,6 @@
 namespace {
 
 const char* const kHandleUnused = ">>> Handle will not be used !!!   <<<\n";
-
-// Transfer objects and network elements may be unnamed; printf must never get a null "%s".
-const char* nameOf(const CSTransfObj* object)
-{
-    const char* name = object != nullptr ? object->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
-
-const char* nameOf(const cn_element* element)
-{
-    const char* name = element != nullptr ? element->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
 
 }   // namespace
 
@@ -323,42 +311,44 @@ int cs_2d::chgLine(CSTO2_line* line, CSTO2_line* source)
 
 int cs_2d::changeDoubles(cn_object* object, unsigned& selector, double x, double y, double z)
 {
-    cnContext* context = getContext();
+    // One stopwatch and one pair of hooks for the whole step, however many passes it takes.
+    const ChangeValueScope scope(*this);
     bool replanAtEnd = false;
     int result = 0;
-    // Conditions that switch each other on could repeat the pass for ever; past this many
-    // passes the step keeps what the last pass computed.
-    constexpr int kMaxPasses = 16;
     for (int pass = 1;; ++pass) {
-        // One evaluation, searching further distributions when allowed, with the manager's
-        // stopwatch, hooks and its own conditional constraints.
-        result = CNManager::changeDoubles(object, selector, x, y, z);
+        // One evaluation, searching further distributions when allowed, with the manager's own
+        // conditional constraints.
+        result = evaluateChangeDoubles(object, selector, x, y, z);
         if (result == 0)
             break;
         transformer_.writeBack();
         condHandler_.evaluateConditions();
         if (condHandler_.switchedOff())
             replanAtEnd = true;
-        if (!condHandler_.switchedOn() || pass == kMaxPasses)
+        if (!condHandler_.switchedOn() || pass == kMaxConditionPasses)
             break;
         // A description came on: it must hold in what this step returns, so evaluate again on
         // the rebuilt network.
-        transferCnss();
-        changedObject_ = transformer_.netObjectOf(changedElement_);
+        result = prepareWithinStep(selector);
         object = changedObject_;
-        result = needsPrepare(object, selector)
-                     ? prepareForChange(object, selector, context->DBG_B_MAX_DOFS, 0)
-                     : 1;
         if (result == 0)
             break;
     }
-    if (replanAtEnd) {
-        transferCnss();
-        changedObject_ = transformer_.netObjectOf(changedElement_);
-        if (needsPrepare(changedObject_, selector))
-            prepareForChange(changedObject_, selector, context->DBG_B_MAX_DOFS, 0);
-    }
+    if (replanAtEnd)
+        prepareWithinStep(selector);
     return result;
+}
+
+int cs_2d::prepareWithinStep(unsigned& selector)
+{
+    if (needsRebuild()) {
+        rebuildNetwork();
+        relinkSubnets();
+    }
+    changedObject_ = transformer_.netObjectOf(changedElement_);
+    if (!needsPrepare(changedObject_, selector))
+        return 1;
+    return prepareForChange(changedObject_, selector, getContext()->DBG_B_MAX_DOFS, 0);
 }
 
 int cs_2d::stopChg(CSTransfObj* element)
@@ -553,14 +543,15 @@ bool cs_2d::translatePlanName(CSTransfObj* element, cn_object** object)
     if (found == nullptr)
         return false;
     if (sense % 2 != 0) {
-        std::printf("Translation problem AntiCounter: %s -> %s\n", nameOf(element), nameOf(found));
+        std::printf("Translation problem AntiCounter: %s -> %s\n", printableName(element),
+                    printableName(found));
         return false;
     }
     CSTransfObj* own = found->getTransferObject();
     if (own == element)
         return true;
-    std::printf("Translation problem E->I(->E): %s -> %s (-> %s)\n", nameOf(element),
-                nameOf(found), nameOf(own));
+    std::printf("Translation problem E->I(->E): %s -> %s (-> %s)\n", printableName(element),
+                printableName(found), printableName(own));
     return false;
 }
 

@@ -157,11 +157,14 @@ int ev2_arg_lpdl::getKindId() const { return 14; }
 
 int ev2_arg_lpdl::evaluate()
 {
-    // Parallel when the direction angles differ by less than the tolerance once the difference
-    // is folded: lines along -x may carry the angles +pi and -pi and are still parallel.
+    // Parallel when the direction angles differ by the constraint's turn (0, or pi for lines
+    // running opposite ways) within the tolerance once the difference is folded: lines along -x
+    // may carry the angles +pi and -pi and are still parallel.
     const line_obj l1 = lineOf(getFirst());
     const line_obj l2 = lineOf(getSecond());
-    const double turn = normAngle(l2.dir.angle() - l1.dir.angle());
+    const auto* parallel = static_cast<const cn2_lpdl*>(getCns(0));
+    const double expected = parallel != nullptr ? parallel->turn() : 0.0;
+    const double turn = normAngle(l2.dir.angle() - l1.dir.angle() - expected);
     writeValue(std::fabs(turn) > kParallelAngleTolerance ? 0.0 : l1.signedDistance(l2.base));
     return 1;
 }

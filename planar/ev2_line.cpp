@@ -52,6 +52,22 @@ point_obj parallelBase(const line_obj& other, const point_obj& from, double s)
     return other.project(from).plus(normal.scaled(s));
 }
 
+// True when the parallel-distance constraint asks its lines to run opposite ways.
+bool runsOpposite(const cn_constr* parallel)
+{
+    const auto* lpdl = static_cast<const cn2_lpdl*>(parallel);
+    return lpdl != nullptr && lpdl->runsOpposite();
+}
+
+// The target's offset from the other line of a parallel-distance constraint, along the other's
+// left normal; the second line lies a left of the first. As the second, +a. As the first, the
+// other lies a to our left: running the same way we lie a to its right (-a), running opposite
+// ways our left is its right (+a).
+double offsetFromOther(const cn_constr* parallel, int targetIndex)
+{
+    return signedValue(parallel, targetIndex == 1 || runsOpposite(parallel) ? 1 : 0);
+}
+
 line_obj lineThrough(const point_obj& base, const point_obj& dir)
 {
     line_obj l;
@@ -206,11 +222,11 @@ int ev2_ln_lpdl::getKindId() const { return 36; }
 
 int ev2_ln_lpdl::evaluate()
 {
-    // The second line lies a to the left of the first: as the second, +a from the other; as the
-    // first, the other lies a to our left, so we lie a to its right.
+    // The other line's place and direction, the direction turned round for opposite ways.
     const line_obj other = lineOf(getArg(0), 0);
-    const double s = signedValue(getCns(0), getConfig());
-    target()->setLine(lineThrough(parallelBase(other, target()->getLine().base, s), other.dir), 0);
+    const double s = offsetFromOther(getCns(0), getConfig());
+    const point_obj dir = runsOpposite(getCns(0)) ? other.dir.negated() : other.dir;
+    target()->setLine(lineThrough(parallelBase(other, target()->getLine().base, s), dir), 0);
     return 1;
 }
 
@@ -357,7 +373,7 @@ int ev2_ln_dirP::getKindId() const { return 43; }
 int ev2_ln_dirP::evaluate()
 {
     const line_obj own = target()->getEvalLine();
-    const double s = signedValue(getCns(0), getConfig());
+    const double s = offsetFromOther(getCns(0), getConfig());
     target()->setLine(lineThrough(parallelBase(lineOf(getArg(0), 0), own.base, s), own.dir), 0);
     return 1;
 }

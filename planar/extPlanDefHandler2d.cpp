@@ -8,6 +8,7 @@
 #include "network/cn_arg.h"
 #include "network/cn_element.h"
 #include "network/cn_list.h"
+#include "network/printableName.h"
 #include "planar/cn2_casts.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
@@ -238,8 +239,7 @@ ev_base* makePlanarStep(int kind, cn_element* target, cn_list& constraints)
 
 const char* kindName(int kind)
 {
-    const char* name = evaluatorTypeName(kind);
-    return name != nullptr ? name : "???";
+    return printableName(evaluatorTypeName(kind));
 }
 
 // The position of a recorded point transfer object; false when it is missing or no point.

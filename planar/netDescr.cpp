@@ -8,20 +8,13 @@
 #include "network/CSTO_simple.h"
 #include "network/cn_arg.h"
 #include "network/cn_constr.h"
+#include "network/printableName.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/normAngle.h"
 
 #include <cmath>
 
 namespace {
-
-// Unnamed transfer and network objects (the default getName gives null) print as "???".
-template <class Object>
-const char* nameOf(const Object* object)
-{
-    const char* name = object != nullptr ? object->getName() : nullptr;
-    return name != nullptr ? name : "???";
-}
 
 // A description without a relation is an equation: relation kind 0.
 bool residualHolds(double residual, int relation)
@@ -136,7 +129,7 @@ NDisSubFeatOf::NDisSubFeatOf(CSTransfObj* sub, CSTransfObj* feature, netDescrBos
 
 void NDisSubFeatOf::printTo(FILE* file) const
 {
-    std::fprintf(file, "isSubFeatOf(%s, %s)\n", nameOf(sub_), nameOf(feature_));
+    std::fprintf(file, "isSubFeatOf(%s, %s)\n", printableName(sub_), printableName(feature_));
 }
 
 int NDisSubFeatOf::build()
@@ -164,8 +157,8 @@ NDlnEq::NDlnEq(CSTO_param* y, CSTO_param* m, CSTO_param* x, CSTO_param* n, int r
 
 void NDlnEq::printTo(FILE* file) const
 {
-    std::fprintf(file, "lnEq(%s, %s, %s, %s, %s)\n", nameOf(y_), descrRelationName(relation_),
-                 nameOf(m_), nameOf(x_), nameOf(n_));
+    std::fprintf(file, "lnEq(%s, %s, %s, %s, %s)\n", printableName(y_), descrRelationName(relation_),
+                 printableName(m_), printableName(x_), printableName(n_));
 }
 
 int NDlnEq::build()
@@ -195,8 +188,8 @@ NDfunction1::NDfunction1(const char* name, Function function, BuildCall buildCal
 
 void NDfunction1::printTo(FILE* file) const
 {
-    std::fprintf(file, "%s(%s, %s, %s)\n", name_, nameOf(y_), descrRelationName(relation_),
-                 nameOf(x_));
+    std::fprintf(file, "%s(%s, %s, %s)\n", name_, printableName(y_), descrRelationName(relation_),
+                 printableName(x_));
 }
 
 int NDfunction1::build()
@@ -246,8 +239,8 @@ NDatan2::NDatan2(CSTO_param* y, CSTO_param* a, CSTO_param* b, int relation, netD
 
 void NDatan2::printTo(FILE* file) const
 {
-    std::fprintf(file, "atan2(%s, %s, %s, %s)\n", nameOf(y_), descrRelationName(relation_),
-                 nameOf(a_), nameOf(b_));
+    std::fprintf(file, "atan2(%s, %s, %s, %s)\n", printableName(y_), descrRelationName(relation_),
+                 printableName(a_), printableName(b_));
 }
 
 int NDatan2::build()
@@ -274,7 +267,7 @@ NDaeqa::NDaeqa(CSTO_param* a, CSTO_param* b, netDescrBoss* owner, netDescrBuilde
 
 void NDaeqa::printTo(FILE* file) const
 {
-    std::fprintf(file, "aeqa(%s, %s)\n", nameOf(a_), nameOf(b_));
+    std::fprintf(file, "aeqa(%s, %s)\n", printableName(a_), printableName(b_));
 }
 
 int NDaeqa::build()
@@ -301,7 +294,7 @@ ND2veqv::ND2veqv(CSTO2_point* p, CSTO2_point* q, netDescrBoss* owner, netDescrBu
 
 void ND2veqv::printTo(FILE* file) const
 {
-    std::fprintf(file, "veqv(%s, %s)\n", nameOf(p_), nameOf(q_));
+    std::fprintf(file, "veqv(%s, %s)\n", printableName(p_), printableName(q_));
 }
 
 int ND2veqv::build()
@@ -329,8 +322,8 @@ ND2vtov::ND2vtov(CSTO2_point* p, CSTO2_point* q, CSTO_param* distance, int relat
 
 void ND2vtov::printTo(FILE* file) const
 {
-    std::fprintf(file, "vtov(%s, %s, %s, %s)\n", nameOf(p_), nameOf(q_),
-                 descrRelationName(relation_), nameOf(distance_));
+    std::fprintf(file, "vtov(%s, %s, %s, %s)\n", printableName(p_), printableName(q_),
+                 descrRelationName(relation_), printableName(distance_));
 }
 
 int ND2vtov::build()
@@ -358,7 +351,8 @@ ND2vslv::ND2vslv(CSTO2_point* p, CSTO2_point* q, CSTO_param* angle, netDescrBoss
 
 void ND2vslv::printTo(FILE* file) const
 {
-    std::fprintf(file, "vslv(%s, %s, %s)\n", nameOf(p_), nameOf(q_), nameOf(angle_));
+    std::fprintf(file, "vslv(%s, %s, %s)\n",
+                 printableName(p_), printableName(q_), printableName(angle_));
 }
 
 int ND2vslv::build()
@@ -387,7 +381,7 @@ ND2vinl::ND2vinl(CSTO2_point* point, CSTO2_line* line, netDescrBoss* owner,
 
 void ND2vinl::printTo(FILE* file) const
 {
-    std::fprintf(file, "vinl(%s, %s)\n", nameOf(point_), nameOf(line_));
+    std::fprintf(file, "vinl(%s, %s)\n", printableName(point_), printableName(line_));
 }
 
 int ND2vinl::build()
@@ -413,7 +407,7 @@ ND2vinc::ND2vinc(CSTO2_point* point, CSTO2_circle* circle, netDescrBoss* owner,
 
 void ND2vinc::printTo(FILE* file) const
 {
-    std::fprintf(file, "vinc(%s, %s)\n", nameOf(point_), nameOf(circle_));
+    std::fprintf(file, "vinc(%s, %s)\n", printableName(point_), printableName(circle_));
 }
 
 int ND2vinc::build()
@@ -441,7 +435,8 @@ ND2lagl::ND2lagl(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* angle, netDescrBoss
 
 void ND2lagl::printTo(FILE* file) const
 {
-    std::fprintf(file, "lagl(%s, %s, %s)\n", nameOf(l1_), nameOf(l2_), nameOf(angle_));
+    std::fprintf(file, "lagl(%s, %s, %s)\n",
+                 printableName(l1_), printableName(l2_), printableName(angle_));
 }
 
 int ND2lagl::build()
@@ -468,7 +463,8 @@ ND2ltol::ND2ltol(int sense, CSTO2_line* l1, CSTO2_line* l2, CSTO_param* distance
 
 void ND2ltol::printTo(FILE* file) const
 {
-    std::fprintf(file, "ltol(%s, %s, %s)\n", nameOf(l1_), nameOf(l2_), nameOf(distance_));
+    std::fprintf(file, "ltol(%s, %s, %s)\n",
+                 printableName(l1_), printableName(l2_), printableName(distance_));
 }
 
 int ND2ltol::build()
@@ -503,7 +499,7 @@ ND2leql::ND2leql(CSTO2_line* l1, CSTO2_line* l2, int sense, netDescrBoss* owner,
 
 void ND2leql::printTo(FILE* file) const
 {
-    std::fprintf(file, "leql(%s, %s)\n", nameOf(l1_), nameOf(l2_));
+    std::fprintf(file, "leql(%s, %s)\n", printableName(l1_), printableName(l2_));
 }
 
 int ND2leql::build()
@@ -531,7 +527,7 @@ ND2ltgc::ND2ltgc(CSTO2_line* line, CSTO2_circle* circle, int side, netDescrBoss*
 
 void ND2ltgc::printTo(FILE* file) const
 {
-    std::fprintf(file, "ltgc(%s, %s, %s)\n", nameOf(line_), nameOf(circle_),
+    std::fprintf(file, "ltgc(%s, %s, %s)\n", printableName(line_), printableName(circle_),
                  side_ != 0 ? "cIsLft" : "cIsRgt");
 }
 
@@ -562,7 +558,7 @@ ND2ctgc::ND2ctgc(CSTO2_circle* c1, CSTO2_circle* c2, int side, netDescrBoss* own
 
 void ND2ctgc::printTo(FILE* file) const
 {
-    std::fprintf(file, "ctgc(%s, %s, %s)\n", nameOf(c1_), nameOf(c2_),
+    std::fprintf(file, "ctgc(%s, %s, %s)\n", printableName(c1_), printableName(c2_),
                  side_ != 0 ? "outside" : "inside");
 }
 
@@ -608,7 +604,7 @@ void NDxhsPts2::printTo(FILE* file) const
 {
     std::fprintf(file, "hintXHSpts2(");
     for (const CSTO2_point* point : points_)
-        std::fprintf(file, "%s ", nameOf(point));
+        std::fprintf(file, "%s ", printableName(point));
     std::fprintf(file, ")\n");
 }
 
@@ -655,7 +651,8 @@ ND3lnEq::ND3lnEq(cn_arg* y, cn_arg* m, cn_arg* x, cn_arg* n, int relation, CNMan
 
 void ND3lnEq::printTo(FILE* file) const
 {
-    std::fprintf(file, "lnEq(%s, %s, %s, %s)\n", nameOf(y_), nameOf(m_), nameOf(x_), nameOf(n_));
+    std::fprintf(file, "lnEq(%s, %s, %s, %s)\n",
+                 printableName(y_), printableName(m_), printableName(x_), printableName(n_));
 }
 
 // The equation registers itself with the manager, which owns it; an empty name makes the

@@ -5,8 +5,9 @@
 // 180 degrees), so a raw difference may be off by any multiple of 2 pi.
 #pragma once
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+#include "drawing/Pi.h"
+
+constexpr double kTwoPi = 2 * kPi;
 constexpr double kDegreesPerRadian = 57.29577951308232;   // radians times this are degrees
 
 // a folded into (-pi, pi]: -pi and every odd multiple of pi give pi; a in (-pi, pi] is returned

@@ -54,6 +54,7 @@ struct NumberCase {
     double asDouble;
     int asInt;
 };
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 
 // Stream extraction stops at the first character that cannot continue the number; a token that
 // does not begin with a number reads as 0 (our choice) and keeps ok.

@@ -47,6 +47,7 @@ struct NumberCase {
     double value;
     const char* text;   // what print receives
 };
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
 
 // "%6.3lf": three decimals, at least six characters, right-aligned.
 const NumberCase kNumberCases[] = {

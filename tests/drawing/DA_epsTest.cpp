@@ -5,6 +5,7 @@
 // the colours back at positions computed from the mapping.
 #include "drawing/DA_eps.h"
 
+#include "drawing/Pi.h"
 #include "symbols/InteractManager.h"
 #include "support/Scratch.h"
 
@@ -28,7 +29,6 @@ using kelo::test::splitLines;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const std::string kTrailer = "\nrestore\n\n";
 
 // Pixel window 0..400 with rows growing upwards over the initial world window -1..1 x -1..1:
@@ -219,7 +219,8 @@ TEST_P(DA_epsColourTest, CodeGivesItsColourAndReadsBack) {
     EXPECT_EQ(eps.getBGColor(), c.readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DA_epsColourTest, ::testing::ValuesIn(kColourCases));
+INSTANTIATE_TEST_SUITE_P(Table, DA_epsColourTest, ::testing::ValuesIn(kColourCases),
+                         [](const auto& info) { return "code" + std::to_string(static_cast<int>(info.param.code)); });
 
 TEST(DA_epsTest, NewWriterIsBlackOnWhiteAndColourZeroKeepsTheColour) {
     DA_eps eps(nullptr);

@@ -116,6 +116,7 @@ struct ParseCase {
     double barLineWidth, visRadius;
     int listenerRedraws;
 };
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
 const ParseCase kParseCases[] = {
     {"nothing", {}, true, 0.01, 0.01, 0},

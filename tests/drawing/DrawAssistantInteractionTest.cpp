@@ -39,6 +39,7 @@ struct EventCase {
     Lines calls;            // listener calls, in order
     double lastX, lastY;    // last pointer position afterwards
 };
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
 
 // The initial world window -1..1; snapping raster 0.05 from the origin.
 const EventCase kEventCases[] = {
@@ -149,6 +150,7 @@ struct SizeCase {
     const char* trace;            // standard output
     double barLineWidth, visRadius;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
 // Pixel window 400 wide on -1..1: sx = 200 pixels per world unit.
 const SizeCase kSizeCases[] = {

@@ -4,6 +4,7 @@
 // through the exact device primitive calls they make (RecordingDrawAssistant). The recording
 // back-end starts with foreground colour 2 (black), like both real back-ends.
 #include "RecordingDrawAssistant.h"
+#include "drawing/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ using kelo::test::fmtNumber;
 using kelo::test::RecordingDrawAssistant;
 using Lines = std::vector<std::string>;
 
-constexpr double kPi = 3.14159265358979323846;
 // Round-off of one rotation by cos/sin of multiples of 90 degrees (about 1e-16 per product).
 constexpr double kRotationRoundOff = 1e-12;
 
@@ -131,6 +131,7 @@ struct ClipCase {
     bool crosses;
     double x1, y1, x2, y2;   // expected end points when it crosses
 };
+void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
 
 // The initial window -1..1 × -1..1. Crossings count only strictly inside an edge; end points run
 // along (dx, dy) except on the axis-parallel branches, which give the window's edges in fixed order.
@@ -207,6 +208,7 @@ struct NormalCase {
     double d, nx, ny;
     Lines expected;
 };
+void PrintTo(const NormalCase& c, std::ostream* out) { *out << c.name; }
 
 // drawInfiniteLineNormal(d, n) draws the line n·(x, y) + d = 0.
 const NormalCase kNormalCases[] = {
@@ -242,6 +244,7 @@ struct ArrowCase {
     int type;
     Lines expected;
 };
+void PrintTo(const ArrowCase& c, std::ostream* out) { *out << c.name; }
 
 // Line (0, 0) to (1, 0), VisRadius 0.01: the head is the triangle (0, 0), (-0.02, 0.01),
 // (-0.02, -0.01) turned to point away from the line; at the start it is turned by 180 degrees.
@@ -297,6 +300,7 @@ struct MarkerCase {
     int type;
     Lines expected;
 };
+void PrintTo(const MarkerCase& c, std::ostream* out) { *out << c.name; }
 
 // Pixel window 400 × 400 on -1..1: one pixel is 0.005 world units in x and y.
 const MarkerCase kMarkerCases[] = {

@@ -37,6 +37,7 @@ struct MappingCase {
     double world;
     int pixel;
 };
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.name; }
 
 // With sx = 200, ox = 200, sy = -200, oy = 200: v = world·s + o + 0.5, floored, clamped to 30000.
 const MappingCase kMappingCases[] = {
@@ -107,6 +108,7 @@ struct AspectCase {
     int keepAspect;
     Window asked, expected;
 };
+void PrintTo(const AspectCase& c, std::ostream* out) { *out << c.name; }
 
 // The aspect correction (the first step of setWorldWindow), with the pixel differences: the wider world extent
 // decides; equal extents take the second branch (x1 stays, x2 moves).
@@ -293,6 +295,7 @@ struct InsideCase {
     double x, y;
     bool inside;
 };
+void PrintTo(const InsideCase& c, std::ostream* out) { *out << c.name; }
 
 // The window 1..-1 × 1..-1 (both axes reversed): bounds are included either way round.
 const InsideCase kInsideCases[] = {

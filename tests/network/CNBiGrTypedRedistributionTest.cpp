@@ -88,6 +88,7 @@ struct RedistributionCase {
     bool released;
     const char* after;   // object of each equation afterwards
 };
+void PrintTo(const RedistributionCase& c, std::ostream* out) { *out << c.name; }
 
 const RedistributionCase kCases[] = {
     // One run: A's DOF is released towards C, then phase B hands the equation on to B, the first

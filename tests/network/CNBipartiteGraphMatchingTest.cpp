@@ -272,6 +272,7 @@ struct DistributionCase {
     std::vector<std::pair<int, std::string>> constraints;  // equations, related objects
     std::vector<std::string> expected;
 };
+void PrintTo(const DistributionCase& c, std::ostream* out) { *out << c.name; }
 
 const DistributionCase kDistributions[] = {
     {"one_equation_three_objects", {{'A', 1}, {'B', 1}, {'C', 1}}, {{1, "ABC"}}, {"A", "B", "C"}},

@@ -306,6 +306,7 @@ struct AbbreviationCase {
     const char* input;
     const char* expect;
 };
+void PrintTo(const AbbreviationCase& c, std::ostream* out) { *out << c.name; }
 
 const AbbreviationCase kAbbreviations[] = {
     {"part_constraint", "P1.X_isSubOf_P1", "sub"},

@@ -77,6 +77,7 @@ TEST_F(CondFixture, FailingConditionsSwitchTheDependentOffAndHoldingOnesBack)
 }
 
 struct TwoEntryCase { const char* name; bool holdingFirst; bool startOff; };
+void PrintTo(const TwoEntryCase& c, std::ostream* out) { *out << c.name; }
 class CondOrderTest : public CondFixture, public ::testing::WithParamInterface<TwoEntryCase> {};
 const TwoEntryCase kTwoEntryCases[] = {
     {"holding_first_on", true, false},

@@ -1,13 +1,18 @@
 // Change protocol of the manager on scalar networks: prepare, change values, stop.
 #include "network/CNManager.h"
 #include "network/cn_arg.h"
+#include "network/cn_constr.h"
 #include "network/ev_compos.h"
+#include "support/Scratch.h"
 #include "tests/network/ScalarNetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,8 +26,10 @@ using network_test::sawMessage;
 
 // y = m x + n driven through x: each value gives y from the closed form.
 struct LinearCase {
+    const char* name;
     double m, n, x;
 };
+void PrintTo(const LinearCase& c, std::ostream* out) { *out << c.name; }
 
 class LinearChange : public ::testing::TestWithParam<LinearCase> {};
 
@@ -50,8 +57,10 @@ TEST_P(LinearChange, FollowsTheDrivenArgument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinearChange,
-                         ::testing::Values(LinearCase{2.0, 1.0, 3.0}, LinearCase{-0.5, 4.0, 1.0},
-                                           LinearCase{1.0, 0.0, -7.0}));
+                         ::testing::Values(LinearCase{"rising", 2.0, 1.0, 3.0},
+                                           LinearCase{"falling", -0.5, 4.0, 1.0},
+                                           LinearCase{"through_origin", 1.0, 0.0, -7.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A chain through the other scalar equations: u = sin(x), v = cos(x), w = |u - v|... solved in
 // order from the driven x; a = atan2(u, v) is x itself for x in (-pi, pi).
@@ -224,6 +233,99 @@ TEST(CNManagerChange, RestoringAfterAWatchdogTimeoutKeepsTheChangePrepared)
     ASSERT_NE(net.manager.getPlan(), nullptr);
     EXPECT_EQ(net.manager.changeDoubles(u, selector, 0.25, 0.0, 0.0), 1);
     EXPECT_NEAR(x->getValue(), std::asin(0.25), kTol);
+}
+
+// The same, with a search that really outruns the watchdog: the restoring preparation needs a
+// clock of its own, else it finds the time used up and leaves no plan for the next value.
+TEST(CNManagerChange, RestoringAfterARealWatchdogTimeoutKeepsTheChangePrepared)
+{
+    // A limit far above what preparing this net takes, and a slow before-change hook well past it.
+    constexpr double kLimitSeconds = 0.2;
+    static constexpr auto kSlowHook = std::chrono::milliseconds(300);
+    Net net;
+    net.manager.setTryOtherDistributions(1);
+    net.manager.setWatchdogLimit(kLimitSeconds);
+    net.context()->DBG_P_TIME_DRAG = 1;
+    cn_arg* x = net.arg(0.5, "x");
+    cn_arg* u = net.arg(std::sin(0.5), "u");
+    cn_arg* w = net.arg(0.5, "w");
+    cn_arg* z = net.arg(0.0, "z");
+    new cn_sin(u, x, &net.manager, "s");
+    new cn_lnEq(w, net.c(1.0), x, z, &net.manager, "e");   // w = x + z: two distributions
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(u, selector, 0, 1), 1);
+    static bool slow = false;
+    slow = true;
+    net.manager.setChangeHooks(
+        [] {
+            if (slow)
+                std::this_thread::sleep_for(kSlowHook);
+            slow = false;
+        },
+        nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(net.manager.changeDoubles(u, selector, 3.0, 0.0, 0.0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Watch dog stopped search"),
+              std::string::npos);
+    ASSERT_NE(net.manager.getPlan(), nullptr);
+    EXPECT_EQ(net.manager.changeDoubles(u, selector, 0.25, 0.0, 0.0), 1);
+    EXPECT_NEAR(x->getValue(), std::asin(0.25), kTol);
+}
+
+// y = 2 switches y = 3 on and itself off; y = 3 breaks the condition and so switches y = 2 back
+// on. Each pass undoes the last one, and the value used to repeat its passes for ever.
+TEST(CNManagerChange, ConditionsThatSwitchEachOtherEndTheValue)
+{
+    Net net;
+    cn_arg* x = net.arg(0.0, "x");
+    cn_arg* y = net.arg(2.0, "y");
+    cn_constr* two = new cn_lnEq(y, net.c(0.0), x, net.c(2.0), &net.manager, "two");
+    cn_constr* three = new cn_lnEq(y, net.c(0.0), x, net.c(3.0), &net.manager, "three");
+    cn_constr* isTwo = new cn_lnEq(y, net.c(0.0), x, net.c(2.0), &net.manager, "isTwo");
+    three->disable();
+    isTwo->disable();   // only a condition
+    auto* whileTwo = new cn_condCnssEntry;
+    whileTwo->addCondition(isTwo, 1);
+    whileTwo->addDependent(three);
+    auto* otherwise = new cn_condCnssEntry;
+    otherwise->addCondition(isTwo, 0);
+    otherwise->addDependent(two);
+    net.manager.push(whileTwo);
+    net.manager.push(otherwise);
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(x, selector, 0, 1), 1);
+    EXPECT_EQ(net.manager.changeDoubles(x, selector, 1.0, 0.0, 0.0), 1);
+    // The last pass ran with the constraint that its conditions then switched off.
+    EXPECT_NE(two->isDisabled(), three->isDisabled());
+    EXPECT_DOUBLE_EQ(y->getValue(), two->isDisabled() ? 2.0 : 3.0);
+    EXPECT_NE(net.manager.getPlan(), nullptr);
+    net.manager.stopChange(x, selector);
+    // A switched-off constraint is in no list of the manager: switch it on so the manager kills it.
+    for (cn_constr* c : {two, three, isTwo})
+        if (c->isDisabled())
+            c->enable();
+}
+
+// The graph file is a debug dump into the working directory; a list change used to rewrite it
+// every time.
+TEST(CNManagerChange, ListChangeWritesTheGraphFileOnlyWithTheGraphDump)
+{
+    for (int dump : {0, 1}) {
+        SCOPED_TRACE(dump);
+        std::remove("net_isom.txt");
+        Net net;
+        cn_arg* y = net.arg(1.0, "y");
+        cn_arg* x = net.arg(0.0, "x");
+        new cn_lnEq(y, net.c(2.0), x, net.c(1.0), &net.manager, "eq");
+        net.context()->DBG_P_BG_DUMP_BEF = dump;
+        std::vector<cn_object*> objects{x};
+        std::vector<unsigned> selectors{1};
+        testing::internal::CaptureStdout();   // the graph dump itself
+        EXPECT_EQ(net.manager.changeList(objects, selectors, 1), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kelo::test::fileExists("net_isom.txt"), dump == 1);
+        net.manager.stopChange(&objects, &selectors);
+    }
 }
 
 TEST(CNManagerChange, MakeConsistentEvaluatesWithoutMoving)

@@ -43,6 +43,7 @@ struct ChainCase {
     int maxDof, useTypes, reverse;
     const char* expected;
 };
+void PrintTo(const ChainCase& c, std::ostream* out) { *out << c.name; }
 const ChainCase kChainCases[] = {
     // "cpord": p bucket, r bucket, d bucket holding z then a (reversed: a first).
     {"default_order_reversed", nullptr, 0, 1, 1, "praz"},

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace {
 
 struct TrimCase { const char* name; const char* text; const char* result; int shortened; };
+void PrintTo(const TrimCase& c, std::ostream* out) { *out << c.name; }
 const TrimCase kTrimCases[] = {
     {"trailing_zero", "1.50", "1.5", 1},
     {"whole_number", "2.000", "2", 1},
@@ -63,6 +65,24 @@ TEST(CNManager, ConstantsAreSharedNamedAndFrozen)
     EXPECT_EQ(c->getTransferObject(), transfer);
     // A huge constant must not overrun the name buffer.
     EXPECT_EQ(std::string(manager.makeConstArg(-DBL_MAX, nullptr)->getName()).size(), 6u + 309u + 1u);
+}
+
+// NaN used to be a key of the constants: it was handed the first constant made and, once stored
+// itself, it was handed out for other values.
+TEST(CNManager, NaNIsNeverAConstant)
+{
+    CNManager manager;
+    const double nan = std::nan("");
+    const int elements = manager.numElements();
+    EXPECT_EQ(manager.makeConstArg(nan, nullptr), nullptr);
+    EXPECT_EQ(manager.numElements(), elements);
+    cn_arg* two = manager.makeConstArg(2.0, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getValue(), 2.0);
+    EXPECT_EQ(manager.makeConstArg(nan, "named"), nullptr);
+    EXPECT_EQ(manager.constArgTransfer(nan, nullptr), nullptr);
+    EXPECT_EQ(manager.numElements(), elements + 1);
+    EXPECT_EQ(manager.makeConstArg(2.0, nullptr), two);
 }
 
 TEST(CNManager, RegisterTwiceKeepsOneEntry)

@@ -2,6 +2,7 @@
 //
 // The transfer objects: line and circle helpers against hand-computed values, the status and
 // freeze rules of the solver-side objects, and how the write mode travels to the primitives.
+#include "drawing/Pi.h"
 #include "network/CSTO2_circle.h"
 #include "network/CSTO_NFT.h"
 #include "network/CSTO_simple.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.41421356237309504880;
 // Hand values carry a few roundings of sin, cos and fmod; far below any value compared here.
 constexpr double kHandTolerance = 1e-12;
@@ -22,6 +22,7 @@ constexpr double kHandTolerance = 1e-12;
 // ---- line helpers ----------------------------------------------------------------------------
 
 struct FootCase { const char* name; double angle, distance, footX, footY; };
+void PrintTo(const FootCase& c, std::ostream* out) { *out << c.name; }
 const FootCase kFootCases[] = {
     // y = 1 run along +x: -y = -1
     {"horizontal_above", 0.0, -1.0, 0.0, 1.0},
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineFootTest, ::testing::ValuesIn(kFootCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SignedDistanceCase { const char* name; double angle, distance, x, y, expect; };
+void PrintTo(const SignedDistanceCase& c, std::ostream* out) { *out << c.name; }
 const SignedDistanceCase kSignedDistanceCases[] = {
     {"above_y1_is_left", 0.0, -1.0, 5.0, 3.0, 2.0},
     {"on_y1", 0.0, -1.0, -7.0, 1.0, 0.0},
@@ -63,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineSignedDistanceTest, ::testing::ValuesIn(kSig
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct AngleDiffCase { const char* name; double a1, a2; int flipped; double expect; };
+void PrintTo(const AngleDiffCase& c, std::ostream* out) { *out << c.name; }
 const AngleDiffCase kAngleDiffCases[] = {
     {"across_the_cut", 3.0, -3.0, 0, 2 * kPi - 6.0},
     {"equal_flipped_is_minus_pi", 0.7, 0.7, 1, -kPi},
@@ -94,6 +97,7 @@ struct SameLineCase {
     bool same;
     double deviation;
 };
+void PrintTo(const SameLineCase& c, std::ostream* out) { *out << c.name; }
 const SameLineCase kSameLineCases[] = {
     {"identical", 0.3, 1.5, 0.3, 1.5, 0, true, 0.0},
     {"one_turn_apart", 0.0, 1.5, 2 * kPi, 1.5, 0, true, 0.0},
@@ -116,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineSameTest, ::testing::ValuesIn(kSameLineCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefPtCase { const char* name; double x, y, angle, distance, position; };
+void PrintTo(const RefPtCase& c, std::ostream* out) { *out << c.name; }
 const RefPtCase kRefPtCases[] = {
     {"above_origin_along_x", 0.0, 1.0, 0.0, -1.0, 0.0},
     // x = 3 run along +y: foot (3, 0), the point 4 further on
@@ -192,6 +197,7 @@ TEST(CSTransfObj, DefaultsAndClassNameDescriptions) {
 // ---- status and freezing -----------------------------------------------------------------------
 
 struct StatusCase { const char* name; std::vector<int> requests; int expect; };
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
 const StatusCase kStatusCases[] = {
     {"new_is_free", {}, 0},
     {"fixed", {1}, 1},

@@ -77,6 +77,7 @@ struct BitCase {
     int bit;
     int expect;
 };
+void PrintTo(const BitCase& c, std::ostream* out) { *out << c.name; }
 const BitCase kBitCases[] = {
     {"one_sign", 1.0, 0, 1},         {"one_top_exponent", 1.0, 1, 0},
     {"one_exponent_low", 1.0, 2, 1}, {"one_mantissa", 1.0, 12, 0},
@@ -268,6 +269,7 @@ struct BlockCase {
     int keys;
     int expectAllocated;
 };
+void PrintTo(const BlockCase& c, std::ostream* out) { *out << c.name; }
 const BlockCase kSetBlockCases[] = {
     {"visited_set_blocks_of_five", 0, 5, 6, 10},
     {"zero_block_size_means_one", 0, 0, 3, 3},

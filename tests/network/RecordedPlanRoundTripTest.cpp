@@ -18,11 +18,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 using kelo::test::haveProgram;
 using kelo::test::runProgram;
@@ -111,53 +108,36 @@ void roundTrip(bool equationOfBFirst)
     recorded.clear();
     EXPECT_EQ(dumpText(copy), dump);
 
-    // Rebuilt as loose steps through the handler ...
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
-    extPlanDefEntry* cursor = nullptr;
-    ASSERT_TRUE(replayExtPlan(copy, cursor, replay));
-    EXPECT_EQ(cursor, nullptr);
-    ASSERT_EQ(static_cast<int>(rebuilt.size()), composed->getCount());
-    ev_base* input = nullptr;
-    for (int i = 0; i < composed->getCount(); ++i) {
-        EXPECT_EQ(rebuilt[i]->getKindId(), composed->stepAt(i)->getKindId()) << i;
-        EXPECT_EQ(rebuilt[i]->getTarget(), composed->stepAt(i)->getTarget()) << i;
-        if (rebuilt[i]->getTarget() == net.a)
-            input = rebuilt[i].get();
-    }
-    ASSERT_NE(input, nullptr);
-
-    // ... and as a composite, the way a solver rebuilds a kept plan.
+    // Rebuilt the way a solver rebuilds a kept plan: step for step the composed one.
     ev_solver solver(net.manager.getContext(), 0, 0, "rebuilt");
-    cursor = nullptr;
+    extPlanDefEntry* cursor = nullptr;
     ASSERT_TRUE(solver.buildFromExtPlan(&copy, cursor));
+    EXPECT_EQ(cursor, nullptr);
     ASSERT_EQ(solver.getCount(), composed->getCount());
-    ev_base* solverInput = solver.stepAt(0);
-    ASSERT_EQ(solverInput->getTarget(), net.a);
+    for (int i = 0; i < composed->getCount(); ++i) {
+        EXPECT_EQ(solver.stepAt(i)->getKindId(), composed->stepAt(i)->getKindId()) << i;
+        EXPECT_EQ(solver.stepAt(i)->getTarget(), composed->stepAt(i)->getTarget()) << i;
+    }
+    ev_base* input = solver.stepAt(0);
+    ASSERT_EQ(input->getTarget(), net.a);
 
-    auto runLoose = [&](double av) {
+    auto runRebuilt = [&](double av) {
         ASSERT_EQ(input->init_arg(av, 0.0, 0.0), 1) << av;
-        for (const auto& step : rebuilt)
-            ASSERT_EQ(step->evaluate(), 1) << step->getTypeName() << " for " << av;
+        ASSERT_EQ(solver.evaluate(), 1) << av;
     };
     // Far from every input, so a rebuilt plan that computed nothing cannot pass.
     const double kScramble = 40.0;
 
-    // For every input: the manager runs the composed plan and commits; each rebuilt plan then
+    // For every input: the manager runs the composed plan and commits; the rebuilt plan then
     // computes the same values into the evaluation values and leaves the committed ones alone.
     for (double av : kInputs) {
         ASSERT_EQ(net.manager.changeDoubles(net.a, selector, av, 0.0, 0.0), 1) << av;
         net.expectClosedForms(av, false);
 
-        runLoose(kScramble);
+        runRebuilt(kScramble);
         net.expectClosedForms(kScramble, true);
-        runLoose(av);
-        net.expectClosedForms(av, true);
-
-        runLoose(kScramble);
-        ASSERT_EQ(solverInput->init_arg(av, 0.0, 0.0), 1) << av;
-        ASSERT_EQ(solver.evaluate(), 1) << av;
+        net.expectClosedForms(av, false);
+        runRebuilt(av);
         net.expectClosedForms(av, true);
         net.expectClosedForms(av, false);
     }

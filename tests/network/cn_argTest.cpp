@@ -9,12 +9,6 @@
 #include <cmath>
 #include <string>
 
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
-
 TEST(cn_arg, AccumulatedAngleUnwrapsAroundTheCommittedValue)
 {
     CNManager manager;
@@ -82,6 +76,7 @@ TEST(cn_arg, MirrorFormulaAndValue)
 }
 
 struct OppositeCase { const char* name; double value; double expected; };
+void PrintTo(const OppositeCase& c, std::ostream* out) { *out << c.name; }
 const OppositeCase kOppositeCases[] = {
     {"positive", 1.0, 1.0 - kPi},
     {"negative", -1.0, -1.0 + kPi},

@@ -18,6 +18,7 @@ struct RelationCase {
     int kind;
     bool holds;
 };
+void PrintTo(const RelationCase& c, std::ostream* out) { *out << c.name; }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -103,6 +103,7 @@ struct EraseCase {
     std::vector<int> visited;       // what the walk returns, the erased one included
     std::vector<int> remaining;
 };
+void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
 const EraseCase kEraseCases[] = {
     {"first", 1, {1, 2, 3}, {2, 3}},
     {"middle", 2, {1, 2, 3}, {1, 3}},

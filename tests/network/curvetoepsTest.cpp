@@ -75,6 +75,7 @@ void expectGoodPicture(const std::string& eps, int width, int height)
 }  // namespace
 
 struct SizeCase { const char* name; int width, height; };
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 const SizeCase kSizeCases[] = {
     {"debug_plot_size", 400, 400},
     {"wide", 600, 150},
@@ -103,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CurveToEpsSizeTest, ::testing::ValuesIn(kSizeCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct InputCase { const char* name; std::string content; };
+void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
 const InputCase kUnusualInputs[] = {
     {"every_sample_undefined", functionFile("", 0, "-1.00000000 1.00000000\n", 1)},
     {"single_sample", functionFile("0.5 3.0\n", 1, "", 0)},
@@ -133,6 +135,7 @@ struct FaultCase {
     std::vector<std::string> args;   // after the program name
     const char* content;             // written to "in.fnc"; null: no input file
 };
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 const FaultCase kFaults[] = {
     {"no_arguments", {}, nullptr},
     {"three_arguments", {"in.fnc", "out.eps", "400"}, kGoodFile.c_str()},

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // Results are closed forms of a few operations: a few ulps of values near 1 to 10.
 constexpr double kTol = 1e-12;
 
@@ -26,6 +25,7 @@ struct LnEqCase {
     bool ok;
     double expect;         // the target's value after the step (start when it must stay)
 };
+void PrintTo(const LnEqCase& c, std::ostream* out) { *out << c.name; }
 
 // Hand-solved y = m*x + n for the target t in each operand pattern.
 const LnEqCase kLnEqCases[] = {
@@ -115,6 +115,7 @@ struct Atan2Case {
     bool ok;
     double expect;       // the target's value after the step
 };
+void PrintTo(const Atan2Case& c, std::ostream* out) { *out << c.name; }
 
 // T = atan2(C, A): a solved operand must give T back with the full-quadrant arc tangent.
 const Atan2Case kAtan2Cases[] = {
@@ -194,6 +195,7 @@ struct UnaryCase {
     bool ok;
     double expect;            // the target's value after the step
 };
+void PrintTo(const UnaryCase& c, std::ostream* out) { *out << c.name; }
 
 const UnaryCase kUnaryCases[] = {
     {"sin_of_pi_6", Fn::Sin, 1, 0, kPi / 6, 0, true, 0.5},

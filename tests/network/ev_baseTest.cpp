@@ -105,6 +105,7 @@ struct AngleCase {
     double dx, dy, scale, error;
     double degrees;
 };
+void PrintTo(const AngleCase& c, std::ostream* out) { *out << c.name; }
 
 // Expected: atan2 of the reference direction in degrees plus error / scale half turns, in (-180, 180].
 const AngleCase kAngleCases[] = {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,6 @@ using kelo::test::writeFile;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // A zero is accepted when |residual| <= 1e-7 (the plan tolerance). On every tested drag the
 // residual's slope in the unknowns is at least 0.2, so the unknowns lie within 5e-7 of the
 // exact root; 1e-5 leaves room without admitting the other branch (at least 0.28 away).
@@ -149,6 +150,7 @@ struct DragCase {
     const char* name;
     double (*branch)(double);
 };
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 
 class ev_hybrDrag : public ::testing::TestWithParam<DragCase> {};
 
@@ -270,6 +272,7 @@ struct DrainCase {
     int moved;
     std::vector<std::string> kept;
 };
+void PrintTo(const DrainCase& c, std::ostream* out) { *out << c.name; }
 
 class ev_hybrDrain : public ::testing::TestWithParam<DrainCase> {};
 
@@ -309,6 +312,7 @@ struct SampleCase {
     bool failingStep;
     bool defined;
 };
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
 
 class ev_hybrSample : public ::testing::TestWithParam<SampleCase> {};
 
@@ -495,6 +499,54 @@ TEST(ev_hybr, RecordedBlockWithoutItsMeasurementFails)
     EXPECT_EQ(other.getCount(), 0);
 }
 
+// ---- the function dump of the path analysis ----------------------------------------------------
+
+// With the dump file open, a change writes one line per search: the guess step's name, the path
+// parameter and the guessed angle of every zero, and takes the first zero. gs_arg guesses along
+// no direction, so its angle is its guess x = (t - t0) / 3 (t0 the committed t, 3 the guess
+// scale) in half-turns, 60 (t - t0) degrees; t within kRootTol of a root gives the angle within
+// 60 kRootTol. No plan step used to offer the angle, so the dump stayed empty.
+TEST(ev_hybr, FunctionDumpListsTheGuessedAngleOfEveryZero)
+{
+    const double a0 = 0.5;
+    const double t0 = nearBranch(a0);
+    const double av = 0.6;
+    CircleNet net(a0, t0);
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(net.a, selector, 0, 1), 1);
+    FILE* file = std::fopen("nst.txt", "w");
+    ASSERT_NE(file, nullptr);
+    g_zfDumpFile = file;
+    g_zfPathParam = 7.0;
+    const int changed = net.manager.changeDoubles(net.a, selector, av, 0.0, 0.0);
+    g_zfDumpFile = nullptr;
+    g_zfDumpGuess = nullptr;
+    g_zfPathParam = -1.0;
+    std::fclose(file);
+    net.manager.stopChange(net.a, selector);
+    ASSERT_EQ(changed, 1);
+
+    const std::vector<std::string> lines = splitLines(readFile("nst.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream fields(lines[0]);
+    std::string name;
+    double pathParam = 0.0;
+    fields >> name >> pathParam;
+    EXPECT_EQ(name, "t");
+    EXPECT_EQ(pathParam, 7.0);
+    std::vector<double> angles;
+    for (double angle = 0.0; fields >> angle;)
+        angles.push_back(angle);
+    // In t0 +- 3 lie the two roots at a = 0.6; their copies 2 pi away lie outside.
+    const double near = 60.0 * (nearBranch(av) - t0);
+    const double far = 60.0 * (farBranch(av) - t0);
+    ASSERT_EQ(angles.size(), 2u) << lines[0];
+    const double dumpAngleTol = 60.0 * kRootTol;
+    EXPECT_NEAR(std::min(angles[0], angles[1]), near, dumpAngleTol) << lines[0];
+    EXPECT_NEAR(std::max(angles[0], angles[1]), far, dumpAngleTol) << lines[0];
+    net.expectCommitted(av, t0 + angles[0] / 60.0);
+}
+
 // ---- debug plot ------------------------------------------------------------------------------
 
 namespace {
@@ -512,7 +564,6 @@ public:
     ~PlotSetup()
     {
         g_zfDumpBudget = savedBudget_;
-        g_planCfgText = nullptr;
         g_zfPathParam = -1.0;
         setenv("PATH", savedPath_.c_str(), 1);
     }
@@ -548,6 +599,7 @@ struct PlotNameCase {
     std::string configText;   // empty: the step's own configuration text names the plot
     std::string stem;         // the name part of both files
 };
+void PrintTo(const PlotNameCase& c, std::ostream* out) { *out << c.name; }
 
 class ev_hybrPlot : public ::testing::TestWithParam<PlotNameCase> {};
 
@@ -562,9 +614,9 @@ TEST_P(ev_hybrPlot, WritesOnlyInsideTheWorkingDirectory)
     // Directories a name could climb out through if it were used unmapped.
     fs::create_directory("test_");
     fs::create_directory("fnc_");
-    g_planCfgText = &c.configText;
 
     CircleNet net(0.5, nearBranch(0.5));
+    net.context()->planCfgText = &c.configText;
     net.context()->DBG_P_EVITER_SHOW_GUESSES = 1;
     auto hybrid = handBuilt(net);
     ASSERT_EQ(hybrid->evaluate(), 1);   // the converter's failure changes nothing
@@ -599,8 +651,8 @@ TEST(ev_hybr, PlotFilesAreNumberedByPathParameter)
     PlotSetup setup;
     setenv("PATH", (scratchDir() + "/nothing-here").c_str(), 1);
     const std::string configText = "plan";
-    g_planCfgText = &configText;
     CircleNet net(0.5, nearBranch(0.5));
+    net.context()->planCfgText = &configText;
     auto hybrid = handBuilt(net);
     const struct {
         double pathParam;
@@ -622,6 +674,7 @@ struct HeadCase {
     int coupledSet;   // DBG_B_SEL_GS_RSC
     int candidates;   // DBG_B_SEL_GS_N
 };
+void PrintTo(const HeadCase& c, std::ostream* out) { *out << c.name; }
 
 class ev_hybrHead : public ::testing::TestWithParam<HeadCase> {};
 

@@ -115,6 +115,7 @@ struct PairingCase {
     bool paired;
     std::vector<int> resultToHead;
 };
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << c.name; }
 
 const PairingCase kPairingCases[] = {
     // head 1, head 2, result A, result B: A closes head 2, B closes head 1.
@@ -422,6 +423,7 @@ struct EstimateCase {
     bool extrapolate;
     double expect;
 };
+void PrintTo(const EstimateCase& c, std::ostream* out) { *out << c.name; }
 
 // History {(0.1, 0.3), (0.3, 0.5)}: the roots lie on r = x + 0.2.
 const EstimateCase kEstimateCases[] = {

@@ -6,6 +6,7 @@
 #include "network/cn_arg.h"
 #include "network/cn_list.h"
 #include "network/ev_arg.h"
+#include "network/ev_compos.h"
 #include "network/ev_meas.h"
 #include "network/ev_simple.h"
 #include "tests/network/RecordedPlanTestSupport.h"
@@ -221,17 +222,15 @@ TEST(extPlanDefTest, RecordedPlanDumpsCopiesAndRebuildsToTheSameValues)
     EXPECT_EQ(dumpText(copy), expected);
 
     net.resetEvaluation();
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
+    ev_solver rebuilt(net.manager.getContext(), 0, 0, "rebuilt");
     extPlanDefEntry* cursor = nullptr;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
-    ASSERT_TRUE(replayExtPlan(copy, cursor, replay));
+    ASSERT_TRUE(rebuilt.buildFromExtPlan(&copy, cursor));
     EXPECT_EQ(cursor, nullptr);
-    ASSERT_EQ(rebuilt.size(), 3u);
-    EXPECT_EQ(rebuilt[0]->getKindId(), evKindArgLnEq);
-    EXPECT_EQ(rebuilt[2]->getKindId(), evKindArgAtan2);
+    ASSERT_EQ(rebuilt.getCount(), 3);
+    EXPECT_EQ(rebuilt.stepAt(0)->getKindId(), evKindArgLnEq);
+    EXPECT_EQ(rebuilt.stepAt(2)->getKindId(), evKindArgAtan2);
     EXPECT_EQ(net.b->getEvalValue(), 0.0);
-    ASSERT_TRUE(evaluateAll(rebuilt));
+    ASSERT_EQ(rebuilt.evaluate(), 1);
     EXPECT_DOUBLE_EQ(net.b->getEvalValue(), 7.0);
     EXPECT_DOUBLE_EQ(net.c->getEvalValue(), 14.0);
     EXPECT_DOUBLE_EQ(net.t->getEvalValue(), std::atan2(14.0, 2.0));
@@ -242,13 +241,11 @@ TEST(extPlanDefTest, BaseHandlerReplaysEveryEntryAsADoNothingStep)
     extPlanDefHandler handler;
     extPlanDef plan;
     appendKinds(plan, {2, 1}, &handler);
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
+    ev_solver rebuilt(nullptr, 0, 0, "rebuilt");
     extPlanDefEntry* cursor = nullptr;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
-    EXPECT_FALSE(replayExtPlan(plan, cursor, replay));
-    ASSERT_EQ(rebuilt.size(), 2u);
-    EXPECT_EQ(rebuilt[1]->getKindId(), evKindNop);
+    EXPECT_FALSE(rebuilt.buildFromExtPlan(&plan, cursor));
+    ASSERT_EQ(rebuilt.getCount(), 2);
+    EXPECT_EQ(rebuilt.stepAt(1)->getKindId(), evKindNop);
 }
 
 TEST(extPlanDefTest, MakeConstructorReportsWronglyTypedElements)
@@ -375,51 +372,54 @@ TEST(extPlanDefTest, CompositeStepsRecordTheirStepsRecursively)
 
 namespace {
 
-struct ReplayRun {
-    std::vector<std::unique_ptr<ev_base>> steps;
-    std::vector<int> kinds() const
+// The kind ids of a composite's steps, in order (0 for a nested composite).
+std::vector<int> kindsOf(const ev_compos& composite)
+{
+    std::vector<int> out;
+    for (int i = 0; i < composite.getCount(); ++i)
+        out.push_back(composite.stepAt(i)->getKindId());
+    return out;
+}
+
+// Builds a step from the entry's kind alone: a guess of a, a measurement of eq1, the do-nothing
+// and the failing step.
+class KindHandler : public extPlanDefHandler {
+public:
+    explicit KindHandler(ScalarNet& net) : net_(net) {}
+    ev_base* applyExtPlanDef(extPlanDefEntry* entry) override
     {
-        std::vector<int> out;
-        for (const auto& s : steps)
-            out.push_back(s->getKindId());
-        return out;
+        switch (entry->getKind()) {
+        case evKindGsArg: return new gs_arg(net_.a);
+        case evKindMsLnEq: return new ms_lnEq(net_.eq1);
+        case evKindNop: return new ev_nop();
+        case evKindFail: return new ev_fail();
+        default: return nullptr;
+        }
     }
+
+private:
+    ScalarNet& net_;
 };
 
 }  // namespace
 
-// After an iterative block has consumed its entries through the measurement, the replay goes on
+// After an iterative block has consumed its entries through the measurement, the rebuild goes on
 // with the entry right after it; none is skipped.
 TEST(extPlanDefTest, ReplayContinuesWithTheEntryAfterABlock)
 {
-    MapHandler handler;
+    ScalarNet net;
+    KindHandler handler(net);
     extPlanDef plan;
     appendKinds(plan, {evKindNop, evKindGsArg, evKindNop, evKindMsLnEq, evKindFail, evKindNop}, &handler);
 
-    ReplayRun run;
-    std::vector<int> consumed;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { run.steps.emplace_back(step); };
-    replay.openBlock = [&](const extPlanDef&, extPlanDefEntry*& cursor, bool&) -> ev_base* {
-        for (bool closed = false; cursor != nullptr && !closed; cursor = cursor->next()) {
-            consumed.push_back(cursor->getKind());
-            closed = cursor->isMeasurement();
-        }
-        return new TestBlock();
-    };
+    ev_solver rebuilt(net.manager.getContext(), 0, 0, "rebuilt");
     extPlanDefEntry* cursor = nullptr;
-    EXPECT_TRUE(replayExtPlan(plan, cursor, replay));
-    EXPECT_EQ(consumed, (std::vector<int>{evKindGsArg, evKindNop, evKindMsLnEq}));
-    EXPECT_EQ(run.kinds(), (std::vector<int>{evKindNop, 0, evKindFail, evKindNop}));
-
-    // Without an iterative step to build, the block becomes one do-nothing step and the replay
-    // fails, but the entries after it are still rebuilt.
-    ReplayRun plain;
-    extPlanReplay noBlocks;
-    noBlocks.addStep = [&](ev_base* step) { plain.steps.emplace_back(step); };
-    cursor = nullptr;
-    EXPECT_FALSE(replayExtPlan(plan, cursor, noBlocks));
-    EXPECT_EQ(plain.kinds(), (std::vector<int>{evKindNop, evKindNop, evKindFail, evKindNop}));
+    EXPECT_TRUE(rebuilt.buildFromExtPlan(&plan, cursor));
+    EXPECT_EQ(cursor, nullptr);
+    EXPECT_EQ(kindsOf(rebuilt), (std::vector<int>{evKindNop, 0, evKindFail, evKindNop}));
+    const auto* block = dynamic_cast<const ev_compos*>(rebuilt.stepAt(1));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(kindsOf(*block), (std::vector<int>{evKindGsArg, evKindNop, evKindMsLnEq}));
 }
 
 TEST(extPlanDefTest, MeasurementOutsideABlockFailsTheReplay)
@@ -428,10 +428,8 @@ TEST(extPlanDefTest, MeasurementOutsideABlockFailsTheReplay)
     ms_lnEq measure(net.eq1);
     extPlanDef plan;
     plan.record(&net.handler, &measure);
-    ReplayRun run;
-    extPlanReplay replay;
-    replay.addStep = [&](ev_base* step) { run.steps.emplace_back(step); };
+    ev_solver rebuilt(net.manager.getContext(), 0, 0, "rebuilt");
     extPlanDefEntry* cursor = nullptr;
-    EXPECT_FALSE(replayExtPlan(plan, cursor, replay));
-    EXPECT_EQ(run.kinds(), (std::vector<int>{evKindNop}));
+    EXPECT_FALSE(rebuilt.buildFromExtPlan(&plan, cursor));
+    EXPECT_EQ(kindsOf(rebuilt), (std::vector<int>{evKindNop}));
 }

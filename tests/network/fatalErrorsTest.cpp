@@ -47,6 +47,7 @@ struct NanCase {
     double x;
     bool isNan;
 };
+void PrintTo(const NanCase& c, std::ostream* out) { *out << c.name; }
 const NanCase kNanCases[] = {
     {"quiet_nan", std::numeric_limits<double>::quiet_NaN(), true},
     {"negative_nan", -std::numeric_limits<double>::quiet_NaN(), true},

@@ -63,6 +63,7 @@ struct RootCase {
     double nearest;              // the root nearest to 0
     double tol;
 };
+void PrintTo(const RootCase& c, std::ostream* out) { *out << c.name; }
 
 const RootCase kRootCases[] = {
     {"simple_crossing", [](double x) { return x - 0.3; }, nullptr, {0.3}, 0.3, kCrossingTol},

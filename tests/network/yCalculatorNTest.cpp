@@ -105,6 +105,7 @@ struct FileNameCase {
     std::string input;
     std::string expect;
 };
+void PrintTo(const FileNameCase& c, std::ostream* out) { *out << c.name; }
 
 const FileNameCase kFileNameCases[] = {
     {"plain", "ev2_pt_dd.3", "test_ev2_pt_dd.3.fnc"},

@@ -28,6 +28,7 @@ struct LuCase {
     double solution[3];   // chosen first; b = a * solution, worked out by hand below
     double b[3];
 };
+void PrintTo(const LuCase& c, std::ostream* out) { *out << c.name; }
 
 const LuCase kLuCases[] = {
     // Zero on the first pivot: needs a row exchange. b = (0+4+3, 1+2+3, 2+2+0).

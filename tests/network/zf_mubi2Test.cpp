@@ -21,6 +21,7 @@ struct RootCase {
     zfTestFunction::Body body;
     double root[2];
 };
+void PrintTo(const RootCase& c, std::ostream* out) { *out << c.name; }
 
 const RootCase kRootCases[] = {
     {"separable_linear",

@@ -189,6 +189,7 @@ struct MergedVtovCase {
     int relation;
     int expected;
 };
+void PrintTo(const MergedVtovCase& c, std::ostream* out) { *out << c.label; }
 
 const MergedVtovCase kMergedVtovCases[] = {
     {"FrozenNearZeroEqual", 0.00005, CSTO_frozen, 0, 1},
@@ -266,7 +267,7 @@ TEST_F(TransformerTest, ReversedSlopeIsTheFirstOnePlusPi)
     TestParam a1("a1", 0.7), a2("a2", 3.8), a3("a3", 0.7), a4("a4", 0.0);
     EXPECT_EQ(trf.vslv(&p, &q, &a1), 1);
     EXPECT_EQ(trf.vslv(&q, &p, &a2), 1);
-    expectLink(&a2, trf.netObjectOf(&a1), 1.0, kArgPi);
+    expectLink(&a2, trf.netObjectOf(&a1), 1.0, kPi);
     ASSERT_EQ(trf.veqv(&q, &q2), 1);
     EXPECT_EQ(trf.vslv(&p, &q2, &a3), 1);   // the same pair of classes
     expectLink(&a3, trf.netObjectOf(&a1), 1.0, 0.0);
@@ -284,12 +285,13 @@ struct OneClassAngleCase {
     int lineSense;   // how l2 joined l1
     int expected;
 };
+void PrintTo(const OneClassAngleCase& c, std::ostream* out) { *out << c.label; }
 
 const OneClassAngleCase kOneClassAngleCases[] = {
     {"ZeroSameSense", 0.0, CSTO_frozen, 0, 2},
     {"ZeroOppositeSense", 0.0, CSTO_frozen, 1, 0},
-    {"PiSameSense", kArgPi, CSTO_frozen, 0, 0},
-    {"PiOppositeSense", kArgPi, CSTO_frozen, 1, 2},
+    {"PiSameSense", kPi, CSTO_frozen, 0, 0},
+    {"PiOppositeSense", kPi, CSTO_frozen, 1, 2},
     {"OtherFrozenAngle", 1.0, CSTO_frozen, 0, 0},
     {"FreeSameSense", 1.0, CSTO_free, 0, 1},
     {"FreeOppositeSense", 1.0, CSTO_free, 1, 1},
@@ -307,7 +309,7 @@ TEST_P(OneClassAngle, AngleWithinOneLineClass)
     EXPECT_EQ(trf.lagl(&l1, &l2, &angle), c.expected);
     EXPECT_EQ(countOf("cn2_dagd"), 0);
     if (c.status == CSTO_free)
-        expectFixedTo(&angle, c.lineSense == 1 ? kArgPi : 0.0);
+        expectFixedTo(&angle, c.lineSense == 1 ? kPi : 0.0);
     else
         EXPECT_EQ(equationFor(&angle), nullptr);
 }
@@ -319,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneClassAngle, ::testing::ValuesIn(kOneClassAngl
 // other way (factor −1), and a line running against its class turns the angle by pi.
 TEST_F(TransformerTest, RepeatedAngleIsLinkedToTheFirst)
 {
-    TestLine l1("l1", 0, 0), l2("l2", 0, 1.0), l3("l3", 0, kArgPi);
+    TestLine l1("l1", 0, 0), l2("l2", 0, 1.0), l3("l3", 0, kPi);
     TestParam a1("a1", 1.0), a2("a2", -1.0), a3("a3", 1.0), a4("a4", 1.0), a5("a5", 1.0);
     ASSERT_EQ(trf.leql(&l1, &l3, 1), 1);
     EXPECT_EQ(trf.lagl(&l1, &l2, &a1), 1);
@@ -329,9 +331,9 @@ TEST_F(TransformerTest, RepeatedAngleIsLinkedToTheFirst)
     EXPECT_EQ(trf.lagl(&l2, &l1, &a2), 1);
     expectLink(&a2, first, -1.0, 0.0);
     EXPECT_EQ(trf.lagl(&l3, &l2, &a3), 1);
-    expectLink(&a3, first, 1.0, -kArgPi);
+    expectLink(&a3, first, 1.0, -kPi);
     EXPECT_EQ(trf.lagl(&l2, &l3, &a4), 1);
-    expectLink(&a4, first, -1.0, kArgPi);
+    expectLink(&a4, first, -1.0, kPi);
     EXPECT_EQ(trf.lagl(&l1, &l2, &a5), 1);
     expectLink(&a5, first, 1.0, 0.0);
     EXPECT_EQ(countOf("cn2_dagd"), 1);
@@ -360,7 +362,7 @@ TEST_F(TransformerTest, LtolMakesParallelDistanceAndRecordsItsDirection)
 
 TEST_F(TransformerTest, LtolWithDistanceFrozenAtZeroIsLeql)
 {
-    TestLine l1("l1", 0, 0), l2("l2", 0, kArgPi);
+    TestLine l1("l1", 0, 0), l2("l2", 0, kPi);
     TestParam zero("zero", 0.0, CSTO_frozen);
     EXPECT_EQ(trf.ltol(&l1, &l2, &zero, 1), 1);
     EXPECT_EQ(trf.netObjectOf(&l1), trf.netObjectOf(&l2));
@@ -375,6 +377,7 @@ struct OneClassDistanceCase {
     int sense;   // asked of ltol; the lines joined in the same sense
     int expected;
 };
+void PrintTo(const OneClassDistanceCase& c, std::ostream* out) { *out << c.label; }
 
 const OneClassDistanceCase kOneClassDistanceCases[] = {
     {"FrozenNearZero", 0.00005, CSTO_frozen, 0, 2},
@@ -421,7 +424,7 @@ TEST_F(TransformerTest, IncidencesAreMadeOncePerPairOfNetworkObjects)
 
 TEST_F(TransformerTest, TangentToAReversedLineStoresTheOppositeSide)
 {
-    TestLine l0("l0", 0, 0), l1("l1", 0, kArgPi);
+    TestLine l0("l0", 0, 0), l1("l1", 0, kPi);
     TestCircle c("c", 0, 1, 1);
     ASSERT_EQ(trf.leql(&l0, &l1, 1), 1);
     EXPECT_EQ(trf.ltgc(&l1, &c, 1), 1);
@@ -452,6 +455,7 @@ struct FunctionCase {
     const char* className;
     int relation;
 };
+void PrintTo(const FunctionCase& c, std::ostream* out) { *out << c.label; }
 
 const FunctionCase kFunctionCases[] = {
     {"Sin", &CN2D_transformer::sin, "cn_sin", -1},
@@ -504,6 +508,7 @@ struct LnEqCase {
     int relation;
     const char* merged;   // "yn", "yx", "ym", "nx", "nm", or "" for an equation
 };
+void PrintTo(const LnEqCase& c, std::ostream* out) { *out << c.label; }
 
 const LnEqCase kLnEqCases[] = {
     {"MZeroMergesNY", 1, 0, 5, 1, false, true, false, false, false, -1, "yn"},
@@ -613,6 +618,7 @@ struct TypeCase {
     const char* description;
     const char* expected;
 };
+void PrintTo(const TypeCase& c, std::ostream* out) { *out << c.label; }
 
 const TypeCase kPointTypeCases[] = {
     {"NullDescription", nullptr, "p"},
@@ -707,7 +713,7 @@ TEST_F(TransformerTest, ForgetBindingsDropsTheRemovedCirclesParts)
 
 TEST_F(TransformerTest, FindNetObjectNeverMakesOne)
 {
-    TestLine l1("l1", 0, 0), l2("l2", 0, kArgPi), l3("l3", 0, 0);
+    TestLine l1("l1", 0, 0), l2("l2", 0, kPi), l3("l3", 0, 0);
     int sense = 7;
     EXPECT_EQ(trf.findNetObject(&l1, &sense, true), nullptr);
     EXPECT_EQ(sense, 7);
@@ -770,7 +776,7 @@ TEST_F(TransformerTest, WriteBackCopiesTheRepresentativesValues)
     EXPECT_DOUBLE_EQ(q.getY(), 2.0);
     EXPECT_DOUBLE_EQ(p.getX(), 1.0);
     EXPECT_NEAR(l2.getDistance(), -2.0, kExact);
-    EXPECT_NEAR(l2.getAngle(), 0.5 - kArgPi, kExact);
+    EXPECT_NEAR(l2.getAngle(), 0.5 - kPi, kExact);
 }
 
 TEST_F(TransformerTest, SetValuesReachTheRepresentativesObjects)
@@ -792,7 +798,7 @@ TEST_F(TransformerTest, SetValuesReachTheRepresentativesObjects)
     EXPECT_DOUBLE_EQ(point->getPoint().x, 3.0);
     EXPECT_DOUBLE_EQ(point->getPoint().y, -1.0);
 
-    const CSTO2_simpleLine normal(2.0, kArgPi / 2);
+    const CSTO2_simpleLine normal(2.0, kPi / 2);
     EXPECT_EQ(trf.setLineValue(&l, &normal), 1);
     EXPECT_NEAR(static_cast<cn2_line*>(trf.netObjectOf(&l))->originDistance(1), 2.0, 1e-9);
 
@@ -810,7 +816,7 @@ TEST_F(TransformerTest, SetValuesReachTheRepresentativesObjects)
 
 TEST_F(TransformerTest, PrintListsEveryEntryWithItsRepresentative)
 {
-    TestLine l1("l1", 0, 0), l2(nullptr, 0, kArgPi);
+    TestLine l1("l1", 0, 0), l2(nullptr, 0, kPi);
     TestPoint p("p", 0, 0);
     ASSERT_EQ(trf.leql(&l1, &l2, 1), 1);
     trf.netObjectOf(&p);

@@ -113,6 +113,7 @@ struct NegationCase {
     std::vector<int> negations;  // as the caller passes them, possibly shorter or longer
     bool expect;
 };
+void PrintTo(const NegationCase& c, std::ostream* out) { *out << c.name; }
 const NegationCase kNegationCases[] = {
     {"no_conditions_hold", {}, {1}, true},
     {"plain_conditions_all_hold", {true, true}, {0, 0}, true},
@@ -219,6 +220,7 @@ struct TwoEntryCase {
     bool startActive;
     int expectOn;
 };
+void PrintTo(const TwoEntryCase& c, std::ostream* out) { *out << c.name; }
 const TwoEntryCase kTwoEntryCases[] = {
     {"holding_first_already_active", true, true, 0},
     {"failing_first_already_active", false, true, 0},

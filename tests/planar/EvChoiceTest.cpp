@@ -37,6 +37,7 @@ struct ChoiceCase {
     int partUnmatched = 0;     // unmatched DOF of the first part (a point's x)
     int solve = 1;             // the target is to be solved (evDof 1)
 };
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.name; }
 
 std::string caseName(const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; }
 
@@ -597,7 +598,7 @@ TEST_F(EvChoiceFourBar, ChosenStepsFollowTheClosedFormOverTwoTurns)
 
     const int kSteps = 720;   // half a degree per step, two full turns
     for (int i = 1; i <= kSteps; ++i) {
-        const double theta = theta0 + 4.0 * kArgPi * i / kSteps;
+        const double theta = theta0 + 4.0 * kPi * i / kSteps;
         crankAngle->setValue(theta, 1);
         ASSERT_EQ(stepB->evaluate(), 1) << "step " << i;
         ASSERT_EQ(stepC->evaluate(), 1) << "step " << i;

@@ -107,7 +107,7 @@ TEST_F(PlanarNetworkSolveFourBar, CrankDrivenOverTwoTurnsFollowsTheClosedForm)
     ASSERT_NE(c->findConstructor(false), nullptr);
     EXPECT_STREQ(c->findConstructor(false)->getTypeName(), "ev2_pt_dd");
     for (int i = 1; i <= 2 * kStepsPerTurn; ++i) {
-        const double angle = theta0 + 2.0 * kArgPi * i / kStepsPerTurn;
+        const double angle = theta0 + 2.0 * kPi * i / kStepsPerTurn;
         ASSERT_EQ(manager.changeDoubles(theta, selector, angle, 0.0, 0.0), 1) << "step " << i;
         const point_obj expectedB = crankPoint(angle);
         const point_obj expectedC = circlesMeet(expectedB, d0, kCoupler, kRocker, branch);
@@ -162,7 +162,7 @@ TEST_F(PlanarNetworkSolveTwoDistances, PointKeepsItsBranchWhileTheBasesTurn)
         ASSERT_NE(p->findConstructor(false), nullptr);
         EXPECT_STREQ(p->findConstructor(false)->getTypeName(), "ev2_pt_dd");
         for (int i = 1; i <= kStepsPerTurn; ++i) {
-            const double angle = phi0 + 2.0 * kArgPi * i / kStepsPerTurn;
+            const double angle = phi0 + 2.0 * kPi * i / kStepsPerTurn;
             ASSERT_EQ(net.changeDoubles(phi, selector, angle, 0.0, 0.0), 1) << "step " << i;
             const point_obj q1e(kArm * std::cos(angle), kArm * std::sin(angle));
             const point_obj q2e(-q1e.x, -q1e.y);

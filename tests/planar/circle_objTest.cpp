@@ -49,6 +49,7 @@ struct CircleCircleCase {
     const char* name; point_obj ca; double ra; point_obj cb; double rb; int config;
     bool found; point_obj expect;
 };
+void PrintTo(const CircleCircleCase& c, std::ostream* out) { *out << c.name; }
 const CircleCircleCase kCircleCircleCases[] = {
     // Radii 5 and 5, centres 6 apart: (3, +-4).
     {"equal_left",        {0, 0}, 5, {6, 0}, 5, 1, true, {3, 4}},
@@ -132,6 +133,7 @@ struct CircleLineCase {
     const char* name; point_obj c; double r; point_obj b, d; int config;
     bool found; point_obj expect; double side;
 };
+void PrintTo(const CircleLineCase& c, std::ostream* out) { *out << c.name; }
 const CircleLineCase kCircleLineCases[] = {
     {"unit_x_axis_1", {0, 0}, 1, {0, 0}, {1, 0}, 1, true, {1, 0}, 1},
     {"unit_x_axis_0", {0, 0}, 1, {0, 0}, {1, 0}, 0, true, {-1, 0}, -1},
@@ -179,6 +181,7 @@ struct LineFromCase {
     const char* name; double lineY; int choice; bool withReference; point_obj reference;
     bool found; point_obj expect;
 };
+void PrintTo(const LineFromCase& c, std::ostream* out) { *out << c.name; }
 // Circle (0, 0) r 5 and the line y = lineY along +x; at y = 3 the points are (+-4, 3).
 const LineFromCase kLineFromCases[] = {
     {"no_ref_ahead",       3, 1, false, {}, true, {4, 3}},
@@ -234,6 +237,7 @@ struct XYCase {
     bool withP, withQ; double p0[2], q0[2];
     int result; double p[2], q[2];
 };
+void PrintTo(const XYCase& c, std::ostream* out) { *out << c.name; }
 const XYCase kXYCases[] = {
     {"two_points",     0, 0, 5, 6, 0, 5, true, true, {9, 9}, {9, 9}, 1, {3, -4}, {3, 4}},
     {"only_q",         0, 0, 5, 6, 0, 5, false, true, {9, 9}, {9, 9}, 1, {9, 9}, {3, 4}},
@@ -346,6 +350,7 @@ struct LineCircleCase {
     const char* name; point_obj bc; double rb; double rt; int flags;
     int result; point_obj centre; double deficit;
 };
+void PrintTo(const LineCircleCase& c, std::ostream* out) { *out << c.name; }
 // The line is the x axis along +x.
 const LineCircleCase kLineCircleCases[] = {
     {"touching_both",     {0, 5}, 1, 2, 0, 1, {0, 2}, 0},

@@ -64,6 +64,7 @@ struct ResidualCase {
     double residual;
     bool holds;
 };
+void PrintTo(const ResidualCase& c, std::ostream* out) { *out << c.name; }
 
 const ResidualCase kResidualCases[] = {
     // cn2_vtov: |b - a| - d.
@@ -104,10 +105,12 @@ const ResidualCase kResidualCases[] = {
     {"ctgc_outer_touching", [](CNManager& m) -> cn_constr* { return new cn2_ctgc(circle(m, 0, 0, 1), circle(m, 3, 0, 2), 1, &m, ""); }, 0.0, true},
     {"ctgc_outer_taken_inner", [](CNManager& m) -> cn_constr* { return new cn2_ctgc(circle(m, 0, 0, 1), circle(m, 3, 0, 2), 0, &m, ""); }, 2.0, false},
     {"ctgc_inner_touching", [](CNManager& m) -> cn_constr* { return new cn2_ctgc(circle(m, 0, 0, 1), circle(m, 1, 0, 2), 0, &m, ""); }, 0.0, true},
-    // cn2_lpdl: |s - d| + |angle(a -> b)|.
+    // cn2_lpdl: |s - d| + |angle(a -> b) - turn|, the turn pi for lines asked to run opposite ways.
     {"lpdl_parallel_at_distance", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, 1, 0), arg(m, 3), &m, ""); }, 0.0, true},
     {"lpdl_parallel_wrong_distance", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, 1, 0), arg(m, 2), &m, ""); }, 1.0, false},
     {"lpdl_antiparallel", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, -1, 0), arg(m, 3), &m, ""); }, kPi, false},
+    {"lpdl_antiparallel_asked_opposite", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, -1, 0), arg(m, 3), 1, &m, ""); }, 0.0, true},
+    {"lpdl_parallel_asked_opposite", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, 1, 0), arg(m, 3), 1, &m, ""); }, kPi, false},
     // Regression: both lines along -x, one at angle +pi and one at -pi, used to differ by 2 pi.
     {"lpdl_along_minus_x_across_cut", [](CNManager& m) -> cn_constr* { return new cn2_lpdl(line(m, 0, 0, -1, 0.0), line(m, 0, -2, -1, -0.0), arg(m, 2), &m, ""); }, 0.0, true},
     {"lpdl_greater_eq_farther", [](CNManager& m) { return related(new cn2_lpdl(line(m, 0, 0, 1, 0), line(m, 5, 3, 1, 0), arg(m, 2), &m, ""), cnRelGreaterEq); }, 1.0, true},
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ResidualTest, ::testing::ValuesIn(kResidualCases
 // ---- graded value ----------------------------------------------------------------------------
 
 struct GradedCase { const char* name; int relation; double length; double expect; };
+void PrintTo(const GradedCase& c, std::ostream* out) { *out << c.name; }
 // Distance 5; the ramp runs from L = 0.00001 to U = 0.001 (the context's bounds).
 const GradedCase kGradedCases[] = {
     {"equal_met", cnRelEqual, 5.0, 1.0},

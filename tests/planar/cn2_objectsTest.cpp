@@ -112,6 +112,7 @@ TEST_F(cn2_objects, LineAndDirectionCarryTwoAndOneDof)
 }
 
 struct SubNameCase { const char* name; int kind; int index; const char* expect; };
+void PrintTo(const SubNameCase& c, std::ostream* out) { *out << c.name; }
 const SubNameCase kSubNameCases[] = {
     {"point_0", cnKindCn2Pt, 0, "X"},       {"point_1", cnKindCn2Pt, 1, "Y"},
     {"point_2", cnKindCn2Pt, 2, nullptr},   {"line_0", cnKindCn2Line, 0, "D"},

@@ -233,3 +233,36 @@ TEST_F(cs_2dConditionalTest, SwitchedDescriptionsHoldInTheStepThatSwitchesThem)
     solver->removeCns(above);
     EXPECT_EQ(impl().condHandler().count(), 0);
 }
+
+// A step that switches a description on is evaluated again on the rebuilt network. The hooks
+// and the watchdog's stopwatch belong to the step: each pass used to run the hooks and restart
+// the stopwatch anew.
+TEST_F(cs_2dConditionalTest, HooksRunOncePerStepWhateverThePasses)
+{
+    netDescr* above = solver->lnEq(&t, &one, &k, &zero, ">", false);
+    netDescr* doubled = solver->lnEq(&y, &two, &t, &zero, nullptr, false);
+    netDescr* same = solver->lnEq(&y, &one, &t, &zero, nullptr, false);
+    solver->deactivateCns(above);
+    solver->deactivateCns(doubled);
+    solver->addCondCnss("up", {above}, {0}, {doubled});
+    solver->addCondCnss("down", {above}, {1}, {same});
+    ASSERT_NE(solver->initChg(&t, 1), 0);
+    static int before = 0;
+    static int after = 0;
+    impl().setChangeHooks([] { ++before; }, [] { ++after; });
+    // 1.25 and 0.75 cross k and take a second pass on the other description.
+    for (double value : {0.5, 1.25, 1.5, 0.75}) {
+        SCOPED_TRACE(value);
+        before = after = 0;
+        TestParam source("source", value);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(solver->chgParam(&t, &source), 1);
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_DOUBLE_EQ(y.getValue(), value > 1.0 ? 2.0 * value : value);
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(after, 1);
+    }
+    EXPECT_EQ(solver->stopChg(&t), 1);
+}

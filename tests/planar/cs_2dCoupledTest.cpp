@@ -8,10 +8,13 @@
 
 #include "network/ev_compos.h"
 #include "network/extPlanDef.h"
+#include "network/hybZeroFinder.h"
+#include "tests/support/Scratch.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -415,6 +418,7 @@ struct PlanTypeCase {
     int iterPlanType;      // as the caller numbers it (setIterPlanType)
     double barTolerance;   // what the step's finder stops at
 };
+void PrintTo(const PlanTypeCase& c, std::ostream* out) { *out << c.name; }
 
 const PlanTypeCase kPlanTypeCases[] = {
     {"box_bisection", 1, kFinderResidual},
@@ -521,4 +525,69 @@ TEST_F(SolverTest, SixBarCrankFollowsTheClosureEquations)
     EXPECT_NEAR(m.c.getX(), 0.35, kSamePosition);
     EXPECT_NEAR(m.c.getY(), 1.3, kSamePosition);
     EXPECT_EQ(solver->stopChg(&m.theta), 1);
+}
+
+// ---- the function dump of the path analysis -----------------------------------------------------
+
+// The four-bar of the support header driven by its coupler's slope phi: no joint follows from
+// phi alone, so the plan guesses the crank end B on its circle about A and closes the rocker.
+// With the dump file open a change writes one line per search: the guess step's name, the path
+// parameter and the guessed angle of every zero, which is the crank angle of each assembly. With
+// C = B + 3 (cos phi, sin phi) and |C - D| = 2, B lies 1 from A and 2 from
+// Q = D - 3 (cos phi, sin phi): the two crossings of those circles. The dump prints degrees to
+// six decimals, so the angles are compared to 1e-5 degrees.
+TEST_F(SolverTest, FunctionDumpListsTheCrankAngleOfEveryAssembly)
+{
+    constexpr double kDumpDegrees = 1e-5;
+    FourBar m;
+    const double phi0 = std::atan2(m.c.getY() - m.b.getY(), m.c.getX() - m.b.getX());
+    TestParam phi("phi", phi0);
+    solver->vtov(&m.a, &m.b, &m.crank, nullptr);
+    solver->vtov(&m.b, &m.c, &m.coupler, nullptr);
+    solver->vtov(&m.d, &m.c, &m.rocker, nullptr);
+    solver->vslv(&m.b, &m.c, &phi);
+    solver->setTolerance(kZeroTolerance);
+    ASSERT_NE(solver->initChg(&phi, 1), 0);
+    ASSERT_EQ(countSteps(impl().getPlan(), "ev_hybr"), 1);
+
+    const double phi1 = phi0 + 0.05;
+    FILE* file = std::fopen("nst.txt", "w");
+    ASSERT_NE(file, nullptr);
+    g_zfDumpFile = file;
+    g_zfPathParam = 4.0;
+    TestParam source("source", phi1);
+    const int changed = solver->chgParam(&phi, &source);
+    g_zfDumpFile = nullptr;
+    g_zfDumpGuess = nullptr;
+    g_zfPathParam = -1.0;
+    std::fclose(file);
+    EXPECT_EQ(solver->stopChg(&phi), 1);
+    ASSERT_EQ(changed, 1);
+
+    const std::vector<std::string> lines = kelo::test::splitLines(kelo::test::readFile("nst.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream fields(lines[0]);
+    std::string name;
+    double pathParam = 0.0;
+    fields >> name >> pathParam;
+    EXPECT_EQ(name, "B");
+    EXPECT_EQ(pathParam, 4.0);
+    std::vector<double> angles;
+    for (double angle = 0.0; fields >> angle;)
+        angles.push_back(angle);
+    ASSERT_EQ(angles.size(), 2u) << lines[0];
+
+    const point_obj q(3.0 - 3.0 * std::cos(phi1), -3.0 * std::sin(phi1));
+    std::vector<double> expected;
+    for (double side : {1.0, -1.0}) {
+        const point_obj b = circlesMeet(point_obj(0.0, 0.0), q, 1.0, 2.0, side);
+        expected.push_back(std::atan2(b.y, b.x) * 180.0 / kPi);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<double> listed = angles;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_NEAR(listed[0], expected[0], kDumpDegrees) << lines[0];
+    EXPECT_NEAR(listed[1], expected[1], kDumpDegrees) << lines[0];
+    // The dump takes the first zero it lists.
+    EXPECT_NEAR(std::atan2(m.b.getY(), m.b.getX()) * 180.0 / kPi, angles[0], kDumpDegrees);
 }

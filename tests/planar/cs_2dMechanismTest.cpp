@@ -49,6 +49,7 @@ struct SliderCrankCase {
     double offset;   // e
     enum Guide { Line, SlopeFromLeft, SlopeToRight } guide;
 };
+void PrintTo(const SliderCrankCase& c, std::ostream* out) { *out << c.name; }
 
 const SliderCrankCase kSliderCrankCases[] = {
     {"line_centred", 0.0, SliderCrankCase::Line},

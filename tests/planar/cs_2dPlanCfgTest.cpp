@@ -4,9 +4,12 @@
 // stepped by name, reset and counted through like an odometer, and read back as text and pairs.
 #include "tests/planar/cs_2dTestSupport.h"
 
+#include "network/cn_arg.h"
 #include "network/extPlanDef.h"
+#include "tests/support/Scratch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,4 +138,69 @@ TEST_F(cs_2dPlanCfgTest, CalcConfigsReadsTheBranchFromThePicture)
     ASSERT_TRUE(solver->calcConfigs(&recorded, configs));
     ASSERT_EQ(configs.size(), 1u);
     EXPECT_EQ(configs[0], std::make_pair(coupler, 1));
+}
+
+namespace {
+
+// A scalar net in a solver's own manager: p = cos t, q = sin t, q = p + a. Driving a, no step
+// reaches t, so the plan guesses it; the line meets the unit circle twice, so the guess step
+// has two configurations ("[t:n of 2]"). Consistent at a = 0.5 on the branch
+// t = pi/4 + asin(a / sqrt 2), where sin t - cos t = sqrt 2 sin(t - pi/4) = a.
+struct CircleInSolver {
+    static constexpr double kA = 0.5;
+    CircleInSolver()
+    {
+        const double t0 = kPi / 4 + std::asin(kA / std::sqrt(2.0));
+        a = arg(kA, "a");
+        cn_arg* t = arg(t0, "t");
+        cn_arg* p = arg(std::cos(t0), "p");
+        cn_arg* q = arg(std::sin(t0), "q");
+        new cn_cos(p, t, &impl(), "pc");
+        new cn_sin(q, t, &impl(), "qs");
+        new cn_lnEq(q, impl().makeConstArg(1.0, nullptr), p, a, &impl(), "line");
+    }
+    cn_arg* arg(double value, const char* name)
+    {
+        auto* x = new cn_arg(value, &impl(), name);
+        x->ev_init();
+        return x;
+    }
+    cs_2d& impl() { return *dynamic_cast<cs_2d*>(solver.get()); }
+    std::string cfgText(bool evaluate)
+    {
+        std::string text;
+        solver->getPlanCfgText(text, evaluate);
+        return text;
+    }
+
+    std::unique_ptr<cs_virtInterface2d> solver{createPlanarSolver()};
+    cn_arg* a = nullptr;
+};
+
+}  // namespace
+
+// Each solver names the debug plots of its iterative steps after its own configuration text.
+// The text used to be one for the whole program: the solver made last named every plot.
+TEST(cs_2dPlanCfgText, EachSolverNamesItsOwnDebugPlots)
+{
+    CircleInSolver first;
+    CircleInSolver second;
+    unsigned selector = 1;
+    ASSERT_EQ(first.impl().prepareForChange(first.a, selector, 0, 1), 1);
+    ASSERT_EQ(second.impl().prepareForChange(second.a, selector, 0, 1), 1);
+    EXPECT_EQ(second.cfgText(true), "[t:0 of 2]");   // evaluated: the zeros are counted
+    ASSERT_TRUE(second.solver->setPlanCfg("t", 1));
+    EXPECT_EQ(second.cfgText(false), "[t:1 of 2]");
+    EXPECT_EQ(first.cfgText(true), "[t:0 of 2]");
+
+    // The plot goes through the converter; none is found here, which is no failure.
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (kelo::test::scratchDir() + "/nothing-here").c_str(), 1);
+    first.impl().getContext()->DBG_P_EVITER_SHOW_GUESSES = 1;
+    const int result = first.impl().changeDoubles(first.a, selector, CircleInSolver::kA, 0, 0);
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(result, 1);
+    // "[t:0 of 2]" with every character outside [A-Za-z0-9_.-] made '_'.
+    EXPECT_TRUE(kelo::test::fileExists("test__t_0_of_2_.fnc"));
+    EXPECT_FALSE(kelo::test::fileExists("test__t_1_of_2_.fnc"));
 }

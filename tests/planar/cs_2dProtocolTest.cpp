@@ -79,7 +79,10 @@ TEST_P(cs_2dParamSearchTest, OnlyModeOneSearches)
     EXPECT_EQ(impl().constraintList().count(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, cs_2dParamSearchTest, ::testing::Values(0, 2, -1));
+INSTANTIATE_TEST_SUITE_P(Modes, cs_2dParamSearchTest, ::testing::Values(0, 2, -1),
+                         [](const auto& info) {
+                             return (info.param < 0 ? "modeMinus" : "mode") + std::to_string(std::abs(info.param));
+                         });
 
 // The search used to loop for ever and, with the plan dropped after every solve, to "step"
 // configurations of no plan. Bounded, it ends; with a plan kept over the sweep, the steps p4, p5

@@ -17,13 +17,17 @@ using namespace cs2d_test;
 // ---- relation texts -----------------------------------------------------------------------------
 
 struct RelationCase {
+    const char* name;
     const char* text;
     int kind;   // -1: not a relation
 };
+void PrintTo(const RelationCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 const RelationCase kRelationCases[] = {
-    {"==", 0}, {">=", 1}, {"<=", 2}, {">", 3}, {"<", 4}, {"!=", 5},
-    {"=", -1}, {">= ", -1}, {"", -1}, {"=>", -1},
+    {"equal", "==", 0},          {"at_least", ">=", 1},      {"at_most", "<=", 2},
+    {"greater", ">", 3},         {"less", "<", 4},           {"unequal", "!=", 5},
+    {"single_equals", "=", -1},  {"trailing_blank", ">= ", -1}, {"empty", "", -1},
+    {"reversed", "=>", -1},
 };
 
 class cs_2dRelationTest : public SolverTest, public ::testing::WithParamInterface<RelationCase> {};
@@ -38,7 +42,8 @@ TEST_P(cs_2dRelationTest, WholeTextsOnlyAreRelations)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, cs_2dRelationTest, ::testing::ValuesIn(kRelationCases));
+INSTANTIATE_TEST_SUITE_P(Texts, cs_2dRelationTest, ::testing::ValuesIn(kRelationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SolverTest, NullRelationIsAPlainEquation)
 {
@@ -57,6 +62,7 @@ struct PlacementCase {
     int status;
     bool identity;     // expected in the identity list
 };
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 
 const PlacementCase kPlacementCases[] = {
     {"vtov_zero_free", false, 0.0, CSTO_free, false},
@@ -177,6 +183,7 @@ struct IterPlanTypeCase {
     int given;
     int stored;
 };
+void PrintTo(const IterPlanTypeCase& c, std::ostream* out) { *out << c.given << " -> " << c.stored; }
 
 class cs_2dIterPlanTypeTest : public SolverTest,
                               public ::testing::WithParamInterface<IterPlanTypeCase> {};
@@ -190,7 +197,11 @@ TEST_P(cs_2dIterPlanTypeTest, CallerNumbersMapToPlanTypes)
 INSTANTIATE_TEST_SUITE_P(Types, cs_2dIterPlanTypeTest,
                          ::testing::Values(IterPlanTypeCase{1, 2}, IterPlanTypeCase{2, 1},
                                            IterPlanTypeCase{3, 3}, IterPlanTypeCase{0, 0},
-                                           IterPlanTypeCase{7, 0}, IterPlanTypeCase{-1, 0}));
+                                           IterPlanTypeCase{7, 0}, IterPlanTypeCase{-1, 0}),
+                         [](const auto& info) {
+                             const int given = info.param.given;
+                             return (given < 0 ? "givenMinus" : "given") + std::to_string(std::abs(given));
+                         });
 
 TEST_F(SolverTest, NegativeMaxGuessesAreIgnored)
 {
@@ -422,6 +433,7 @@ struct LineAngleCase {
     int first;    // index into (lA, lB, l2, l2r)
     int second;
 };
+void PrintTo(const LineAngleCase& c, std::ostream* out) { *out << c.name; }
 
 const LineAngleCase kLineAngleCases[] = {
     {"from_line_along_its_class", 0, 2},

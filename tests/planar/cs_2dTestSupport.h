@@ -6,6 +6,7 @@
 
 #include "tests/planar/TransferTestObjects.h"
 
+#include "drawing/Pi.h"
 #include "planar/cs_2d.h"
 #include "planar/cs_virtInterface2d.h"
 #include "planar/point_obj.h"
@@ -21,8 +22,6 @@ using planar_test::TestCircle;
 using planar_test::TestLine;
 using planar_test::TestParam;
 using planar_test::TestPoint;
-
-constexpr double kPi = 3.141592653589793;
 
 // Every position in these tests is a short closed-form construction (two circles meeting, a
 // polar offset, a circle meeting a line): round-off stays near 1e-15, so a drift or a jump to

@@ -59,6 +59,7 @@ struct CircleCase {
     const char* name;
     std::function<CirclePicture(CNManager&, Dice&)> build;
 };
+void PrintTo(const CircleCase& c, std::ostream* out) { *out << c.name; }
 
 const CircleCase kCircleCases[] = {
     {"cc", [](CNManager& m, Dice& d) {

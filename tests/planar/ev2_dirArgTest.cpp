@@ -50,6 +50,7 @@ struct LpdlCase {
     point_obj d1, b2, d2;   // line 1 runs through the origin along d1
     double expect;
 };
+void PrintTo(const LpdlCase& c, std::ostream* out) { *out << c.name; }
 
 const LpdlCase kLpdlCases[] = {
     {"parallel", {1.0, 0.0}, {5.0, 2.0}, {1.0, 0.0}, 2.0},
@@ -77,6 +78,25 @@ TEST_P(Ev2ArgLpdlTest, WritesTheParallelDistanceOrZero)
 
 INSTANTIATE_TEST_SUITE_P(Table, Ev2ArgLpdlTest, ::testing::ValuesIn(kLpdlCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A constraint on lines running opposite ways measures such lines and writes 0 for lines running
+// the same way. Line 1 runs along +x through the origin, line 2 through (5, 2): 2 to its left.
+TEST(Ev2ArgLpdl, OppositeConstraintMeasuresLinesRunningOppositeWays)
+{
+    const struct {
+        point_obj d2;
+        double expect;
+    } cases[] = {{{-1.0, 0.0}, 2.0}, {{1.0, 0.0}, 0.0}};
+    for (const auto& c : cases) {
+        CNManager m;
+        cn_arg* d = arg(m, 0.0);
+        cn2_line* l1 = line(m, point_obj(0.0, 0.0), point_obj(1.0, 0.0));
+        cn2_line* l2 = line(m, point_obj(5.0, 2.0), c.d2);
+        ev2_arg_lpdl step(d, new cn2_lpdl(l1, l2, d, 1, &m, ""));
+        ASSERT_EQ(step.evaluate(), 1);
+        EXPECT_NEAR(d->getEvalValue(), c.expect, 1e-14) << c.d2.x;
+    }
+}
 
 struct MeasuredArg {
     cn_arg* argument;

@@ -69,6 +69,7 @@ struct LineCase {
     const char* name;
     LineBuilder build;
 };
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 LinePicture randomLine(CNManager& m, Dice& dice)
 {
@@ -295,6 +296,24 @@ TEST(Ev2LnLpdl, SecondObjectLiesLeftFirstObjectRight)
         ASSERT_EQ(step.evaluate(), 1);
         EXPECT_NEAR(target->getEvalLine().base.y, targetSecond ? 2.0 : -2.0, 1e-15);
         EXPECT_NEAR(target->getEvalLine().base.x, 3.0, 1e-15);
+    }
+}
+
+// Asked to run opposite ways, the target runs along -x, and either way it lies on y = 2: as the
+// second object 2 left of the other; as the first, the other lies 2 to its left, which is -y.
+TEST(Ev2LnLpdl, OppositeLinesRunBackOnTheSameSideEitherWay)
+{
+    for (const bool targetSecond : {true, false}) {
+        CNManager m;
+        cn2_line* other = line(m, point_obj(0.0, 0.0), point_obj(1.0, 0.0));
+        cn2_line* target = line(m, point_obj(3.0, 7.0), point_obj(1.0, 0.0));
+        cn2_lpdl* c = targetSecond ? new cn2_lpdl(other, target, arg(m, 2.0), 1, &m, "")
+                                   : new cn2_lpdl(target, other, arg(m, 2.0), 1, &m, "");
+        ev2_ln_lpdl step(target, c);
+        ASSERT_EQ(step.evaluate(), 1);
+        EXPECT_NEAR(target->getEvalLine().dir.x, -1.0, 1e-15) << targetSecond;
+        EXPECT_NEAR(target->getEvalLine().base.y, 2.0, 1e-15) << targetSecond;
+        EXPECT_NEAR(target->getEvalLine().base.x, 3.0, 1e-15) << targetSecond;
     }
 }
 

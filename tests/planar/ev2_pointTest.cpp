@@ -518,6 +518,7 @@ struct DdFailCase {
     double centreDistance;
     double error;   // r1 + r2 - D, or |r1 - r2| - D when that is negative
 };
+void PrintTo(const DdFailCase& c, std::ostream* out) { *out << c.name; }
 const DdFailCase kDdFailCases[] = {
     {"circles_apart", 8.0, -7.0},
     {"circle_inside_the_other", 0.5, 6.5},

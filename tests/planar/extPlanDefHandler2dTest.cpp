@@ -620,7 +620,7 @@ protected:
     unsigned selector = 1;
     ev_compos* composed = nullptr;
     extPlanDef recorded;
-    std::vector<std::unique_ptr<ev_base>> rebuilt;
+    std::unique_ptr<ev_solver> rebuilt;
 
     // Opens the drag of theta and records the plan the manager composed for it.
     void prepareAndRecord()
@@ -630,13 +630,12 @@ protected:
         ASSERT_NE(composed, nullptr);
         ASSERT_TRUE(composed->toExtPlanDef(&handler, &recorded));
     }
-    // Rebuilds the recorded plan into rebuilt, step by step.
+    // Rebuilds the recorded plan into rebuilt, the way a solver rebuilds an external plan.
     void replayRecorded()
     {
-        extPlanReplay replay;
-        replay.addStep = [&](ev_base* step) { rebuilt.emplace_back(step); };
+        rebuilt = std::make_unique<ev_solver>(manager.getContext(), recorded.count(), 0, "rebuilt");
         extPlanDefEntry* cursor = nullptr;
-        ASSERT_TRUE(replayExtPlan(recorded, cursor, replay));
+        ASSERT_TRUE(rebuilt->buildFromExtPlan(&recorded, cursor));
     }
 
 private:
@@ -666,17 +665,18 @@ TEST_F(extPlanDefHandler2dRoundTrip, RebuiltPlanMovesTheFourBarLikeTheRecordedOn
     ASSERT_NE(couplerEntry, nullptr);
 
     ASSERT_NO_FATAL_FAILURE(replayRecorded());
-    ASSERT_EQ(int(rebuilt.size()), composed->getCount());
+    ASSERT_EQ(rebuilt->getCount(), composed->getCount());
     ev_base* input = nullptr;
     for (int i = 0; i < composed->getCount(); ++i) {
         const ev_base* original = composed->stepAt(i);
-        EXPECT_EQ(rebuilt[i]->getKindId(), original->getKindId()) << i;
-        EXPECT_EQ(rebuilt[i]->getTarget(), original->getTarget()) << i;
-        EXPECT_EQ(rebuilt[i]->getConfig(), original->getConfig()) << i;
+        ev_base* step = rebuilt->stepAt(i);
+        EXPECT_EQ(step->getKindId(), original->getKindId()) << i;
+        EXPECT_EQ(step->getTarget(), original->getTarget()) << i;
+        EXPECT_EQ(step->getConfig(), original->getConfig()) << i;
         for (int j = 0; j < original->getNumCnss(); ++j)
-            EXPECT_EQ(rebuilt[i]->getCns(j), original->getCns(j)) << i << " constraint " << j;
-        if (rebuilt[i]->getTarget() == theta)
-            input = rebuilt[i].get();
+            EXPECT_EQ(step->getCns(j), original->getCns(j)) << i << " constraint " << j;
+        if (step->getTarget() == theta)
+            input = step;
     }
     ASSERT_NE(input, nullptr);
 
@@ -689,8 +689,7 @@ TEST_F(extPlanDefHandler2dRoundTrip, RebuiltPlanMovesTheFourBarLikeTheRecordedOn
         b->setPoint(scrambled, 0);
         c->setPoint(scrambled, 0);
         ASSERT_EQ(input->init_arg(angle, 0.0, 0.0), 1);
-        for (const auto& step : rebuilt)
-            ASSERT_EQ(step->evaluate(), 1) << step->getTypeName() << " at step " << i;
+        ASSERT_EQ(rebuilt->evaluate(), 1) << "step " << i;
         ASSERT_EQ(b->getEvalPoint().x, pb.x) << "step " << i;
         ASSERT_EQ(b->getEvalPoint().y, pb.y) << "step " << i;
         ASSERT_EQ(c->getEvalPoint().x, pc.x) << "step " << i;
@@ -716,17 +715,16 @@ TEST_F(extPlanDefHandler2dRoundTrip, FlippedRecordedConfigurationGivesTheMirrorB
 
     ASSERT_NO_FATAL_FAILURE(replayRecorded());
     ev_base* input = nullptr;
-    for (const auto& step : rebuilt)
-        if (step->getTarget() == theta)
-            input = step.get();
+    for (int i = 0; i < rebuilt->getCount(); ++i)
+        if (rebuilt->stepAt(i)->getTarget() == theta)
+            input = rebuilt->stepAt(i);
     ASSERT_NE(input, nullptr);
 
     const double angle = 2.0;
     ASSERT_EQ(manager.changeDoubles(theta, selector, angle, 0.0, 0.0), 1);
     const point_obj pb = b->getPoint(), pc = c->getPoint(), pd(kGround, 0.0);
     ASSERT_EQ(input->init_arg(angle, 0.0, 0.0), 1);
-    for (const auto& step : rebuilt)
-        ASSERT_EQ(step->evaluate(), 1) << step->getTypeName();
+    ASSERT_EQ(rebuilt->evaluate(), 1);
     // The mirror of C across the line B -> D: same distances to B and D, the other side.
     const point_obj mirrored = c->getEvalPoint();
     EXPECT_NEAR(mirrored.distance(pb), kCoupler, 1e-12);

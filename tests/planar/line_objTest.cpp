@@ -136,6 +136,7 @@ struct TangentPointCase {
     const char* name; point_obj p; point_obj c; double r; int config;
     int result; point_obj base, dir; double deficit;
 };
+void PrintTo(const TangentPointCase& c, std::ostream* out) { *out << c.name; }
 const TangentPointCase kTangentPointCases[] = {
     // From the origin to the circle (5, 0) r 3: t = 4, directions (4, ±3) (a 3-4-5 triangle).
     {"outside_0",   {0, 0}, {5, 0}, 3, 0, 1, {0, 0}, {4, 3},   0},
@@ -186,6 +187,7 @@ struct TangentCirclesCase {
     const char* name; point_obj c1; double r1; point_obj c2; double r2; int config;
     int result; point_obj base, dir; double deficit;
 };
+void PrintTo(const TangentCirclesCase& c, std::ostream* out) { *out << c.name; }
 const TangentCirclesCase kTangentCirclesCases[] = {
     // Equal radii: parallels of the centre line at distance r1.
     {"equal_radii_0",   {0, 0}, 1, {4, 0}, 1, 0, 1, {0, 1},  {-1, 0}, 0},
@@ -268,6 +270,7 @@ struct ThroughPointCase {
     const char* name; point_obj p; double r; int signFlag, sideFlag;
     bool found; point_obj centre;
 };
+void PrintTo(const ThroughPointCase& c, std::ostream* out) { *out << c.name; }
 // The line is the x axis, directed along +x.
 const ThroughPointCase kThroughPointCases[] = {
     {"on_line_right",  {0, 0}, 2, 0, 0, true,  {0, -2}},
@@ -314,6 +317,7 @@ TEST(line_obj, CircleThroughPointTouchesLineAndHoldsPointOnRandomCases)
 }
 
 struct TangentLinesCase { const char* name; int flagB, flagC; point_obj centre; };
+void PrintTo(const TangentLinesCase& c, std::ostream* out) { *out << c.name; }
 // The x axis and the y axis, radius 1: the four centres (+-1, +-1).
 const TangentLinesCase kTangentLinesCases[] = {
     {"b0_c0", 0, 0, {1, -1}},

@@ -107,6 +107,7 @@ struct DescrCase {
     bool holds;
     const char* printed;
 };
+void PrintTo(const DescrCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr double kQuarter = kPi / 4.0;
 
@@ -258,6 +259,7 @@ struct BuildCase {
     Maker make;
     const char* log;
 };
+void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.name; }
 
 const BuildCase kBuildCases[] = {
     {"isSubFeatOf", [](Objects& o) { return new NDisSubFeatOf(&o.p, &o.l1, &o.boss, &o.builder); }, "link p l1"},
@@ -372,6 +374,7 @@ struct MergeRuleCase {
     const char* a;           // names of the merged pair, or null
     const char* b;
 };
+void PrintTo(const MergeRuleCase& c, std::ostream* out) { *out << c.name; }
 
 const MergeRuleCase kMergeRuleCases[] = {
     {"m1_n0_gives_y_x", 5.0, 1.0, 5.0, 0.0, false, true, false, true, -1, true, 1, "y", "x"},

@@ -12,6 +12,7 @@ namespace {
 constexpr double kFoldTol = 1e-12;
 
 struct NormAngleCase { const char* name; double angle; double expect; };
+void PrintTo(const NormAngleCase& c, std::ostream* out) { *out << c.name; }
 const NormAngleCase kNormAngleCases[] = {
     {"zero",                   0.0,            0.0},
     {"inside_kept",            0.5,            0.5},

@@ -103,6 +103,7 @@ TEST(point_obj, AnglesAndTurns)
 }
 
 struct QuadrantCase { const char* name; point_obj v; int code; bool sameWay; };
+void PrintTo(const QuadrantCase& c, std::ostream* out) { *out << c.name; }
 const QuadrantCase kQuadrantCases[] = {
     {"ahead_left",  {1, 1},  0, true},
     {"ahead_right", {1, -1}, 1, true},
@@ -158,6 +159,7 @@ struct OnLineCase {
     const char* name; point_obj p; point_obj base, dir; int flag;
     int result; point_obj expect; double deficit;
 };
+void PrintTo(const OnLineCase& c, std::ostream* out) { *out << c.name; }
 const OnLineCase kOnLineCases[] = {
     {"x_known",          {3, 0},  {1, 1}, {1, 2},  1, 1, {3, 5}, 0},
     {"y_known",          {0, 5},  {1, 1}, {1, 2},  0, 1, {3, 5}, 0},
@@ -182,6 +184,7 @@ struct AtDistanceCase {
     const char* name; point_obj p; point_obj q; double s; int flags;
     int result; point_obj expect; double deficit;
 };
+void PrintTo(const AtDistanceCase& c, std::ostream* out) { *out << c.name; }
 const AtDistanceCase kAtDistanceCases[] = {
     {"x_known_upper",   {3, 0},  {0, 0}, 5, 2, 1, {3, 4},   0},
     {"x_known_lower",   {3, 0},  {0, 0}, 5, 3, 1, {3, -4},  0},

@@ -423,6 +423,7 @@ struct ResizeCase {
     int width, height;
     double x1, x2, y1, y2;   // world window expected after the resize
 };
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
 
 // From the test geometry (x 0..200, y 0..100 on 201 x 101 pixels, one pixel per unit) to
 // 301 x 151 pixels, i.e. pixel window 0..300 x 0..150 and width / height = 301 / 151:
