@@ -1,0 +1,103 @@
+// model/ComponentSpace.h
+//
+// ComponentSpace: one planar space of a mechanism's kinematic structure and its
+// "ComponentSpace" element in the model file. It lists the positions and scalars that carry the
+// values (owned by the points and parameters that use them) and owns its elements, couplings
+// and connections, each list kept grouped by kind so that a written and re-read space has the
+// same order in every list.
+//
+// Before editing: objects enter the lists only through the factories here and leave only
+// through their own destructors, which call back into this class; never erase an entry of an
+// object that is still alive from the outside.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "model/MetaObject.h"
+#include "model/XMLHandler.h"
+
+namespace VARNSDK {
+namespace COMPONENTSPACES {
+
+class Position;
+class Scalar;
+class Point;
+class Param;
+class Element;
+class Coupling;
+class Connection;
+
+class ComponentSpace : public MetaObject {
+public:
+    // An empty space of type "planar"; an empty id gives "cspace" and the space's number.
+    ComponentSpace(const TrackedRef<MetaObject>& parent, const std::string& id);
+    // The same with an empty id, then reads the "ComponentSpace" element; a failed read prints the
+    // construction message naming "ComponentSpace".
+    ComponentSpace(const TrackedRef<MetaObject>& parent, DOMElement* element, bool lenient);
+    // Leaves its manager's list, deletes its elements, couplings and connections, sets the six
+    // resetting counters back to 0, and deletes the positions and scalars that no point or
+    // parameter has claimed (the others belong to their owners).
+    ~ComponentSpace() override;
+
+    // "ComponentSpace" at every level.
+    std::string getTypeName(int level = 0) const override;
+    // Visits the positions: findChildById looks points' positions up through it.
+    void forEachChild(const std::function<bool(const TrackedRefBase&)>& visit) const override;
+
+    // Factories: each builds the object with this space as parent, appends it to its list and
+    // gives a reference that reads null once the object is deleted. An empty id gives the
+    // default id ("pos" or "scalar" and the object's number).
+    TrackedRef<Position> createPosition(const std::string& id, const TrackedRef<Point>& owner, double x, double y);
+    TrackedRef<Scalar> createScalar(const std::string& id, const TrackedRef<Param>& owner, double value);
+    // The same from a "Position" or "Scalar" element; the object is listed also when reading failed.
+    TrackedRef<Position> createPositionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<Scalar> createScalarFromXml(DOMElement* element, bool lenient);
+
+    // The first listed scalar with that id; empty when there is none.
+    TrackedRef<Scalar> getScalar(const std::string& id) const;
+    // Erases every entry of the scalar from the list and gives its number; the reference passed
+    // in is released. Called by the scalar's destructor and when a parameter gives its value back.
+    int removeScalar(TrackedRef<Scalar> scalar);
+
+    // The space type, "planar" unless read otherwise.
+    std::string getType() const { return type; }
+
+    // Reads "id", the required "type" and the five required sections. Gives xmlReadError.
+    int readXml(DOMElement* element, bool lenient);
+    // Appends the "ComponentSpace" element with its five sections, each also when empty.
+    // Gives xmlWriteError.
+    int writeXml(DOMElement* parent, bool lenient);
+
+private:
+    friend class Position;   // a position erases its own entries when it is deleted
+    friend class Point;      // a point gives its position back when its coupling leaves
+
+    // Erases every entry of the position from positions.
+    void erasePosition(const MetaObject* position);
+
+    RefList<Position> positions;       // first member: the child list that findChildById searches
+    RefList<Scalar> scalars;
+    OwnerList<Element> elements;       // grouped by kind, see insertGrouped
+    OwnerList<Coupling> couplings;
+    OwnerList<Connection> connections;
+    std::string type = "planar";
+};
+
+// Inserts an entry for a new object into a list kept grouped by kind: before the first entry
+// whose kind is greater than the object's and not greater than highestKind, else at the end.
+// Objects of one kind thus stay in the order they came. Gives the new entry, which heads the
+// object's chain.
+template <class T>
+TrackedRef<T>& insertGrouped(std::list<TrackedRef<T>>& list, T* object, int highestKind) {
+    const int kind = static_cast<const MetaObject*>(object)->getKind();
+    auto place = list.begin();
+    for (; place != list.end(); ++place) {
+        const MetaObject* listed = place->getObject();
+        if (listed && listed->getKind() > kind && listed->getKind() <= highestKind) break;
+    }
+    return *list.emplace(place, object);
+}
+
+}  // namespace COMPONENTSPACES
+}  // namespace VARNSDK

@@ -1,0 +1,133 @@
+// model/Mechanism.cpp
+#include "model/Mechanism.h"
+
+#include "model/ComponentSpaceManager.h"
+#include "model/ModelNamespaces.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <iostream>
+
+namespace VARNSDK {
+
+Mechanism::Mechanism(const std::string& id) : MetaObject(id), xmlHandler(new XMLHandler) {
+    kind = MechanismKind;
+}
+
+Mechanism::~Mechanism() {
+    componentSpaceManager.reset();
+    shapeManager.reset();
+    animationManager.reset();
+    simulationManager.reset();
+    physicManager.reset();
+    sourceDescriptionManager.reset();
+    xmlHandler.reset();
+}
+
+std::string Mechanism::getTypeName(int) const { return "Mechanism"; }
+
+TrackedRef<COMPONENTSPACES::ComponentSpaceManager> Mechanism::getComponentSpaceManager() const {
+    return TrackedRef<COMPONENTSPACES::ComponentSpaceManager>(componentSpaceManager);
+}
+
+TrackedRef<COMPONENTSPACES::ComponentSpaceManager> Mechanism::obtainComponentSpaceManager() {
+    if (!componentSpaceManager)
+        componentSpaceManager.set(new COMPONENTSPACES::ComponentSpaceManager(TrackedRef<MetaObject>(this)));
+    return getComponentSpaceManager();
+}
+
+TrackedRef<COMPONENTSPACES::ComponentSpaceManager> Mechanism::createComponentSpaceManagerFromXml(DOMElement* root,
+                                                                                            bool lenient) {
+    if (!componentSpaceManager)
+        componentSpaceManager.set(
+            new COMPONENTSPACES::ComponentSpaceManager(TrackedRef<MetaObject>(this), root, lenient));
+    return getComponentSpaceManager();
+}
+
+int Mechanism::readFile(const std::string& fileName, const std::string& schemaLocation, bool lenient) {
+    // Each read starts clear: a failure of an earlier read must not make this one fail unseen.
+    xmlReadError = 0;
+    if (!xmlHandler) {
+        xmlReadError = 1;
+    } else {
+        xmlReadError = xmlHandler->parse(fileName, schemaLocation);
+        if (xmlReadError == 0) {
+            DOMDocument* document = xmlHandler->getParsedDocument();
+            DOMElement* root = document ? document->getDocumentElement() : nullptr;
+            if (!root)
+                xmlReadError = 1;
+            else
+                xmlReadError = readRoot(root, lenient);
+        }
+    }
+    if (xmlReadError) printCreationError(std::cerr, getTypeName(), id);
+    return xmlReadError;
+}
+
+int Mechanism::readRoot(DOMElement* root, bool lenient) {
+    if (xmlReadError == 0) xmlReadError = XMLHandler::getIntAttribute(root, "zvklib_MecID", number);
+    if (XMLHandler::getStringAttribute(root, "xmlns", namespaceUri) == 0 &&
+        XMLHandler::getStringAttribute(root, "xsi:schemaLocation", schemaLocation) != 0)
+        xmlReadError = 1;
+
+    // Sections are found by name, whatever their order; only the first of each name counts.
+    // Sections whose manager class is not built yet are skipped.
+    DOMElement* section = nullptr;
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "ComponentSpaces", section) == 0)
+        createComponentSpaceManagerFromXml(root, lenient);
+    return xmlReadError;
+}
+
+int Mechanism::writeFile(const std::string& fileName, bool lenient) {
+    // Each write starts clear, like each read.
+    xmlWriteError = 0;
+    if (!xmlHandler) {
+        xmlWriteError = 1;
+    } else {
+        xmlWriteError = buildDocument(lenient);
+        if (xmlWriteError == 0) {
+            xmlWriteError = xmlHandler->write(fileName);
+            return xmlWriteError;
+        }
+    }
+    std::cerr << "An writeError occured while creating the output document. XML is not written." << std::endl;
+    return xmlWriteError;
+}
+
+int Mechanism::buildDocument(bool lenient) {
+    if (xmlWriteError) return xmlWriteError;
+    if (namespaceUri.empty() && !lenient) {
+        xmlWriteError = 1;
+        std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
+        return 1;
+    }
+    DOMElement* root = nullptr;
+    xmlWriteError = XMLHandler::createDocument(xmlHandler.get(), root, namespaceUri, getTypeName());
+    if (xmlWriteError) return xmlWriteError;
+
+    if (!schemaLocation.empty()) {
+        xmlWriteError = XMLHandler::setStringAttribute(root, "xsi:schemaLocation", schemaLocation);
+        if (xmlWriteError == 0)
+            xmlWriteError = XMLHandler::setStringAttribute(root, "xmlns:xsi", kSchemaInstanceNamespace);
+    } else if (!lenient) {
+        xmlWriteError = 1;
+        std::cerr << getTypeName() << ": No schemaLocation provided." << std::endl;
+        return 1;
+    }
+    if (xmlWriteError == 0) xmlWriteError = XMLHandler::setIntAttribute(root, "zvklib_MecID", number);
+
+    // Sections in the order Shapes, SourceDescription, ComponentSpaces, Animations, Simulations,
+    // each only when its manager exists (so far only the component spaces have one).
+    if (xmlWriteError == 0 && componentSpaceManager)
+        xmlWriteError = componentSpaceManager->writeXml(root, lenient);
+    return xmlWriteError;
+}
+
+XMLHandler* findXMLHandler(const MetaObject& object) {
+    const MetaObject* root = &object;
+    for (TrackedRef<MetaObject> up = root->getParent(); up; up = up->getParent()) root = up.get();
+    const Mechanism* mechanism = dynamic_cast<const Mechanism*>(root);
+    return mechanism ? mechanism->getXMLHandler() : nullptr;
+}
+
+}  // namespace VARNSDK

@@ -1,0 +1,49 @@
+// model/MetaObject.cpp
+#include "model/MetaObject.h"
+
+namespace VARNSDK {
+
+namespace COMPONENTSPACES {
+ResettingCounters counters;
+
+void resetCounters() { counters = ResettingCounters(); }
+}  // namespace COMPONENTSPACES
+
+MetaObject::MetaObject(const TrackedRef<MetaObject>& parent, const std::string& id)
+    : parent(parent) {
+    if (!id.empty()) this->id = id;
+}
+
+MetaObject::MetaObject(const std::string& id) : id(id) {}
+
+MetaObject::~MetaObject() { parent.release(); }
+
+std::string MetaObject::getFullId() const {
+    if (parent) return parent->getFullId() + "." + id;
+    return id;
+}
+
+std::string MetaObject::getTypeName(int) const { return "MetaObject"; }
+
+void MetaObject::forEachChild(const std::function<bool(const TrackedRefBase&)>&) const {}
+
+void MetaObject::takeNumber(int& counter) {
+    number = counter + 1;
+    counter = number;
+}
+
+void MetaObject::takeDefaultId(const std::string& prefix) {
+    if (id.empty()) id = prefix + std::to_string(number);
+}
+
+TrackedRef<MetaObject> findChildById(const MetaObject& owner, const std::string& id) {
+    TrackedRef<MetaObject> found;
+    owner.forEachChild([&](const TrackedRefBase& entry) {
+        if (!entry || entry.getObject()->getId() != id) return false;
+        found.assign(entry);
+        return true;
+    });
+    return found;
+}
+
+}  // namespace VARNSDK

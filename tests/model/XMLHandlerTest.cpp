@@ -1,0 +1,360 @@
+// tests/model/XMLHandlerTest.cpp
+//
+// The XML gateway: attribute conventions, exact numbers, element text and CDATA, the parse
+// with its hardening (schema locations mapped to the local copy, no outside text), and the
+// write with its failure handling. Each test runs in its own scratch directory.
+#include "model/XMLHandler.h"
+
+#include "support/Scratch.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sys/resource.h>
+
+using namespace VARNSDK;
+using kelo::test::fileExists;
+using kelo::test::readFile;
+using kelo::test::writeFile;
+
+namespace {
+
+const std::string kSchemaDirectory = std::string(KELO_SOURCE_DIR) + "/model/schema";
+
+class XMLHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { handler.setSchemaDirectory(kSchemaDirectory); }
+
+    // Parses the text as a file of the scratch directory; gives the root (null on failure).
+    DOMElement* parseText(const std::string& text, const std::string& schemaLocation = "") {
+        writeFile("input.xml", text);
+        if (handler.parse("input.xml", schemaLocation) != 0) return nullptr;
+        return handler.getParsedDocument()->getDocumentElement();
+    }
+
+    // A document with the root "Root" in no namespace.
+    DOMElement* newDocument() {
+        DOMElement* root = nullptr;
+        EXPECT_EQ(XMLHandler::createDocument(&handler, root, "", "Root"), 0);
+        return root;
+    }
+
+    XMLHandler handler;
+};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+struct BaseDirectoryCase {
+    const char* name;
+    const char* fileName;
+    const char* expect;
+};
+void PrintTo(const BaseDirectoryCase& c, std::ostream* out) { *out << c.name; }
+const BaseDirectoryCase kBaseDirectoryCases[] = {
+    {"backslashes_only", "C:\\models\\m.zvkm", "C:\\models\\"},
+    {"slash_after_backslash", "a\\b/m.zvkm", "a\\b/"},
+    {"backslash_after_slash", "a/b\\m.zvkm", "a/"},
+    {"bare_name", "m.zvkm", "./"},
+};
+
+class BaseDirectoryTest : public ::testing::TestWithParam<BaseDirectoryCase> {};
+
+TEST_P(BaseDirectoryTest, IsTheNameUpToItsLastSeparator) {
+    XMLHandler handler;
+    testing::internal::CaptureStderr();   // the file is not there: the parser says so
+    handler.parse(GetParam().fileName, "");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(handler.getBaseDirectory(), GetParam().expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BaseDirectoryTest, ::testing::ValuesIn(kBaseDirectoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XMLHandlerTest, NumberAttributesReadAsAtoiAndAtofWould) {
+    DOMElement* root = parseText("<Root e=\"1.5e3\" old=\"1.23457e+06\" blank=\" +0.25\" junk=\"abc\" "
+                                 "big=\"99999999999\"/>");
+    ASSERT_NE(root, nullptr);
+    int asInt = -1;
+    double asDouble = -1;
+    EXPECT_EQ(XMLHandler::getIntAttribute(root, "e", asInt), 0);
+    EXPECT_EQ(asInt, 1);
+    EXPECT_EQ(XMLHandler::getDoubleAttribute(root, "e", asDouble), 0);
+    EXPECT_EQ(asDouble, 1500.0);
+    EXPECT_EQ(XMLHandler::getDoubleAttribute(root, "old", asDouble), 0);   // the 6-digit form of older files
+    EXPECT_EQ(asDouble, 1234570.0);
+    EXPECT_EQ(XMLHandler::getDoubleAttribute(root, "blank", asDouble), 0);
+    EXPECT_EQ(asDouble, 0.25);
+    EXPECT_EQ(XMLHandler::getDoubleAttribute(root, "junk", asDouble), 0);
+    EXPECT_EQ(asDouble, 0.0);
+    EXPECT_EQ(XMLHandler::getIntAttribute(root, "big", asInt), 0);
+    EXPECT_EQ(asInt, std::numeric_limits<int>::max());
+    float asFloat = 0;
+    EXPECT_EQ(XMLHandler::getFloatAttribute(root, "blank", asFloat), 0);
+    EXPECT_EQ(asFloat, 0.25f);
+}
+
+TEST_F(XMLHandlerTest, MissingAttributeOrElementLeavesTheDefault) {
+    DOMElement* root = parseText("<Root/>");
+    ASSERT_NE(root, nullptr);
+    std::string text = "default";
+    double value = 7;
+    EXPECT_EQ(XMLHandler::getStringAttribute(root, "none", text), 1);
+    EXPECT_EQ(XMLHandler::getDoubleAttribute(nullptr, "x", value), 1);
+    EXPECT_EQ(text, "default");
+    EXPECT_EQ(value, 7);
+}
+
+struct BoolCase {
+    const char* name;
+    const char* text;
+    int result;
+    bool value;   // the value read, or the default true kept on failure
+};
+void PrintTo(const BoolCase& c, std::ostream* out) { *out << c.name; }
+const BoolCase kBoolCases[] = {
+    {"word_true", "true", 0, true},   {"digit_one", "1", 0, true},    {"word_false", "false", 0, false},
+    {"digit_zero", "0", 0, false},    {"yes_is_no_bool", "yes", 1, true}, {"capital_true", "True", 1, true},
+};
+
+class BoolAttributeTest : public XMLHandlerTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P(BoolAttributeTest, AcceptsOnlyTheFourWords) {
+    DOMElement* root = parseText(std::string("<Root b=\"") + GetParam().text + "\"/>");
+    ASSERT_NE(root, nullptr);
+    bool value = true;
+    EXPECT_EQ(XMLHandler::getBoolAttribute(root, "b", value), GetParam().result);
+    EXPECT_EQ(value, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoolAttributeTest, ::testing::ValuesIn(kBoolCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DoubleCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+void PrintTo(const DoubleCase& c, std::ostream* out) { *out << c.name; }
+const DoubleCase kDoubleCases[] = {
+    {"one_tenth", 0.1, "0.1"},
+    {"one_third", 1.0 / 3.0, "0.3333333333333333"},
+    {"negative_zero", -0.0, "-0"},
+    {"tiny", 1e-300, "1e-300"},
+    {"many_digits", 123456.789012345, "123456.789012345"},
+    {"hundred_thousand", 100000, "100000"},
+    {"seven_integer_digits", 1234567, "1234567"},
+    {"huge", 1e16, "1e+16"},
+    {"denormal", 5e-324, "5e-324"},
+    {"infinity", std::numeric_limits<double>::infinity(), "INF"},
+    {"minus_infinity", -std::numeric_limits<double>::infinity(), "-INF"},
+};
+
+class DoubleAttributeTest : public XMLHandlerTest, public ::testing::WithParamInterface<DoubleCase> {};
+
+TEST_P(DoubleAttributeTest, IsWrittenShortAndReadBackBitIdentical) {
+    EXPECT_EQ(XMLHandler::formatDouble(GetParam().value), GetParam().text);
+    DOMElement* root = newDocument();
+    ASSERT_EQ(XMLHandler::setDoubleAttribute(root, "v", GetParam().value), 0);
+    double back = 42;
+    ASSERT_EQ(XMLHandler::getDoubleAttribute(root, "v", back), 0);
+    EXPECT_TRUE(sameBits(back, GetParam().value)) << back;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DoubleAttributeTest, ::testing::ValuesIn(kDoubleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XMLHandlerTest, NotANumberIsWrittenAsSchemaNaN) {
+    DOMElement* root = newDocument();
+    ASSERT_EQ(XMLHandler::setDoubleAttribute(root, "v", std::nan("")), 0);
+    std::string text;
+    XMLHandler::getStringAttribute(root, "v", text);
+    EXPECT_EQ(text, "NaN");
+    double back = 0;
+    XMLHandler::getDoubleAttribute(root, "v", back);
+    EXPECT_TRUE(std::isnan(back));
+}
+
+TEST_F(XMLHandlerTest, ElementTextPrefersTheCDataAfterAText) {
+    DOMElement* root = parseText("<Root><K>plain<![CDATA[cdata]]></K><T>only text</T><E/></Root>");
+    ASSERT_NE(root, nullptr);
+    DOMElement* element = nullptr;
+    std::string text = "unchanged";
+    XMLHandler::firstChildElement(root, "K", element);
+    XMLHandler::getElementText(element, text);
+    EXPECT_EQ(text, "cdata");
+    XMLHandler::firstChildElement(root, "T", element);
+    XMLHandler::getElementText(element, text);
+    EXPECT_EQ(text, "only text");
+    text = "unchanged";
+    XMLHandler::firstChildElement(root, "E", element);
+    XMLHandler::getElementText(element, text);
+    EXPECT_EQ(text, "unchanged");
+}
+
+// A text holding "]]>" used to come back cut at the first section, without the "]]>".
+TEST_F(XMLHandlerTest, CDataHoldingTheSectionEndComesBackWhole) {
+    const std::string script = "if (a[b[c]]>d) x = \"]]>\";\n]]>";
+    DOMElement* root = newDocument();
+    DOMElement* keywords = nullptr;
+    ASSERT_EQ(XMLHandler::appendChildElement("Keywords", keywords, &handler, root), 0);
+    ASSERT_EQ(XMLHandler::appendCData(script, keywords, &handler), 0);
+    ASSERT_EQ(handler.write("out.xml"), 0);
+
+    ASSERT_EQ(handler.parse("out.xml", ""), 0);
+    DOMElement* read = nullptr;
+    XMLHandler::firstChildElement(handler.getParsedDocument()->getDocumentElement(), "Keywords", read);
+    std::string text;
+    XMLHandler::getElementText(read, text);
+    EXPECT_EQ(text, script);
+}
+
+TEST_F(XMLHandlerTest, CharactersXmlForbidsNeverReachTheFile) {
+    DOMElement* root = newDocument();
+    DOMElement* comment = nullptr;
+    ASSERT_EQ(XMLHandler::appendChildElement("Comment", comment, &handler, root), 0);
+    ASSERT_EQ(XMLHandler::appendCData(std::string("a\x01" "b\x1f" "c\tä"), comment, &handler), 0);
+    ASSERT_EQ(XMLHandler::setStringAttribute(root, "lang", "D\x02" "E"), 0);
+    ASSERT_EQ(handler.write("out.xml"), 0);
+
+    ASSERT_EQ(handler.parse("out.xml", ""), 0);
+    DOMElement* back = handler.getParsedDocument()->getDocumentElement();
+    std::string lang;
+    std::string text;
+    XMLHandler::getStringAttribute(back, "lang", lang);
+    XMLHandler::firstChildElement(back, "Comment", comment);
+    XMLHandler::getElementText(comment, text);
+    EXPECT_EQ(lang, "DE");
+    EXPECT_EQ(text, "abc\tä");
+}
+
+TEST_F(XMLHandlerTest, TextThatIsNotUtf8IsRefused) {
+    DOMElement* root = newDocument();
+    EXPECT_EQ(XMLHandler::setStringAttribute(root, "name", "L\xe4nge"), 1);   // ISO 8859-1 bytes
+}
+
+TEST_F(XMLHandlerTest, WrittenFileHasNoByteOrderMark) {
+    newDocument();
+    ASSERT_EQ(handler.write("out.xml"), 0);
+    EXPECT_EQ(readFile("out.xml").substr(0, 5), "<?xml");
+}
+
+TEST_F(XMLHandlerTest, StdoutTargetPrintsAndCreatesNoFile) {
+    DOMElement* root = newDocument();
+    XMLHandler::setIntAttribute(root, "n", 5);
+    testing::internal::CaptureStdout();
+    const int result = handler.write("@stdout");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(printed.find("<Root n=\"5\"/>"), std::string::npos) << printed;
+    EXPECT_FALSE(fileExists("@stdout"));
+}
+
+TEST_F(XMLHandlerTest, ParseFailsOnAMalformedFileWithTheLibrarysLocation) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parseText("<Root>\n<open></Root>"), nullptr);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("Fatal Error at file "), std::string::npos) << messages;
+    EXPECT_NE(messages.find("input.xml, line 2, char "), std::string::npos) << messages;
+    EXPECT_NE(messages.find("\n  Message: "), std::string::npos) << messages;
+}
+
+// The text of a local file named by an external entity once reached the document.
+TEST_F(XMLHandlerTest, ExternalEntityIsNotExpanded) {
+    writeFile("secret.txt", "SECRET");
+    testing::internal::CaptureStderr();
+    parseText("<!DOCTYPE Root [<!ENTITY e SYSTEM \"secret.txt\">]>\n<Root a=\"x\">&e;</Root>");
+    testing::internal::GetCapturedStderr();
+    const DOMDocument* document = handler.getParsedDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->getDocumentElement(), nullptr);
+    {
+        std::string text;
+        XMLHandler::getElementText(document->getDocumentElement(), text);
+        EXPECT_EQ(text.find("SECRET"), std::string::npos);
+        const XMLCh* content = document->getDocumentElement()->getTextContent();
+        EXPECT_EQ(std::u16string(content ? content : u"").find(u"SECRET"), std::u16string::npos);
+    }
+}
+
+// Validation would need the DTD, which is not loaded: the parse fails and brings nothing in.
+TEST_F(XMLHandlerTest, ExternalDtdIsNotLoaded) {
+    writeFile("model.dtd", "<!ATTLIST Root a CDATA \"from-dtd\">");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parseText("<!DOCTYPE Root SYSTEM \"model.dtd\">\n<Root/>"), nullptr);
+    testing::internal::GetCapturedStderr();
+    const DOMDocument* document = handler.getParsedDocument();
+    std::string value;
+    if (document) {
+        EXPECT_EQ(XMLHandler::getStringAttribute(document->getDocumentElement(), "a", value), 1);
+    }
+}
+
+TEST_F(XMLHandlerTest, EntityBombIsStopped) {
+    std::string bomb = "<!DOCTYPE Root [<!ENTITY a \"aaaaaaaaaa\">";
+    const char* names = "abcdefgh";
+    for (int level = 1; level < 8; ++level) {
+        bomb += std::string("<!ENTITY ") + names[level] + " \"";
+        for (int i = 0; i < 10; ++i) bomb += std::string("&") + names[level - 1] + ";";
+        bomb += "\">";
+    }
+    bomb += "]>\n<Root>&h;</Root>";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parseText(bomb), nullptr);
+    testing::internal::GetCapturedStderr();
+}
+
+struct FailedWriteCase {
+    const char* name;
+    const char* target;
+};
+void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.name; }
+const FailedWriteCase kFailedWriteCases[] = {
+    {"full_disk", "/dev/full"},
+    {"missing_directory", "no-such-directory/out.zvkm"},
+    {"directory_is_a_file", "plain.txt/out.zvkm"},
+};
+
+class FailedWriteTest : public XMLHandlerTest, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWriteTest, GivesOneAndSaysWhichFile) {
+    writeFile("plain.txt", "a file, not a directory");
+    newDocument();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(handler.write(GetParam().target), 1);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find(std::string("ERROR: cannot write ") + GetParam().target), std::string::npos) << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailedWriteTest, ::testing::ValuesIn(kFailedWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write that runs out of space half way used to leave a cut file in place of the old one.
+TEST_F(XMLHandlerTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile) {
+    writeFile("model.zvkm", "previous content");
+    DOMElement* root = newDocument();
+    XMLHandler::setStringAttribute(root, "long", std::string(4096, 'x'));
+
+    // A file size limit below the document makes the write fail like a full disk does.
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    testing::internal::CaptureStderr();
+    const int result = handler.write("model.zvkm");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(readFile("model.zvkm"), "previous content");
+    EXPECT_EQ(kelo::test::runProgram({"sh", "-c", "ls model.zvkm.* 2>/dev/null"}).output, "");   // no temporary left
+}
