@@ -450,7 +450,13 @@ int XMLHandler::write(const std::string& target) {
 int XMLHandler::getStringAttribute(const DOMElement* element, const std::string& name, std::string& out) {
     if (!element) return 1;
     const XmlText attributeName = xmlName(name);
-    const DOMAttr* attribute = element->getAttributeNode(asXml(attributeName));
+    // An "xsi:" attribute counts only in the schema-instance namespace, as it is written: a file
+    // that binds the prefix elsewhere must not hand its text on as our schema location.
+    const DOMAttr* attribute =
+        startsWith(name, "xsi:")
+            ? element->getAttributeNodeNS(asXml(xmlName(kSchemaInstanceNamespace)),
+                                          asXml(xmlName(name.substr(4))))
+            : element->getAttributeNode(asXml(attributeName));
     if (!attribute) return 1;
     out = fromXml(attribute->getValue());
     return 0;

@@ -10,6 +10,7 @@ packages=(
   libfox-1.6-dev libxerces-c-dev libmozjs-102-dev libboost-dev libboost-filesystem-dev
   libgtest-dev libgmock-dev libbenchmark-dev libslvs1-dev
   xvfb xauth xdotool imagemagick ghostscript libxml2-utils fonts-dejavu-core
+  clang libclang-rt-dev
 )
 
 install_missing() {
@@ -25,13 +26,18 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_build DIR [cmake options...]
-configure_and_build() {
+# configure DIR [cmake options...]
+configure() {
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$here/$dir" -j "$(nproc)"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  configure "$@"
+  cmake --build "$here/$1" -j "$(nproc)"
 }
 
 # ccache keyed on paths relative to the tree, so a fresh clone elsewhere reuses earlier builds.

@@ -70,6 +70,12 @@ const RootCase kRootCases[] = {
      1, 0},
     {"namespace_without_schema_location", "<Mechanism xmlns=\"urn:kelo:other\" zvklib_MecID=\"3\"/>", 1, 3},
     {"neither_namespace_nor_schema_location", "<Mechanism zvklib_MecID=\"3\"/>", 0, 3},
+    // Taken as the schema location, such an attribute was written back in the real namespace,
+    // and the saved file no longer read.
+    {"xsi_prefix_bound_elsewhere",
+     "<Mechanism xmlns=\"urn:kelo:other\" xmlns:xsi=\"urn:kelo:not-the-schema-instance\" "
+     "xsi:schemaLocation=\"urn:kelo:other nothere.xsd\" zvklib_MecID=\"3\"/>",
+     1, 3},
 };
 
 class MechanismRootTest : public MechanismTest, public ::testing::WithParamInterface<RootCase> {};

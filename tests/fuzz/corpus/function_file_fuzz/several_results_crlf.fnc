@@ -1,0 +1,10 @@
+NAME f
+COMMENT
+END_COMMENT
+TYPE PtsHS1
+3
+-1 0 5 6
+0 inf
+1 nan
+DIRTY 1
+1e308 -1e308
