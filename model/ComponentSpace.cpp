@@ -1,9 +1,18 @@
 // model/ComponentSpace.cpp
 #include "model/ComponentSpace.h"
 
+#include "model/Camdisc.h"
 #include "model/ComponentSpaceManager.h"
+#include "model/Connection.h"
+#include "model/Coupling.h"
+#include "model/Line.h"
+#include "model/LineSegElement.h"
+#include "model/Param.h"
+#include "model/Point.h"
+#include "model/PointRepresentation.h"
 #include "model/Position.h"
 #include "model/Scalar.h"
+#include "model/Wheel.h"
 
 #include <iostream>
 #include <vector>
@@ -15,7 +24,6 @@ namespace {
 
 // How a component space reads its five sections: each section is required; inside it the
 // children are read name by name in this order, all children of one name in file order.
-// Elements, couplings and connections join this table with their classes.
 struct ChildReader {
     const char* tag;
     void (*create)(ComponentSpace& space, DOMElement* element, bool lenient);
@@ -27,9 +35,35 @@ struct SectionReader {
 const SectionReader kSectionReaders[] = {
     {"Positions", {{"Position", [](ComponentSpace& s, DOMElement* e, bool l) { s.createPositionFromXml(e, l); }}}},
     {"Scalars", {{"Scalar", [](ComponentSpace& s, DOMElement* e, bool l) { s.createScalarFromXml(e, l); }}}},
-    {"Elements", {}},
-    {"Couplings", {}},
-    {"Connections", {}},
+    {"Elements",
+     {
+         {"Bar", [](ComponentSpace& s, DOMElement* e, bool l) { s.createBarFromXml(e, l); }},
+         {"Wheel", [](ComponentSpace& s, DOMElement* e, bool l) { s.createWheelFromXml(e, l); }},
+         {"Camdisc", [](ComponentSpace& s, DOMElement* e, bool l) { s.createCamdiscFromXml(e, l); }},
+         {"LinearDriver", [](ComponentSpace& s, DOMElement* e, bool l) { s.createLinearDriverFromXml(e, l); }},
+         {"Spring", [](ComponentSpace& s, DOMElement* e, bool l) { s.createSpringFromXml(e, l); }},
+         {"ForceArrow", [](ComponentSpace& s, DOMElement* e, bool l) { s.createForceArrowFromXml(e, l); }},
+         {"PointRepresentation",
+          [](ComponentSpace& s, DOMElement* e, bool l) { s.createPointRepresentationFromXml(e, l); }},
+     }},
+    {"Couplings",
+     {
+         {"SwivelJoint", [](ComponentSpace& s, DOMElement* e, bool l) { s.createSwivelJointFromXml(e, l); }},
+         {"SlidingJoint", [](ComponentSpace& s, DOMElement* e, bool l) { s.createSlidingJointFromXml(e, l); }},
+         {"RigidJoint", [](ComponentSpace& s, DOMElement* e, bool l) { s.createRigidJointFromXml(e, l); }},
+     }},
+    {"Connections",
+     {
+         {"PointBarStopper", [](ComponentSpace& s, DOMElement* e, bool l) { s.createPointBarStopperFromXml(e, l); }},
+         {"PointConnection", [](ComponentSpace& s, DOMElement* e, bool l) { s.createPointConnectionFromXml(e, l); }},
+         {"LineConnection", [](ComponentSpace& s, DOMElement* e, bool l) { s.createLineConnectionFromXml(e, l); }},
+         {"WheelConnection", [](ComponentSpace& s, DOMElement* e, bool l) { s.createWheelConnectionFromXml(e, l); }},
+         {"GearRackConnection",
+          [](ComponentSpace& s, DOMElement* e, bool l) { s.createGearRackConnectionFromXml(e, l); }},
+         {"CouplingConnection",
+          [](ComponentSpace& s, DOMElement* e, bool l) { s.createCouplingConnectionFromXml(e, l); }},
+         {"CamConnection", [](ComponentSpace& s, DOMElement* e, bool l) { s.createCamConnectionFromXml(e, l); }},
+     }},
 };
 
 // Deletes, first entry first, every object of an owning list whose kind lies in [first, last];
@@ -50,6 +84,38 @@ void deleteUnclaimed(RefList<T>& list) {
     for (const TrackedRef<T>& entry : list)
         if (entry && !entry->getOwner()) unclaimed.emplace_back(entry);
     for (TrackedRef<T>& entry : unclaimed) OwnerPtr<T>(entry).reset();
+}
+
+// The first entry of the list whose object has that id, as a new reference; empty when none.
+template <class T>
+TrackedRef<T> findById(const std::list<TrackedRef<T>>& list, const std::string& id) {
+    for (const TrackedRef<T>& entry : list)
+        if (entry && entry->getId() == id) return TrackedRef<T>(entry);
+    return TrackedRef<T>();
+}
+
+// Replaces out by copies of the list's entries (a list copied onto itself stays as it is).
+template <class T>
+void copyEntries(const std::list<TrackedRef<T>>& list, RefList<T>& out) {
+    if (&out == &list) return;
+    out.clear();
+    for (const TrackedRef<T>& entry : list) out.emplace_back(entry);
+}
+
+// Erases every entry of the object from the list, releases the reference and gives the
+// object's number (0 for an empty reference).
+template <class T>
+int eraseEntries(std::list<TrackedRef<T>>& list, TrackedRef<T>& object) {
+    const int removedNumber = object ? object->getNumber() : 0;
+    list.remove_if([&](const TrackedRef<T>& entry) { return entry.getObject() == object.getObject(); });
+    object.release();
+    return removedNumber;
+}
+
+// The grouped insertion of a new element or coupling, as a reference of its own class.
+template <class T, class Base>
+TrackedRef<T> insertNew(OwnerList<Base>& list, T* object, int highestKind) {
+    return refCast<T>(insertGrouped<Base>(list, object, highestKind));
 }
 
 }  // namespace
@@ -105,6 +171,167 @@ TrackedRef<Scalar> ComponentSpace::createScalarFromXml(DOMElement* element, bool
     return TrackedRef<Scalar>(scalars.back());
 }
 
+TrackedRef<Bar> ComponentSpace::createBar(const std::string& id, double x1, double y1, double x2, double y2) {
+    return insertNew(elements, new Bar(TrackedRef<MetaObject>(this), id, x1, y1, x2, y2), LastElementKind);
+}
+
+TrackedRef<SwivelJoint> ComponentSpace::createSwivelJoint(const std::string& id, double x, double y) {
+    return insertNew(couplings, new SwivelJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+}
+
+TrackedRef<SlidingJoint> ComponentSpace::createSlidingJoint(const std::string& id, double x, double y) {
+    return insertNew(couplings, new SlidingJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+}
+
+TrackedRef<RigidJoint> ComponentSpace::createRigidJoint(const std::string& id, double x, double y) {
+    return insertNew(couplings, new RigidJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+}
+
+TrackedRef<Bar> ComponentSpace::createBarFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new Bar(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<LinearDriver> ComponentSpace::createLinearDriverFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new LinearDriver(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<Spring> ComponentSpace::createSpringFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new Spring(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<ForceArrow> ComponentSpace::createForceArrowFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new ForceArrow(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<SwivelJoint> ComponentSpace::createSwivelJointFromXml(DOMElement* element, bool lenient) {
+    return insertNew(couplings, new SwivelJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+}
+
+TrackedRef<SlidingJoint> ComponentSpace::createSlidingJointFromXml(DOMElement* element, bool lenient) {
+    return insertNew(couplings, new SlidingJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+}
+
+TrackedRef<RigidJoint> ComponentSpace::createRigidJointFromXml(DOMElement* element, bool lenient) {
+    return insertNew(couplings, new RigidJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+}
+
+TrackedRef<Wheel> ComponentSpace::createWheel(const std::string& id, double x, double y, double radius) {
+    return insertNew(elements, new Wheel(TrackedRef<MetaObject>(this), id, x, y, radius), LastElementKind);
+}
+
+TrackedRef<Wheel> ComponentSpace::createWheelFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new Wheel(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<Camdisc> ComponentSpace::createCamdiscFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new Camdisc(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+}
+
+TrackedRef<PointRepresentation> ComponentSpace::createPointRepresentationFromXml(DOMElement* element, bool lenient) {
+    return insertNew(elements, new PointRepresentation(TrackedRef<MetaObject>(this), element, lenient),
+                     LastElementKind);
+}
+
+TrackedRef<PointConnection> ComponentSpace::createPointConnection(const std::string& id,
+                                                                  const TrackedRef<ElementPoint>& elementPoint,
+                                                                  const TrackedRef<CouplingPoint>& couplingPoint) {
+    return insertNew(connections, new PointConnection(TrackedRef<MetaObject>(this), id, elementPoint, couplingPoint),
+                     LastConnectionKind);
+}
+
+TrackedRef<LineConnection> ComponentSpace::createLineConnection(const std::string& id,
+                                                                const TrackedRef<ElementLine>& elementLine,
+                                                                const TrackedRef<CouplingLine>& couplingLine) {
+    return insertNew(connections, new LineConnection(TrackedRef<MetaObject>(this), id, elementLine, couplingLine),
+                     LastConnectionKind);
+}
+
+TrackedRef<WheelConnection> ComponentSpace::createWheelConnection(const std::string& id,
+                                                                  const TrackedRef<Wheel>& wheel1,
+                                                                  const TrackedRef<Wheel>& wheel2, int direction) {
+    return insertNew(connections, new WheelConnection(TrackedRef<MetaObject>(this), id, wheel1, wheel2, direction),
+                     LastConnectionKind);
+}
+
+TrackedRef<CouplingConnection> ComponentSpace::createCouplingConnection(const std::string& id,
+                                                                        const TrackedRef<Coupling>& coupling1,
+                                                                        const TrackedRef<Coupling>& coupling2) {
+    return insertNew(connections, new CouplingConnection(TrackedRef<MetaObject>(this), id, coupling1, coupling2),
+                     LastConnectionKind);
+}
+
+TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnection(const std::string& id,
+                                                                        const TrackedRef<Wheel>& wheel,
+                                                                        const TrackedRef<Bar>& bar) {
+    return insertNew(connections, new GearRackConnection(TrackedRef<MetaObject>(this), id, wheel, bar),
+                     LastConnectionKind);
+}
+
+TrackedRef<PointBarStopper> ComponentSpace::createPointBarStopperFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new PointBarStopper(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<PointConnection> ComponentSpace::createPointConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new PointConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<LineConnection> ComponentSpace::createLineConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new LineConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<WheelConnection> ComponentSpace::createWheelConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new WheelConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new GearRackConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<CouplingConnection> ComponentSpace::createCouplingConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new CouplingConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<CamConnection> ComponentSpace::createCamConnectionFromXml(DOMElement* element, bool lenient) {
+    return insertNew(connections, new CamConnection(TrackedRef<MetaObject>(this), element, lenient),
+                     LastConnectionKind);
+}
+
+TrackedRef<Element> ComponentSpace::getElement(const std::string& id) const { return findById(elements, id); }
+
+TrackedRef<Coupling> ComponentSpace::getCoupling(const std::string& id) const { return findById(couplings, id); }
+
+void ComponentSpace::getElements(RefList<Element>& out) const { copyEntries(elements, out); }
+
+void ComponentSpace::getCouplings(RefList<Coupling>& out) const { copyEntries(couplings, out); }
+
+void ComponentSpace::getConnections(RefList<Connection>& out) const { copyEntries(connections, out); }
+
+int ComponentSpace::removeElement(TrackedRef<Element> element) {
+    if (element) element->releaseParts();
+    return eraseEntries(elements, element);
+}
+
+int ComponentSpace::removeCoupling(TrackedRef<Coupling> coupling) {
+    if (coupling) {
+        if (TrackedRef<CouplingPoint> point = coupling->getPointRef()) point->releasePosition();
+        if (TrackedRef<CouplingLine> line = coupling->getLineRef()) {
+            if (TrackedRef<Param> offset = line->getOffsetRef()) offset->releaseScalar();
+            if (TrackedRef<Param> direction = line->getDirectionRef()) direction->releaseScalar();
+        }
+    }
+    return eraseEntries(couplings, coupling);
+}
+
+int ComponentSpace::removeConnection(TrackedRef<Connection> connection) {
+    return eraseEntries(connections, connection);
+}
+
 TrackedRef<Scalar> ComponentSpace::getScalar(const std::string& id) const {
     for (const TrackedRef<Scalar>& entry : scalars)
         if (entry && entry->getId() == id) return TrackedRef<Scalar>(entry);
@@ -140,7 +367,7 @@ int ComponentSpace::readXml(DOMElement* element, bool lenient) {
     return xmlReadError;
 }
 
-int ComponentSpace::writeXml(DOMElement* parentElement, bool) {
+int ComponentSpace::writeXml(DOMElement* parentElement, bool lenient) {
     XMLHandler* handler = findXMLHandler(*this);
     DOMElement* element = nullptr;
     if (xmlWriteError == 0)
@@ -155,9 +382,15 @@ int ComponentSpace::writeXml(DOMElement* parentElement, bool) {
     if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("Scalars", section, handler, element);
     for (const TrackedRef<Scalar>& scalar : scalars)
         if (xmlWriteError == 0 && scalar) scalar->writeXml(section);
-    // Elements, couplings and connections write themselves into these sections with their classes.
-    for (const char* name : {"Elements", "Couplings", "Connections"})
-        if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement(name, section, handler, element);
+    if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("Elements", section, handler, element);
+    for (const TrackedRef<Element>& listed : elements)
+        if (xmlWriteError == 0 && listed) listed->writeXml(section, lenient);
+    if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("Couplings", section, handler, element);
+    for (const TrackedRef<Coupling>& listed : couplings)
+        if (xmlWriteError == 0 && listed) listed->writeXml(section, lenient);
+    if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("Connections", section, handler, element);
+    for (const TrackedRef<Connection>& listed : connections)
+        if (xmlWriteError == 0 && listed) listed->writeXml(section, lenient);
     return xmlWriteError;
 }
 

@@ -25,8 +25,29 @@ class Scalar;
 class Point;
 class Param;
 class Element;
+class Bar;
+class LinearDriver;
+class Spring;
+class ForceArrow;
 class Coupling;
+class SwivelJoint;
+class SlidingJoint;
+class RigidJoint;
+class Wheel;
+class Camdisc;
+class PointRepresentation;
 class Connection;
+class PointBarStopper;
+class PointConnection;
+class LineConnection;
+class WheelConnection;
+class GearRackConnection;
+class CouplingConnection;
+class CamConnection;
+class ElementPoint;
+class CouplingPoint;
+class ElementLine;
+class CouplingLine;
 
 class ComponentSpace : public MetaObject {
 public:
@@ -54,11 +75,74 @@ public:
     TrackedRef<Position> createPositionFromXml(DOMElement* element, bool lenient);
     TrackedRef<Scalar> createScalarFromXml(DOMElement* element, bool lenient);
 
+    // Elements and couplings from values, inserted by kind (see insertGrouped); the classes say
+    // what the arguments mean (model/LineSegElement.h, model/Coupling.h).
+    TrackedRef<Bar> createBar(const std::string& id, double x1, double y1, double x2, double y2);
+    TrackedRef<SwivelJoint> createSwivelJoint(const std::string& id, double x, double y);
+    TrackedRef<SlidingJoint> createSlidingJoint(const std::string& id, double x, double y);
+    TrackedRef<RigidJoint> createRigidJoint(const std::string& id, double x, double y);
+    // The same from their file elements; the object is listed also when reading failed.
+    TrackedRef<Bar> createBarFromXml(DOMElement* element, bool lenient);
+    TrackedRef<LinearDriver> createLinearDriverFromXml(DOMElement* element, bool lenient);
+    TrackedRef<Spring> createSpringFromXml(DOMElement* element, bool lenient);
+    TrackedRef<ForceArrow> createForceArrowFromXml(DOMElement* element, bool lenient);
+    TrackedRef<SwivelJoint> createSwivelJointFromXml(DOMElement* element, bool lenient);
+    TrackedRef<SlidingJoint> createSlidingJointFromXml(DOMElement* element, bool lenient);
+    TrackedRef<RigidJoint> createRigidJointFromXml(DOMElement* element, bool lenient);
+    // Wheels (model/Wheel.h) from values and from file elements; cam discs and point
+    // representations from file elements only.
+    TrackedRef<Wheel> createWheel(const std::string& id, double x, double y, double radius);
+    TrackedRef<Wheel> createWheelFromXml(DOMElement* element, bool lenient);
+    TrackedRef<Camdisc> createCamdiscFromXml(DOMElement* element, bool lenient);
+    TrackedRef<PointRepresentation> createPointRepresentationFromXml(DOMElement* element, bool lenient);
+    // Connections (model/Connection.h) between parts of this space, inserted by kind; the two
+    // ends become the connection's first and second end in this order. direction: 0 the wheels
+    // turn the same way, 1 in different directions.
+    TrackedRef<PointConnection> createPointConnection(const std::string& id,
+                                                      const TrackedRef<ElementPoint>& elementPoint,
+                                                      const TrackedRef<CouplingPoint>& couplingPoint);
+    TrackedRef<LineConnection> createLineConnection(const std::string& id, const TrackedRef<ElementLine>& elementLine,
+                                                    const TrackedRef<CouplingLine>& couplingLine);
+    TrackedRef<WheelConnection> createWheelConnection(const std::string& id, const TrackedRef<Wheel>& wheel1,
+                                                      const TrackedRef<Wheel>& wheel2, int direction);
+    TrackedRef<CouplingConnection> createCouplingConnection(const std::string& id,
+                                                            const TrackedRef<Coupling>& coupling1,
+                                                            const TrackedRef<Coupling>& coupling2);
+    TrackedRef<GearRackConnection> createGearRackConnection(const std::string& id, const TrackedRef<Wheel>& wheel,
+                                                            const TrackedRef<Bar>& bar);
+    // The same from their file elements, read after every element and coupling of the space;
+    // the connection is listed also when reading failed.
+    TrackedRef<PointBarStopper> createPointBarStopperFromXml(DOMElement* element, bool lenient);
+    TrackedRef<PointConnection> createPointConnectionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<LineConnection> createLineConnectionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<WheelConnection> createWheelConnectionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<GearRackConnection> createGearRackConnectionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<CouplingConnection> createCouplingConnectionFromXml(DOMElement* element, bool lenient);
+    TrackedRef<CamConnection> createCamConnectionFromXml(DOMElement* element, bool lenient);
+
     // The first listed scalar with that id; empty when there is none.
     TrackedRef<Scalar> getScalar(const std::string& id) const;
+    // The first listed element (coupling) with that id; empty when there is none.
+    TrackedRef<Element> getElement(const std::string& id) const;
+    TrackedRef<Coupling> getCoupling(const std::string& id) const;
+    // Replace the list by copies of the entries, in list order; each reads null once its object
+    // is deleted.
+    void getElements(RefList<Element>& out) const;
+    void getCouplings(RefList<Coupling>& out) const;
+    void getConnections(RefList<Connection>& out) const;
     // Erases every entry of the scalar from the list and gives its number; the reference passed
     // in is released. Called by the scalar's destructor and when a parameter gives its value back.
     int removeScalar(TrackedRef<Scalar> scalar);
+    // Called by the element's destructor: its releaseParts, then its entries leave the list.
+    // Gives its number; the reference passed in is released.
+    int removeElement(TrackedRef<Element> element);
+    // Called by the coupling's destructor: its point gives back its position and its line's
+    // parameters their scalars, then its entries leave the list. Gives its number; the
+    // reference passed in is released.
+    int removeCoupling(TrackedRef<Coupling> coupling);
+    // Called by the connection's destructor: its entries leave the list. Gives its number; the
+    // reference passed in is released.
+    int removeConnection(TrackedRef<Connection> connection);
 
     // The space type, "planar" unless read otherwise.
     std::string getType() const { return type; }

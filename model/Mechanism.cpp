@@ -3,6 +3,10 @@
 
 #include "model/ComponentSpaceManager.h"
 #include "model/ModelNamespaces.h"
+#include "model/extras/Animations.h"
+#include "model/extras/PhysicManager.h"
+#include "model/extras/Simulations.h"
+#include "model/extras/SourceDescriptionManager.h"
 
 #include <xercesc/dom/DOM.hpp>
 
@@ -44,6 +48,44 @@ TrackedRef<COMPONENTSPACES::ComponentSpaceManager> Mechanism::createComponentSpa
     return getComponentSpaceManager();
 }
 
+TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager> Mechanism::createSourceDescriptionManagerFromXml(
+    DOMElement* root, bool lenient) {
+    if (!sourceDescriptionManager)
+        sourceDescriptionManager.set(
+            new SOURCEDESCRIPTION::SourceDescriptionManager(TrackedRef<MetaObject>(this), root, lenient));
+    return TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager>(sourceDescriptionManager);
+}
+
+TrackedRef<ANIMATIONS::AnimationManager> Mechanism::getAnimationManager() const {
+    return TrackedRef<ANIMATIONS::AnimationManager>(animationManager);
+}
+
+TrackedRef<ANIMATIONS::AnimationManager> Mechanism::obtainAnimationManager() {
+    if (!animationManager) animationManager.set(new ANIMATIONS::AnimationManager(TrackedRef<MetaObject>(this)));
+    return getAnimationManager();
+}
+
+TrackedRef<ANIMATIONS::AnimationManager> Mechanism::createAnimationManagerFromXml(DOMElement* root, bool lenient) {
+    if (!animationManager)
+        animationManager.set(new ANIMATIONS::AnimationManager(TrackedRef<MetaObject>(this), root, lenient));
+    return getAnimationManager();
+}
+
+TrackedRef<SIMULATIONS::SimulationManager> Mechanism::getSimulationManager() const {
+    return TrackedRef<SIMULATIONS::SimulationManager>(simulationManager);
+}
+
+TrackedRef<SIMULATIONS::SimulationManager> Mechanism::createSimulationManagerFromXml(DOMElement* root, bool lenient) {
+    if (!simulationManager)
+        simulationManager.set(new SIMULATIONS::SimulationManager(TrackedRef<MetaObject>(this), root, lenient));
+    return getSimulationManager();
+}
+
+TrackedRef<PHYSICS::PhysicManager> Mechanism::createPhysicManagerFromXml(DOMElement* root, bool lenient) {
+    if (!physicManager) physicManager.set(new PHYSICS::PhysicManager(TrackedRef<MetaObject>(this), root, lenient));
+    return TrackedRef<PHYSICS::PhysicManager>(physicManager);
+}
+
 int Mechanism::readFile(const std::string& fileName, const std::string& schemaLocation, bool lenient) {
     // Each read starts clear: a failure of an earlier read must not make this one fail unseen.
     xmlReadError = 0;
@@ -75,6 +117,14 @@ int Mechanism::readRoot(DOMElement* root, bool lenient) {
     DOMElement* section = nullptr;
     if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "ComponentSpaces", section) == 0)
         createComponentSpaceManagerFromXml(root, lenient);
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "SourceDescription", section) == 0)
+        createSourceDescriptionManagerFromXml(root, lenient);
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Animations", section) == 0)
+        createAnimationManagerFromXml(root, lenient);
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Simulations", section) == 0)
+        createSimulationManagerFromXml(root, lenient);
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Physics", section) == 0)
+        createPhysicManagerFromXml(root, lenient);
     return xmlReadError;
 }
 
@@ -117,9 +167,13 @@ int Mechanism::buildDocument(bool lenient) {
     if (xmlWriteError == 0) xmlWriteError = XMLHandler::setIntAttribute(root, "zvklib_MecID", number);
 
     // Sections in the order Shapes, SourceDescription, ComponentSpaces, Animations, Simulations,
-    // each only when its manager exists (so far only the component spaces have one).
+    // each only when its manager exists. The physics has no writer: its section is read only.
+    if (xmlWriteError == 0 && sourceDescriptionManager)
+        xmlWriteError = sourceDescriptionManager->writeXml(root, lenient);
     if (xmlWriteError == 0 && componentSpaceManager)
         xmlWriteError = componentSpaceManager->writeXml(root, lenient);
+    if (xmlWriteError == 0 && animationManager) xmlWriteError = animationManager->writeXml(root, lenient);
+    if (xmlWriteError == 0 && simulationManager) xmlWriteError = simulationManager->writeXml(root, lenient);
     return xmlWriteError;
 }
 

@@ -4,8 +4,9 @@
 // (".zvkm"). It owns one manager per section of the file and the XMLHandler through which the
 // file is parsed and written. Reading hands the root element to the managers' constructors;
 // writing builds the root with its attributes and lets each existing manager write its section.
-// The managers of the shapes, animations, simulations, physics and source description are
-// held here but made and called only by the code of those sections.
+// The managers of the animations, simulations, physics and source description live in
+// model/extras (kelo_model_extras, linked both ways with this library); the shapes' manager is
+// held here but not made yet.
 #pragma once
 
 #include <memory>
@@ -41,6 +42,23 @@ public:
     // yet; an existing manager is kept and its section skipped. Gives a reference to the manager.
     TrackedRef<COMPONENTSPACES::ComponentSpaceManager> createComponentSpaceManagerFromXml(DOMElement* root,
                                                                                        bool lenient);
+    // The same for the source description and the physics, which exist only when read from a
+    // file; with an existing manager the root is not looked at, so this is also their getter.
+    TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager> createSourceDescriptionManagerFromXml(DOMElement* root,
+                                                                                               bool lenient);
+    TrackedRef<PHYSICS::PhysicManager> createPhysicManagerFromXml(DOMElement* root, bool lenient);
+
+    bool hasAnimationManager() const { return bool(animationManager); }
+    // A new reference copied from the owning link; null when there is no manager.
+    TrackedRef<ANIMATIONS::AnimationManager> getAnimationManager() const;
+    // Makes an empty manager first when there is none (for recording), then gives a reference.
+    TrackedRef<ANIMATIONS::AnimationManager> obtainAnimationManager();
+    // As for the component spaces: builds the manager from the root element when there is none.
+    TrackedRef<ANIMATIONS::AnimationManager> createAnimationManagerFromXml(DOMElement* root, bool lenient);
+    // The simulations exist only when read from a file; nothing else makes them.
+    bool hasSimulationManager() const { return bool(simulationManager); }
+    TrackedRef<SIMULATIONS::SimulationManager> getSimulationManager() const;
+    TrackedRef<SIMULATIONS::SimulationManager> createSimulationManagerFromXml(DOMElement* root, bool lenient);
 
     // "xsi:schemaLocation" of the document, e.g. "urn:kelo:zvkm:mechanism mechanism.xsd".
     void setSchemaLocation(const std::string& location) { schemaLocation = location; }

@@ -19,6 +19,10 @@ constexpr const char* kSourceDescriptionNamespace = "urn:kelo:zvkm:sourcedescrip
 // in "xsi:schemaLocation" by this plain file name; the parser maps it to the local copy.
 constexpr const char* kMechanismSchemaFile = "mechanism.xsd";
 constexpr const char* kComponentSpacesSchemaFile = "componentspaces.xsd";
+constexpr const char* kAnimationsSchemaFile = "animations.xsd";
+constexpr const char* kSimulationsSchemaFile = "simulations.xsd";
+constexpr const char* kPhysicsSchemaFile = "physics.xsd";
+constexpr const char* kSourceDescriptionSchemaFile = "sourcedescription.xsd";
 
 // The XML Schema instance namespace that "xmlns:xsi" declares.
 constexpr const char* kSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";

@@ -5,6 +5,8 @@
 // comes back bit for bit.
 #include "model/ComponentSpace.h"
 
+#include "model/Coupling.h"
+#include "model/Element.h"
 #include "model/Line.h"
 #include "model/Param.h"
 #include "model/Point.h"
@@ -112,4 +114,65 @@ TEST_F(ComponentSpaceRoundTripTest, SixDigitNumbersStillRead) {
     TrackedRef<Position> position = refCast<Position>(findChildById(*oldSpace, "pos1"));
     EXPECT_EQ(position->getX(), 123457);
     EXPECT_EQ(position->getY(), 1.23457e+06);
+}
+
+// Elements and couplings listed against their kind order read in file order per kind and are
+// written grouped by kind (bars, drivers, springs, force arrows; swivel, sliding, rigid); what
+// they write is valid and reads back to the same bytes.
+TEST_F(ComponentSpaceRoundTripTest, ElementsAndCouplingsWriteGroupedByKindAndReadBack) {
+    auto lineSeg = [](const std::string& tag, const std::string& id, const std::string& extra) {
+        return "<" + tag + " id=\"" + id + "\" fixed=\"false\">"
+               "<Point id=\"" + id + ".pt1\" posRef=\"pos1\" fixed=\"false\"/>"
+               "<Point id=\"" + id + ".pt2\" posRef=\"pos2\" fixed=\"true\"/>"
+               "<Line id=\"" + id + ".line\" fixed=\"false\"><Param id=\"" + id + ".line.dir\" scalarRef=\"s1\" "
+               "fixed=\"false\"/><Param id=\"" + id + ".line.offs\" scalarRef=\"s2\" fixed=\"false\"/></Line>"
+               "<Param id=\"" + id + ".length\" scalarRef=\"s3\" fixed=\"false\"/>" + extra + "</" + tag + ">";
+    };
+    auto joint = [](const std::string& tag, const std::string& id) {
+        return "<" + tag + " id=\"" + id + "\" fixed=\"true\"><Point id=\"" + id + ".pt\" posRef=\"pos1\" fixed=\"false\"/>"
+               "<Line id=\"" + id + ".line\" fixed=\"false\"><Param id=\"" + id + ".line.dir\" scalarRef=\"s2\" "
+               "fixed=\"false\"/><Param id=\"" + id + ".line.offs\" scalarRef=\"s2\" fixed=\"false\"/></Line></" + tag + ">";
+    };
+    const std::string limits = "<Param id=\"d1.lmin\" scalarRef=\"s3\" fixed=\"false\"/>"
+                               "<Param id=\"d1.lmax\" scalarRef=\"s3\" fixed=\"false\"/>";
+    kelo::test::writeFile(
+        "shuffled.zvkm",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+        "<Mechanism xmlns=\"urn:kelo:zvkm:mechanism\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"urn:kelo:zvkm:mechanism mechanism.xsd\" zvklib_MecID=\"3\">"
+        "<ComponentSpaces xmlns=\"urn:kelo:zvkm:componentspaces\"><ComponentSpace id=\"cspace1\" type=\"planar\">"
+        "<Couplings>" + joint("RigidJoint", "rgj1") + joint("SlidingJoint", "slj2") + joint("SwivelJoint", "swj3") +
+        joint("SwivelJoint", "swj4") + "</Couplings>"
+        "<Elements>" + lineSeg("ForceArrow", "fa1", "") + lineSeg("Spring", "sp1", "") +
+        lineSeg("LinearDriver", "d1", limits) + lineSeg("Bar", "b2", "") + lineSeg("Bar", "b1", "") + "</Elements>"
+        "<Connections/>"
+        "<Positions><Position id=\"pos1\" x=\"0\" y=\"0\"/><Position id=\"pos2\" x=\"3\" y=\"4\"/></Positions>"
+        "<Scalars><Scalar id=\"s1\" value=\"0.9272952180016122\"/><Scalar id=\"s2\" value=\"0\"/>"
+        "<Scalar id=\"s3\" value=\"5\"/></Scalars>"
+        "</ComponentSpace></ComponentSpaces></Mechanism>\n");
+    Mechanism shuffled("mech");
+    shuffled.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
+    ASSERT_EQ(shuffled.readFile("shuffled.zvkm", kMechanismSchemaFile, false), 0);
+    TrackedRef<ComponentSpace> read = shuffled.getComponentSpaceManager()->getComponentSpace("cspace1");
+    RefList<Element> elements;
+    read->getElements(elements);
+    RefList<Coupling> couplings;
+    read->getCouplings(couplings);
+    std::string order;
+    for (const TrackedRef<Element>& element : elements) order += element->getId() + " ";
+    for (const TrackedRef<Coupling>& coupling : couplings) order += coupling->getId() + " ";
+    EXPECT_EQ(order, "b2 b1 d1 sp1 fa1 swj3 swj4 slj2 rgj1 ");
+
+    ASSERT_EQ(shuffled.writeFile("first.zvkm", false), 0);
+    const std::string first = kelo::test::readFile("first.zvkm");
+    if (kelo::test::haveProgram("xmllint")) {
+        const auto check = kelo::test::runProgram(
+            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "first.zvkm"});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+    }
+    Mechanism back("mech");
+    back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
+    ASSERT_EQ(back.readFile("first.zvkm", kMechanismSchemaFile, false), 0);
+    ASSERT_EQ(back.writeFile("second.zvkm", false), 0);
+    EXPECT_EQ(kelo::test::readFile("second.zvkm"), first);
 }

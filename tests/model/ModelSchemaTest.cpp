@@ -1,8 +1,8 @@
 // tests/model/ModelSchemaTest.cpp
 //
 // The schema set of the model file, applied by the parser: a file holding every kind of
-// component-space member validates, and each fault planted in it is found. The classes of
-// elements, couplings and connections come later; their file form is fixed here already.
+// component-space member validates, and each fault planted in it is found. The files are
+// written by hand, so the schema is checked apart from the writers.
 #include "model/XMLHandler.h"
 
 #include "model/ModelNamespaces.h"
