@@ -1,9 +1,12 @@
-// Reading and writing a model file of 10,000 component-space members (5,000 positions, 5,000
-// scalars in one component space), set against xmllint validating the same file against the
-// same schema, in the same run. Reading includes making the Mechanism and validating against
-// the schema, not deleting the model afterwards; writing builds the document and replaces the
-// file. Each figure carries the file size as bytes processed, so the library prints MB/s; the
-// lines printed last give the ratios.
+// Reading and writing model files, set against xmllint validating the same file against the
+// same schema, in the same run. The first file holds 10,000 component-space members (5,000
+// positions, 5,000 scalars in one component space); the second 10,000 members that are bars and
+// swivel joints, whose points and parameters name their positions and scalars by id, so reading
+// it looks every one of them up. The second is also read at 2,500 and 40,000 members, to show
+// that reading grows in proportion to the members. Reading includes making the Mechanism and
+// validating against the schema, not deleting the model afterwards; writing builds the document
+// and replaces the file. Each figure carries the file size as bytes processed, so the library
+// prints MB/s; the lines printed last give the ratios.
 #include "model/ComponentSpace.h"
 #include "model/ComponentSpaceManager.h"
 #include "model/Mechanism.h"
@@ -18,10 +21,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +34,8 @@ namespace {
 
 using namespace VARNSDK;
 
-constexpr int kMembers = 10000;   // half positions, half scalars
+constexpr int kMembers = 10000;          // half positions, half scalars
+constexpr int kLinkageMembers = 10000;   // half bars, half swivel joints
 
 const std::string kSchemaDirectory = std::string(KELO_SOURCE_DIR) + "/model/schema";
 
@@ -47,6 +53,8 @@ struct BenchFiles {
         model = dir + "/members.zvkm";
         rewritten = dir + "/rewritten.zvkm";
     }
+    // The file of bars and swivel joints of that many members.
+    std::string linkage(int members) const { return dir + "/linkage-" + std::to_string(members) + ".zvkm"; }
     ~BenchFiles() {
         boost::system::error_code ignored;
         boost::filesystem::remove_all(dir, ignored);
@@ -58,23 +66,44 @@ BenchFiles& files() {
     return instance;
 }
 
-// The mechanism the benchmarks share: coordinates and values that need all 17 digits, so the
-// number formatting does its full work.
+// A mechanism with one component space, which fill fills.
+std::unique_ptr<Mechanism> newModel(const std::function<void(COMPONENTSPACES::ComponentSpace&)>& fill) {
+    XMLHandler::setDefaultSchemaDirectory(kSchemaDirectory);
+    auto built = std::make_unique<Mechanism>("bench");
+    built->setStringField(kMechanismNamespace);
+    built->setSchemaLocation(std::string(kMechanismNamespace) + " " + kMechanismSchemaFile);
+    auto manager = built->obtainComponentSpaceManager();
+    manager->setNamespace(kComponentSpacesNamespace);
+    fill(*manager->createComponentSpace("space"));
+    return built;
+}
+
+// The positions and scalars the benchmarks share: coordinates and values that need all 17
+// digits, so the number formatting does its full work. Never deleted.
 Mechanism& model() {
-    static Mechanism* mechanism = [] {
-        XMLHandler::setDefaultSchemaDirectory(kSchemaDirectory);
-        auto* built = new Mechanism("bench");
-        built->setStringField(kMechanismNamespace);
-        built->setSchemaLocation(std::string(kMechanismNamespace) + " " + kMechanismSchemaFile);
-        auto manager = built->obtainComponentSpaceManager();
-        manager->setNamespace(kComponentSpacesNamespace);
-        auto space = manager->createComponentSpace("space");
+    static Mechanism* mechanism = newModel([](COMPONENTSPACES::ComponentSpace& space) {
         for (int i = 0; i < kMembers / 2; ++i) {
-            space->createPosition("", {}, i / 3.0, -i * 0.1);
-            space->createScalar("", {}, 1.0 / (i + 7));
+            space.createPosition("", {}, i / 3.0, -i * 0.1);
+            space.createScalar("", {}, 1.0 / (i + 7));
         }
-        return built;
-    }();
+    }).release();
+    return *mechanism;
+}
+
+// Bars and swivel joints, half each, at coordinates that need all 17 digits. A bar makes two
+// positions and three scalars (line direction and offset, length), a joint one position and two.
+std::unique_ptr<Mechanism> newLinkage(int members) {
+    return newModel([members](COMPONENTSPACES::ComponentSpace& space) {
+        for (int i = 0; i < members / 2; ++i) {
+            space.createBar("", i / 3.0, -i * 0.1, i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
+            space.createSwivelJoint("", i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
+        }
+    });
+}
+
+// The bars and joints the writing benchmark writes. Never deleted.
+Mechanism& linkage() {
+    static Mechanism* mechanism = newLinkage(kLinkageMembers).release();
     return *mechanism;
 }
 
@@ -91,26 +120,44 @@ std::string fileBytes(const std::string& path) {
     return bytes.str();
 }
 
-// The model file, written once by the model itself. It is read back and written again once
-// before any timing, so a reader that drops members cannot pass for a fast one.
-const std::string& modelFile() {
-    static const bool checked = [] {
-        if (model().writeFile(files().model, false) != 0) return false;
+// Writes the model's file and gives its path. It is read back and written again once before
+// any timing, so a reader that drops members cannot pass for a fast one.
+std::string writeChecked(Mechanism& model, const std::string& file) {
+    bool checked = model.writeFile(file, false) == 0;
+    if (checked) {
         Mechanism back("check");
-        return back.readFile(files().model, kMechanismSchemaFile, false) == 0 &&
-               back.writeFile(files().rewritten, false) == 0 &&
-               fileBytes(files().rewritten) == fileBytes(files().model);
-    }();
+        checked = back.readFile(file, kMechanismSchemaFile, false) == 0 &&
+                  back.writeFile(files().rewritten, false) == 0 && fileBytes(files().rewritten) == fileBytes(file);
+    }
     if (!checked) {
-        std::fprintf(stderr, "ERROR: the model file %s does not read back as written\n",
-                     files().model.c_str());
+        std::fprintf(stderr, "ERROR: the model file %s does not read back as written\n", file.c_str());
         std::exit(1);
     }
-    return files().model;
+    return file;
 }
 
-void BM_ReadModelFile(benchmark::State& state) {
-    const std::string& file = modelFile();
+// The model file, written once by the model itself.
+const std::string& modelFile() {
+    static const std::string file = writeChecked(model(), files().model);
+    return file;
+}
+
+// The file of bars and joints of that many members, written once; only the writing
+// benchmark's model is kept.
+const std::string& linkageFile(int members) {
+    static std::map<int, std::string> written;
+    auto found = written.find(members);
+    if (found == written.end()) {
+        const std::string file = files().linkage(members);
+        found = written.emplace(members, members == kLinkageMembers ? writeChecked(linkage(), file)
+                                                                    : writeChecked(*newLinkage(members), file))
+                    .first;
+    }
+    return found->second;
+}
+
+// Reads the file into a new Mechanism per iteration.
+void readEach(benchmark::State& state, const std::string& file) {
     for (auto _ : state) {
         auto mechanism = std::make_unique<Mechanism>("read");
         if (mechanism->readFile(file, kMechanismSchemaFile, false) != 0) {
@@ -125,8 +172,12 @@ void BM_ReadModelFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileSize(file));
 }
 
-void BM_WriteModelFile(benchmark::State& state) {
-    Mechanism& mechanism = model();
+void BM_ReadModelFile(benchmark::State& state) { readEach(state, modelFile()); }
+// The argument is the number of members.
+void BM_ReadBarsAndJoints(benchmark::State& state) { readEach(state, linkageFile(int(state.range(0)))); }
+
+// Writes the mechanism's file once per iteration.
+void writeEach(benchmark::State& state, Mechanism& mechanism) {
     for (auto _ : state) {
         if (mechanism.writeFile(files().rewritten, false) != 0) {
             state.SkipWithError("the model file was not written");
@@ -136,25 +187,36 @@ void BM_WriteModelFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileSize(files().rewritten));
 }
 
+void BM_WriteModelFile(benchmark::State& state) { writeEach(state, model()); }
+void BM_WriteBarsAndJoints(benchmark::State& state) {
+    linkageFile(kLinkageMembers);   // checks that the model reads back as written
+    writeEach(state, linkage());
+}
+
 // xmllint --noout --schema <schema> <file>, started with an argument vector, output discarded.
+// Spawned, not forked: a fork marks every page of this process (gigabytes once the large files
+// have been read) copy-on-write, which costs xmllint the copying of the page tables and the
+// next reading a fault on every page of the heap it reuses.
 int runXmllint(const std::string& schema, const std::string& file) {
     std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("xmllint", "xmllint", "--noout", "--schema", schema.c_str(), file.c_str(), nullptr);
-        _exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string arguments[] = {"xmllint", "--noout", "--schema", schema, file};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(),
+                    arguments[4].data(), nullptr};
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, "xmllint", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_Xmllint(benchmark::State& state) {
-    const std::string& file = modelFile();
+// Validates the file with xmllint once per iteration.
+void xmllintEach(benchmark::State& state, const std::string& file) {
     const std::string schema = kSchemaDirectory + "/" + kMechanismSchemaFile;
     for (auto _ : state) {
         if (runXmllint(schema, file) != 0) {
@@ -165,7 +227,14 @@ void BM_Xmllint(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * fileSize(file));
 }
 
-// Prints, after the usual table, reading against xmllint and writing against reading. With
+void BM_Xmllint(benchmark::State& state) { xmllintEach(state, modelFile()); }
+void BM_XmllintBarsAndJoints(benchmark::State& state) { xmllintEach(state, linkageFile(kLinkageMembers)); }
+
+// The sizes at which the file of bars and joints is read, to show reading in proportion to them.
+const int kLinkageSizes[] = {2500, kLinkageMembers, 40000};
+
+// Prints, after the usual table, reading against xmllint and writing against reading for both
+// files, and the reading time per member of the bars and joints at each size. With
 // --benchmark_repetitions the median stands for a benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -174,7 +243,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)
                 times_[name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
@@ -184,20 +254,38 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const long bytes = fileSize(files().model);
-        std::printf("\nmodel file: %d members, %ld bytes\n", kMembers, bytes);
-        const char* names[] = {"BM_ReadModelFile", "BM_WriteModelFile", "BM_Xmllint"};
-        for (const char* name : names)
-            if (times_.count(name))
-                std::printf("%-18s %10.2f ms %8.1f MB/s\n", name, times_[name],
-                            bytes / 1e6 / (times_[name] / 1e3));
-        if (times_.count("BM_ReadModelFile") && times_.count("BM_Xmllint"))
-            std::printf("read / xmllint:  %.2f\n", times_["BM_ReadModelFile"] / times_["BM_Xmllint"]);
-        if (times_.count("BM_WriteModelFile") && times_.count("BM_ReadModelFile"))
-            std::printf("write / read:    %.2f\n", times_["BM_WriteModelFile"] / times_["BM_ReadModelFile"]);
+        const std::string linkageRead = "BM_ReadBarsAndJoints/" + std::to_string(kLinkageMembers);
+        printFile("model file", kMembers, files().model, "BM_ReadModelFile", "BM_WriteModelFile", "BM_Xmllint");
+        printFile("bars and joints", kLinkageMembers, files().linkage(kLinkageMembers), linkageRead,
+                  "BM_WriteBarsAndJoints", "BM_XmllintBarsAndJoints");
+        bool headed = false;
+        for (int members : kLinkageSizes) {
+            const std::string name = "BM_ReadBarsAndJoints/" + std::to_string(members);
+            if (times_.count(name) == 0) continue;
+            if (!headed) std::printf("\nreading bars and joints:\n");
+            headed = true;
+            std::printf("%6d members %10ld bytes %10.2f ms %8.2f us per member\n", members,
+                        fileSize(files().linkage(members)), times_[name], times_[name] * 1e3 / members);
+        }
     }
 
 private:
+    // The times and MB/s of one file's three benchmarks and the two ratios, of those that ran.
+    void printFile(const char* title, int members, const std::string& file, const std::string& read,
+                   const std::string& write, const std::string& xmllint) {
+        if (!times_.count(read) && !times_.count(write) && !times_.count(xmllint)) return;
+        const long bytes = fileSize(file);
+        std::printf("\n%s: %d members, %ld bytes\n", title, members, bytes);
+        for (const std::string& name : {read, write, xmllint})
+            if (times_.count(name))
+                std::printf("%-26s %10.2f ms %8.1f MB/s\n", name.c_str(), times_[name],
+                            bytes / 1e6 / (times_[name] / 1e3));
+        if (times_.count(read) && times_.count(xmllint))
+            std::printf("read / xmllint:  %.2f\n", times_[read] / times_[xmllint]);
+        if (times_.count(write) && times_.count(read))
+            std::printf("write / read:    %.2f\n", times_[write] / times_[read]);
+    }
+
     std::map<std::string, double> times_;     // milliseconds, per benchmark
     std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
@@ -208,6 +296,14 @@ private:
 BENCHMARK(BM_ReadModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Xmllint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadBarsAndJoints)
+    ->Apply([](benchmark::internal::Benchmark* bench) {
+        for (int members : kLinkageSizes) bench->Arg(members);
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteBarsAndJoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmllintBarsAndJoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

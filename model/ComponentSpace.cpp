@@ -14,6 +14,7 @@
 #include "model/Scalar.h"
 #include "model/Wheel.h"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -104,10 +105,15 @@ void copyEntries(const std::list<TrackedRef<T>>& list, RefList<T>& out) {
 
 // Erases every entry of the object from the list, releases the reference and gives the
 // object's number (0 for an empty reference).
+// The factories list each object once, so the search ends at its entry; a space deleting its
+// objects first entry first then finds each at once, not at the end of a walk through the list.
 template <class T>
 int eraseEntries(std::list<TrackedRef<T>>& list, TrackedRef<T>& object) {
     const int removedNumber = object ? object->getNumber() : 0;
-    list.remove_if([&](const TrackedRef<T>& entry) { return entry.getObject() == object.getObject(); });
+    const MetaObject* target = object.getObject();
+    const auto entry =
+        std::find_if(list.begin(), list.end(), [&](const TrackedRef<T>& listed) { return listed.getObject() == target; });
+    if (entry != list.end()) list.erase(entry);
     object.release();
     return removedNumber;
 }
@@ -150,25 +156,26 @@ void ComponentSpace::forEachChild(const std::function<bool(const TrackedRefBase&
     visitList(positions, visit);
 }
 
+TrackedRef<MetaObject> ComponentSpace::findChild(const std::string& childId) const {
+    const TrackedRef<Position>* entry = positionIndex.find(childId);
+    return entry ? TrackedRef<MetaObject>(*entry) : TrackedRef<MetaObject>();
+}
+
 TrackedRef<Position> ComponentSpace::createPosition(const std::string& id, const TrackedRef<Point>& owner, double x,
                                                     double y) {
-    positions.emplace_back(new Position(TrackedRef<MetaObject>(this), id, owner, x, y));
-    return TrackedRef<Position>(positions.back());
+    return TrackedRef<Position>(positionIndex.append(new Position(TrackedRef<MetaObject>(this), id, owner, x, y)));
 }
 
 TrackedRef<Scalar> ComponentSpace::createScalar(const std::string& id, const TrackedRef<Param>& owner, double value) {
-    scalars.emplace_back(new Scalar(TrackedRef<MetaObject>(this), id, owner, value));
-    return TrackedRef<Scalar>(scalars.back());
+    return TrackedRef<Scalar>(scalarIndex.append(new Scalar(TrackedRef<MetaObject>(this), id, owner, value)));
 }
 
 TrackedRef<Position> ComponentSpace::createPositionFromXml(DOMElement* element, bool lenient) {
-    positions.emplace_back(new Position(element, TrackedRef<MetaObject>(this), lenient));
-    return TrackedRef<Position>(positions.back());
+    return TrackedRef<Position>(positionIndex.append(new Position(element, TrackedRef<MetaObject>(this), lenient)));
 }
 
 TrackedRef<Scalar> ComponentSpace::createScalarFromXml(DOMElement* element, bool lenient) {
-    scalars.emplace_back(new Scalar(element, TrackedRef<MetaObject>(this), lenient));
-    return TrackedRef<Scalar>(scalars.back());
+    return TrackedRef<Scalar>(scalarIndex.append(new Scalar(element, TrackedRef<MetaObject>(this), lenient)));
 }
 
 TrackedRef<Bar> ComponentSpace::createBar(const std::string& id, double x1, double y1, double x2, double y2) {
@@ -333,20 +340,19 @@ int ComponentSpace::removeConnection(TrackedRef<Connection> connection) {
 }
 
 TrackedRef<Scalar> ComponentSpace::getScalar(const std::string& id) const {
-    for (const TrackedRef<Scalar>& entry : scalars)
-        if (entry && entry->getId() == id) return TrackedRef<Scalar>(entry);
-    return TrackedRef<Scalar>();
+    const TrackedRef<Scalar>* entry = scalarIndex.find(id);
+    return entry ? TrackedRef<Scalar>(*entry) : TrackedRef<Scalar>();
 }
 
 int ComponentSpace::removeScalar(TrackedRef<Scalar> scalar) {
     const int removedNumber = scalar ? scalar->getNumber() : 0;
-    scalars.remove_if([&](const TrackedRef<Scalar>& entry) { return entry.getObject() == scalar.getObject(); });
+    scalarIndex.erase(scalar.getObject());
     scalar.release();
     return removedNumber;
 }
 
 void ComponentSpace::erasePosition(const MetaObject* position) {
-    positions.remove_if([&](const TrackedRef<Position>& entry) { return entry.getObject() == position; });
+    positionIndex.erase(position);
 }
 
 int ComponentSpace::readXml(DOMElement* element, bool lenient) {

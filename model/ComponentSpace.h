@@ -14,6 +14,7 @@
 #include <list>
 #include <string>
 
+#include "model/IdIndex.h"
 #include "model/MetaObject.h"
 #include "model/XMLHandler.h"
 
@@ -63,12 +64,15 @@ public:
 
     // "ComponentSpace" at every level.
     std::string getTypeName(int level = 0) const override;
-    // Visits the positions: findChildById looks points' positions up through it.
+    // Visits the positions in list order.
     void forEachChild(const std::function<bool(const TrackedRefBase&)>& visit) const override;
+    // The first listed position with that id, from the index: findChildById looks points'
+    // positions up through it.
+    TrackedRef<MetaObject> findChild(const std::string& id) const override;
 
     // Factories: each builds the object with this space as parent, appends it to its list and
     // gives a reference that reads null once the object is deleted. An empty id gives the
-    // default id ("pos" or "scalar" and the object's number).
+    // default id ("pos" or "scalar" and the object's number), never one the list already holds.
     TrackedRef<Position> createPosition(const std::string& id, const TrackedRef<Point>& owner, double x, double y);
     TrackedRef<Scalar> createScalar(const std::string& id, const TrackedRef<Param>& owner, double value);
     // The same from a "Position" or "Scalar" element; the object is listed also when reading failed.
@@ -162,6 +166,10 @@ private:
 
     RefList<Position> positions;       // first member: the child list that findChildById searches
     RefList<Scalar> scalars;
+    // Reading a file looks every position and scalar up by id, and deleting a model erases
+    // each: without an index both grow with the square of the list.
+    IdIndex<Position> positionIndex{positions};
+    IdIndex<Scalar> scalarIndex{scalars};
     OwnerList<Element> elements;       // grouped by kind, see insertGrouped
     OwnerList<Coupling> couplings;
     OwnerList<Connection> connections;
@@ -172,13 +180,18 @@ private:
 // whose kind is greater than the object's and not greater than highestKind, else at the end.
 // Objects of one kind thus stay in the order they came. Gives the new entry, which heads the
 // object's chain.
+// The grouped entries stand sorted by kind, so the place is sought from the end, back to the
+// last grouped entry of a kind not greater: a file brings its objects kind by kind, and each
+// then goes in at once instead of after a walk through the whole list.
 template <class T>
 TrackedRef<T>& insertGrouped(std::list<TrackedRef<T>>& list, T* object, int highestKind) {
     const int kind = static_cast<const MetaObject*>(object)->getKind();
-    auto place = list.begin();
-    for (; place != list.end(); ++place) {
-        const MetaObject* listed = place->getObject();
-        if (listed && listed->getKind() > kind && listed->getKind() <= highestKind) break;
+    auto place = list.end();
+    for (auto entry = list.end(); entry != list.begin();) {
+        const MetaObject* listed = (--entry)->getObject();
+        if (!listed || listed->getKind() > highestKind) continue;   // passed over, not grouped
+        if (listed->getKind() <= kind) break;
+        place = entry;
     }
     return *list.emplace(place, object);
 }

@@ -5,6 +5,7 @@
 #include "model/ModelNamespaces.h"
 #include "model/extras/Animations.h"
 #include "model/extras/PhysicManager.h"
+#include "model/extras/ShapeManager.h"
 #include "model/extras/Simulations.h"
 #include "model/extras/SourceDescriptionManager.h"
 
@@ -54,6 +55,20 @@ TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager> Mechanism::createSourceD
         sourceDescriptionManager.set(
             new SOURCEDESCRIPTION::SourceDescriptionManager(TrackedRef<MetaObject>(this), root, lenient));
     return TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager>(sourceDescriptionManager);
+}
+
+TrackedRef<SHAPES::ShapeManager> Mechanism::getShapeManager() const {
+    return TrackedRef<SHAPES::ShapeManager>(shapeManager);
+}
+
+TrackedRef<SHAPES::ShapeManager> Mechanism::obtainShapeManager() {
+    if (!shapeManager) shapeManager.set(new SHAPES::ShapeManager(TrackedRef<MetaObject>(this)));
+    return getShapeManager();
+}
+
+TrackedRef<SHAPES::ShapeManager> Mechanism::createShapeManagerFromXml(DOMElement* root, bool lenient) {
+    if (!shapeManager) shapeManager.set(new SHAPES::ShapeManager(TrackedRef<MetaObject>(this), root, lenient));
+    return getShapeManager();
 }
 
 TrackedRef<ANIMATIONS::AnimationManager> Mechanism::getAnimationManager() const {
@@ -113,12 +128,13 @@ int Mechanism::readRoot(DOMElement* root, bool lenient) {
         xmlReadError = 1;
 
     // Sections are found by name, whatever their order; only the first of each name counts.
-    // Sections whose manager class is not built yet are skipped.
     DOMElement* section = nullptr;
     if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "ComponentSpaces", section) == 0)
         createComponentSpaceManagerFromXml(root, lenient);
     if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "SourceDescription", section) == 0)
         createSourceDescriptionManagerFromXml(root, lenient);
+    if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Shapes", section) == 0)
+        createShapeManagerFromXml(root, lenient);
     if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Animations", section) == 0)
         createAnimationManagerFromXml(root, lenient);
     if (xmlReadError == 0 && XMLHandler::firstChildElement(root, "Simulations", section) == 0)
@@ -168,6 +184,7 @@ int Mechanism::buildDocument(bool lenient) {
 
     // Sections in the order Shapes, SourceDescription, ComponentSpaces, Animations, Simulations,
     // each only when its manager exists. The physics has no writer: its section is read only.
+    if (xmlWriteError == 0 && shapeManager) xmlWriteError = shapeManager->writeXml(root, lenient);
     if (xmlWriteError == 0 && sourceDescriptionManager)
         xmlWriteError = sourceDescriptionManager->writeXml(root, lenient);
     if (xmlWriteError == 0 && componentSpaceManager)

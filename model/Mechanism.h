@@ -5,8 +5,8 @@
 // file is parsed and written. Reading hands the root element to the managers' constructors;
 // writing builds the root with its attributes and lets each existing manager write its section.
 // The managers of the animations, simulations, physics and source description live in
-// model/extras (kelo_model_extras, linked both ways with this library); the shapes' manager is
-// held here but not made yet.
+// model/extras (kelo_model_extras, linked both ways with this library), the shapes' manager
+// among them.
 #pragma once
 
 #include <memory>
@@ -47,6 +47,14 @@ public:
     TrackedRef<SOURCEDESCRIPTION::SourceDescriptionManager> createSourceDescriptionManagerFromXml(DOMElement* root,
                                                                                                bool lenient);
     TrackedRef<PHYSICS::PhysicManager> createPhysicManagerFromXml(DOMElement* root, bool lenient);
+
+    bool hasShapeManager() const { return bool(shapeManager); }
+    // A new reference copied from the owning link; null when there is no manager.
+    TrackedRef<SHAPES::ShapeManager> getShapeManager() const;
+    // Makes an empty manager first when there is none (for the export), then gives a reference.
+    TrackedRef<SHAPES::ShapeManager> obtainShapeManager();
+    // As for the component spaces: builds the manager from the root element when there is none.
+    TrackedRef<SHAPES::ShapeManager> createShapeManagerFromXml(DOMElement* root, bool lenient);
 
     bool hasAnimationManager() const { return bool(animationManager); }
     // A new reference copied from the owning link; null when there is no manager.

@@ -36,14 +36,16 @@ void MetaObject::takeDefaultId(const std::string& prefix) {
     if (id.empty()) id = prefix + std::to_string(number);
 }
 
-TrackedRef<MetaObject> findChildById(const MetaObject& owner, const std::string& id) {
+TrackedRef<MetaObject> MetaObject::findChild(const std::string& childId) const {
     TrackedRef<MetaObject> found;
-    owner.forEachChild([&](const TrackedRefBase& entry) {
-        if (!entry || entry.getObject()->getId() != id) return false;
+    forEachChild([&](const TrackedRefBase& entry) {
+        if (!entry || entry.getObject()->getId() != childId) return false;
         found.assign(entry);
         return true;
     });
     return found;
 }
+
+TrackedRef<MetaObject> findChildById(const MetaObject& owner, const std::string& id) { return owner.findChild(id); }
 
 }  // namespace VARNSDK

@@ -43,6 +43,9 @@ public:
     // Calls visit on each entry of this object's child list, in list order, until visit gives
     // true. findChildById searches through it; an owner with a child list overrides it.
     virtual void forEachChild(const std::function<bool(const TrackedRefBase&)>& visit) const;
+    // What findChildById gives. This searches forEachChild; an owner that keeps its children
+    // indexed by id overrides it with the same answer.
+    virtual TrackedRef<MetaObject> findChild(const std::string& id) const;
 
 protected:
     // For forEachChild overrides: visits the entries of one owning or reference list.
@@ -63,8 +66,8 @@ protected:
     std::string id;
 };
 
-// The first child of owner (through its forEachChild) whose id equals id, as a new reference
-// copied from the child's list entry; an empty reference when no child has that id.
+// The first child of owner (in the order of its forEachChild) whose id equals id, as a new
+// reference copied from the child's list entry; an empty reference when no child has that id.
 TrackedRef<MetaObject> findChildById(const MetaObject& owner, const std::string& id);
 
 // A reference of type T copied from src (linked into src's chain) when src refers to a T;

@@ -19,6 +19,7 @@ constexpr const char* kSourceDescriptionNamespace = "urn:kelo:zvkm:sourcedescrip
 // in "xsi:schemaLocation" by this plain file name; the parser maps it to the local copy.
 constexpr const char* kMechanismSchemaFile = "mechanism.xsd";
 constexpr const char* kComponentSpacesSchemaFile = "componentspaces.xsd";
+constexpr const char* kShapesSchemaFile = "shapes.xsd";
 constexpr const char* kAnimationsSchemaFile = "animations.xsd";
 constexpr const char* kSimulationsSchemaFile = "simulations.xsd";
 constexpr const char* kPhysicsSchemaFile = "physics.xsd";

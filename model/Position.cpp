@@ -14,6 +14,10 @@ Position::Position(const TrackedRef<MetaObject>& parent, const std::string& id, 
     : MetaObject(parent, id), x(x), y(y), owner(owner) {
     takeNumber(counters.positions);
     kind = PositionKind;
+    // The counter restarts with every deleted space and knows nothing of the ids a file brought:
+    // a default id draws numbers until it names none of the positions this space lists.
+    TrackedRef<ComponentSpace> space = refCast<ComponentSpace>(parent);
+    while (id.empty() && space && findChildById(*space, "pos" + std::to_string(number))) takeNumber(counters.positions);
     takeDefaultId("pos");
 }
 

@@ -19,7 +19,8 @@ class Point;
 class Position : public MetaObject {
 public:
     // Made by ComponentSpace::createPosition: parent the component space, a copy of the owner
-    // reference, the next position number; an empty id gives "pos" and the number.
+    // reference, the next position number; an empty id gives "pos" and the number, drawing further
+    // numbers while that id names a position the space already lists.
     Position(const TrackedRef<MetaObject>& parent, const std::string& id, const TrackedRef<Point>& owner,
              double x, double y);
     // (0, 0), no owner, the next number, then reads the "Position" element; a failed read prints

@@ -14,6 +14,10 @@ Scalar::Scalar(const TrackedRef<MetaObject>& parent, const std::string& id, cons
     : MetaObject(parent, id), value(value), owner(owner) {
     takeNumber(counters.scalars);
     kind = ScalarKind;
+    // The counter restarts with every deleted space and knows nothing of the ids a file brought:
+    // a default id draws numbers until it names none of the scalars this space lists.
+    TrackedRef<ComponentSpace> space = refCast<ComponentSpace>(parent);
+    while (id.empty() && space && space->getScalar("scalar" + std::to_string(number))) takeNumber(counters.scalars);
     takeDefaultId("scalar");
 }
 

@@ -18,7 +18,8 @@ class Param;
 class Scalar : public MetaObject {
 public:
     // Made by ComponentSpace::createScalar: parent the component space, a copy of the owner
-    // reference, the next scalar number; an empty id gives "scalar" and the number.
+    // reference, the next scalar number; an empty id gives "scalar" and the number, drawing further
+    // numbers while that id names a scalar the space already lists.
     Scalar(const TrackedRef<MetaObject>& parent, const std::string& id, const TrackedRef<Param>& owner,
            double value);
     // Value 0, no owner, the next number, then reads the "Scalar" element; a failed read prints

@@ -474,6 +474,11 @@ int XMLHandler::getIntAttribute(const DOMElement* element, const std::string& na
 int XMLHandler::getDoubleAttribute(const DOMElement* element, const std::string& name, double& out) {
     std::string text;
     if (getStringAttribute(element, name, text)) return 1;
+    out = parseDouble(text);
+    return 0;
+}
+
+double XMLHandler::parseDouble(const std::string& text) {
     // atof's reading (leading blanks and "+" allowed, the longest number prefix, else 0), but
     // independent of the locale's decimal point. "INF", "-INF" and "NaN" are read too.
     const char* first = text.c_str();
@@ -486,8 +491,7 @@ int XMLHandler::getDoubleAttribute(const DOMElement* element, const std::string&
         value = std::strtod(std::string(first, last).c_str(), nullptr);
         if (std::isnan(value)) value = 0;
     }
-    out = value;
-    return 0;
+    return value;
 }
 
 int XMLHandler::getFloatAttribute(const DOMElement* element, const std::string& name, float& out) {

@@ -135,6 +135,8 @@ public:
 
     // The text that setDoubleAttribute writes for a value.
     static std::string formatDouble(double value);
+    // The number that getDoubleAttribute reads from a text (for attributes holding several numbers).
+    static double parseDouble(const std::string& text);
 
 private:
     std::unique_ptr<XMLErrorHandler> errorHandler;

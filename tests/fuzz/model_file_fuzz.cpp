@@ -3,16 +3,22 @@
 // Fuzzes the model file reader, Mechanism::readFile, twice per input: without a schema, so
 // well-formed files of any shape reach the model's own readers, and against the project's
 // schema. A file that reads and writes must read back the way it was written: written again it
-// gives the same bytes. A missing schema's Exception is the reader's answer, not a fault.
+// gives the same bytes, unless a shape script runs, since a script may change what it reads on
+// every read. A missing schema's Exception is the reader's answer, not a fault.
+// Shape scripts run under a short time limit here, so a looping script costs little.
 #include "FuzzScratch.h"
 
 #include "model/Mechanism.h"
 #include "model/MetaObject.h"
 #include "model/ModelNamespaces.h"
 #include "model/XMLHandler.h"
+#include "model/extras/Shape.h"
+#include "model/extras/ShapeManager.h"
+#include "model/extras/ShapeScript.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +47,19 @@ bool readInto(Mechanism& mechanism, const std::string& path, const std::string& 
     }
 }
 
+// True when a Shape's script runs on reading (it defines init or test).
+bool runsShapeScripts(const Mechanism& mechanism) {
+    if (!mechanism.hasShapeManager()) return false;
+    VARNSDK::RefList<VARNSDK::SHAPES::Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    for (const auto& shape : shapes) {
+        const std::string script = shape->getScript();
+        if (script.find("function init()") != std::string::npos || script.find("function test()") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 void readWriteAndReadBack(const std::string& input, const std::string& schema) {
     Mechanism first("fuzz");
     if (!readInto(first, input, schema)) return;
@@ -56,7 +75,7 @@ void readWriteAndReadBack(const std::string& input, const std::string& schema) {
                      schema.c_str(), fileBytes(written).c_str());
         std::abort();
     }
-    if (fileBytes(rewritten) != fileBytes(written)) {
+    if (!runsShapeScripts(first) && fileBytes(rewritten) != fileBytes(written)) {
         std::fprintf(stderr, "read back and written again, a model file changes:\n%s\n---\n%s\n",
                      fileBytes(written).c_str(), fileBytes(rewritten).c_str());
         std::abort();
@@ -69,6 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Holding the library open keeps each handler's own start and end of it cheap.
     xercesc::XMLPlatformUtils::Initialize();
     VARNSDK::XMLHandler::setDefaultSchemaDirectory(KELO_SOURCE_DIR "/model/schema");
+    VARNSDK::SHAPES::setScriptTimeLimit(std::chrono::milliseconds(20));
     return 0;
 }
 

@@ -176,3 +176,84 @@ TEST_F(ComponentSpaceRoundTripTest, ElementsAndCouplingsWriteGroupedByKindAndRea
     ASSERT_EQ(back.writeFile("second.zvkm", false), 0);
     EXPECT_EQ(kelo::test::readFile("second.zvkm"), first);
 }
+
+namespace {
+
+// The written file is valid against the schema, reads back validated into back, and back
+// writes the same bytes again.
+void expectValidAndReadsBack(const std::string& file, Mechanism& back) {
+    if (kelo::test::haveProgram("xmllint")) {
+        const auto check =
+            kelo::test::runProgram({"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", file});
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+    }
+    back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
+    ASSERT_EQ(back.readFile(file, kMechanismSchemaFile, false), 0);
+    ASSERT_EQ(back.writeFile("again.zvkm", false), 0);
+    EXPECT_EQ(kelo::test::readFile("again.zvkm"), kelo::test::readFile(file));
+}
+
+}  // namespace
+
+// A second joint claiming the position and scalars of the first gets copies with default ids.
+// Read positions and scalars take numbers 1 and 2 whatever their ids, so the copies used to be
+// named "pos3" and "scalar3" a second time, and the offset then read back as -4.
+TEST_F(ComponentSpaceRoundTripTest, ClaimCopiesSkipTheIdsTheFileBrought) {
+    auto joint = [](const std::string& id) {
+        return "<SwivelJoint id=\"" + id + "\" fixed=\"false\"><Point id=\"" + id +
+               ".pt\" posRef=\"pos1\" fixed=\"false\"/><Line id=\"" + id + ".line\" fixed=\"false\">"
+               "<Param id=\"" + id + ".line.dir\" scalarRef=\"scalar1\" fixed=\"false\"/>"
+               "<Param id=\"" + id + ".line.offs\" scalarRef=\"scalar3\" fixed=\"false\"/></Line></SwivelJoint>";
+    };
+    kelo::test::writeFile(
+        "claimed.zvkm",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+        "<Mechanism xmlns=\"urn:kelo:zvkm:mechanism\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"urn:kelo:zvkm:mechanism mechanism.xsd\" zvklib_MecID=\"3\">"
+        "<ComponentSpaces xmlns=\"urn:kelo:zvkm:componentspaces\"><ComponentSpace id=\"cspace1\" type=\"planar\">"
+        "<Positions><Position id=\"pos1\" x=\"1.5\" y=\"-2\"/><Position id=\"pos3\" x=\"7\" y=\"8\"/></Positions>"
+        "<Scalars><Scalar id=\"scalar1\" value=\"0.25\"/><Scalar id=\"scalar3\" value=\"-4\"/></Scalars>"
+        "<Elements/><Couplings>" + joint("swj1") + joint("swj2") + "</Couplings><Connections/>"
+        "</ComponentSpace></ComponentSpaces></Mechanism>\n");
+    Mechanism read("mech");
+    read.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
+    ASSERT_EQ(read.readFile("claimed.zvkm", kMechanismSchemaFile, false), 0);
+    TrackedRef<Coupling> copier =
+        read.getComponentSpaceManager()->getComponentSpace("cspace1")->getCoupling("swj2");
+    ASSERT_TRUE(copier);
+    EXPECT_EQ(copier->getPointRef()->getPositionRef()->getId(), "pos4");
+    EXPECT_EQ(copier->getLineRef()->getDirectionRef()->getScalarRef()->getId(), "scalar4");
+    EXPECT_EQ(copier->getLineRef()->getOffsetRef()->getScalarRef()->getId(), "scalar5");
+
+    ASSERT_EQ(read.writeFile("first.zvkm", false), 0);
+    Mechanism back("mech");
+    expectValidAndReadsBack("first.zvkm", back);
+    TrackedRef<Coupling> backCopier =
+        back.getComponentSpaceManager()->getComponentSpace("cspace1")->getCoupling("swj2");
+    ASSERT_TRUE(backCopier);
+    TrackedRef<Position> position = backCopier->getPointRef()->getPositionRef();
+    EXPECT_EQ(position->getX(), 1.5);
+    EXPECT_EQ(position->getY(), -2);
+    EXPECT_EQ(backCopier->getLineRef()->getDirectionRef()->getScalarRef()->getValue(), 0.25);
+    EXPECT_EQ(backCopier->getLineRef()->getOffsetRef()->getScalarRef()->getValue(), -4);
+}
+
+// Deleting any component space restarts the shared counters; a space that lived on used to
+// hand out "pos1" and "scalar1" a second time.
+TEST_F(ComponentSpaceRoundTripTest, DefaultIdsSkipIdsMadeBeforeTheCountersRestarted) {
+    space->createPosition("", TrackedRef<Point>(), 1, 2);
+    space->createScalar("", TrackedRef<Param>(), 0.5);
+    OwnerPtr<ComponentSpace>(manager->createComponentSpace("")).reset();
+    EXPECT_EQ(space->createPosition("", TrackedRef<Point>(), 3, 4)->getId(), "pos2");
+    EXPECT_EQ(space->createScalar("", TrackedRef<Param>(), 0.75)->getId(), "scalar2");
+
+    ASSERT_EQ(mechanism.writeFile("first.zvkm", false), 0);
+    Mechanism back("mech");
+    expectValidAndReadsBack("first.zvkm", back);
+    TrackedRef<ComponentSpace> backSpace = back.getComponentSpaceManager()->getComponentSpace("cspace1");
+    ASSERT_TRUE(backSpace);
+    EXPECT_EQ(refCast<Position>(findChildById(*backSpace, "pos1"))->getX(), 1);
+    EXPECT_EQ(refCast<Position>(findChildById(*backSpace, "pos2"))->getX(), 3);
+    EXPECT_EQ(backSpace->getScalar("scalar1")->getValue(), 0.5);
+    EXPECT_EQ(backSpace->getScalar("scalar2")->getValue(), 0.75);
+}

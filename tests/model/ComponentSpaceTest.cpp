@@ -197,3 +197,27 @@ TEST_F(ComponentSpaceTest, WritesEverySectionAlsoWhenEmpty) {
     for (const char* section : {"Positions", "Scalars", "Elements", "Couplings", "Connections"})
         EXPECT_TRUE(child(written, section)) << section;
 }
+
+// Ids may repeat in a file read without schema: a lookup gives the first listed object of an
+// id, and the next one once the first has left the list, whether deleted or given back.
+TEST_F(ComponentSpaceTest, LookupsGiveTheFirstListedOfAnIdAlsoAfterItLeaves) {
+    TrackedRef<Scalar> firstA = space->createScalar("a", TrackedRef<Param>(), 1);
+    TrackedRef<Scalar> b = space->createScalar("b", TrackedRef<Param>(), 2);
+    TrackedRef<Scalar> secondA = space->createScalar("a", TrackedRef<Param>(), 3);
+    TrackedRef<Position> firstP = space->createPosition("p", TrackedRef<Point>(), 1, 0);
+    TrackedRef<Position> secondP = space->createPosition("p", TrackedRef<Point>(), 2, 0);
+    EXPECT_EQ(space->getScalar("a").get(), firstA.get());
+    EXPECT_EQ(findChildById(*space, "p").get(), firstP.get());
+
+    OwnerPtr<Scalar>(firstA).reset();
+    OwnerPtr<Position>(firstP).reset();
+    EXPECT_EQ(space->getScalar("a").get(), secondA.get());
+    EXPECT_EQ(space->getScalar("b").get(), b.get());
+    EXPECT_EQ(findChildById(*space, "p").get(), secondP.get());
+
+    OwnerPtr<Scalar> givenBack(secondA);   // out of the list but alive, as a parameter keeps it
+    EXPECT_EQ(space->removeScalar(TrackedRef<Scalar>(secondA)), 3);
+    EXPECT_FALSE(space->getScalar("a"));
+    EXPECT_EQ(space->createScalar("a", TrackedRef<Param>(), 4)->getValue(), 4);
+    EXPECT_EQ(space->getScalar("a")->getValue(), 4);
+}

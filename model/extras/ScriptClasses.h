@@ -1,0 +1,31 @@
+// model/extras/ScriptClasses.h
+//
+// The eight script classes through which a shape script sees its Shape's geometries ("Line",
+// "Circle", "Rectangle", "Box", "Cylinder", "Union", "Intersection", "Difference") and the
+// global function "clear". Only the engine layer (ShapeScript.cpp) includes this header: it
+// carries engine types.
+#pragma once
+
+#include <string>
+
+#include <jsapi.h>
+
+namespace VARNSDK {
+namespace SHAPES {
+
+constexpr int kScriptClassCount = 8;
+
+// Defines "clear" on global and registers the eight classes there, in the order above, storing
+// their prototypes in that order. The context must be in global's realm. False on failure.
+bool defineScriptClasses(JSContext* cx, JS::HandleObject global,
+                         JS::PersistentRootedObject (&prototypes)[kScriptClassCount]);
+
+// The position of the class named className in the order above; -1 for any other name.
+int scriptClassIndex(const std::string& className);
+
+// new Class with no arguments, Class being the constructor of prototype. False with the
+// engine's exception pending when it failed.
+bool constructScriptObject(JSContext* cx, JS::HandleObject prototype, JS::MutableHandleObject object);
+
+}  // namespace SHAPES
+}  // namespace VARNSDK

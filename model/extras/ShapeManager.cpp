@@ -1,0 +1,77 @@
+// model/extras/ShapeManager.cpp
+#include "model/extras/ShapeManager.h"
+
+#include "model/extras/OwnerListHelpers.h"
+#include "model/extras/Shape.h"
+
+#include <iostream>
+
+namespace VARNSDK {
+namespace SHAPES {
+
+ShapeManager::ShapeManager(const TrackedRef<MetaObject>& parent) : MetaObject(parent, "shapes") {
+    kind = ShapeManagerKind;
+}
+
+ShapeManager::ShapeManager(const TrackedRef<MetaObject>& parent, DOMElement* root, bool lenient)
+    : ShapeManager(parent) {
+    if (readFromElement(root, [&] { return readXml(root, lenient); }))
+        printCreationError(std::cerr, getTypeName(), id);
+}
+
+ShapeManager::~ShapeManager() { deleteFromFront(shapes); }
+
+std::string ShapeManager::getTypeName(int) const { return "ShapeManager"; }
+
+void ShapeManager::forEachChild(const std::function<bool(const TrackedRefBase&)>& visit) const {
+    visitList(shapes, visit);
+}
+
+TrackedRef<Shape> ShapeManager::createShape(const std::string& name, double scale) {
+    shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), name, scale));
+    return TrackedRef<Shape>(shapes.back());
+}
+
+TrackedRef<Shape> ShapeManager::addShapeCopy(const TrackedRef<Shape>& source) {
+    if (!source) return TrackedRef<Shape>();
+    shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), *source));
+    return TrackedRef<Shape>(shapes.back());
+}
+
+int ShapeManager::getShapes(RefList<Shape>& out) const { return copyReferences(shapes, out); }
+
+int ShapeManager::removeShape(TrackedRef<Shape> shape) { return eraseEntries(shapes, shape); }
+
+int ShapeManager::readXml(DOMElement* root, bool lenient) {
+    DOMElement* section = nullptr;
+    xmlReadError = XMLHandler::firstChildElement(root, "Shapes", section);
+    if (xmlReadError) return xmlReadError;
+    XMLHandler::getStringAttribute(section, "xmlns", namespaceUri);   // a missing one is no error
+
+    // A section without any Shape fails; after a failed Shape the rest are not read.
+    DOMElement* child = nullptr;
+    xmlReadError = XMLHandler::firstChildElement(section, "Shape", child);
+    for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement("Shape", child))
+        shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), child, lenient));
+    return xmlReadError;
+}
+
+int ShapeManager::writeXml(DOMElement* root, bool lenient) const {
+    if (xmlWriteError) return xmlWriteError;
+    DOMElement* section = nullptr;
+    xmlWriteError = XMLHandler::appendChildElement("Shapes", section, findXMLHandler(*this), root);
+    if (xmlWriteError) return xmlWriteError;
+    // The namespace is set before the children: they are made in their parent's namespace.
+    if (!namespaceUri.empty()) {
+        xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
+    } else if (!lenient) {
+        xmlWriteError = 1;
+        std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
+    }
+    for (const TrackedRef<Shape>& shape : shapes)
+        if (xmlWriteError == 0 && shape) xmlWriteError = shape->writeXml(section, lenient);
+    return xmlWriteError;
+}
+
+}  // namespace SHAPES
+}  // namespace VARNSDK

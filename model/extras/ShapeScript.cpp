@@ -1,0 +1,347 @@
+// model/extras/ShapeScript.cpp
+//
+// The thread's engine (context, watchdog, heap cap) and the Shape's global on SpiderMonkey 102.
+// Engine errors are taken after each failed evaluation (the engine has no reporter callback).
+#include "model/extras/ShapeScript.h"
+
+#include "model/extras/ScriptClasses.h"
+#include "model/extras/Shape.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GCAPI.h>
+#include <js/Initialization.h>
+#include <js/Object.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <jsapi.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+// The engine's stack roots link themselves into the context, which GCC takes for a dangling
+// local address; it is the engine's rooting design (each root unlinks itself when it goes).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+
+namespace VARNSDK {
+namespace SHAPES {
+
+namespace {
+
+// The heap of the engine before any Shape; each Shape adds kScriptHeapPerShapeBytes on top.
+// Measured: the started engine holds about 0.25 MiB and a Shape's bare global 0.13 MiB, so the
+// base leaves room for what the engine keeps between evaluations.
+constexpr unsigned kScriptHeapBaseBytes = 8388608;
+
+std::chrono::milliseconds& timeLimit() {
+    thread_local std::chrono::milliseconds limit = kDefaultScriptTimeLimit;
+    return limit;
+}
+
+// The thread's one context and the watchdog that interrupts an evaluation past its deadline.
+class ThreadEngine {
+public:
+    // The engine of the calling thread, made on first use; null when the engine cannot start.
+    static ThreadEngine* get();
+    ~ThreadEngine();
+
+    JSContext* context() const { return cx_; }
+
+    // One Shape more or less with a script: the heap cap follows. When the last one goes (a
+    // model is closed), its heap is collected at once rather than left to the next model.
+    void addShape() { setShapes(shapes_ + 1); }
+    void removeShape() {
+        setShapes(shapes_ - 1);
+        if (shapes_ == 0) JS_GC(cx_);
+    }
+
+    // Evaluates under the time limit; reports every failure. False when it failed.
+    bool evaluate(JS::HandleObject global, const std::string& text);
+
+private:
+    ThreadEngine() = default;
+    bool start();
+    void setShapes(unsigned count);
+    void watch();
+    static bool onInterrupt(JSContext* cx);
+    void reportFailure();
+
+    JSContext* cx_ = nullptr;
+    unsigned shapes_ = 0;
+    std::thread watchdog_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::atomic<bool> expired_{false};
+    unsigned stoppedAtLine_ = 0;
+};
+
+thread_local std::unique_ptr<ThreadEngine> threadEngine;
+thread_local bool threadEngineFailed = false;
+
+ThreadEngine* ThreadEngine::get() {
+    if (threadEngine || threadEngineFailed) return threadEngine.get();
+    std::unique_ptr<ThreadEngine> engine(new ThreadEngine);
+    if (engine->start())
+        threadEngine = std::move(engine);
+    else
+        threadEngineFailed = true;
+    return threadEngine.get();
+}
+
+bool ThreadEngine::start() {
+    // JS_Init runs once per process; JS_ShutDown follows the thread engines at exit.
+    static const bool initialised = [] {
+        if (!JS_Init()) return false;
+        std::atexit([] { JS_ShutDown(); });
+        return true;
+    }();
+    if (!initialised) return false;
+    cx_ = JS_NewContext(kScriptHeapBaseBytes);
+    if (!cx_) return false;
+    if (!JS::InitSelfHostedCode(cx_)) {
+        JS_DestroyContext(cx_);
+        cx_ = nullptr;
+        return false;
+    }
+    JS_AddInterruptCallback(cx_, &ThreadEngine::onInterrupt);
+    watchdog_ = std::thread([this] { watch(); });
+    return true;
+}
+
+ThreadEngine::~ThreadEngine() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
+    // A Shape that outlives its thread's engine still holds roots in the context: leave the
+    // context to the process end rather than free it under that Shape.
+    if (cx_ && shapes_ == 0) JS_DestroyContext(cx_);
+}
+
+void ThreadEngine::setShapes(unsigned count) {
+    shapes_ = count;
+    JS_SetGCParameter(cx_, JSGC_MAX_BYTES, kScriptHeapBaseBytes + count * kScriptHeapPerShapeBytes);
+}
+
+void ThreadEngine::watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        if (!deadline_) {
+            wake_.wait(lock);
+            continue;
+        }
+        const auto due = *deadline_;
+        if (wake_.wait_until(lock, due) == std::cv_status::timeout && deadline_ && *deadline_ == due) {
+            expired_ = true;
+            deadline_.reset();
+            JS_RequestInterruptCallback(cx_);
+        }
+    }
+}
+
+bool ThreadEngine::onInterrupt(JSContext* cx) {
+    ThreadEngine* engine = threadEngine.get();
+    if (!engine || !engine->expired_) return true;
+    // Returning false ends the script with an uncatchable stop; keep the line it was on.
+    JS::AutoFilename file;
+    unsigned line = 0;
+    engine->stoppedAtLine_ = JS::DescribeScriptedCaller(cx, &file, &line) ? line : 0;
+    return false;
+}
+
+bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
+    JSAutoRealm realm(cx_, global);
+    JS::CompileOptions options(cx_);
+    options.setFileAndLine("script", 0);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx_, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+        reportFailure();
+        return false;
+    }
+    expired_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deadline_ = std::chrono::steady_clock::now() + timeLimit();
+    }
+    wake_.notify_all();
+    JS::RootedValue result(cx_);
+    const bool ok = JS::Evaluate(cx_, options, source, &result);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        deadline_.reset();
+    }
+    wake_.notify_all();
+    if (!ok) reportFailure();
+    expired_ = false;
+    return ok;
+}
+
+void ThreadEngine::reportFailure() {
+    if (expired_) {
+        reportScriptError(stoppedAtLine_, "script stopped: it ran longer than " +
+                                              std::to_string(timeLimit().count()) + " ms");
+        JS_ClearPendingException(cx_);
+        return;
+    }
+    JS::ExceptionStack exception(cx_);
+    if (!JS::StealPendingExceptionStack(cx_, &exception)) {
+        reportScriptError(0, "script stopped by the engine without an exception");
+        return;
+    }
+    JS::ErrorReportBuilder report(cx_);
+    if (!report.init(cx_, exception, JS::ErrorReportBuilder::WithSideEffects) || !report.report()) {
+        JS_ClearPendingException(cx_);
+        reportScriptError(0, "script failed, and the engine could not describe the error");
+        return;
+    }
+    // Building the report may itself raise (a throwing toString); that is not the script's error.
+    JS_ClearPendingException(cx_);
+    reportScriptError(report.report()->lineno, report.toStringResult().c_str());
+}
+
+// The class of every Shape's global: private data (the Shape) in its one reserved slot.
+const JSClass scriptShapeClass = {"Shape", JSCLASS_GLOBAL_FLAGS_WITH_SLOTS(1), &JS::DefaultGlobalClassOps,
+                                  nullptr, nullptr, nullptr};
+
+// ES2022 reserved words, those of strict code and the ones that may not name a binding.
+const std::set<std::string>& reservedWords() {
+    static const std::set<std::string> words = {
+        "await", "break", "case", "catch", "class", "const", "continue", "debugger",
+        "default", "delete", "do", "else", "enum", "export", "extends", "false",
+        "finally", "for", "function", "if", "implements", "import", "in", "instanceof",
+        "interface", "let", "new", "null", "package", "private", "protected", "public",
+        "return", "static", "super", "switch", "this", "throw", "true", "try",
+        "typeof", "var", "void", "while", "with", "yield"};
+    return words;
+}
+
+// True when text can name a script variable: an ASCII identifier that is no reserved word.
+bool isScriptIdentifier(const std::string& text) {
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !(digit && i > 0)) return false;
+    }
+    return reservedWords().count(text) == 0;
+}
+
+}  // namespace
+
+void reportScriptError(unsigned line, const std::string& message) {
+    std::cerr << "Javascript Error at line " << line << " :\n  " << message << "\n";
+}
+
+void setScriptTimeLimit(std::chrono::milliseconds limit) { timeLimit() = limit; }
+
+std::chrono::milliseconds getScriptTimeLimit() { return timeLimit(); }
+
+struct ShapeScript::Roots {
+    Roots(JSContext* cx, JSObject* globalObject) : global(cx, globalObject) {
+        for (auto& prototype : prototypes) prototype.init(cx);
+    }
+    JS::PersistentRootedObject global;
+    // The eight prototypes, in the order of the script classes; kept, not used afterwards.
+    JS::PersistentRootedObject prototypes[kScriptClassCount];
+};
+
+ShapeScript::ShapeScript(std::unique_ptr<Roots> roots) : roots_(std::move(roots)) {
+    threadEngine->addShape();
+}
+
+ShapeScript::~ShapeScript() {
+    // The roots go before the engine may, so the heap cap shrinks only once they are released.
+    roots_.reset();
+    if (threadEngine) threadEngine->removeShape();
+}
+
+std::unique_ptr<ShapeScript> ShapeScript::create(Shape& shape) {
+    ThreadEngine* engine = ThreadEngine::get();
+    if (!engine) {
+        std::cerr << "ERROR: the script engine could not be started; shape scripts do not run\n";
+        return nullptr;
+    }
+    JSContext* cx = engine->context();
+    // The globals of Shapes already gone (and a runaway script's heap) are collected only when
+    // the engine gets round to it. Near the cap every allocation collects in vain and a runaway
+    // script crawls; so collect them now, once they pass an eighth of the base heap (a few ms).
+    if (JS_GetGCParameter(cx, JSGC_BYTES) > kScriptHeapBaseBytes / 8) JS_GC(cx);
+    JS::RealmOptions options;
+    options.creationOptions().setNewCompartmentAndZone();
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &scriptShapeClass, nullptr,
+                                                   JS::FireOnNewGlobalHook, options));
+    if (!global) {
+        JS_ClearPendingException(cx);
+        std::cerr << "ERROR: the script engine could not make the global of shape " << shape.getId() << "\n";
+        return nullptr;
+    }
+    auto roots = std::make_unique<Roots>(cx, global);
+    JSAutoRealm realm(cx, global);
+    JS::SetReservedSlot(global, 0, JS::PrivateValue(&shape));
+    if (!JS::InitRealmStandardClasses(cx) || !defineScriptClasses(cx, global, roots->prototypes)) {
+        JS_ClearPendingException(cx);
+        std::cerr << "ERROR: the script engine could not set up the classes of shape " << shape.getId() << "\n";
+        return nullptr;
+    }
+    return std::unique_ptr<ShapeScript>(new ShapeScript(std::move(roots)));
+}
+
+bool ShapeScript::evaluate(const std::string& text) {
+    return threadEngine->evaluate(roots_->global, text);
+}
+
+bool ShapeScript::bindGeometry(const std::string& id, const std::string& className) {
+    if (!isScriptIdentifier(id)) {
+        reportScriptError(0, "the geometry id \"" + id + "\" is no script name; it is not bound");
+        return false;
+    }
+    JSContext* cx = threadEngine->context();
+    JSAutoRealm realm(cx, roots_->global);
+    const int index = scriptClassIndex(className);
+    if (index < 0) {
+        reportScriptError(0, "the geometry " + id + " is a " + className + ", which has no script class");
+        return false;
+    }
+    JS::RootedObject object(cx);
+    if (!constructScriptObject(cx, roots_->prototypes[index], &object)) {
+        JS::ExceptionStack exception(cx);
+        std::string message = "the geometry " + id + " could not be bound to a " + className;
+        if (JS::StealPendingExceptionStack(cx, &exception)) {
+            JS::ErrorReportBuilder report(cx);
+            if (report.init(cx, exception, JS::ErrorReportBuilder::WithSideEffects) && report.report())
+                message = report.toStringResult().c_str();
+            JS_ClearPendingException(cx);
+        }
+        reportScriptError(0, message);
+        return false;
+    }
+    // What the assignment "id = new Class" does to the global: an enumerable variable.
+    if (!JS_DefineProperty(cx, roots_->global, id.c_str(), object, JSPROP_ENUMERATE)) {
+        JS_ClearPendingException(cx);
+        reportScriptError(0, "the geometry " + id + " could not be bound: the name is taken");
+        return false;
+    }
+    return true;
+}
+
+bool ShapeScript::runWithCall(const std::string& script, const std::string& entry) {
+    // The block opens on line 0 so that the script keeps its line numbers.
+    return evaluate("{" + script + "\n" + entry + "();\n}");
+}
+
+}  // namespace SHAPES
+}  // namespace VARNSDK

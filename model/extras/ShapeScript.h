@@ -1,0 +1,68 @@
+// model/extras/ShapeScript.h
+//
+// ShapeScript: one Shape's instance of the JavaScript engine (SpiderMonkey 102), in which the
+// Shape's script sees its geometries through the eight script classes (ScriptClasses.cpp).
+// The engine allows one context per thread, so every Shape of the thread shares it and gets a
+// global of its own in its own realm. Scripts come from model files, so every evaluation is
+// bounded: a watchdog stops it after a time limit, and the heap is capped per live Shape.
+// Keep engine types out of this header: only ShapeScript.cpp and ScriptClasses.cpp see them.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace VARNSDK {
+namespace SHAPES {
+
+class Shape;
+
+// The default time limit of one evaluation. Fixed, not a tuning knob: honest shape scripts run
+// in milliseconds, and a looping one must not seem to hang the program that reads the file.
+constexpr std::chrono::milliseconds kDefaultScriptTimeLimit{2000};
+// The engine heap each Shape with a script may use (bytes). The engine has one heap per thread;
+// its cap grows and shrinks by this much with every Shape whose script is set up.
+constexpr unsigned kScriptHeapPerShapeBytes = 8388608;
+
+// Writes an engine error: "Javascript Error at line N :", a line end, two blanks, the message
+// and a line end, to the error stream. Lines count from 0, as every evaluation starts at 0.
+void reportScriptError(unsigned line, const std::string& message);
+
+// The time limit of every later evaluation on this thread (the fuzz target shortens it).
+void setScriptTimeLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds getScriptTimeLimit();
+
+// One Shape's engine instance: its global object (private data: the Shape), the eight script
+// classes registered on it, and the evaluation of texts in it.
+class ShapeScript {
+public:
+    // Sets up the Shape's global, the standard classes, "clear" and the eight classes.
+    // Null when the engine or a step fails (a line starting "ERROR: " says which).
+    static std::unique_ptr<ShapeScript> create(Shape& shape);
+    ~ShapeScript();
+    ShapeScript(const ShapeScript&) = delete;
+    ShapeScript& operator=(const ShapeScript&) = delete;
+
+    // Evaluates text with the file name "script" from line 0; errors go to reportScriptError.
+    // False when the evaluation failed (a script error, the time limit, the heap cap).
+    bool evaluate(const std::string& text);
+
+    // Binds the global variable id to a new object of the script class className, made while
+    // the Shape's currentGeometry is the geometry to bind. The variable is defined through the
+    // engine, never by evaluating text made from the id, and an id that is no script
+    // identifier is refused with an error line. False when nothing was bound.
+    bool bindGeometry(const std::string& id, const std::string& className);
+
+    // Runs script followed by the call of entry ("init" or "test") on a line of its own. The
+    // text runs inside a block, so its top-level let, const and class declarations may run
+    // again in a later call without a redeclaration error.
+    bool runWithCall(const std::string& script, const std::string& entry);
+
+private:
+    struct Roots;
+    explicit ShapeScript(std::unique_ptr<Roots> roots);
+    std::unique_ptr<Roots> roots_;
+};
+
+}  // namespace SHAPES
+}  // namespace VARNSDK

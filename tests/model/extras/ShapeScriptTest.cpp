@@ -1,0 +1,307 @@
+// tests/model/extras/ShapeScriptTest.cpp
+//
+// The shape script engine: the eight script classes, "dump" and "clear", the bindings of
+// geometries to global variables, the error lines, and the bounds on time and memory.
+// A script states its own expectations: it throws when one fails, so the evaluation fails.
+#include "model/extras/ShapeScript.h"
+
+#include "model/Mechanism.h"
+#include "model/extras/BooleanGeometry.h"
+#include "model/extras/Geometry.h"
+#include "model/extras/Shape.h"
+#include "model/extras/ShapeManager.h"
+#include "model/extras/SolidGeometry.h"
+#include "support/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace VARNSDK {
+namespace SHAPES {
+namespace {
+
+// A Shape with an engine and no manager; each test evaluates its statements in it.
+class ShapeScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(shape.initScript(), 0); }
+
+    ShapeScript& engine() { return *shape.getScriptEngine(); }
+
+    // Evaluates text and gives what it wrote to the error stream.
+    std::string errorsOf(const std::string& text, bool* ok = nullptr) {
+        testing::internal::CaptureStderr();
+        const bool result = engine().evaluate(text);
+        if (ok) *ok = result;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    std::vector<Geometry*> geometries() const {
+        RefList<Geometry> list;
+        shape.getGeometries(list);
+        std::vector<Geometry*> out;
+        for (const TrackedRef<Geometry>& geometry : list) out.push_back(geometry.get());
+        return out;
+    }
+
+    Shape shape{TrackedRef<MetaObject>(), "s", 1.0};
+};
+
+TEST_F(ShapeScriptTest, NewLineWithTwoArgumentsEndsAtTheOrigin) {
+    const int before = geometryCount();
+    ASSERT_TRUE(engine().evaluate("new Line(1, 2)"));
+    ASSERT_EQ(geometries().size(), 1u);
+    auto* line = dynamic_cast<Line*>(geometries()[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->x1, 1);
+    EXPECT_EQ(line->y1, 2);
+    EXPECT_EQ(line->x2, 0);
+    EXPECT_EQ(line->y2, 0);
+    EXPECT_TRUE(line->isCreatedByScript());
+    EXPECT_EQ(line->getId(), "geometry" + std::to_string(before + 1));
+}
+
+// A script that throws when its condition fails, so the evaluation reports it.
+struct ScriptCase {
+    const char* name;
+    const char* script;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << c.name; }
+
+const ScriptCase kPropertyCases[] = {
+    {"circle_filled_with_exactly_four_arguments", "if (new Circle(0, 0, 1, true).filled !== true) throw 1;"},
+    {"circle_without_filled_argument_is_open", "if (new Circle(0, 0, 1).filled !== false) throw 1;"},
+    {"circle_with_five_arguments_is_open", "if (new Circle(0, 0, 1, true, 7).filled !== false) throw 1;"},
+    {"rectangle_filled_with_exactly_five_arguments",
+     "var r = new Rectangle(1, 2, 3, 4, true); if (r.filled !== true || r.height !== 3 || r.width !== 4) throw 1;"},
+    {"cylinder_location_yz_reads_back_as_text",
+     "var c = new Cylinder(2, 1, 0, 0, 0, 'yz'); if (c.location !== 'yz') throw 1;"},
+    {"location_zx_leaves_it_unchanged",
+     "var c = new Cylinder(2, 1, 0, 0, 0, 'yz'); c.location = 'zx'; if (c.location !== 'yz') throw 1;"},
+    {"box_without_location_lies_in_xy", "if (new Box(1, 2, 3).location !== 'xy') throw 1;"},
+    {"filled_follows_assigned_booleans",
+     "var c = new Circle(0, 0, 1); c.filled = true; if (c.filled !== true) throw 1;"
+     "c.filled = false; if (c.filled !== false) throw 2;"},
+    {"box_originz_leaves_originx_and_originy",
+     "var b = new Box(1, 2, 3, 4, 5, 6, 'xy'); b.originz = 5;"
+     "if (b.originx !== 4 || b.originy !== 5 || b.originz !== 5) throw 1;"},
+    {"integer_indexed_property_reads_zero",
+     "var l = new Line(1, 2, 3, 4); l[7] = 9; if (l[7] !== 0) throw 1;"},
+    {"own_named_property_keeps_its_value", "var l = new Line(); l.note = 'a'; if (l.note !== 'a') throw 1;"},
+    {"text_that_is_no_number_gives_nan", "if (!isNaN(new Line('x').x1)) throw 1;"},
+    {"properties_are_enumerable",
+     "if (Object.keys(Object.getPrototypeOf(new Line())).join() !== 'x1,y1,x2,y2') throw 1;"},
+    {"prototype_reads_nothing_and_dump_does_nothing",
+     "if (Line.prototype.x1 !== undefined) throw 1; Line.prototype.x1 = 4; Line.prototype.dump();"},
+    {"accessor_on_a_foreign_object_touches_nothing",
+     "var get = Object.getOwnPropertyDescriptor(Circle.prototype, 'radius').get;"
+     "if (get.call(new Line(1, 2, 3, 4)) !== undefined || get.call({}) !== undefined) throw 1;"},
+};
+
+class ScriptPropertyTest : public ShapeScriptTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ScriptPropertyTest, ScriptExpectationHolds) {
+    bool ok = false;
+    EXPECT_EQ(errorsOf(GetParam().script, &ok), "");
+    EXPECT_TRUE(ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptPropertyTest, ::testing::ValuesIn(kPropertyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShapeScriptTest, BoundLineFromTheFileTakesAssignedValues) {
+    TrackedRef<Line> l1 = shape.addLine("l1", false, 0, 0, 1, 1);
+    shape.bindScriptGeometry(l1);
+    ASSERT_TRUE(engine().evaluate("l1.x1 = 3; if (l1.y2 !== 1) throw 1;"));
+    EXPECT_EQ(l1->x1, 3);
+    EXPECT_EQ(geometries().size(), 1u);   // binding made no geometry
+}
+
+TEST_F(ShapeScriptTest, UnionTakesBoundGeometriesButNoRectangle) {
+    ASSERT_TRUE(engine().evaluate("var a = new Line(), b = new Circle(), r = new Rectangle();"
+                                  "new Union(a, b); new Difference(a, r);"));
+    const std::vector<Geometry*> list = geometries();
+    ASSERT_EQ(list.size(), 5u);
+    auto* both = dynamic_cast<Union*>(list[3]);
+    auto* oneEmpty = dynamic_cast<Difference*>(list[4]);
+    ASSERT_TRUE(both && oneEmpty);
+    EXPECT_EQ(both->getGeometry1().get(), list[0]);
+    EXPECT_EQ(both->getGeometry2().get(), list[1]);
+    EXPECT_EQ(oneEmpty->getGeometry1().get(), list[0]);
+    EXPECT_FALSE(oneEmpty->getGeometry2());
+}
+
+TEST_F(ShapeScriptTest, ClearDeletesOnlyWhatTheScriptMade) {
+    TrackedRef<Circle> c1 = shape.addCircle("c1", false, false, 0, 0, 1);
+    shape.bindScriptGeometry(c1);
+    // The object of a cleared geometry reads nothing afterwards and changes nothing.
+    ASSERT_TRUE(engine().evaluate("var l = new Line(1, 1, 2, 2); new Circle(); clear();"
+                                  "if (l.x1 !== undefined) throw 1; l.x1 = 5; l.dump(); c1.radius = 2;"));
+    ASSERT_EQ(geometries().size(), 1u);
+    EXPECT_EQ(geometries()[0], c1.get());
+    EXPECT_EQ(c1->radius, 2);
+}
+
+TEST_F(ShapeScriptTest, DumpPrintsTheGeometryLine) {
+    shape.bindScriptGeometry(shape.addLine("edge", false, 0, 0, 2.5, 1));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(engine().evaluate("edge.dump()"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Line edge x1=0 y1=0 x2=2.5 y2=1\n");
+}
+
+TEST_F(ShapeScriptTest, SyntaxErrorOnTheFirstLineIsReportedAtLineZero) {
+    bool ok = true;
+    EXPECT_EQ(errorsOf("x y", &ok), "Javascript Error at line 0 :\n  SyntaxError: unexpected token: identifier\n");
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ShapeScriptTest, ErrorLinesCountFromZero) {
+    EXPECT_EQ(errorsOf("var a = 1;\n\nnoSuchName();"),
+              "Javascript Error at line 2 :\n  ReferenceError: noSuchName is not defined\n");
+}
+
+TEST_F(ShapeScriptTest, ClassCalledWithoutNewFailsAndTouchesNothing) {
+    EXPECT_EQ(errorsOf("Line(1, 2, 3, 4)"), "Javascript Error at line 0 :\n  Error: Line must be called with new\n");
+    EXPECT_TRUE(geometries().empty());
+    EXPECT_TRUE(engine().evaluate("clear(); new Line()"));   // the global still leads to the Shape
+    EXPECT_EQ(geometries().size(), 1u);
+}
+
+TEST_F(ShapeScriptTest, EndlessLoopStopsAtTheTimeLimit) {
+    const auto saved = getScriptTimeLimit();
+    setScriptTimeLimit(std::chrono::milliseconds(50));
+    bool ok = true;
+    const std::string errors = errorsOf("var n = 0;\nwhile (1) { ++n; }", &ok);
+    setScriptTimeLimit(saved);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms\n");
+    EXPECT_TRUE(engine().evaluate("new Line()"));   // the program and the Shape go on
+}
+
+TEST_F(ShapeScriptTest, RunawayAllocationHitsTheHeapCapAndTheEngineGoesOn) {
+    bool ok = true;
+    // Strings of 64 KiB each fill the heap in a fraction of a second; a time limit far above that
+    // keeps a loaded machine from stopping the script before the cap does.
+    const auto saved = getScriptTimeLimit();
+    setScriptTimeLimit(std::chrono::seconds(20));
+    const std::string errors = errorsOf("var a = []; for (;;) a.push('x'.repeat(65536) + a.length);", &ok);
+    setScriptTimeLimit(saved);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(errors.find("out of memory"), std::string::npos) << errors;
+    EXPECT_TRUE(engine().evaluate("a = null; new Line()"));
+}
+
+TEST_F(ShapeScriptTest, EndlessRecursionIsAnErrorNotACrash) {
+    bool ok = true;
+    const std::string errors = errorsOf("function f(n) { return f(n + 1) + 1; }\nf(0);", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(errors.find("too much recursion"), std::string::npos) << errors;
+}
+
+// Ids that cannot name a variable are refused with an error line; the rest are bound.
+struct BindCase {
+    const char* name;
+    const char* id;
+    bool bound;
+};
+
+void PrintTo(const BindCase& c, std::ostream* out) { *out << c.name; }
+
+const BindCase kBindCases[] = {
+    {"plain", "l1", true},
+    {"dollar_and_underscore", "_a$1", true},
+    {"pasted_code", "x;while(1){}//", false},
+    {"reserved_word", "class", false},
+    {"strict_reserved_word", "let", false},
+    {"leading_digit", "1a", false},
+};
+
+class ScriptBindTest : public ShapeScriptTest, public ::testing::WithParamInterface<BindCase> {};
+
+TEST_P(ScriptBindTest, OnlyIdentifiersAreBound) {
+    testing::internal::CaptureStderr();
+    shape.bindScriptGeometry(shape.addLine(GetParam().id, false, 7, 0, 0, 0));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.empty(), GetParam().bound) << errors;
+    if (GetParam().bound) {
+        EXPECT_TRUE(engine().evaluate(std::string("if (") + GetParam().id + ".x1 !== 7) throw 1;"));
+    }
+    EXPECT_EQ(geometries().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptBindTest, ::testing::ValuesIn(kBindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShapeScriptTest, MeshHasNoScriptClass) {
+    EXPECT_FALSE(engine().bindGeometry("m1", "Mesh"));
+}
+
+TEST_F(ShapeScriptTest, TopLevelDeclarationsSurviveTheSecondRun) {
+    const std::string script = "let k = 2; const c = 3; class K {}\n"
+                               "function init() { new Line(k, c, 0, 0); }\n"
+                               "function test() { new Line(0, 0, k, c); }";
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(engine().runWithCall(script, "init"));
+    EXPECT_TRUE(engine().runWithCall(script, "test"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(geometries().size(), 2u);
+}
+
+TEST_F(ShapeScriptTest, CallFollowsAScriptEndingInALineComment) {
+    ASSERT_TRUE(engine().runWithCall("function init() { new Line(); }\n// the end", "init"));
+    EXPECT_EQ(geometries().size(), 1u);
+}
+
+TEST_F(ShapeScriptTest, EachShapeHasAGlobalOfItsOwn) {
+    Shape other(TrackedRef<MetaObject>(), "other", 1.0);
+    ASSERT_EQ(other.initScript(), 0);
+    ASSERT_TRUE(engine().evaluate("var mine = 1; new Line();"));
+    ASSERT_TRUE(other.getScriptEngine()->evaluate("if (typeof mine !== 'undefined') throw 1; new Circle();"));
+    EXPECT_EQ(geometries().size(), 1u);
+    RefList<Geometry> others;
+    other.getGeometries(others);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others.front()->getKind(), CircleKind);
+}
+
+// A model file whose first Shape loops and names a geometry with pasted code: the read goes on,
+// the looping Shape keeps its geometries, and the second Shape's script still runs.
+TEST(ShapeScriptFileTest, HostileScriptsNeitherStopTheReadNorRunPastedCode) {
+    kelo::test::writeFile("input.zvkm",
+                          "<Mechanism zvklib_MecID=\"1\"><Shapes xmlns=\"urn:kelo:zvkm:shapes\">"
+                          "<Shape id=\"a\"><Line id=\"a.x;while(1){}//\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                          "<![CDATA[function init() {\n  while (1) {}\n}]]></Shape>"
+                          "<Shape id=\"b\"><Line id=\"b.l\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                          "<![CDATA[function init() { l.x1 = 4; }]]></Shape>"
+                          "</Shapes></Mechanism>");
+    const auto saved = getScriptTimeLimit();
+    setScriptTimeLimit(std::chrono::milliseconds(50));
+    Mechanism mechanism("m");
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("input.zvkm", "", false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setScriptTimeLimit(saved);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(errors, "Javascript Error at line 0 :\n  the geometry id \"x;while(1){}//\" is no script name; "
+                      "it is not bound\n"
+                      "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms\n");
+    RefList<Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    ASSERT_EQ(shapes.size(), 2u);
+    RefList<Geometry> first, second;
+    shapes.front()->getGeometries(first);
+    shapes.back()->getGeometries(second);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(refCast<Line>(second.front())->x1, 4);
+}
+
+
+}  // namespace
+}  // namespace SHAPES
+}  // namespace VARNSDK
+
