@@ -75,16 +75,7 @@ int ComponentSpaceManager::readXml(DOMElement* root, bool lenient) {
 
 int ComponentSpaceManager::writeXml(DOMElement* root, bool lenient) {
     DOMElement* section = nullptr;
-    xmlWriteError = XMLHandler::appendChildElement("ComponentSpaces", section, findXMLHandler(*this), root);
-    if (xmlWriteError == 0) {
-        // The namespace is set before the children: they are made in their parent's namespace.
-        if (!namespaceUri.empty()) {
-            xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
-        } else if (!lenient) {
-            xmlWriteError = 1;
-            std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
-        }
-    }
+    appendSectionElement(*this, "ComponentSpaces", namespaceUri, lenient, root, section);
     for (const TrackedRef<ComponentSpace>& space : componentSpaces)
         if (xmlWriteError == 0 && space) xmlWriteError = space->writeXml(section, lenient);
     return xmlWriteError;

@@ -1,6 +1,7 @@
 // model/XMLHandler.cpp
 #include "model/XMLHandler.h"
 
+#include "model/MetaObject.h"
 #include "model/ModelNamespaces.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -656,6 +657,20 @@ std::string XMLHandler::formatDouble(double value) {
     if (exponent < -5 || exponent > 15) return exponentForm;
     const std::to_chars_result fixed = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
     return std::string(text, fixed.ptr);
+}
+
+int appendSectionElement(const MetaObject& manager, const char* name, const std::string& namespaceUri,
+                         bool lenient, DOMElement* root, DOMElement*& section) {
+    if (xmlWriteError) return xmlWriteError;
+    xmlWriteError = XMLHandler::appendChildElement(name, section, findXMLHandler(manager), root);
+    if (xmlWriteError) return xmlWriteError;
+    if (!namespaceUri.empty()) {
+        xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
+    } else if (!lenient) {
+        xmlWriteError = 1;
+        std::cerr << manager.getTypeName() << " write error: No namespace provided." << std::endl;
+    }
+    return xmlWriteError;
 }
 
 int readFromElement(const DOMElement* element, const std::function<int()>& read) {

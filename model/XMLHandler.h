@@ -154,6 +154,13 @@ private:
 // Mechanism. Writers take the output document from it.
 XMLHandler* findXMLHandler(const MetaObject& object);
 
+// The opening of a section that a manager writes: appends the element name to root and declares
+// the manager's namespace on it before any child is made (children take their parent's
+// namespace). Without a namespace the write fails with "<type name> write error: No namespace
+// provided." on std::cerr, unless lenient. Does nothing while xmlWriteError is set; gives it.
+int appendSectionElement(const MetaObject& manager, const char* name, const std::string& namespaceUri,
+                         bool lenient, DOMElement* root, DOMElement*& section);
+
 // The reading step of building a model object from its element: for a null element
 // xmlReadError becomes 1; otherwise, while xmlReadError is 0, it becomes read()'s result.
 // Gives xmlReadError.

@@ -1,6 +1,8 @@
 // model/extras/Animations.cpp
 #include "model/extras/Animations.h"
 
+#include "model/extras/OwnerListHelpers.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -15,33 +17,6 @@ int animationCounter = 0;
 int frameCounter = 0;
 int positionCounter = 0;
 int scalarCounter = 0;
-
-// A container's destructor: each child erases its own entry while it is deleted, so the front
-// entry is deleted once for every entry the list had; what is left is freed with the list.
-template <class T>
-void deleteFromFront(OwnerList<T>& list) {
-    for (std::size_t count = list.size(); count > 0 && !list.empty(); --count) OwnerPtr<T>(list.front()).reset();
-    list.deleteAll();
-}
-
-// Erases every entry of list that refers to the object of entry, then releases entry.
-// Gives the object's number, 0 for a null reference.
-template <class T>
-int eraseEntries(OwnerList<T>& list, TrackedRef<T>& entry) {
-    const int removedNumber = entry ? entry->getNumber() : 0;
-    list.remove_if([&](const TrackedRef<T>& candidate) { return candidate.getObject() == entry.getObject(); });
-    entry.release();
-    return removedNumber;
-}
-
-// Replaces out by new references to the entries of list, unless out is the list itself.
-template <class T>
-int copyReferences(const OwnerList<T>& list, RefList<T>& out) {
-    if (&out == &list) return 0;
-    out.clear();
-    for (const TrackedRef<T>& entry : list) out.emplace_back(entry);
-    return 0;
-}
 
 // The floats go into the file widened to doubles, in the shortest form that reads back.
 int setFloatAttribute(DOMElement* element, const std::string& name, float value) {
@@ -96,18 +71,8 @@ int AnimationManager::readXml(DOMElement* root, bool lenient) {
 }
 
 int AnimationManager::writeXml(DOMElement* root, bool lenient) const {
-    if (xmlWriteError) return xmlWriteError;
     DOMElement* section = nullptr;
-    xmlWriteError = XMLHandler::appendChildElement("Animations", section, findXMLHandler(*this), root);
-    if (xmlWriteError == 0) {
-        // The namespace is set before the children: they are made in their parent's namespace.
-        if (!namespaceUri.empty()) {
-            xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
-        } else if (!lenient) {
-            xmlWriteError = 1;
-            std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
-        }
-    }
+    appendSectionElement(*this, "Animations", namespaceUri, lenient, root, section);
     for (const TrackedRef<Animation>& animation : animations)
         if (xmlWriteError == 0 && animation) xmlWriteError = animation->writeXml(section, lenient);
     return xmlWriteError;

@@ -1,12 +1,10 @@
 // model/extras/Geometry.cpp
 #include "model/extras/Geometry.h"
 
+#include "model/extras/GeometryHelpers.h"
 #include "model/extras/Shape.h"
 
-#include <functional>
-#include <initializer_list>
 #include <iostream>
-#include <utility>
 
 namespace VARNSDK {
 namespace SHAPES {
@@ -15,35 +13,6 @@ namespace {
 
 // One running number for every geometry of every class and constructor; never reset.
 int geometryCounter = 0;
-
-// The class part of a construction from the file: the element's attributes through the
-// class's reader, then the class message, which never names the id.
-void readClassPart(const DOMElement* element, const std::string& typeName, const std::function<int()>& read) {
-    if (readFromElement(element, read)) printCreationError(std::cerr, typeName, "");
-}
-
-// Writes the double attributes in order, stopping at the first failure. Gives xmlWriteError.
-int setDoubles(DOMElement* element, std::initializer_list<std::pair<const char*, double>> attributes) {
-    for (const auto& [name, value] : attributes) {
-        if (xmlWriteError) break;
-        xmlWriteError = XMLHandler::setDoubleAttribute(element, name, value);
-    }
-    return xmlWriteError;
-}
-
-// Reads the attributes in order, stopping at the first missing one. Gives xmlReadError.
-int getDoubles(const DOMElement* element, std::initializer_list<std::pair<const char*, double*>> attributes) {
-    for (const auto& [name, field] : attributes) {
-        if (xmlReadError) break;
-        xmlReadError = XMLHandler::getDoubleAttribute(element, name, *field);
-    }
-    return xmlReadError;
-}
-
-// One statement of a transform script: id.field=id.field*factor;
-std::string scaleStatement(const std::string& id, const char* field, const char* factor) {
-    return id + "." + field + "=" + id + "." + field + "*" + factor + ";";
-}
 
 }  // namespace
 

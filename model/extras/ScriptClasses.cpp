@@ -20,12 +20,6 @@
 #include <cstdint>
 #include <iostream>
 
-// The engine's stack roots link themselves into the context, which GCC takes for a dangling
-// local address; it is the engine's rooting design (each root unlinks itself when it goes).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
-
 namespace VARNSDK {
 namespace SHAPES {
 
@@ -110,7 +104,8 @@ Shape* currentShape(JSContext* cx) {
     return global ? JS::GetMaybePtrFromReservedSlot<Shape>(global, 0) : nullptr;
 }
 
-const char* locationText(int location) { return location == 0 ? "xy" : "yz"; }
+// A script always reads one of the two names: any location but "xy" reads as "yz".
+std::string locationText(int location) { return locationName(location == LocationXY ? LocationXY : LocationYZ); }
 
 // "xy" gives 0, "yz" 1; any other text gives -1. False when the conversion raised.
 bool toLocation(JSContext* cx, JS::HandleValue value, int& location) {
@@ -118,8 +113,8 @@ bool toLocation(JSContext* cx, JS::HandleValue value, int& location) {
     if (!text) return false;
     JS::UniqueChars bytes = JS_EncodeStringToUTF8(cx, text);
     if (!bytes) return false;
-    const std::string word = bytes.get();
-    location = word == "xy" ? 0 : word == "yz" ? 1 : -1;
+    location = -1;
+    locationFromName(bytes.get(), location);   // leaves -1 for any other text
     return true;
 }
 
@@ -161,14 +156,14 @@ bool readProperty(JSContext* cx, Geometry& geometry, int index, int property, JS
     }
     case BoxIndex: {
         auto& box = static_cast<Box&>(geometry);
-        if (property == BoxLocation) return setString(cx, locationText(box.location), result);
+        if (property == BoxLocation) return setString(cx, locationText(box.location).c_str(), result);
         const double fields[] = {box.height, box.width, box.length, 0, box.originx, box.originy, box.originz};
         result.setDouble(fields[property]);
         return true;
     }
     case CylinderIndex: {
         auto& cylinder = static_cast<Cylinder&>(geometry);
-        if (property == CylinderLocation) return setString(cx, locationText(cylinder.location), result);
+        if (property == CylinderLocation) return setString(cx, locationText(cylinder.location).c_str(), result);
         const double fields[] = {cylinder.height, cylinder.radius, 0, cylinder.originx, cylinder.originy,
                                  cylinder.originz};
         result.setDouble(fields[property]);

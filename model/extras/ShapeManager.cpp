@@ -57,17 +57,8 @@ int ShapeManager::readXml(DOMElement* root, bool lenient) {
 }
 
 int ShapeManager::writeXml(DOMElement* root, bool lenient) const {
-    if (xmlWriteError) return xmlWriteError;
     DOMElement* section = nullptr;
-    xmlWriteError = XMLHandler::appendChildElement("Shapes", section, findXMLHandler(*this), root);
-    if (xmlWriteError) return xmlWriteError;
-    // The namespace is set before the children: they are made in their parent's namespace.
-    if (!namespaceUri.empty()) {
-        xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
-    } else if (!lenient) {
-        xmlWriteError = 1;
-        std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
-    }
+    if (appendSectionElement(*this, "Shapes", namespaceUri, lenient, root, section)) return xmlWriteError;
     for (const TrackedRef<Shape>& shape : shapes)
         if (xmlWriteError == 0 && shape) xmlWriteError = shape->writeXml(section, lenient);
     return xmlWriteError;

@@ -26,12 +26,6 @@
 #include <set>
 #include <thread>
 
-// The engine's stack roots link themselves into the context, which GCC takes for a dangling
-// local address; it is the engine's rooting design (each root unlinks itself when it goes).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#endif
-
 namespace VARNSDK {
 namespace SHAPES {
 

@@ -1,6 +1,8 @@
 // model/extras/Simulations.cpp
 #include "model/extras/Simulations.h"
 
+#include "model/extras/OwnerListHelpers.h"
+
 #include <iostream>
 
 namespace VARNSDK {
@@ -12,25 +14,6 @@ namespace {
 int scalarGeneratorCounter = 0;
 int positionGeneratorCounter = 0;
 int simulationCounter = 0;
-
-// Erases every entry of list that refers to the object of entry, then releases entry.
-// Gives the object's number, 0 for a null reference.
-template <class T>
-int eraseEntries(OwnerList<T>& list, TrackedRef<T>& entry) {
-    const int removedNumber = entry ? entry->getNumber() : 0;
-    list.remove_if([&](const TrackedRef<T>& candidate) { return candidate.getObject() == entry.getObject(); });
-    entry.release();
-    return removedNumber;
-}
-
-// Replaces out by new references to the entries of list, unless out is the list itself.
-template <class T>
-int copyReferences(const RefList<T>& list, RefList<T>& out) {
-    if (&out == &list) return 0;
-    out.clear();
-    for (const TrackedRef<T>& entry : list) out.emplace_back(entry);
-    return 0;
-}
 
 // Builds one object of class T from every child of parent named tag, appending each to list,
 // while nothing has failed.
@@ -55,13 +38,9 @@ SimulationManager::SimulationManager(const TrackedRef<MetaObject>& parent, DOMEl
 }
 
 SimulationManager::~SimulationManager() {
-    // Simulations first: they refer to the generators. Each child erases its own entry.
-    for (std::size_t count = simulations.size(); count > 0 && !simulations.empty(); --count)
-        OwnerPtr<Simulation>(simulations.front()).reset();
-    for (std::size_t count = generators.size(); count > 0 && !generators.empty(); --count)
-        OwnerPtr<Generator>(generators.front()).reset();
-    simulations.deleteAll();
-    generators.deleteAll();
+    // Simulations first: they refer to the generators.
+    deleteFromFront(simulations);
+    deleteFromFront(generators);
 }
 
 std::string SimulationManager::getTypeName(int) const { return "SimulationManager"; }
@@ -105,18 +84,8 @@ int SimulationManager::readXml(DOMElement* root, bool lenient) {
 }
 
 int SimulationManager::writeXml(DOMElement* root, bool lenient) const {
-    if (xmlWriteError) return xmlWriteError;
     DOMElement* section = nullptr;
-    xmlWriteError = XMLHandler::appendChildElement("Simulations", section, findXMLHandler(*this), root);
-    if (xmlWriteError == 0) {
-        // The namespace is set before the children: they are made in their parent's namespace.
-        if (!namespaceUri.empty()) {
-            xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
-        } else if (!lenient) {
-            xmlWriteError = 1;
-            std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
-        }
-    }
+    appendSectionElement(*this, "Simulations", namespaceUri, lenient, root, section);
     DOMElement* generatorsElement = nullptr;
     if (xmlWriteError == 0)
         xmlWriteError = XMLHandler::appendChildElement("Generators", generatorsElement, findXMLHandler(*this), section);

@@ -65,16 +65,7 @@ int SourceDescriptionManager::readXml(DOMElement* root, bool) {
 int SourceDescriptionManager::writeXml(DOMElement* root, bool lenient) {
     XMLHandler* handler = findXMLHandler(*this);
     DOMElement* section = nullptr;
-    if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("SourceDescription", section, handler, root);
-    if (xmlWriteError == 0) {
-        // The namespace is set before the children: they are made in their parent's namespace.
-        if (!namespaceUri.empty()) {
-            xmlWriteError = XMLHandler::setStringAttribute(section, "xmlns", namespaceUri);
-        } else if (!lenient) {
-            xmlWriteError = 1;
-            std::cerr << getTypeName() << " write error: No namespace provided." << std::endl;
-        }
-    }
+    appendSectionElement(*this, "SourceDescription", namespaceUri, lenient, root, section);
     DOMElement* origin = nullptr;
     if (xmlWriteError == 0) xmlWriteError = XMLHandler::appendChildElement("Origin", origin, handler, section);
     if (xmlWriteError == 0) xmlWriteError = XMLHandler::setIntAttribute(origin, "zvklib_DocID", docId);

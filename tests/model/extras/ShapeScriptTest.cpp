@@ -120,6 +120,13 @@ TEST_F(ShapeScriptTest, BoundLineFromTheFileTakesAssignedValues) {
     EXPECT_EQ(geometries().size(), 1u);   // binding made no geometry
 }
 
+// A location the file has no name for (written nowhere) still reads as one of the two texts.
+TEST_F(ShapeScriptTest, BoundBoxWithUnnamedLocationReadsYz) {
+    TrackedRef<Box> b1 = shape.addBox("b1", 2, false, 1, 1, 1, 0, 0, 0);
+    shape.bindScriptGeometry(b1);
+    EXPECT_TRUE(engine().evaluate("if (b1.location !== 'yz') throw 1;"));
+}
+
 TEST_F(ShapeScriptTest, UnionTakesBoundGeometriesButNoRectangle) {
     ASSERT_TRUE(engine().evaluate("var a = new Line(), b = new Circle(), r = new Rectangle();"
                                   "new Union(a, b); new Difference(a, r);"));
