@@ -14,6 +14,7 @@
 #include "model/Scalar.h"
 
 #include "ComponentSpaceFixture.h"
+#include "support/ModelSchemaCheck.h"
 
 #include <limits>
 
@@ -57,11 +58,7 @@ TEST_F(ComponentSpaceRoundTripTest, WrittenFileIsValidAndReadsBackExactly) {
     ASSERT_EQ(mechanism.writeFile("first.zvkm", false), 0);
     const std::string first = kelo::test::readFile("first.zvkm");
 
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check = kelo::test::runProgram(
-            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "first.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("first.zvkm");
 
     Mechanism back("mech");
     back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
@@ -165,11 +162,7 @@ TEST_F(ComponentSpaceRoundTripTest, ElementsAndCouplingsWriteGroupedByKindAndRea
 
     ASSERT_EQ(shuffled.writeFile("first.zvkm", false), 0);
     const std::string first = kelo::test::readFile("first.zvkm");
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check = kelo::test::runProgram(
-            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "first.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("first.zvkm");
     Mechanism back("mech");
     back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
     ASSERT_EQ(back.readFile("first.zvkm", kMechanismSchemaFile, false), 0);
@@ -182,11 +175,7 @@ namespace {
 // The written file is valid against the schema, reads back validated into back, and back
 // writes the same bytes again.
 void expectValidAndReadsBack(const std::string& file, Mechanism& back) {
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check =
-            kelo::test::runProgram({"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", file});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid(file);
     back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
     ASSERT_EQ(back.readFile(file, kMechanismSchemaFile, false), 0);
     ASSERT_EQ(back.writeFile("again.zvkm", false), 0);

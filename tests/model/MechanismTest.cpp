@@ -8,6 +8,7 @@
 #include "model/ComponentSpace.h"
 #include "model/ComponentSpaceManager.h"
 #include "model/ModelNamespaces.h"
+#include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -112,11 +113,7 @@ TEST_F(MechanismTest, WithoutManagersTheDocumentIsTheRootAlone) {
     EXPECT_EQ(readFile("out.zvkm"),
               kXmlHeader + "<Mechanism xmlns=\"urn:kelo:zvkm:mechanism\" " + kSchemaInstance +
                   " xsi:schemaLocation=\"urn:kelo:zvkm:mechanism mechanism.xsd\" zvklib_MecID=\"42\"/>\n");
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check =
-            kelo::test::runProgram({"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "out.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("out.zvkm");
 
     Mechanism back("back");
     back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
@@ -269,11 +266,7 @@ TEST_F(MechanismTest, ReadingKeepsAManagerThatIsAlreadyThere) {
 
 TEST_F(MechanismTest, WrittenFileReadsBackAndWritesTheSameBytes) {
     const std::string first = writtenWithOneSpace();
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check = kelo::test::runProgram(
-            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "written.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("written.zvkm");
     ASSERT_EQ(mechanism.readFile("written.zvkm", kMechanismSchemaFile, false), 0);
     ASSERT_EQ(mechanism.writeFile("again.zvkm", false), 0);
     EXPECT_EQ(readFile("again.zvkm"), first);

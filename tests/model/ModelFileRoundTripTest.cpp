@@ -16,6 +16,7 @@
 #include "model/extras/Animations.h"
 
 #include "ElementFragmentFixture.h"
+#include "support/ModelSchemaCheck.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -207,11 +208,7 @@ TEST_F(ModelFileRoundTripTest, EveryKindIsWrittenValidAndReadsBackExactly) {
     const std::string first = kelo::test::readFile("first.zvkm");
     for (const char* kind : kEveryKind) EXPECT_NE(first.find(std::string("<") + kind + " "), std::string::npos) << kind;
 
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check = kelo::test::runProgram(
-            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "first.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("first.zvkm");
     ASSERT_EQ(readAndWriteAgain("first.zvkm", "second.zvkm"), 0);
     EXPECT_EQ(kelo::test::readFile("second.zvkm"), first);
 }

@@ -6,6 +6,7 @@
 #include "model/XMLHandler.h"
 
 #include "model/ModelNamespaces.h"
+#include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -130,11 +131,7 @@ class ModelSchemaFaultTest : public ModelSchemaTest, public ::testing::WithParam
 
 TEST_F(ModelSchemaTest, FullModelIsValid) {
     EXPECT_EQ(validate(kFullModel), 0) << messages;
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check = kelo::test::runProgram(
-            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "model.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("model.zvkm");
     // A cam disc need not name its profile kind.
     std::string withoutProfileKind = kFullModel;
     withoutProfileKind.erase(withoutProfileKind.find(" xsi:type=\"CamdiscPolar\""), 24);

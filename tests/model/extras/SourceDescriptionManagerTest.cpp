@@ -8,6 +8,7 @@
 #include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
 #include "model/extras/Comment.h"
+#include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -165,11 +166,7 @@ TEST_F(SourceDescriptionManagerTest, WritesTheSectionInItsFixedOrder) {
                            "    <Comment lang=\"EN\"/>\n"
                            "  </SourceDescription>\n"
                            "</Mechanism>\n");
-    if (kelo::test::haveProgram("xmllint")) {
-        const auto check =
-            kelo::test::runProgram({"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "out.zvkm"});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    kelo::test::expectSchemaValid("out.zvkm");
 
     Mechanism back("back");
     back.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);

@@ -7,6 +7,7 @@
 
 #include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
+#include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,7 @@ inline std::string writtenSection(VARNSDK::Mechanism& mechanism, const std::stri
     mechanism.setStringField(VARNSDK::kMechanismNamespace);
     mechanism.setSchemaLocation(std::string(VARNSDK::kMechanismNamespace) + " " + VARNSDK::kMechanismSchemaFile);
     EXPECT_EQ(mechanism.writeFile(file, lenient), 0);
-    if (haveProgram("xmllint")) {
-        const ProgramResult check = runProgram({"xmllint", "--noout", "--schema",
-                                                sourcePath("model/schema/mechanism.xsd"), file});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-    }
+    expectSchemaValid(file);
     std::string text;
     for (const std::string& line : splitLines(readFile(file))) {
         const std::string::size_type start = line.find_first_not_of(' ');
