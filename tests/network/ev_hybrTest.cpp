@@ -15,6 +15,7 @@
 #include "network/extPlanDef.h"
 #include "tests/network/RecordedPlanTestSupport.h"
 #include "tests/support/Scratch.h"
+#include "support/ZeroDumpLine.h"
 
 #include <gtest/gtest.h>
 
@@ -528,15 +529,10 @@ TEST(ev_hybr, FunctionDumpListsTheGuessedAngleOfEveryZero)
 
     const std::vector<std::string> lines = splitLines(readFile("nst.txt"));
     ASSERT_EQ(lines.size(), 1u);
-    std::istringstream fields(lines[0]);
-    std::string name;
-    double pathParam = 0.0;
-    fields >> name >> pathParam;
-    EXPECT_EQ(name, "t");
-    EXPECT_EQ(pathParam, 7.0);
-    std::vector<double> angles;
-    for (double angle = 0.0; fields >> angle;)
-        angles.push_back(angle);
+    const kelo::test::ZeroDumpLine dump = kelo::test::parseZeroDumpLine(lines[0]);
+    EXPECT_EQ(dump.name, "t");
+    EXPECT_EQ(dump.pathParam, 7.0);
+    const std::vector<double>& angles = dump.angles;
     // In t0 +- 3 lie the two roots at a = 0.6; their copies 2 pi away lie outside.
     const double near = 60.0 * (nearBranch(av) - t0);
     const double far = 60.0 * (farBranch(av) - t0);

@@ -10,6 +10,7 @@
 #include "network/extPlanDef.h"
 #include "network/hybZeroFinder.h"
 #include "tests/support/Scratch.h"
+#include "support/ZeroDumpLine.h"
 
 #include <algorithm>
 #include <array>
@@ -566,15 +567,10 @@ TEST_F(SolverTest, FunctionDumpListsTheCrankAngleOfEveryAssembly)
 
     const std::vector<std::string> lines = kelo::test::splitLines(kelo::test::readFile("nst.txt"));
     ASSERT_EQ(lines.size(), 1u);
-    std::istringstream fields(lines[0]);
-    std::string name;
-    double pathParam = 0.0;
-    fields >> name >> pathParam;
-    EXPECT_EQ(name, "B");
-    EXPECT_EQ(pathParam, 4.0);
-    std::vector<double> angles;
-    for (double angle = 0.0; fields >> angle;)
-        angles.push_back(angle);
+    const kelo::test::ZeroDumpLine dump = kelo::test::parseZeroDumpLine(lines[0]);
+    EXPECT_EQ(dump.name, "B");
+    EXPECT_EQ(dump.pathParam, 4.0);
+    const std::vector<double>& angles = dump.angles;
     ASSERT_EQ(angles.size(), 2u) << lines[0];
 
     const point_obj q(3.0 - 3.0 * std::cos(phi1), -3.0 * std::sin(phi1));
