@@ -31,8 +31,6 @@ void ElementTable::append(cn_element* element, int group, int type)
 {
     if (element == nullptr || group == -1)
         return;
-    if (entries_.size() == entries_.capacity())
-        entries_.reserve(entries_.size() + kGrowthStep + 1);
     entries_.push_back(Entry{element, group, type});
     if (indexValid_ && !firstIndex_.emplace(element, count() - 1).second)
         hasDuplicates_ = true;   // the first entry keeps its index

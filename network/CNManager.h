@@ -41,7 +41,6 @@ public:
         int group = -1;
         int type = 6;
     };
-    static constexpr int kGrowthStep = 100;
 
     void append(cn_element* element, int group, int type);   // ignored for null or group -1
     int findElement(const cn_element* element) const;        // index of the first match, or -1

@@ -1,10 +1,12 @@
 // network/KVNArray.h
 //
-// KVNArray<T>: a KVSArray that grows by a fixed step instead of geometrically, so an array fed one
-// item at a time reallocates every step items; owners pick the step (0 sizes exactly).
+// KVNArray<T>: a KVSArray that grows when written past its end. Growing takes the needed room plus
+// the owner's step, or half again the capacity when that is more (network/ArrayGrowth.h), so an
+// array fed one item at a time reallocates only log1.5(n) times.
 // Writing past the end grows the array unless it is fixed; reading past the end is a range error.
 #pragma once
 
+#include "network/ArrayGrowth.h"
 #include "network/KVSArray.h"
 
 #include <cstdint>
@@ -26,7 +28,7 @@ public:
     T* at(unsigned index) override;                      // grows to index + 1 unless fixed (rangeError)
     // An item-by-item copy of other; on a different count the storage is exactly other's count.
     virtual void assign(const KVSArray<T>& other);
-    virtual void setStep(int step);                      // extra items allocated when the array grows
+    virtual void setStep(int step);                      // least extra room taken when the array grows
 
     // Sets count; items revealed get fillValue (useFill) or T(); never exposes old spare values.
     void resize(unsigned newCount, bool useFill);
@@ -148,10 +150,10 @@ void KVNArray<T>::resize(unsigned newCount, bool useFill)
         return;
     if (newCount > capacity_) {
         // 64-bit sum: a count near the 32-bit limit must not wrap into a small allocation.
-        std::uint64_t wanted = std::uint64_t(newCount) + unsigned(step_ > 0 ? step_ : 0);
-        if (wanted > UINT32_MAX)
+        const unsigned step = unsigned(step_ > 0 ? step_ : 0);
+        if (std::uint64_t(newCount) + step > UINT32_MAX)
             rangeError();
-        unsigned capacity = unsigned(wanted);
+        unsigned capacity = unsigned(grownCapacity(capacity_, newCount, step, UINT32_MAX));
         T* items = allocItems<T>(capacity);
         for (unsigned i = 0; i < this->count_; ++i)
             items[i] = this->items_[i];

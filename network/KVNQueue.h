@@ -1,9 +1,11 @@
 // network/KVNQueue.h
 //
-// KVNQueue<T>: a KVSQueue that grows by a fixed step when a push or an assign finds it too small;
-// growing lays the queue out again from ring position 0. A fixed queue never grows.
+// KVNQueue<T>: a KVSQueue that grows when a push or an assign finds it too small, by its step or by
+// half its capacity when that is more (network/ArrayGrowth.h); growing lays the queue out again
+// from ring position 0. A fixed queue never grows.
 #pragma once
 
+#include "network/ArrayGrowth.h"
 #include "network/KVSQueue.h"
 
 #include <cstdint>
@@ -17,7 +19,8 @@ public:
     void pushBack(const T& value) override;        // grows first when full (fixed: rangeError)
     void assign(const KVSQueue<T>& other) override;   // grows to other's count first (fixed: rangeError)
 
-    // Capacity >= needed: nothing; else storage of needed + step items, queue order from position 0.
+    // Capacity >= needed: nothing; else storage of needed + step items, or 1.5 times the capacity
+    // when that is more; queue order from position 0.
     void grow(unsigned needed);
 
     int step() const { return step_; }
@@ -41,10 +44,10 @@ void KVNQueue<T>::grow(unsigned needed)
 {
     if (this->capacity_ >= needed)
         return;
-    std::uint64_t wanted = std::uint64_t(needed) + unsigned(step_ > 0 ? step_ : 0);
-    if (wanted > UINT32_MAX)
+    const unsigned step = unsigned(step_ > 0 ? step_ : 0);
+    if (std::uint64_t(needed) + step > UINT32_MAX)
         rangeError();
-    this->reallocate(unsigned(wanted));
+    this->reallocate(unsigned(grownCapacity(this->capacity_, needed, step, UINT32_MAX)));
 }
 
 template <class T>

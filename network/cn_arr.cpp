@@ -1,6 +1,7 @@
 // network/cn_arr.cpp
 #include "network/cn_arr.h"
 
+#include "network/ArrayGrowth.h"
 #include "network/fatalErrors.h"
 
 cn_arr::cn_arr(unsigned step, bool fixed)
@@ -59,10 +60,10 @@ void cn_arr::resize(unsigned newCount, bool zeroFill)
         return;
     }
     if (newCount > capacity_) {
-        // Summed in 32 bits: the step may not lift the capacity past what 16 bits can count.
-        unsigned capacity = newCount + step_;
-        if (capacity > kMaxCount)
-            capacity = kMaxCount;
+        // Parts, wholes and users grow one at a time with step 0: half again the capacity keeps
+        // that linear. Cut at what the 16-bit capacity can count.
+        std::uint64_t wanted = grownCapacity(capacity_, newCount, step_, kMaxCount);
+        unsigned capacity = unsigned(wanted > kMaxCount ? kMaxCount : wanted);
         cn_element** items = allocItems<cn_element*>(capacity);
         for (unsigned i = 0; i < count_; ++i)
             items[i] = items_[i];

@@ -28,7 +28,8 @@ public:
     // Searches from pos: 1 with pos on the first match (not beyond it), else 0 with pos == count.
     int findFrom(const cn_element* element, unsigned& pos) const;
     // newCount <= count only lowers count; growing past capacity allocates newCount + step
-    // pointers (at most kMaxCount); zeroFill nulls the revealed items. newCount > kMaxCount: rangeError.
+    // pointers, or 1.5 times the capacity when that is more (at most kMaxCount); zeroFill nulls
+    // the revealed items. newCount > kMaxCount: rangeError.
     void resize(unsigned newCount, bool zeroFill);
 
     unsigned count() const { return count_; }

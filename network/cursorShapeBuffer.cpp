@@ -1,7 +1,10 @@
 // network/cursorShapeBuffer.cpp
 #include "network/cursorShapeBuffer.h"
 
+#include "network/ArrayGrowth.h"
 #include "network/fatalErrors.h"
+
+#include <cstdint>
 
 cursorShapeBuffer::cursorShapeBuffer(int step) : step_(step > 0 ? step : 0)
 {
@@ -43,7 +46,10 @@ void cursorShapeBuffer::resize(int newSize, bool zeroFill)
         return;
     }
     if (newSize > capacity_) {
-        int capacity = newSize + step_;
+        if (std::uint64_t(newSize) + unsigned(step_) > INT32_MAX)
+            rangeError();
+        int capacity = int(grownCapacity(unsigned(capacity_), unsigned(newSize), unsigned(step_),
+                                         INT32_MAX));
         int* items = allocItems<int>(unsigned(capacity));
         for (int i = 0; i < size_; ++i)
             items[i] = items_[i];

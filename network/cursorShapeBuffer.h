@@ -16,7 +16,8 @@ public:
     // 0 < index < size: the item moves to position 0, items before it move up by one; a current
     // index equal to index becomes 0. Other indexes change nothing.
     void moveToFront(int index);
-    // Grows to newSize + step items when needed; revealed items become 0 when zeroFill is set.
+    // Grows to newSize + step items when needed, or 1.5 times the capacity when that is more;
+    // revealed items become 0 when zeroFill is set.
     void resize(int newSize, bool zeroFill);
 
     int& at(int index);                         // index outside 0 ... size - 1: rangeError

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -149,6 +151,26 @@ TEST(KVNArray, ArraysOfArraysCopyByValue)
     outer.resize(5, true);
     EXPECT_EQ(*outer.at(1)->at(0), 5);
     EXPECT_EQ(outer.at(4)->count(), 0u);
+}
+
+// Step 0, fed one item at a time, used to copy the whole array on every append (n² copies):
+// the capacity must grow geometrically, fewer than 2 log2(n) reallocations for n items.
+TEST(KVNArray, AppendOneByOneGrowsGeometricallyEvenWithStepZero)
+{
+    const unsigned n = 10000;
+    KVNArray<int> array(0, 0, 0);
+    unsigned reallocations = 0;
+    unsigned capacity = array.capacity();
+    for (unsigned i = 0; i < n; ++i) {
+        array.append(int(i));
+        if (array.capacity() != capacity) {
+            ++reallocations;
+            capacity = array.capacity();
+        }
+    }
+    EXPECT_LT(reallocations, 2 * std::log2(double(n)));
+    EXPECT_EQ(*array.at(n - 1), int(n - 1));
+    EXPECT_EQ(*array.at(n / 2), int(n / 2));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -72,6 +74,29 @@ TEST_F(KVNQueueDeathTest, FixedQueueRefusesToGrow)
     source.pushBack(1);
     source.pushBack(2);
     EXPECT_EXIT(queue.assign(source), ::testing::ExitedWithCode(255), "range error");
+}
+
+// A queue of step 1 fed from both ends: fewer than 2 log2(n) reallocations for n items, and the
+// order survives every re-layout.
+TEST(KVNQueue, PushingOneByOneGrowsGeometrically)
+{
+    const int n = 10000;
+    KVNQueue<int> queue(0, 1);
+    unsigned reallocations = 0;
+    unsigned capacity = queue.capacity();
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0)
+            queue.pushBack(i);
+        else
+            queue.pushFront(i);
+        if (queue.capacity() != capacity) {
+            ++reallocations;
+            capacity = queue.capacity();
+        }
+    }
+    EXPECT_LT(reallocations, 2 * std::log2(double(n)));
+    EXPECT_EQ(queue.item(0), n - 1);           // the last push to the front
+    EXPECT_EQ(queue.item(unsigned(n) - 1), n - 2);   // the last push to the back
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Distinct addresses that stand for elements; cn_arr never looks behind them.
@@ -94,6 +96,27 @@ TEST_F(cn_arrDeathTest, GrowingPastSixteenBitsIsARangeError)
     EXPECT_EXIT(array.resize(65536, true), ::testing::ExitedWithCode(255), "range error");
     cn_arr empty;
     EXPECT_EXIT(empty.resize(70000, true), ::testing::ExitedWithCode(255), "range error");
+}
+
+// Parts, wholes and users grow through at(count) with step 0; each such growth used to copy the
+// whole array. Fewer than 2 log2(n) reallocations for n items, and the items survive every copy.
+TEST(cn_arr, IndexingOnePastTheEndGrowsGeometrically)
+{
+    const unsigned n = 10000;
+    static char storage[n];
+    cn_arr array;
+    unsigned reallocations = 0;
+    unsigned capacity = array.capacity();
+    for (unsigned i = 0; i < n; ++i) {
+        array.at(i) = reinterpret_cast<cn_element*>(&storage[i]);
+        if (array.capacity() != capacity) {
+            ++reallocations;
+            capacity = array.capacity();
+        }
+    }
+    EXPECT_LT(reallocations, 2 * std::log2(double(n)));
+    for (unsigned i = 0; i < n; i += 997)
+        EXPECT_EQ(array.at(i), reinterpret_cast<cn_element*>(&storage[i]));
 }
 
 }  // namespace

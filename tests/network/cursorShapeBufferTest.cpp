@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -74,6 +76,26 @@ TEST_F(cursorShapeBufferTest, ResizeGrowsByTheStepAndZeroFills)
     EXPECT_EQ(buffer.capacity(), 16);
     EXPECT_EQ(buffer.at(1), 6);
     EXPECT_EQ(buffer.at(10), 0);
+}
+
+// Growing one item at a time: fewer than 2 log2(n) reallocations for n items.
+TEST(cursorShapeBuffer, GrowingOneByOneGrowsGeometrically)
+{
+    const int n = 10000;
+    cursorShapeBuffer buffer(0);
+    unsigned reallocations = 0;
+    int capacity = buffer.capacity();
+    for (int i = 0; i < n; ++i) {
+        buffer.resize(i + 1, false);
+        buffer.at(i) = i;
+        if (buffer.capacity() != capacity) {
+            ++reallocations;
+            capacity = buffer.capacity();
+        }
+    }
+    EXPECT_LT(reallocations, 2 * std::log2(double(n)));
+    EXPECT_EQ(buffer.at(0), 0);
+    EXPECT_EQ(buffer.at(n - 1), n - 1);
 }
 
 }  // namespace

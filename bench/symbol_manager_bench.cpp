@@ -1,0 +1,92 @@
+// The life of a whole drawing in the symbol manager: n points and n segments whose ends are
+// joined to the points by the solver (a closed chain of n bars hinged at n points, laid out as a
+// regular polygon of unit sides so it is consistent from the start), one solve of the whole
+// drawing, the text save and the deletion of everything. n = 500 and 5000, i.e. 1,000 and 10,000
+// elements. Ten times the elements should cost about ten times the time; the counters give each
+// phase's seconds per iteration, so a step that grows faster shows which phase it is in.
+#include "elements/SymbolLineSeg.h"
+#include "elements/SymbolPoint.h"
+#include "planar/cs_virtInterface2d.h"
+#include "symbols/SymbolManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void buildChain(SymbolManager& doc, int n)
+{
+    const double radius = 0.5 / std::sin(M_PI / n);   // unit sides
+    std::vector<SymbolPoint*> points;
+    points.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        const std::string name = "P" + std::to_string(i);
+        points.push_back(new SymbolPoint(radius * std::cos(a), radius * std::sin(a), name.c_str(),
+                                         nullptr, &doc, nullptr));
+    }
+    cs_virtInterface2d* solver = doc.solver();
+    for (int i = 0; i < n; ++i) {
+        SymbolPoint* p = points[size_t(i)];
+        SymbolPoint* q = points[size_t((i + 1) % n)];
+        const std::string name = "S" + std::to_string(i);
+        auto* segment = new SymbolLineSeg(p->x(), p->y(), q->x(), q->y(), name.c_str(), &doc, nullptr);
+        if (solver) {
+            solver->veqv(segment->firstPoint(), p);
+            solver->veqv(segment->secondPoint(), q);
+        }
+    }
+}
+
+void BM_DrawingLifeCycle(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    FILE* devNull = std::fopen("/dev/null", "w");
+    if (devNull == nullptr) {
+        state.SkipWithError("cannot open /dev/null");
+        return;
+    }
+    SymbolManager doc;
+    double create = 0, solve = 0, save = 0, clear = 0;
+    for (auto _ : state) {
+        Clock::time_point t = Clock::now();
+        buildChain(doc, n);
+        create += secondsSince(t);
+
+        t = Clock::now();
+        benchmark::DoNotOptimize(doc.makeConsistent(nullptr));
+        solve += secondsSince(t);
+
+        t = Clock::now();
+        doc.writeModelText(devNull);
+        save += secondsSince(t);
+
+        t = Clock::now();
+        doc.clear();
+        clear += secondsSince(t);
+    }
+    std::fclose(devNull);
+    const auto perIteration = benchmark::Counter::kAvgIterations;
+    state.counters["create_s"] = benchmark::Counter(create, perIteration);
+    state.counters["solve_s"] = benchmark::Counter(solve, perIteration);
+    state.counters["save_s"] = benchmark::Counter(save, perIteration);
+    state.counters["clear_s"] = benchmark::Counter(clear, perIteration);
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_DrawingLifeCycle)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+// elements/CommandText.h
+//
+// Numbers in command lines. The text save writes "%lf" numbers that the command reader must
+// read back whatever locale the process runs in, so they are formatted here by std::to_chars
+// (always a '.'), digit for digit what "%f" gives in the C locale.
+#pragma once
+
+#include <string>
+
+// "%f": fixed, six decimals ("1.000000", "-0.500000").
+std::string lf(double value);
+// "%+f": the same with a sign always ("+1.000000").
+std::string lfSigned(double value);
+
+// Degrees per radian, as the command lines write angles.
+constexpr double kDegPerRad = 57.29577951308232;
+// Radians per degree, as the command lines read angles.
+constexpr double kRadPerDeg = 0.017453292519943295;

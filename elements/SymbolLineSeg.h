@@ -1,0 +1,72 @@
+// elements/SymbolLineSeg.h
+//
+// SymbolLineSeg: a straight segment between two end points, the base of the bar, the linear
+// driver, the force arrow, the spring, the piezo stick and the Geneva drive. Its sub-elements
+// are the end points "<name>.pt1" and ".pt2", the fixed length ".len" and the hidden axis
+// ".axis"; the solver keeps the length and both ends on the axis.
+#pragma once
+
+#include "elements/PrincipleElement.h"
+
+#include <vector>
+
+class SymbolLine;
+class SymbolParam;
+class SymbolPoint;
+
+class SymbolLineSeg : public PrincipleElement {
+public:
+    SymbolLineSeg(double x1, double y1, double x2, double y2, const char* name,
+                  SymbolManager* owner, PrincipleElement* parent);
+    SymbolLineSeg(double x1, double y1, double x2, double y2, const char* prefix, int number,
+                  SymbolManager* owner, PrincipleElement* parent);
+    // The owner deletes the length, the axis and both points.
+    ~SymbolLineSeg() override;
+
+    // PrincipleElement
+    // "LSeg %s %lf %lf %lf %lf\n": name and both end positions (derived classes write their own).
+    bool writeCommand(FILE* file) override;
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    void setMarkedRaw(int value) override { setMarked(value); }
+    void showHide(int mode) override;         // the axis
+    int setFixed(int value) override;         // and both points and the axis
+    bool hitTest(double x, double y) override;
+    double x() const override;                // the first point
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override;            // first point to second point
+    void boundingBox(double& xmin, double& ymin, double& xmax, double& ymax) const override;
+
+    // Added operations.
+    virtual void projectPoint(double& x, double& y, bool clamp) const;
+    virtual double signedDistance(double x, double y, bool clamp) const;
+    virtual double length() const;
+
+    // Polar points attached to this segment (not owned), each once.
+    void addPolarDependent(PrincipleElement* element);
+    void polarDependents(std::vector<PrincipleElement*>& out) const;
+
+    SymbolPoint* firstPoint() const { return first_; }
+    SymbolPoint* secondPoint() const { return second_; }
+    SymbolParam* lengthParam() const { return length_; }
+    SymbolLine* axis() const { return axis_; }
+    bool showDimensions() const { return showDimensions_ != 0; }
+    void setShowDimensions(bool on) { showDimensions_ = on ? 1 : 0; }
+
+protected:
+    void drawSegment(int colour);   // the bar line, hatches, dimensions and name
+
+private:
+    void init(double x1, double y1, double x2, double y2);
+
+    SymbolPoint* first_ = nullptr;
+    SymbolPoint* second_ = nullptr;
+    SymbolParam* length_ = nullptr;
+    SymbolLine* axis_ = nullptr;
+    netDescr* lengthCns_ = nullptr;
+    netDescr* firstOnAxis_ = nullptr;
+    netDescr* secondOnAxis_ = nullptr;
+    unsigned char showDimensions_ = 0;
+    std::vector<PrincipleElement*> polarDependents_;
+};

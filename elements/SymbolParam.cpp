@@ -1,0 +1,174 @@
+// elements/SymbolParam.cpp
+//
+// The parameter keeps its value in the owner's table; value_ is only a copy, refreshed from the
+// slot after every write, so that a parameter without owner still answers its own value.
+#include "elements/SymbolParam.h"
+
+#include "elements/CommandText.h"
+#include "network/CSTO_simple.h"
+#include "planar/cs_virtInterface2d.h"
+#include "symbols/ParameterPanel.h"
+#include "symbols/SymbolManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A change through the solver writes solved values back through setValue of other parameters
+// (and of this one); those writes must not start a second change while the first runs.
+bool changeRunning = false;
+
+// The panel's range for a parameter; the two remaining settings are left to the panel (-1).
+constexpr double kPanelLower = -10.0;
+constexpr double kPanelUpper = 10.0;
+
+}   // namespace
+
+int SymbolParam::nextNumber = 1;
+
+SymbolParam::SymbolParam(double value, const char* name, SymbolManager* owner,
+                         PrincipleElement* parent)
+    : PrincipleElement(name, owner, parent), value_(value), previous_(value)
+{
+    reserveSlot();
+}
+
+SymbolParam::SymbolParam(double value, SymbolManager* owner, PrincipleElement* parent)
+    : PrincipleElement("arg", nextNumber++, owner, parent), value_(value), previous_(value)
+{
+    reserveSlot();
+}
+
+SymbolParam::~SymbolParam()
+{
+    if (cs_virtInterface2d* cs = solver())
+        cs->removeElement(static_cast<CSTO_param*>(this));
+    if (owner_ != nullptr && owner_->parameterPanel() != nullptr)
+        owner_->parameterPanel()->removeParameter(this);
+}
+
+void SymbolParam::reserveSlot()
+{
+    if (owner_ == nullptr)
+        return;
+    paramIndex_ = owner_->append(1);
+    owner_->symParamDB::setValue(paramIndex_, value_);
+    if (owner_->parameterPanel() != nullptr)
+        owner_->parameterPanel()->addParameter(this, kPanelLower, kPanelUpper, -1, -1);
+}
+
+void SymbolParam::refresh()
+{
+    if (paramIndex_ != -1 && owner_ != nullptr)
+        value_ = owner_->value(paramIndex_);
+}
+
+bool SymbolParam::writeCommand(FILE* file)
+{
+    if (hasParent())
+        return writeAsSubElement();
+    std::fprintf(file, "Param %s %s\n", name(), lf(getValue()).c_str());
+    return true;
+}
+
+void SymbolParam::setVisibility(int hide, bool nameLabel)
+{
+    const int wasHidden = isHidden();
+    PrincipleElement::setVisibility(hide, nameLabel);
+    ParameterPanel* panel = owner_ != nullptr ? owner_->parameterPanel() : nullptr;
+    // Only a change of the hidden state moves the parameter: showing all elements again must
+    // not add every visible parameter to the panel a second time.
+    if (panel == nullptr || isHidden() == wasHidden)
+        return;
+    if (isHidden())
+        panel->removeParameter(this);
+    else
+        panel->addParameter(this, kPanelLower, kPanelUpper, -1, -1);
+}
+
+const char* SymbolParam::getName() const
+{
+    return name();
+}
+
+const char* SymbolParam::getDescription() const
+{
+    const char* type = typeId();
+    return type != nullptr ? type : "d";
+}
+
+int SymbolParam::getStatus() const
+{
+    return fixed_;
+}
+
+void SymbolParam::setStatus(int status)
+{
+    if (fixed_ == CSTO_frozen)
+        return;
+    if (status < CSTO_free || status > CSTO_frozen)
+        status = CSTO_frozen;
+    setFixed(status);
+    if (cs_virtInterface2d* cs = solver()) {
+        if (fixed_ != CSTO_free)
+            cs->notifyFixed(static_cast<CSTO_param*>(this));
+        else
+            cs->notifyReleased(static_cast<CSTO_param*>(this));
+    }
+}
+
+double SymbolParam::getValue() const
+{
+    if (paramIndex_ != -1 && owner_ != nullptr)
+        return owner_->value(paramIndex_);
+    return value_;
+}
+
+void SymbolParam::setValue(double value, int mode)
+{
+    if (fixed_ == CSTO_frozen)
+        return;
+    if (ownName() == "t")
+        std::printf("t catched with %s\n", lf(value).c_str());
+    refresh();
+    if (value != value_) {
+        cs_virtInterface2d* cs = solver();
+        if (mode == CSTO_writeInteractive && cs != nullptr) {
+            // The solver decides the new value of every element, this one included; it writes
+            // them back through setValue with another mode.
+            if (!changeRunning) {
+                changeRunning = true;
+                const double before = getValue();
+                CSTO_simpleParam target(value);
+                if (cs->initChg(static_cast<CSTO_param*>(this), 1) != 0) {
+                    cs->chgParam(this, &target);
+                    cs->stopChg(static_cast<CSTO_param*>(this));
+                }
+                changeRunning = false;
+                refresh();
+                if (value_ != before)
+                    owner_->redraw();
+            }
+        } else {
+            previous_ = value_;
+            if (paramIndex_ != -1 && owner_ != nullptr)
+                owner_->symParamDB::setValue(paramIndex_, value);
+            else
+                value_ = value;
+        }
+    }
+    refresh();
+}
+
+double SymbolParam::wrappedValue() const
+{
+    double d = getValue() - previous_;
+    if (period_ != 0.0) {
+        const double span = 2.0 * period_;
+        d -= span * std::floor(d / span);
+        if (d > period_)
+            d -= span;
+    }
+    return d;
+}

@@ -1,0 +1,258 @@
+// symbols/SymbolManager.h
+//
+// SymbolManager: the document of one solution principle. It owns every element of the drawing,
+// the selection, the drawing's planar solver, the standard symbols every drawing has, the
+// parameter value store and the exchange Mechanism; elements reach it for the solver, the
+// drawing layer, the parameter store, unique names and their own removal.
+//
+// Before editing: elements are destroyed only through deleteElements, which runs the validity
+// cascade (detachElement) and re-creates a standard symbol that was deleted; an element's own
+// destructor asks removeElement for its sub-elements, which re-enters deleteElements.
+#pragma once
+
+#include "elements/PrElList.h"
+#include "model/TrackedRef.h"
+#include "symbols/InteractManager.h"
+#include "symbols/symParamDB.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSTransfObj;
+class DialogManager;
+class DrawAssistant;
+class IInstructor;
+class KinematicsObserver;
+class ParameterPanel;
+class PopUpManager;
+class PrincipleElement;
+class SymbolCircle;
+class SymbolLine;
+class SymbolLineSeg;
+class SymbolArc;
+class SymbolParam;
+class SymbolPoint;
+class SymbolManagerListener;
+class cnContext;
+class cs_virtInterface2d;
+class CNFeatureInfo;
+class netDescr;
+namespace VARNSDK { class Mechanism; }
+
+// Called by property dialogs when an element's property changed.
+class propChangeNotificationHandler {
+public:
+    virtual ~propChangeNotificationHandler() = default;
+    virtual void propertyChanged() = 0;
+};
+
+// The operation codes of SymbolManager::doAction.
+enum actionCode : int {
+    AC_stopAnimation = 0,
+    AC_unmarkAll = 1,
+    AC_deleteMarked = 2,
+    AC_animateMarked = 3,
+    AC_showSubElements = 4,
+    AC_toggleFixMarked = 5,
+    AC_dumpText = 6,
+    AC_markAll = 7,
+    AC_redraw = 8,
+    AC_writeTestModel = 9,
+    AC_newModel = 10,
+    AC_generateVariants = 11,
+};
+
+class SymbolManager : public InteractManager,
+                      public symParamDB,
+                      public propChangeNotificationHandler {
+public:
+    // Makes the exchange Mechanism "varnmechanism", the planar solver (4 guesses, search
+    // half-width 10) and the standard symbols.
+    SymbolManager();
+    // Deletes every element (standard symbols are not re-made), then the solver and the model.
+    ~SymbolManager() override;
+    SymbolManager(const SymbolManager&) = delete;
+    SymbolManager& operator=(const SymbolManager&) = delete;
+
+    // InteractManager: the whole drawing through the drawing layer; nothing without one.
+    void redraw() override;
+    void propertyChanged() override;   // redraws
+
+    // every element setVisibility(0, which != 0): all shown, or all name labels shown.
+    void clearShowFlagOfAll(int which);
+    // every element setVisibility(1, which != 0): all hidden, or all name labels hidden.
+    void setShowFlagOfAll(int which);
+    // The solver's makeConsistent on the element's transfer object (null: the whole drawing);
+    // 0 without a solver.
+    int makeConsistent(PrincipleElement* element);
+    void doAction(int code);          // an actionCode; other codes do nothing
+
+    int getIntVariable(const char* name) const;        // "stopAnim"; else 0
+    double getDoubleVariable(const char* name) const;  // "animationAglDeg"; else 0.0
+    void setIntVariable(const char* name, int value);  // no effect
+    void setDoubleVariable(const char* name, double value);   // "animationAglDeg"; 0 -> 0.01
+
+    cs_virtInterface2d* solver() const { return solver_; }
+    cnContext* solverContext() const;                  // null without a solver
+    void setDrawAssistant(DrawAssistant* da) { drawAssistant_ = da; }
+    DrawAssistant* drawAssistant() const { return drawAssistant_; }
+    void setDialogManager(DialogManager* dm) { dialogManager_ = dm; }
+    DialogManager* dialogManager() const { return dialogManager_; }
+    void setPopUpManager(PopUpManager* pm) { popUpManager_ = pm; }
+    void setKinematicsObserver(KinematicsObserver* o) { kinematicsObserver_ = o; }
+    KinematicsObserver* kinematicsObserver() const { return kinematicsObserver_; }
+    void setParameterPanel(ParameterPanel* p) { parameterPanel_ = p; }
+    ParameterPanel* parameterPanel() const { return parameterPanel_; }
+    void setSolverOption(CNFeatureInfo* option);       // handed to the solver as well
+    CNFeatureInfo* solverOption() const { return solverOption_; }
+    void addListener(SymbolManagerListener* listener); // not owned
+    IInstructor* instructor();                         // an InstructorDummy when none is set
+    void setInstructor(IInstructor* instructor) { instructor_ = instructor; }
+
+    // Registry and look-up.
+    // False, nothing changed, when an element of the same name is registered; else appended.
+    bool addElement(PrincipleElement* element);
+    PrincipleElement* findElement(const char* name) const;   // first of that name; null for null
+    SymbolParam* findParam(const char* name) const;
+    SymbolPoint* findPoint(const char* name) const;
+    SymbolLine* findLine(const char* name) const;
+    SymbolCircle* findCircle(const char* name) const;
+    // The first point whose connection records hold the point (markConnectionWritten(point, mark)).
+    SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const;
+    // The line that drives the element: a SymbolLine itself; null for other classes so far.
+    SymbolLine* driveLineOf(PrincipleElement* element) const;
+    const PrElList& elements() const { return elements_; }
+    bool isStandardSymbol(const PrincipleElement* element) const;
+
+    // Deletion.
+    void removeElement(PrincipleElement* element);     // with its dependants; null ignored
+    void deleteElements(PrElList& list);               // the cascade; empties the list
+    void deleteSelection();                            // first entry while the selection is not empty
+    void clear();                                      // selectAll, deleteSelection
+    void newModel();                                   // new Mechanism, delete all, redraw
+
+    // Selection.
+    bool isSelected(const PrincipleElement* element) const;
+    void select(PrincipleElement* element);
+    void deselect(PrincipleElement* element);
+    void deselectAll();
+    void selectAll();
+    void selectInRectangle(double x1, double y1, double x2, double y2);
+    void toggleFixOfSelection();
+    void showSubElementsOfSelection(int mode);
+    const PrElList& selection() const { return selection_; }
+    SymbolPoint* firstSelectedPoint(int n) const;
+    SymbolLine* firstSelectedLine(int n) const;
+    SymbolLineSeg* firstSelectedSegment(int n) const;
+    SymbolCircle* firstSelectedCircle(int n) const;
+    SymbolArc* firstSelectedArc(int n) const;
+    PrincipleElement* firstSelectedOfType(int elementTypeCode, int n) const;
+    int countSelectedPoints() const;
+
+    // Kinematics and traces.
+    void clearKinematics();                            // stopAnim = 1; every point clears its samples
+    void recordKinematics(double value);               // one sample of every free point; observer told
+    void positionProtocol(bool start, bool stop, FILE* file, bool clear);   // every controlTrace
+
+    // Text save: the whole drawing as command lines.
+    void writeModelText(FILE* file);
+    // While a save is open, a name unique among the saved elements (x, x._2, x._3 ...); else
+    // ownName itself. The text lives as long as the save.
+    const char* uniqueSaveName(const PrincipleElement* element, const std::string& ownName);
+    void leaveSave();
+    int saveNesting() const { return saveNesting_; }
+
+    // Small helpers of the commands.
+    static std::string namePart(const std::string& name, int index);
+    bool putInFeature(PrincipleElement* a, PrincipleElement* b);   // true
+    void setConstraintInactive(PrincipleElement* element);
+    std::string addConditionalConstraint(const char* name, const std::vector<netDescr*>& conditions,
+                                         const std::vector<int>& negations,
+                                         const std::vector<netDescr*>& constraints);
+    bool setAttributes(class AttributeList& list);     // "$DrawAssistant" or an element
+
+    void setAnimationStep(double degrees);             // 0 -> 0.01
+    void setFrameCount(int n);                         // <= 0 -> -1 (unlimited)
+    int frameCount() const { return frameCount_; }
+    void setSchemaLocation(const std::string& location) { schemaLocation_ = location; }
+    const std::string& schemaLocation() const { return schemaLocation_; }
+    std::string currentFileName() const { return currentFileName_; }
+    VARNSDK::Mechanism* exchangeModel() const;
+
+    // Standard symbols.
+    SymbolLine* horizLine() const { return horizLine_; }
+    SymbolParam* animationParam() const { return animationParam_; }
+    // One of the twelve constants, in the order const0, const1, const2, constM1, constPI,
+    // constMPI, constPI2, constMPI2, constPI4, const3PI4, constMPI4, constM3PI4.
+    SymbolParam* standardConstant(int index) const;
+    static constexpr int kStandardConstantCount = 12;
+    // The constant of exactly that value, or null.
+    SymbolParam* standardConstantOf(double value) const;
+
+    // Contour building: while set, no element is picked (every pick tolerance is 0).
+    bool pickingDisabled() const { return pickingDisabled_; }
+    void setPickingDisabled(bool on) { pickingDisabled_ = on; }
+
+    int animationRunning() const { return animationRunning_; }
+    int stopAnim() const { return stopAnim_; }
+    void setStopAnim(int v) { stopAnim_ = v; }
+
+private:
+    void createStandardSymbols();
+    // No creation step open, every creation and drag reference null; a pair or chain reference
+    // that held a destroyed element is cleared.
+    void resetCreationState(const PrElList& destroyed);
+
+    int interactionMode_ = 0;
+    int creationType_ = 16;
+    // Creation, drag, pair and chain references of the interaction; none is owned.
+    int creationStepOpen_ = 0;
+    PrincipleElement* dragArc_ = nullptr;
+    PrincipleElement* dragCircle_ = nullptr;
+    PrincipleElement* dragLine_ = nullptr;
+    PrincipleElement* dragSegment_ = nullptr;
+    PrincipleElement* dragPoint_ = nullptr;
+    PrincipleElement* stepFirstPoint_ = nullptr;
+    PrincipleElement* stepSecondPoint_ = nullptr;
+    PrincipleElement* contourJoinPoint_ = nullptr;
+    PrincipleElement* openSimpleShape_ = nullptr;
+    PrincipleElement* openPureShape_ = nullptr;
+    PrincipleElement* openRigidShape_ = nullptr;
+    PrincipleElement* pairFirstPoint_ = nullptr;
+    PrincipleElement* pairSecondPoint_ = nullptr;
+    PrincipleElement* chainLastJoint_ = nullptr;
+    PrincipleElement* chainNewJoint_ = nullptr;
+    PrElList elements_;
+    PrElList selection_;
+    cs_virtInterface2d* solver_ = nullptr;
+    SymbolLine* horizLine_ = nullptr;
+    SymbolParam* animationParam_ = nullptr;
+    SymbolParam* standardConstants_[kStandardConstantCount] = {};
+    DrawAssistant* drawAssistant_ = nullptr;
+    DialogManager* dialogManager_ = nullptr;
+    PopUpManager* popUpManager_ = nullptr;
+    KinematicsObserver* kinematicsObserver_ = nullptr;
+    ParameterPanel* parameterPanel_ = nullptr;
+    CNFeatureInfo* solverOption_ = nullptr;
+    std::vector<SymbolManagerListener*> listeners_;
+    IInstructor* instructor_ = nullptr;
+    std::unique_ptr<IInstructor> ownInstructor_;
+    int animationRunning_ = 0;
+    int stopAnim_ = 1;
+    double animationAglDeg_ = 0.3;
+    int frameCount_ = -1;
+    bool pickingDisabled_ = false;
+    bool destroying_ = false;
+    // Grows whenever an element leaves elements_, so a walk over a copy of the list can tell
+    // when it must check that an entry is still registered.
+    unsigned long registryChanges_ = 0;
+    int saveNesting_ = 0;
+    std::map<const PrincipleElement*, std::string> saveNames_;
+    std::map<std::string, int> saveNameCounts_;
+    VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;
+    std::string currentFileName_;
+    std::string schemaLocation_;
+};
