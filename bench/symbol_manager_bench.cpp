@@ -6,6 +6,7 @@
 // phase's seconds per iteration, so a step that grows faster shows which phase it is in.
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolPoint.h"
+#include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 
@@ -59,6 +60,11 @@ void BM_DrawingLifeCycle(benchmark::State& state)
         return;
     }
     SymbolManager doc;
+    // The text save ends with the solver's debug dumps that these switches ask for (on by
+    // default); they would print the whole network to the terminal at every save.
+    cnContext* context = doc.solverContext();
+    context->DBG_B_DUMP_TRF = 0;
+    context->DBG_B_DUMP_NET = 0;
     double create = 0, solve = 0, save = 0, clear = 0;
     for (auto _ : state) {
         Clock::time_point t = Clock::now();

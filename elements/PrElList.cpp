@@ -1,7 +1,6 @@
 // elements/PrElList.cpp
 //
-// A singly linked list with head and tail; removal walks from the head keeping a link to the
-// previous node so that the tail stays right.
+// A doubly linked list with head and tail.
 #include "elements/PrElList.h"
 
 PrElList::~PrElList() { clear(); }
@@ -21,7 +20,10 @@ PrincipleElement* PrElList::popFront() {
     Node* first = head_;
     PrincipleElement* element = first->element;
     head_ = first->next;
-    if (!head_) tail_ = nullptr;
+    if (head_)
+        head_->prev = nullptr;
+    else
+        tail_ = nullptr;
     delete first;
     --count_;
     return element;
@@ -29,29 +31,33 @@ PrincipleElement* PrElList::popFront() {
 
 int PrElList::removeAll(PrincipleElement* element) {
     int removed = 0;
-    Node* previous = nullptr;
     Node* node = head_;
     while (node) {
         Node* next = node->next;
         if (node->element == element) {
-            if (previous)
-                previous->next = next;
-            else
-                head_ = next;
-            if (tail_ == node) tail_ = previous;
-            delete node;
-            --count_;
+            erase(node);
             ++removed;
-        } else {
-            previous = node;
         }
         node = next;
     }
     return removed;
 }
 
+void PrElList::erase(Node* node) {
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        head_ = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    else
+        tail_ = node->prev;
+    delete node;
+    --count_;
+}
+
 void PrElList::append(PrincipleElement* element) {
-    Node* node = new Node{nullptr, element};
+    Node* node = new Node{nullptr, element, tail_};
     if (tail_)
         tail_->next = node;
     else

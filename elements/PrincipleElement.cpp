@@ -119,6 +119,10 @@ void PrincipleElement::removeOwned(PrincipleElement* element) {
         delete element;   // made without owner: nobody else will
 }
 
+void PrincipleElement::dependOn(const PrincipleElement* target) {
+    if (owner_) owner_->addDependency(this, target);
+}
+
 cs_virtInterface2d* PrincipleElement::solver() const {
     return owner_ ? owner_->solver() : nullptr;
 }

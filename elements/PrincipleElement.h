@@ -8,7 +8,8 @@
 //
 // Before editing: an element registers itself in its owner while it is named, and only the
 // owner deletes it (SymbolManager::removeElement), which runs the deletion cascade through
-// detachElement. Never delete an element with an owner directly.
+// detachElement. Never delete an element with an owner directly. An element that keeps a
+// pointer to another element declares it with dependOn, or it is never told of its deletion.
 #pragma once
 
 #include <cstdio>
@@ -140,6 +141,11 @@ protected:
         removeOwned(e);
     }
     void removeOwned(PrincipleElement* element);
+    // Declares that this element keeps a pointer to the target: when the target is deleted, the
+    // owner asks this element detachElement(target). The owner asks no other element, so every
+    // class that reacts to an element in detachElement declares it here when it takes the
+    // pointer. Nothing without an owner.
+    void dependOn(const PrincipleElement* target);
 
     int valid_ = 1;
     int marked_ = 0;

@@ -50,6 +50,13 @@ SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, Symbo
     startLine_ = new SymbolLine(d, a, (base + ".line").c_str(), 0, owner_, this);
     lineThroughPoints(cx, cy, ex, ey, d, a);
     endLine_ = new SymbolLine(d, a, (base + ".line").c_str(), 1, owner_, this);
+    for (const PrincipleElement* part : {static_cast<PrincipleElement*>(circle_),
+                                         static_cast<PrincipleElement*>(centre_),
+                                         static_cast<PrincipleElement*>(start_),
+                                         static_cast<PrincipleElement*>(end_),
+                                         static_cast<PrincipleElement*>(startLine_),
+                                         static_cast<PrincipleElement*>(endLine_)})
+        dependOn(part);
     if (cs_virtInterface2d* s = solver()) {
         cns_[0] = s->vinc(start_, circle_);
         cns_[1] = s->vinc(end_, circle_);

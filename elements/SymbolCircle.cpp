@@ -34,6 +34,8 @@ void SymbolCircle::init(double cx, double cy, double r)
 {
     center_ = new SymbolPoint(cx, cy, (ownName() + ".mp").c_str(), nullptr, owner_, this);
     radius_ = new SymbolParam(r, (ownName() + ".rad").c_str(), owner_, this);
+    dependOn(center_);
+    dependOn(radius_);
     radius_->setFixed(CSTO_fixed);
     if (cs_virtInterface2d* cs = solver()) {
         cs->setCircleMidPoint(center_, this);

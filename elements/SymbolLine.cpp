@@ -76,6 +76,7 @@ void SymbolLine::init(double distance, double angle)
     previousAngle_ = angle;
     // A line and the same line run backwards are one line, so its direction repeats after pi.
     direction_ = new SymbolParam(angle, (ownName() + ".dir").c_str(), owner_, this);
+    dependOn(direction_);
     direction_->setPeriod(kPi);
     if (ownName() == kHorizontalLineName) {
         // The reference of every other line's direction cannot turn itself.

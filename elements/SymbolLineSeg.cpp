@@ -71,6 +71,11 @@ void SymbolLineSeg::init(double x1, double y1, double x2, double y2) {
     double a = 0.0;
     lineThroughPoints(x1, y1, x2, y2, d, a);
     axis_ = new SymbolLine(d, a, (base + ".axis").c_str(), owner_, this);
+    for (const PrincipleElement* part : {static_cast<PrincipleElement*>(first_),
+                                         static_cast<PrincipleElement*>(second_),
+                                         static_cast<PrincipleElement*>(length_),
+                                         static_cast<PrincipleElement*>(axis_)})
+        dependOn(part);
     first_->setLine(axis_);
     second_->setLine(axis_);
     if (cs_virtInterface2d* s = solver()) {
@@ -251,9 +256,11 @@ double SymbolLineSeg::length() const {
 
 void SymbolLineSeg::addPolarDependent(PrincipleElement* element) {
     if (!element) return;
-    if (std::find(polarDependents_.begin(), polarDependents_.end(), element) ==
+    if (std::find(polarDependents_.begin(), polarDependents_.end(), element) !=
         polarDependents_.end())
-        polarDependents_.push_back(element);
+        return;
+    polarDependents_.push_back(element);
+    dependOn(element);
 }
 
 void SymbolLineSeg::polarDependents(std::vector<PrincipleElement*>& out) const {

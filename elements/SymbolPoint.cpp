@@ -76,7 +76,7 @@ void SymbolPoint::init(double x, double y, CSTO2_line* line) {
     kinematics_.setPoint(this);
     x_ = x;
     y_ = y;
-    line_ = line;
+    setLine(line);
     connectionCount_ = 0;
     fixedDirection_ = nullptr;
     connections_ = nullptr;
@@ -185,6 +185,7 @@ int SymbolPoint::setFixedDirection(double angle) {
     const std::string lineName = ownName() + ".fixDir";
     fixedDirection_ = new SymbolLine(x_ * std::sin(angle) - y_ * std::cos(angle), angle,
                                      lineName.c_str(), owner(), this);
+    dependOn(fixedDirection_);
     fixedDirection_->setFixed(1);
     // The description goes with the line, so its handle is not kept.
     if (cs_virtInterface2d* s = solver())
@@ -200,6 +201,13 @@ bool SymbolPoint::fixedDirection(double& angle) const {
 }
 
 // ---- connections ----
+
+void SymbolPoint::setLine(CSTO2_line* line) {
+    line_ = line;
+    // A line of the drawing (a segment's axis) tells the point when it goes.
+    if (const PrincipleElement* element = dynamic_cast<const PrincipleElement*>(line))
+        dependOn(element);
+}
 
 int SymbolPoint::connectionCount() const { return connectionCount_; }
 
@@ -223,6 +231,7 @@ int SymbolPoint::addAngleRelation(SymbolPoint* q) {
 
     Connection* record = new Connection;
     record->point = q;
+    dependOn(q);
     record->next = connections_;
     connections_ = record;
 
@@ -234,6 +243,7 @@ int SymbolPoint::addAngleRelation(SymbolPoint* q) {
                                   other->getName();
     const double angle = wrapAngle(other->getAngle() - line_->getAngle());
     record->angleParam = new SymbolParam(angle, paramName.c_str(), owner(), this);
+    dependOn(record->angleParam);
     record->angleParam->setFixed(1);
     record->coincidence = s->veqv(static_cast<CSTO2_point*>(this), static_cast<CSTO2_point*>(q));
     record->angleConstraint = s->lagl(line_, other, record->angleParam);

@@ -71,7 +71,7 @@ public:
     // Finds q's record; with flag set marks it written unless both points are ends of bars.
     virtual bool markConnectionWritten(SymbolPoint* q, bool flag);
     virtual CSTO2_line* line() const { return line_; }
-    virtual void setLine(CSTO2_line* line) { line_ = line; }
+    virtual void setLine(CSTO2_line* line);
     virtual void drawPointSymbol(int inner, int border);
     virtual void drawPointSymbolWithBorder(int border);
     using CSTO2_point::angleTo;

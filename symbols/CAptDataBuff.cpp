@@ -33,7 +33,7 @@ CAptDataBuff::~CAptDataBuff() { clear(); }
 CAptCursor CAptDataBuff::append() {
     CAptDataChunk* last = first_.back;
     if (last->count >= CAptDataChunk::kCapacity) {
-        CAptDataChunk* fresh = new CAptDataChunk();
+        CAptDataChunk* fresh = new CAptDataChunk;
         fresh->back = last;
         last->next = fresh;
         first_.back = fresh;

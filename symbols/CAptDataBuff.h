@@ -32,8 +32,11 @@ enum KinematicsValue : int {
     KV_count = 18,
 };
 
+// Left uninitialised on purpose: a point embeds a whole chunk of these, and zeroing 200 records
+// for every point of a large drawing costs more than the rest of making the point. append()
+// zeroes each record as it comes into use; nothing reads a record past a chunk's count.
 struct CAptData {
-    double values[KV_count] = {};
+    double values[KV_count];
 };
 
 struct CAptDataChunk {

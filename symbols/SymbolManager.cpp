@@ -70,15 +70,6 @@ T* nthOfClass(const PrElList& list, int n) {
     return nullptr;
 }
 
-template <class T>
-T* findOfClass(const PrElList& list, const char* name) {
-    if (!name) return nullptr;
-    for (PrElList::Node* node = list.head(); node; node = node->next) {
-        T* e = dynamic_cast<T*>(node->element);
-        if (e && node->element->ownName() == name) return e;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -274,30 +265,84 @@ VARNSDK::Mechanism* SymbolManager::exchangeModel() const { return exchangeModel_
 // ---- registry and look-up ----
 
 bool SymbolManager::addElement(PrincipleElement* element) {
-    if (!element) return false;
-    if (findElement(element->ownName().c_str())) return false;
+    if (!element || registered_.count(element)) return false;
+    // Names are unique in the registry, so the first element of a name is the only one.
+    if (!byName_.emplace(element->ownName(), element).second) return false;
     elements_.append(element);
+    registered_.emplace(element, Registration{elements_.tail(), ++nextSerial_});
     return true;
 }
 
+bool SymbolManager::isRegistered(const PrincipleElement* element) const {
+    return element && registered_.count(element) != 0;
+}
+
+void SymbolManager::unregister(PrincipleElement* element) {
+    auto it = registered_.find(element);
+    elements_.erase(it->second.node);
+    registered_.erase(it);
+    auto named = byName_.find(element->ownName());
+    if (named != byName_.end() && named->second == element) byName_.erase(named);
+}
+
+void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
+    auto it = registered_.find(holder);
+    if (!target || it == registered_.end()) return;
+    std::vector<Holder>& holders = dependents_[target];
+    // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
+    // (a standard constant) does not collect them for ever.
+    if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
+        holders.erase(std::remove_if(holders.begin(), holders.end(),
+                                     [this](const Holder& h) {
+                                         auto r = registered_.find(h.element);
+                                         return r == registered_.end() ||
+                                                r->second.serial != h.serial;
+                                     }),
+                      holders.end());
+    }
+    holders.push_back(Holder{holder, it->second.serial});
+}
+
+std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
+    std::vector<Holder> holders;
+    auto it = dependents_.find(target);
+    if (it == dependents_.end()) return {};
+    holders.swap(it->second);
+    dependents_.erase(it);
+    std::sort(holders.begin(), holders.end(),
+              [](const Holder& a, const Holder& b) { return a.serial < b.serial; });
+    std::vector<PrincipleElement*> live;
+    unsigned long last = 0;
+    for (const Holder& h : holders) {
+        if (h.serial == last) continue;
+        auto r = registered_.find(h.element);
+        if (r == registered_.end() || r->second.serial != h.serial) continue;
+        live.push_back(h.element);
+        last = h.serial;
+    }
+    return live;
+}
+
 PrincipleElement* SymbolManager::findElement(const char* name) const {
-    return findOfClass<PrincipleElement>(elements_, name);
+    if (!name) return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 SymbolParam* SymbolManager::findParam(const char* name) const {
-    return findOfClass<SymbolParam>(elements_, name);
+    return dynamic_cast<SymbolParam*>(findElement(name));
 }
 
 SymbolPoint* SymbolManager::findPoint(const char* name) const {
-    return findOfClass<SymbolPoint>(elements_, name);
+    return dynamic_cast<SymbolPoint*>(findElement(name));
 }
 
 SymbolLine* SymbolManager::findLine(const char* name) const {
-    return findOfClass<SymbolLine>(elements_, name);
+    return dynamic_cast<SymbolLine*>(findElement(name));
 }
 
 SymbolCircle* SymbolManager::findCircle(const char* name) const {
-    return findOfClass<SymbolCircle>(elements_, name);
+    return dynamic_cast<SymbolCircle*>(findElement(name));
 }
 
 SymbolPoint* SymbolManager::findPointConnectedTo(SymbolPoint* point, bool mark) const {
@@ -325,16 +370,14 @@ void SymbolManager::deleteElements(PrElList& list) {
     PrElList doomed;
     while (!list.empty()) {
         PrincipleElement* e = list.popFront();
-        if (!elements_.contains(e)) continue;
-        elements_.removeAll(e);
-        ++registryChanges_;
+        if (!isRegistered(e)) continue;
+        unregister(e);
         deselect(e);
         doomed.append(e);
-        // Walk a copy: a detachElement that deletes through the owner must not pull the list
-        // from under the walk.
-        const unsigned long changesBefore = registryChanges_;
-        for (PrincipleElement* d : snapshot(elements_)) {
-            if (registryChanges_ != changesBefore && !elements_.contains(d)) continue;
+        // Only the elements that refer to e can lose anything by its going; they are asked in
+        // the order of the element list, as a walk over the whole list would ask them.
+        for (PrincipleElement* d : takeHolders(e)) {
+            if (!isRegistered(d)) continue;   // deleted by an earlier detach of this walk
             const bool wasValid = d->isValid() != 0;
             d->detachElement(e);
             if (wasValid && !d->isValid()) list.append(d);
@@ -394,29 +437,38 @@ void SymbolManager::newModel() {
 // ---- selection ----
 
 bool SymbolManager::isSelected(const PrincipleElement* element) const {
-    return element && selection_.contains(element);
+    return element && selectedNodes_.count(element) != 0;
+}
+
+void SymbolManager::appendToSelection(PrincipleElement* element) {
+    selection_.append(element);
+    selectedNodes_.emplace(element, selection_.tail());
 }
 
 void SymbolManager::select(PrincipleElement* element) {
     if (!element || isSelected(element)) return;
-    selection_.append(element);
+    appendToSelection(element);
     element->setMarkedRaw(1);
 }
 
 void SymbolManager::deselect(PrincipleElement* element) {
-    if (!isSelected(element)) return;
-    selection_.removeAll(element);
+    auto it = selectedNodes_.find(element);
+    if (it == selectedNodes_.end()) return;
+    selection_.erase(it->second);
+    selectedNodes_.erase(it);
     element->setMarkedRaw(0);
 }
 
 void SymbolManager::deselectAll() {
+    selectedNodes_.clear();
     while (PrincipleElement* e = selection_.popFront()) e->setMarked(0);
 }
 
 void SymbolManager::selectAll() {
     selection_.clear();
+    selectedNodes_.clear();
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
-        selection_.append(n->element);
+        appendToSelection(n->element);
         n->element->setMarked(1);
     }
 }
@@ -430,7 +482,7 @@ void SymbolManager::selectInRectangle(double x1, double y1, double x2, double y2
         double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
         e->boundingBox(xmin, ymin, xmax, ymax);
         if (xmin > left && xmax < right && ymin > bottom && ymax < top) {
-            selection_.append(e);
+            appendToSelection(e);
             e->setMarked(1);
         }
     }

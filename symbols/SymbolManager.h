@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CSTransfObj;
@@ -126,6 +127,11 @@ public:
     SymbolLine* driveLineOf(PrincipleElement* element) const;
     const PrElList& elements() const { return elements_; }
     bool isStandardSymbol(const PrincipleElement* element) const;
+    bool isRegistered(const PrincipleElement* element) const;
+    // The holder refers to the target: when the target is deleted, the holder is asked
+    // detachElement(target). Elements call it through PrincipleElement::dependOn; only these
+    // holders are asked, so an element that keeps a pointer to another must declare it.
+    void addDependency(PrincipleElement* holder, const PrincipleElement* target);
 
     // Deletion.
     void removeElement(PrincipleElement* element);     // with its dependants; null ignored
@@ -246,9 +252,28 @@ private:
     int frameCount_ = -1;
     bool pickingDisabled_ = false;
     bool destroying_ = false;
-    // Grows whenever an element leaves elements_, so a walk over a copy of the list can tell
-    // when it must check that an entry is still registered.
-    unsigned long registryChanges_ = 0;
+    // The registry's indexes, so that naming, look-up and the deletion cascade stay linear in
+    // the size of a drawing. Every registered element has its node in elements_ and a serial
+    // that grows with registration order (the order of elements_).
+    struct Registration {
+        PrElList::Node* node;
+        unsigned long serial;
+    };
+    struct Holder {
+        PrincipleElement* element;
+        unsigned long serial;   // tells a live holder from a later element at the same address
+    };
+    std::unordered_map<const PrincipleElement*, Registration> registered_;
+    std::unordered_map<std::string, PrincipleElement*> byName_;
+    // target -> the elements that declared they refer to it (dependOn); stale entries of
+    // deleted holders are skipped by their serial and dropped now and then.
+    std::unordered_map<const PrincipleElement*, std::vector<Holder>> dependents_;
+    std::unordered_map<const PrincipleElement*, PrElList::Node*> selectedNodes_;
+    unsigned long nextSerial_ = 0;
+    void unregister(PrincipleElement* element);
+    void appendToSelection(PrincipleElement* element);   // selection_ and its index
+    // The live holders of the target in registration order, each once; the entry is dropped.
+    std::vector<PrincipleElement*> takeHolders(const PrincipleElement* target);
     int saveNesting_ = 0;
     std::map<const PrincipleElement*, std::string> saveNames_;
     std::map<std::string, int> saveNameCounts_;

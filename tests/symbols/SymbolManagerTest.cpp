@@ -70,6 +70,11 @@ public:
     }
 
     void place(double x, double y, double half) { x_ = x, y_ = y, half_ = half; }
+    // Keeps the element and declares it, as an element that refers to another does.
+    void needs(PrincipleElement* e) {
+        dependsOn = e;
+        dependOn(e);
+    }
 
     PrincipleElement* dependsOn = nullptr;
     Probe* child = nullptr;
@@ -221,9 +226,9 @@ TEST(SymbolManagerDeletion, DeletingConst1DeletesItsDependantsAndRemakesIt) {
 
     // a uses const1, b uses a, c uses nothing.
     Probe* a = new Probe("a", &doc, &log);
-    a->dependsOn = doc.findParam("const1");
+    a->needs(doc.findParam("const1"));
     Probe* b = new Probe("b", &doc, &log);
-    b->dependsOn = a;
+    b->needs(a);
     new Probe("c", &doc, &log);
 
     doc.removeElement(doc.findParam("const1"));
@@ -254,7 +259,7 @@ TEST(SymbolManagerDeletion, SubElementsGoWithTheirParentAndPointsAreAnnounced) {
     parent->child = new Probe("child", &doc, &log, parent);
     SymbolPoint* pt = new SymbolPoint(1.0, 2.0, "pt", nullptr, &doc, nullptr);
     Probe* onPoint = new Probe("onPoint", &doc, &log);
-    onPoint->dependsOn = pt;
+    onPoint->needs(pt);
 
     doc.removeElement(parent);
     EXPECT_EQ(doc.findElement("child"), nullptr);
@@ -276,8 +281,8 @@ TEST(SymbolManagerDeletion, DeleteSelectionSurvivesTheCascadeShrinkingIt) {
     Probe* a = new Probe("a", &doc, &log);
     Probe* b = new Probe("b", &doc, &log);
     Probe* c = new Probe("c", &doc, &log);
-    b->dependsOn = a;
-    c->dependsOn = a;
+    b->needs(a);
+    c->needs(a);
     doc.select(a);
     doc.select(b);
     doc.select(c);
@@ -285,6 +290,28 @@ TEST(SymbolManagerDeletion, DeleteSelectionSurvivesTheCascadeShrinkingIt) {
     doc.deleteSelection();   // deleting a takes b and c out of the selection under the walk
     EXPECT_TRUE(doc.selection().empty());
     EXPECT_EQ(topLevelNamesOf(doc.elements()), kStandardNames);
+}
+
+// The cascade asks only the elements that declared a pointer to the deleted one, but in the
+// order of the element list, whatever order they declared it in; a holder that was deleted
+// before is never asked, even when a new element took its place in memory.
+TEST(SymbolManagerDeletion, DependantsGoInListOrderAndDeletedHoldersAreNotAsked) {
+    Log log;
+    SymbolManager doc;
+    Probe* a = new Probe("a", &doc, &log);
+    Probe* b = new Probe("b", &doc, &log);
+    Probe* c = new Probe("c", &doc, &log);
+    Probe* gone = new Probe("gone", &doc, &log);
+    c->needs(a);
+    b->needs(a);
+    gone->needs(a);
+    doc.removeElement(gone);
+    new Probe("d", &doc, &log);   // may reuse the memory of "gone"
+
+    log.clear();
+    doc.removeElement(a);
+    EXPECT_EQ(log, (Log{"~a", "~b", "~c"}));
+    EXPECT_NE(doc.findElement("d"), nullptr);
 }
 
 TEST(SymbolManagerDeletion, ClearAndNewModelLeaveOnlyFreshStandardSymbols) {
