@@ -9,6 +9,7 @@
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,7 @@ private:
     CSTO_simpleParam value_;
 };
 
-// What fprintf wrote to a temporary file.
-std::string captured(const std::function<void(FILE*)>& write) {
-    FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
-}
+using kelo::test::writtenBy;
 
 // A drawing layer of 10 pixels per world unit.
 void setUpScale(kelo::test::RecordingDrawAssistant& da) {
@@ -282,9 +274,9 @@ TEST(PrincipleElementSave, SubElementFollowsItsParentsMark) {
 
 TEST(PrincipleElementSave, WriteAttributesOnlyWithAColour) {
     TestElement e("p", nullptr);
-    EXPECT_EQ(captured([&](FILE* f) { EXPECT_TRUE(e.writeAttributes(f)); }), "");
+    EXPECT_EQ(writtenBy([&](FILE* f) { EXPECT_TRUE(e.writeAttributes(f)); }), "");
     e.setColor(3);
-    EXPECT_EQ(captured([&](FILE* f) { e.writeAttributes(f); }), "SetAttributes p Color 3\n");
+    EXPECT_EQ(writtenBy([&](FILE* f) { e.writeAttributes(f); }), "SetAttributes p Color 3\n");
 }
 
 TEST(PrincipleElementSave, ReadAttributes) {
@@ -344,12 +336,12 @@ TEST(PrincipleElementPicking, ParentHitOfType) {
 TEST(PositionTrace, PrintsWholeSamplesOnly) {
     PositionTrace t(5, 3);
     t.values = {1, 2, 3, 4, 5, 6, -7};
-    EXPECT_EQ(captured([&](FILE* f) { t.print(f, "slj1"); }),
+    EXPECT_EQ(writtenBy([&](FILE* f) { t.print(f, "slj1"); }),
               " 5                 slj1  3    2: "
               "+1.000000,+2.000000,+3.000000|+4.000000,+5.000000,+6.000000 \n");
     PositionTrace empty(1, 0);
     EXPECT_EQ(empty.valuesPerSample, 3);
-    EXPECT_EQ(captured([&](FILE* f) { empty.print(f, "p"); }),
+    EXPECT_EQ(writtenBy([&](FILE* f) { empty.print(f, "p"); }),
               " 1                    p  3    0: \n");
     t.print(nullptr, "slj1");
 }
@@ -357,7 +349,7 @@ TEST(PositionTrace, PrintsWholeSamplesOnly) {
 TEST(PositionTrace, NoTraceForAnElementThatIsNoPoint) {
     SymbolManager doc;
     auto* line = new SymbolLine(0, 0, "l", &doc, nullptr);
-    EXPECT_EQ(captured([&](FILE* f) { line->controlTrace(true, false, f, false); }), "");
+    EXPECT_EQ(writtenBy([&](FILE* f) { line->controlTrace(true, false, f, false); }), "");
     EXPECT_EQ(line->trace(), nullptr);
     line->recordTrace();
     line->controlTrace(false, true, nullptr, true);
@@ -375,7 +367,7 @@ TEST(PositionTrace, PointRecordsWhileStartedAndKeepsItsTraceWhenCleared) {
     p->recordTrace();
     p->controlTrace(false, true, nullptr, false);
     p->recordTrace();   // stopped: not recorded
-    EXPECT_EQ(captured([&](FILE* f) { p->controlTrace(false, false, f, false); }),
+    EXPECT_EQ(writtenBy([&](FILE* f) { p->controlTrace(false, false, f, false); }),
               " 1                    p  2    2: +1.000000,+2.000000|+1.000000,+2.000000 \n");
     p->controlTrace(true, false, nullptr, true);
     EXPECT_TRUE(p->trace()->values.empty());

@@ -9,6 +9,7 @@
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kSolved = 1e-9;
 
 std::string written(PrincipleElement* e) {
-    FILE* f = std::tmpfile();
-    e->writeCommand(f);
-    std::rewind(f);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
-    std::fclose(f);
-    return text;
+    return kelo::test::writtenBy([e](FILE* f) { e->writeCommand(f); });
 }
 
 class SymbolArcTest : public ::testing::Test {

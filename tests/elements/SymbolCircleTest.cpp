@@ -9,6 +9,7 @@
 #include "elements/SymbolPoint.h"
 #include "network/CSTO_simple.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,12 @@
 
 namespace {
 
+using kelo::test::writtenBy;
+
 using kelo::test::RecordingDrawAssistant;
 
 // Round-off of a handful of products and one square root.
 constexpr double kExact = 1e-12;
-
-std::string writtenBy(const std::function<void(FILE*)>& write) {
-    FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += char(c);
-    std::fclose(file);
-    return text;
-}
 
 class SymbolCircleTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +28,10 @@ constexpr double kSolved = 1e-9;
 
 // What writeCommand writes, and its answer.
 std::string written(PrincipleElement* e, bool* answer = nullptr) {
-    FILE* f = std::tmpfile();
-    const bool ok = e->writeCommand(f);
-    if (answer) *answer = ok;
-    std::rewind(f);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
-    std::fclose(f);
-    return text;
+    return kelo::test::writtenBy([e, answer](FILE* f) {
+        const bool ok = e->writeCommand(f);
+        if (answer) *answer = ok;
+    });
 }
 
 // A 1000 x 1000 pixel window on [-10, 10]^2: 50 pixels per unit, so the pick tolerance is the

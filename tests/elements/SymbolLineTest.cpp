@@ -10,6 +10,7 @@
 #include "elements/SymbolPoint.h"
 #include "network/CSTO_simple.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,13 @@
 
 namespace {
 
+using kelo::test::writtenBy;
+
 using kelo::test::RecordingDrawAssistant;
 using Lines = std::vector<std::string>;
 
 // Round-off of a handful of products and one sin/cos.
 constexpr double kExact = 1e-12;
-
-std::string writtenBy(const std::function<void(FILE*)>& write) {
-    FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += char(c);
-    std::fclose(file);
-    return text;
-}
 
 // A drawing with the world window -10..10 in both directions on 400 pixels and a visible point
 // radius of 0.2, so the hatch unit h is 0.1.

@@ -10,6 +10,7 @@
 #include "elements/SymbolLine.h"
 #include "symbols/ParameterPanel.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,14 @@
 
 namespace {
 
+using kelo::test::writtenBy;
+
 using kelo::test::RecordingDrawAssistant;
 
 // The solver converges far below this; the angles driven here are far above it.
 constexpr double kSolved = 1e-6;
 // Round-off of one wrap of a few radians.
 constexpr double kExact = 1e-12;
-
-std::string writtenBy(const std::function<void(FILE*)>& write) {
-    FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += char(c);
-    std::fclose(file);
-    return text;
-}
 
 // Records the panel calls as "add name lower upper a b" and "remove name".
 class RecordingPanel : public ParameterPanel {

@@ -10,6 +10,7 @@
 #include "planar/CSConfigInfo.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 
 namespace {
 
+using kelo::test::writtenBy;
+
 using kelo::test::RecordingDrawAssistant;
 using kelo::test::fmtCall;
 
@@ -28,17 +31,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kExact = 1e-12;
 // The solver converges far below this; visible geometry is far above it.
 constexpr double kSolved = 1e-6;
-
-// What the writer puts into a file, as text.
-std::string writtenBy(const std::function<void(FILE*)>& write) {
-    FILE* file = std::tmpfile();
-    write(file);
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += char(c);
-    std::fclose(file);
-    return text;
-}
 
 // A point standing in for a sliding joint: it answers the bar it slides on.
 class BarRider : public SymbolPoint {

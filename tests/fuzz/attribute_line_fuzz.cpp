@@ -6,6 +6,7 @@
 // then writes for itself must read back into the same lines: a script saved once stays fixed.
 #include "commands/AttributeList.h"
 #include "drawing/DrawAssistant.h"
+#include "FuzzText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +16,7 @@
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string word; in >> word;) result.push_back(word);
-    return result;
-}
+using kelo::fuzz::words;
 
 // Each line's words without the leading command word, as the command reader passes them on.
 void readLines(DrawAssistant& drawing, const std::string& text, bool dropCommandWord) {
@@ -34,15 +30,7 @@ void readLines(DrawAssistant& drawing, const std::string& text, bool dropCommand
 }
 
 std::string writtenLines(DrawAssistant& drawing) {
-    char* buffer = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    if (!out) std::abort();
-    drawing.writeAttributeCommands(out);
-    std::fclose(out);
-    std::string text(buffer, length);
-    std::free(buffer);
-    return text;
+    return kelo::fuzz::writtenBy([&drawing](FILE* out) { drawing.writeAttributeCommands(out); });
 }
 
 }  // namespace

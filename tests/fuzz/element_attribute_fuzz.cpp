@@ -12,6 +12,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "symbols/SymbolManager.h"
+#include "FuzzText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,7 @@
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string word; in >> word;) result.push_back(word);
-    return result;
-}
+using kelo::fuzz::words;
 
 // A drawing with one element of each kind that reads attributes, and a drawing layer.
 struct Drawing {
@@ -56,17 +52,11 @@ void readLines(Drawing& drawing, const std::string& text, bool dropCommandWord) 
 }
 
 std::string attributeBlock(Drawing& drawing) {
-    char* buffer = nullptr;
-    size_t length = 0;
-    std::FILE* out = open_memstream(&buffer, &length);
-    if (!out) std::abort();
-    drawing.layer.writeAttributeCommands(out);
-    for (auto* node = drawing.doc.elements().head(); node; node = node->next)
-        node->element->writeAttributes(out);
-    std::fclose(out);
-    std::string text(buffer, length);
-    std::free(buffer);
-    return text;
+    return kelo::fuzz::writtenBy([&drawing](FILE* out) {
+        drawing.layer.writeAttributeCommands(out);
+        for (auto* node = drawing.doc.elements().head(); node; node = node->next)
+            node->element->writeAttributes(out);
+    });
 }
 
 }  // namespace

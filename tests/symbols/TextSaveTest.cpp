@@ -9,6 +9,7 @@
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "support/WrittenText.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +61,7 @@ public:
 };
 
 std::string save(SymbolManager& doc) {
-    FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (!file) return {};
-    doc.writeModelText(file);
-    std::string text;
-    std::rewind(file);
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-    std::fclose(file);
-    return text;
+    return kelo::test::writtenBy([&doc](FILE* f) { doc.writeModelText(f); });
 }
 
 std::string framed(const std::string& elements, const std::string& attributes = "") {
