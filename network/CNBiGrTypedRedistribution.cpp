@@ -9,12 +9,18 @@
 // Types are ranks of the object types in the context's type order (0 = first), set by the caller
 // with setSinkType, never type characters. Each search compares a DOF's rank with the rank of the
 // run it works in (runType_), so runs need not cover every rank of the order.
+//
+// Phase A tries the used DOF of a run one by one, and on a large connected graph nearly every try
+// fails after visiting the whole graph. A failed search changes nothing, so from the second try of
+// a run on, a bound computed once per run (the best target DOF each equation can reach) tells in
+// constant time whether the search can succeed; only those that can are run, exactly as before.
 #include "network/CNBipartiteGraph.h"
 
 #include "network/CNBiGrMtc.h"
 #include "network/KVNQueue.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +72,8 @@ public:
                 continue;
             group_ = group(p);
             released_ = p;
+            if (!mayFindTargetA(*sinkMatch_.at(released_)))
+                continue;
             if (searchA(*sinkMatch_.at(released_))) {
                 sinkMatch_.set(released_, kNone);
                 break;
@@ -84,6 +92,155 @@ private:
     {
         while (!ring_.isEmpty())
             ring_.popFront();
+    }
+
+    // The best free DOF of the run's type an equation can reach in search A: the highest-numbered
+    // one, and the highest one of another object than that. Stored as vertex + 1, 0 for none.
+    struct Reach {
+        unsigned top = 0;
+        unsigned other = 0;
+    };
+
+    // Folds one candidate DOF (vertex + 1, 0 for none) into reach.
+    void addCandidate(Reach& reach, unsigned candidate) const
+    {
+        if (candidate == 0 || candidate == reach.top || candidate == reach.other)
+            return;
+        if (candidate > reach.top) {
+            // The old top stays best of the other objects unless it shares the new top's object;
+            // then the old other one (of another object than both) still is.
+            if (reach.top != 0 && group(reach.top - 1) != group(candidate - 1))
+                reach.other = reach.top;
+            reach.top = candidate;
+        } else if (candidate > reach.other && group(candidate - 1) != group(reach.top - 1)) {
+            reach.other = candidate;
+        }
+    }
+
+    void merge(Reach& into, const Reach& from) const
+    {
+        addCandidate(into, from.top);
+        addCandidate(into, from.other);
+    }
+
+    // False when search A from equation u cannot succeed: every free DOF of the run's type that u
+    // reaches lies at or before released_ or in its object. The first try of a run searches
+    // directly (a bound costs about one full search); while tries fail the matching stays as it
+    // was, so the bound of the run holds for all later tries.
+    bool mayFindTargetA(unsigned u)
+    {
+        if (triedRun_ != run_) {
+            triedRun_ = run_;
+            return true;
+        }
+        if (reachRun_ != run_) {
+            computeReach();
+            reachRun_ = run_;
+        }
+        const Reach& reach = reach_[component_[u]];
+        for (unsigned candidate : {reach.top, reach.other})
+            if (candidate != 0 && candidate - 1 > released_ && group(candidate - 1) != group_)
+                return true;
+        return false;
+    }
+
+    // The successors of search A in the current run: equation v leads to the equation of every
+    // used DOF it is joined to and, when it touches a free DOF of an earlier type, to the hub node
+    // (number sources_), which leads to the equations of all used DOF of the earlier runs.
+    void buildSuccessors()
+    {
+        const unsigned hub = sources_;
+        successorStart_.assign(sources_ + 2, 0);
+        successors_.clear();
+        reachOwn_.assign(sources_ + 1, Reach());
+        for (unsigned v = 0; v < sources_; ++v) {
+            successorStart_[v] = unsigned(successors_.size());
+            const CNBiGrVtx& vertex = graph_.sourceVertex(v);
+            bool toHub = false;
+            for (unsigned i = 0; i < vertex.edgeCount(); ++i) {
+                unsigned e = vertex.edge(i);
+                unsigned w = *sinkMatch_.at(e);
+                if (w != kNone)
+                    successors_.push_back(w);
+                else if (type(e) == runType())
+                    addCandidate(reachOwn_[v], e + 1);
+                else if (run_ != 0 && type(e) < runType())
+                    toHub = true;
+            }
+            if (toHub)
+                successors_.push_back(hub);
+        }
+        successorStart_[hub] = unsigned(successors_.size());
+        if (run_ != 0)
+            for (unsigned d = 0; d < runEnd_[run_ - 1]; ++d)
+                if (used(d))
+                    successors_.push_back(*sinkMatch_.at(d));
+        successorStart_[hub + 1] = unsigned(successors_.size());
+    }
+
+    // Reach of every equation: the strong components of the successor graph (Tarjan, without
+    // recursion), each folding its members' own DOF and the reach of the components it leads to,
+    // which are complete before it.
+    void computeReach()
+    {
+        buildSuccessors();
+        const unsigned nodes = sources_ + 1;
+        component_.assign(nodes, kNone);
+        order_.assign(nodes, kNone);
+        low_.assign(nodes, 0);
+        reach_.clear();
+        std::vector<unsigned> members;
+        std::vector<std::pair<unsigned, unsigned>> path;   // (node, next successor slot)
+        unsigned counter = 0;
+        for (unsigned root = 0; root < nodes; ++root) {
+            if (order_[root] != kNone)
+                continue;
+            path.push_back({root, successorStart_[root]});
+            order_[root] = low_[root] = counter++;
+            members.push_back(root);
+            while (!path.empty()) {
+                unsigned v = path.back().first;
+                unsigned& slot = path.back().second;
+                if (slot < successorStart_[v + 1]) {
+                    unsigned w = successors_[slot++];
+                    if (order_[w] == kNone) {
+                        order_[w] = low_[w] = counter++;
+                        members.push_back(w);
+                        path.push_back({w, successorStart_[w]});
+                    } else if (component_[w] == kNone) {
+                        low_[v] = std::min(low_[v], order_[w]);
+                    }
+                    continue;
+                }
+                path.pop_back();
+                if (!path.empty())
+                    low_[path.back().first] = std::min(low_[path.back().first], low_[v]);
+                if (low_[v] == order_[v])
+                    closeComponent(v, members);
+            }
+        }
+    }
+
+    // Pops the component rooted at v off members and gives it its reach.
+    void closeComponent(unsigned v, std::vector<unsigned>& members)
+    {
+        const unsigned id = unsigned(reach_.size());
+        size_t first = members.size();
+        do
+            --first;
+        while (members[first] != v);
+        for (size_t i = first; i < members.size(); ++i)
+            component_[members[i]] = id;
+        Reach reach;
+        for (size_t i = first; i < members.size(); ++i) {
+            unsigned x = members[i];
+            merge(reach, reachOwn_[x]);
+            for (unsigned s = successorStart_[x]; s < successorStart_[x + 1]; ++s)
+                if (component_[successors_[s]] != id)
+                    merge(reach, reach_[component_[successors_[s]]]);
+        }
+        reach_.push_back(reach);
+        members.resize(first);
     }
 
     // Search A, from equations to DOF, for a new DOF of equation u (which holds released_).
@@ -264,6 +421,16 @@ private:
     unsigned released_ = kNone;
     unsigned found1_ = kNone;
     unsigned found2_ = kNone;
+    // The reach bound of phase A (see mayFindTargetA), per run while the matching is unchanged.
+    unsigned triedRun_ = kNone;
+    unsigned reachRun_ = kNone;
+    std::vector<unsigned> successorStart_;   // per node, into successors_; one past the hub
+    std::vector<unsigned> successors_;
+    std::vector<Reach> reachOwn_;            // per node: its own free DOF of the run's type
+    std::vector<Reach> reach_;               // per strong component
+    std::vector<unsigned> component_;        // per node
+    std::vector<unsigned> order_;            // per node: DFS number
+    std::vector<unsigned> low_;
 };
 
 }  // namespace

@@ -89,6 +89,16 @@ void fillNone(KVNArray<unsigned>& array, unsigned count)
         array.set(i, kNone);
 }
 
+void reserveSlots(KVNArray<CNBiGrGrp>& groups, unsigned slots)
+{
+    if (slots <= groups.capacity())
+        return;
+    // The array has no reserve of its own: growing and shrinking back keeps the room.
+    unsigned count = groups.count();
+    groups.resize(slots, true);
+    groups.resize(count, true);
+}
+
 bool contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
@@ -134,6 +144,12 @@ unsigned CNBipartiteGraph::addGroup(KVNArray<CNBiGrGrp>& groups, int& firstFree,
     group.cardinality = c;
     sumCard += c;
     return id;
+}
+
+void CNBipartiteGraph::reserveGroups(unsigned sourceSlots, unsigned sinkSlots)
+{
+    reserveSlots(sourceGroups_, sourceSlots);
+    reserveSlots(sinkGroups_, sinkSlots);
 }
 
 unsigned CNBipartiteGraph::addSourceGroup(int cardinality)
@@ -274,6 +290,44 @@ bool CNBipartiteGraph::generateLevel2(const std::vector<unsigned>& sinkGroupIds)
     return generateLevel2(sinkGroupIds.data(), unsigned(sinkGroupIds.size()));
 }
 
+void CNBipartiteGraph::countLevel2Vertices(const unsigned* ids, unsigned count,
+                                           unsigned& sourceCount, unsigned& sinkCount) const
+{
+    // generateLevel2's walk without its writes; it stops where that one ends the program.
+    std::vector<bool> placed(sourceGroups_.count(), false);
+    std::uint64_t nextSink = 0;
+    std::uint64_t nextSource = 0;
+    for (unsigned n = 0; n < count; ++n) {
+        unsigned sinkId = ids[n];
+        if (sinkId == kNone)
+            continue;
+        if (sinkId >= sinkGroups_.count())
+            return;
+        const CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
+        if (sink.cardinality <= 0)
+            continue;
+        nextSink += unsigned(sink.cardinality);
+        if (nextSink > std::uint64_t(sumSinkCard_))
+            return;
+        for (unsigned m = 0; m < sink.members.count(); ++m) {
+            unsigned sourceId = *sink.members.at(m);
+            if (sourceId >= sourceGroups_.count())
+                continue;
+            const CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+            if (source.cardinality <= 0)
+                continue;
+            if (!placed[sourceId]) {
+                if (nextSource + unsigned(source.cardinality) > std::uint64_t(sumSourceCard_))
+                    return;
+                placed[sourceId] = true;
+                nextSource += unsigned(source.cardinality);
+                sourceCount = unsigned(nextSource);
+            }
+            sinkCount = unsigned(nextSink);
+        }
+    }
+}
+
 bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
 {
     fillNone(sinkVertexGroup_, unsigned(sumSinkCard_ > 0 ? sumSinkCard_ : 0));
@@ -283,6 +337,13 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
         sourceGroups_.at(s)->firstVertex = -1;
     sourceVertices_.clear();
     sinkVertices_.clear();
+    // Vertex arrays are sized once: grown index by index they would copy every vertex's edge
+    // list at each growth. The counts are exactly those the edges below address.
+    unsigned sourceCount = 0;
+    unsigned sinkCount = 0;
+    countLevel2Vertices(ids, count, sourceCount, sinkCount);
+    sourceVertices_.resize(sourceCount, true);
+    sinkVertices_.resize(sinkCount, true);
 
     unsigned nextSink = 0;
     unsigned nextSource = 0;

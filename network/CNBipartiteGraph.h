@@ -44,6 +44,9 @@ public:
     void setSinkCardinality(unsigned id, int cardinality);
     void setSinkType(unsigned id, int typeId);   // typeId: rank of the object's type in the type order
     void addEdge(unsigned sourceId, unsigned sinkId);   // a repeated edge changes nothing
+    // Room for this many slots on each side, so that adding groups one by one copies none of the
+    // groups already there; ids, counts and free lists stay as they are.
+    void reserveGroups(unsigned sourceSlots, unsigned sinkSlots);
     void clearSourceEdges(unsigned sourceId);           // drops every edge of the source group
 
     // Level 2 from the listed sink groups in list order (kNone entries are skipped); always true.
@@ -103,6 +106,9 @@ private:
     static void removeMember(CNBiGrGrp& group, unsigned groupId, KVNArray<CNBiGrGrp>& partners,
                              unsigned member);
     bool generateLevel2(const unsigned* ids, unsigned count);
+    // The source and sink vertex counts that generateLevel2 of these ids will address.
+    void countLevel2Vertices(const unsigned* ids, unsigned count, unsigned& sourceCount,
+                             unsigned& sinkCount) const;
 
     CNBG_InfoHandler* infoHandler_ = nullptr;
     KVNArray<CNBiGrVtx> sourceVertices_;

@@ -37,6 +37,7 @@ public:
     void appendReversed(const KVSArray<T>& other);       // other's first item becomes the last
     int find(const T& value, unsigned& index) const;     // 1 and the first match, else 0 and count
     int removeItem(const T& value);                      // the last item fills the hole; 1 when found
+    void removeAt(unsigned index);                       // the same by index; index >= count is rangeError
 
     unsigned capacity() const { return capacity_; }
     int step() const { return step_; }
@@ -212,9 +213,17 @@ int KVNArray<T>::removeItem(const T& value)
     unsigned index;
     if (!find(value, index))
         return 0;
+    removeAt(index);
+    return 1;
+}
+
+template <class T>
+void KVNArray<T>::removeAt(unsigned index)
+{
+    if (index >= this->count_)
+        rangeError();
     unsigned last = this->count_ - 1;
     if (index != last)
         this->items_[index] = this->items_[last];
     this->count_ = last;
-    return 1;
 }

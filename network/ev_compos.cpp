@@ -15,8 +15,10 @@
 #include "network/ev_simple.h"
 #include "network/extPlanDef.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 // ---- ev_compos -------------------------------------------------------------------------------
 
@@ -90,9 +92,18 @@ void ev_compos::returnPostponed(cn_list& postponed, cn_list& unready, cn_list& r
 
 void ev_compos::requeuePostponed(cn_list& postponed, cn_list& unready)
 {
+    if (postponed.isEmpty())
+        return;
+    // A set of what unready holds: asking unready.contains for each object costs the product of
+    // both lengths, and both may hold most of a large network.
+    std::unordered_set<const cn_object*> queued;
+    cn_listCursor cursor(unready);
+    while (!cursor.finished())
+        if (const cn_object* object = cursor.next())
+            queued.insert(object);
     while (!postponed.isEmpty()) {
         cn_object* object = postponed.popFront();
-        if (object != nullptr && object->isSolve() && !unready.contains(object))
+        if (object != nullptr && object->isSolve() && queued.insert(object).second)
             unready.append(object);
     }
 }
@@ -527,6 +538,16 @@ redistribInfo::redistribInfo(cn_list& unready, cnContext* context)
     restore_ = true;
     CNManager* manager = unready.first() != nullptr ? unready.first()->getManager() : nullptr;
     changeObject_ = manager != nullptr ? manager->getChangeObject() : nullptr;
+    // Room for the groups up front (at most one per object, one per user and the change group):
+    // grown one at a time, the graph would copy every group it holds at each growth.
+    unsigned users = 1;
+    unsigned objects = 0;
+    cn_listCursor counter(unready);
+    while (cn_object* object = counter.next()) {
+        users += unsigned(std::max(object->numUsers(), 0));
+        ++objects;
+    }
+    graph_.reserveGroups(users, objects);
     changeGroup_ = graph_.addSourceGroup(0);
     cn_listCursor cursor(unready);
     while (cn_object* object = cursor.next()) {

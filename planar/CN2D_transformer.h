@@ -101,6 +101,14 @@ public:
     // Empties the pair trees and the dictionary and restarts the name counters; bindings stay.
     void clear();
     void reset(CSTransfObj* element);   // the manager's network reset, then clear; element unused
+    // Nothing for clear to do: no entry, no pair, every name counter at 0.
+    bool isClear() const
+    {
+        return dictionary_.count() == 0 && ltgcPairs_.count() == 0 && ctgcPairs_.count() == 0 &&
+               vincPairs_.count() == 0 && vinlPairs_.count() == 0 && vtovPairs_.count() == 0 &&
+               vslvPairs_.count() == 0 && directionPairs_.count() == 0 && pureFeatureCount_ == 0 &&
+               pointCount_ == 0 && paramCount_ == 0 && lineCount_ == 0 && circleCount_ == 0;
+    }
     void print();                       // the dictionary listing on standard output
     // Groups of merged points: each representative with the other points of its class; prints
     // every "point -> representative" line and the group count.

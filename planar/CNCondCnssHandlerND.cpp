@@ -101,10 +101,26 @@ CNCondCnssHandlerND::~CNCondCnssHandlerND()
     clearPending();
 }
 
+void CNCondCnssHandlerND::countMentions(const cn_condCnssEntryND* entry, int delta)
+{
+    std::vector<const netDescr*> named(entry->ifConditions().begin(), entry->ifConditions().end());
+    named.insert(named.end(), entry->thenDescriptions().begin(), entry->thenDescriptions().end());
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    for (const netDescr* description : named) {
+        auto found = mentions_.emplace(description, 0).first;
+        found->second += delta;
+        if (found->second <= 0)
+            mentions_.erase(found);
+    }
+}
+
 void CNCondCnssHandlerND::push(cn_condCnssEntryND* entry)
 {
-    if (entry != nullptr)
-        entries_.push_back(entry);
+    if (entry == nullptr)
+        return;
+    entries_.push_back(entry);
+    countMentions(entry, 1);
 }
 
 cn_condCnssEntryND* CNCondCnssHandlerND::entryAt(int index) const
@@ -119,6 +135,7 @@ void CNCondCnssHandlerND::removeAt(int index)
     cn_condCnssEntryND* entry = entryAt(index);
     if (entry == nullptr)
         return;
+    countMentions(entry, -1);
     entries_[size_t(index)] = entries_.back();
     entries_.pop_back();
     delete entry;
@@ -129,6 +146,7 @@ void CNCondCnssHandlerND::clearPending()
     for (cn_condCnssEntryND* entry : entries_)
         delete entry;
     entries_.clear();
+    mentions_.clear();
 }
 
 void CNCondCnssHandlerND::evaluateConditions()
@@ -170,6 +188,8 @@ void CNCondCnssHandlerND::evaluateConditions()
 
 void CNCondCnssHandlerND::removeUsing(netDescr* description)
 {
+    if (mentions_.find(description) == mentions_.end())
+        return;
     int i = 0;
     while (i < count()) {
         cn_condCnssEntryND* entry = entries_[size_t(i)];
@@ -182,8 +202,15 @@ void CNCondCnssHandlerND::removeUsing(netDescr* description)
                     then->activate();
                 }
             removeAt(i);
-        } else if (entry->removeThenDescription(description) && entry->thenDescriptions().empty()) {
-            removeAt(i);
+        } else if (entry->removeThenDescription(description)) {
+            // The entry does not test it (checked above): it no longer names it at all.
+            auto found = mentions_.find(description);
+            if (found != mentions_.end() && --found->second <= 0)
+                mentions_.erase(found);
+            if (entry->thenDescriptions().empty())
+                removeAt(i);
+            else
+                ++i;
         } else {
             ++i;
         }

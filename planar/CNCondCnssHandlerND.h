@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class cnContext;
@@ -82,7 +83,14 @@ public:
     cn_condCnssEntryND* entryAt(int index) const;      // null for an index out of range
 
 private:
+    // Adds delta to the count of every description the entry names (once per entry).
+    void countMentions(const cn_condCnssEntryND* entry, int delta);
+
     std::vector<cn_condCnssEntryND*> entries_;   // owned
+    // How many entries name each description, never less than the truth. Removing an element
+    // asks removeUsing about each of its descriptions, and most are named by no entry: they are
+    // answered without a walk over every entry.
+    std::unordered_map<const netDescr*, int> mentions_;
     int switchedOn_ = 0;
     int switchedOff_ = 0;
 };

@@ -96,16 +96,33 @@ netDescr* cs_2d::own(netDescr* description)
     return description;
 }
 
+bool cs_2d::isListedIn(const KVNArray<netDescr*>& list, const netDescr* description)
+{
+    const unsigned index = description->listIndex();
+    return index < list.count() && *list.at(index) == description;
+}
+
+void cs_2d::file(KVNArray<netDescr*>& list, netDescr* description)
+{
+    description->setListIndex(list.count());
+    list.append(own(description));
+    for (const CSTransfObj* object : description->usedObjects()) {
+        std::vector<netDescr*>& users = descriptionsOf_[object];
+        if (users.empty() || users.back() != description)   // an object named twice counts once
+            users.push_back(description);
+    }
+}
+
 netDescr* cs_2d::addIdentity(netDescr* description)
 {
-    identityList_.append(own(description));
+    file(identityList_, description);
     identityDirty_ = 1;
     return description;
 }
 
 netDescr* cs_2d::addConstraint(netDescr* description)
 {
-    constraintList_.append(own(description));
+    file(constraintList_, description);
     constraintDirty_ = 1;
     return description;
 }
@@ -120,15 +137,20 @@ int cs_2d::removeCns(netDescr* description)
     if (description == nullptr)
         return 0;
     condHandler_.removeUsing(description);
-    if (constraintList_.removeItem(description)) {
+    const bool constraint = isListedIn(constraintList_, description);
+    if (!constraint && !isListedIn(identityList_, description))
+        return 0;
+    KVNArray<netDescr*>& list = constraint ? constraintList_ : identityList_;
+    const unsigned index = description->listIndex();
+    description->setListIndex(netDescr::kUnlisted);
+    list.removeAt(index);   // the last one moves into index
+    if (index < list.count())
+        (*list.at(index))->setListIndex(index);
+    if (constraint)
         constraintDirty_ = 1;
-        return 1;
-    }
-    if (identityList_.removeItem(description)) {
+    else
         identityDirty_ = 1;
-        return 1;
-    }
-    return 0;
+    return 1;
 }
 
 int cs_2d::deactivateCns(netDescr* description)

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -169,6 +170,13 @@ private:
     netDescr* addIdentity(netDescr* description);
     netDescr* addConstraint(netDescr* description);
     netDescr* own(netDescr* description);
+    // Appends the description to the list and indexes it by its place and its transfer objects.
+    void file(KVNArray<netDescr*>& list, netDescr* description);
+    static bool isListedIn(const KVNArray<netDescr*>& list, const netDescr* description);
+    // Takes the descriptions at the given indexes out of the list (sorted in place), each after
+    // the conditional constraints let go of it. Order and result are those of a walk from the
+    // front that moves the last description into each hole and looks at that index again.
+    void dropListed(KVNArray<netDescr*>& list, std::vector<unsigned>& indexes);
     int notifyFixChanged(CSTransfObj* element);
     bool needsRebuild() const;
     void rebuildNetwork();   // the rebuild itself, once something is dirty
@@ -201,6 +209,13 @@ private:
     int valuesDirty_ = 0;
     KVNArray<netDescr*> identityList_;
     KVNArray<netDescr*> constraintList_;
+    // Deleting a drawing removes every element, and each removal must find the descriptions that
+    // use the element: a walk over all of them would make deleting n elements cost n². So each
+    // transfer object maps to the descriptions filed with it (one taken out since stays until the
+    // object goes, and is passed over as it is no longer listed); each description knows its
+    // index in its list (netDescr::listIndex), for removal without a search.
+    std::unordered_map<const CSTransfObj*, std::vector<netDescr*>> descriptionsOf_;
+    std::vector<unsigned> droppedIndexes_;   // removeElement's buffer, kept to spare an allocation
     CSTransfObj* changedElement_ = nullptr;
     cn_object* changedObject_ = nullptr;
     unsigned handle_ = 0;

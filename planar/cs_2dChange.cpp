@@ -19,6 +19,7 @@
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -111,16 +112,16 @@ int cs_2d::removeElement(CSTransfObj* element)
 {
     if (element == nullptr)
         return 0;
-    for (KVNArray<netDescr*>* list : {&identityList_, &constraintList_}) {
-        unsigned i = 0;
-        while (i < list->count()) {
-            netDescr* description = *list->at(i);
-            if (!description->uses(element)) {
-                ++i;
-                continue;
-            }
-            condHandler_.removeUsing(description);
-            list->removeItem(description);   // the last one moves into index i
+    auto users = descriptionsOf_.find(element);
+    if (users != descriptionsOf_.end()) {
+        const std::vector<netDescr*> descriptions = std::move(users->second);
+        descriptionsOf_.erase(users);
+        for (KVNArray<netDescr*>* list : {&identityList_, &constraintList_}) {
+            droppedIndexes_.clear();
+            for (netDescr* description : descriptions)
+                if (isListedIn(*list, description))
+                    droppedIndexes_.push_back(description->listIndex());
+            dropListed(*list, droppedIndexes_);
         }
     }
     // The network goes: end the manager's change on it first. The change itself survives unless
@@ -130,10 +131,41 @@ int cs_2d::removeElement(CSTransfObj* element)
         forgetChange();
     changedObject_ = nullptr;
     deactivateExtPlan();
+    // Clearing walks every node the transformer's trees ever held, even when they are empty:
+    // after the first of many removals there is nothing to clear, only the network to reset.
+    if (transformer_.isClear())
+        resetNet();
+    else
+        transformer_.reset(element);
+    // After the clear: the entries are gone, and only the bindings kept across it are searched.
     transformer_.forgetBindings(element);
-    transformer_.reset(element);
     identityDirty_ = constraintDirty_ = 1;
     return attachedFeatureInfo_ != nullptr ? attachedFeatureInfo_->update() : 1;
+}
+
+void cs_2d::dropListed(KVNArray<netDescr*>& list, std::vector<unsigned>& indexes)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    // indexes[low, high) are the places still to empty, in rising order.
+    size_t low = 0;
+    size_t high = indexes.size();
+    while (low < high) {
+        const unsigned index = indexes[low];
+        netDescr* description = *list.at(index);
+        condHandler_.removeUsing(description);
+        description->setListIndex(netDescr::kUnlisted);
+        const unsigned last = list.count() - 1;
+        list.removeAt(index);   // the last one moves into index
+        if (index == last) {
+            ++low;
+        } else if (indexes[high - 1] == last) {
+            --high;   // the one moved in goes too: index is emptied again
+        } else {
+            (*list.at(index))->setListIndex(index);
+            ++low;
+        }
+    }
 }
 
 // ---- the change protocol ----------------------------------------------------------------------

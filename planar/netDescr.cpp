@@ -12,7 +12,9 @@
 #include "planar/CSConfigInfo.h"
 #include "planar/normAngle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -22,14 +24,14 @@ bool residualHolds(double residual, int relation)
     return relationHolds(residual, relation < 0 ? cnRelEqual : relation);
 }
 
-bool isOneOf(const CSTransfObj* object, std::initializer_list<const CSTransfObj*> objects)
+std::vector<const CSTransfObj*> present(std::initializer_list<const CSTransfObj*> objects)
 {
-    if (object == nullptr)
-        return false;
-    for (const CSTransfObj* candidate : objects)
-        if (candidate == object)
-            return true;
-    return false;
+    std::vector<const CSTransfObj*> result;
+    result.reserve(objects.size());
+    for (const CSTransfObj* object : objects)
+        if (object != nullptr)
+            result.push_back(object);
+    return result;
 }
 
 void centreOf(const CSTO2_circle& circle, CSTO2_simplePoint& centre)
@@ -119,6 +121,19 @@ int netDescr::isActive() const
     return active_;
 }
 
+std::vector<const CSTransfObj*> netDescr::usedObjects() const
+{
+    return {};
+}
+
+bool netDescr::uses(const CSTransfObj* object) const
+{
+    if (object == nullptr)
+        return false;
+    const std::vector<const CSTransfObj*> objects = usedObjects();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
 // ---- NDisSubFeatOf ---------------------------------------------------------------------------
 
 NDisSubFeatOf::NDisSubFeatOf(CSTransfObj* sub, CSTransfObj* feature, netDescrBoss* owner,
@@ -137,9 +152,9 @@ int NDisSubFeatOf::build()
     return solver_->linkSubFeature(sub_, feature_);
 }
 
-bool NDisSubFeatOf::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDisSubFeatOf::usedObjects() const
 {
-    return isOneOf(object, {sub_, feature_});
+    return present({sub_, feature_});
 }
 
 bool NDisSubFeatOf::holds() const
@@ -166,9 +181,9 @@ int NDlnEq::build()
     return solver_->lnEq(y_, m_, x_, n_, relation_);
 }
 
-bool NDlnEq::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDlnEq::usedObjects() const
 {
-    return isOneOf(object, {y_, m_, x_, n_});
+    return present({y_, m_, x_, n_});
 }
 
 bool NDlnEq::holds() const
@@ -197,9 +212,9 @@ int NDfunction1::build()
     return (solver_->*buildCall_)(y_, x_, relation_);
 }
 
-bool NDfunction1::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDfunction1::usedObjects() const
 {
-    return isOneOf(object, {y_, x_});
+    return present({y_, x_});
 }
 
 bool NDfunction1::holds() const
@@ -248,9 +263,9 @@ int NDatan2::build()
     return solver_->atan2(y_, a_, b_, relation_);
 }
 
-bool NDatan2::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDatan2::usedObjects() const
 {
-    return isOneOf(object, {y_, a_, b_});
+    return present({y_, a_, b_});
 }
 
 bool NDatan2::holds() const
@@ -275,9 +290,9 @@ int NDaeqa::build()
     return solver_->aeqa(a_, b_);
 }
 
-bool NDaeqa::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDaeqa::usedObjects() const
 {
-    return isOneOf(object, {a_, b_});
+    return present({a_, b_});
 }
 
 bool NDaeqa::holds() const
@@ -302,9 +317,9 @@ int ND2veqv::build()
     return solver_->veqv(p_, q_);
 }
 
-bool ND2veqv::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2veqv::usedObjects() const
 {
-    return isOneOf(object, {p_, q_});
+    return present({p_, q_});
 }
 
 bool ND2veqv::holds() const
@@ -331,9 +346,9 @@ int ND2vtov::build()
     return solver_->vtov(p_, q_, distance_, relation_);
 }
 
-bool ND2vtov::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2vtov::usedObjects() const
 {
-    return isOneOf(object, {p_, q_, distance_});
+    return present({p_, q_, distance_});
 }
 
 bool ND2vtov::holds() const
@@ -360,9 +375,9 @@ int ND2vslv::build()
     return solver_->vslv(p_, q_, angle_);
 }
 
-bool ND2vslv::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2vslv::usedObjects() const
 {
-    return isOneOf(object, {p_, q_, angle_});
+    return present({p_, q_, angle_});
 }
 
 // The angle parameter may be unwrapped past pi, so the difference is folded before comparing.
@@ -389,9 +404,9 @@ int ND2vinl::build()
     return solver_->vinl(point_, line_);
 }
 
-bool ND2vinl::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2vinl::usedObjects() const
 {
-    return isOneOf(object, {point_, line_});
+    return present({point_, line_});
 }
 
 bool ND2vinl::holds() const
@@ -415,9 +430,9 @@ int ND2vinc::build()
     return solver_->vinc(point_, circle_);
 }
 
-bool ND2vinc::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2vinc::usedObjects() const
 {
-    return isOneOf(object, {point_, circle_});
+    return present({point_, circle_});
 }
 
 bool ND2vinc::holds() const
@@ -444,9 +459,9 @@ int ND2lagl::build()
     return solver_->lagl(l1_, l2_, angle_);
 }
 
-bool ND2lagl::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2lagl::usedObjects() const
 {
-    return isOneOf(object, {l1_, l2_, angle_});
+    return present({l1_, l2_, angle_});
 }
 
 // a2 − a1 − angle, folded: an angle parameter of 270 degrees means −90.
@@ -472,9 +487,9 @@ int ND2ltol::build()
     return solver_->ltol(l1_, l2_, distance_, sense_);
 }
 
-bool ND2ltol::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2ltol::usedObjects() const
 {
-    return isOneOf(object, {l1_, l2_, distance_});
+    return present({l1_, l2_, distance_});
 }
 
 // |direction mismatch| + |offset of l2's foot point from l1 − distance|. The direction is
@@ -507,9 +522,9 @@ int ND2leql::build()
     return solver_->leql(l1_, l2_, sense_);
 }
 
-bool ND2leql::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2leql::usedObjects() const
 {
-    return isOneOf(object, {l1_, l2_});
+    return present({l1_, l2_});
 }
 
 bool ND2leql::holds() const
@@ -536,9 +551,9 @@ int ND2ltgc::build()
     return solver_->ltgc(line_, circle_, side_);
 }
 
-bool ND2ltgc::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2ltgc::usedObjects() const
 {
-    return isOneOf(object, {line_, circle_});
+    return present({line_, circle_});
 }
 
 // Tangent with the circle on the left: the centre lies r left of the line (signed distance +r).
@@ -567,9 +582,9 @@ int ND2ctgc::build()
     return solver_->ctgc(c1_, c2_, side_);
 }
 
-bool ND2ctgc::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> ND2ctgc::usedObjects() const
 {
-    return isOneOf(object, {c1_, c2_});
+    return present({c1_, c2_});
 }
 
 // Touching from outside the centres are r1 + r2 apart, from inside |r2 − r1|.
@@ -613,14 +628,13 @@ int NDxhsPts2::build()
     return solver_->xhsPts2(tag_, points_);
 }
 
-bool NDxhsPts2::uses(const CSTransfObj* object) const
+std::vector<const CSTransfObj*> NDxhsPts2::usedObjects() const
 {
-    if (object == nullptr)
-        return false;
+    std::vector<const CSTransfObj*> objects;
     for (const CSTO2_point* point : points_)
-        if (point == object)
-            return true;
-    return false;
+        if (point != nullptr)
+            objects.push_back(point);
+    return objects;
 }
 
 // s = ((x2 − x1)(y3 − y1) − (y2 − y1)(x3 − x1)) / |p2 − p1|: the signed distance of p3 from the
@@ -665,9 +679,9 @@ int ND3lnEq::build()
     return 1;
 }
 
-bool ND3lnEq::uses(const CSTransfObj*) const
+std::vector<const CSTransfObj*> ND3lnEq::usedObjects() const
 {
-    return false;
+    return {};
 }
 
 bool ND3lnEq::holds() const

@@ -80,16 +80,29 @@ public:
     virtual void printTo(FILE* file) const = 0;         // the description line, '\n' included
     virtual void print() const;                         // printTo(stderr)
     virtual int build() = 0;                            // the builder's result
-    virtual bool uses(const CSTransfObj* object) const = 0;   // false for null
+    // The transfer objects the description relates, in argument order; nulls left out. The
+    // solver indexes its descriptions by them, so it never has to ask every description.
+    virtual std::vector<const CSTransfObj*> usedObjects() const;   // none here
+    virtual bool uses(const CSTransfObj* object) const;   // one of usedObjects; false for null
     // The current values of the transfer objects satisfy the description (kRelationEps).
     virtual bool holds() const = 0;
     virtual void deactivate();   // the owner hears of it only when it was active
     virtual void activate();     // the owner hears of it only when it was inactive
     virtual int isActive() const;
 
+    // The solver's bookkeeping: the index it filed the description at in one of its lists, so
+    // that it takes the description out without a search. It checks the list slot before it
+    // trusts the number; kUnlisted when never filed or taken out.
+    static constexpr unsigned kUnlisted = ~0u;
+    unsigned listIndex() const { return listIndex_; }
+    void setListIndex(unsigned index) { listIndex_ = index; }
+
 protected:
     int active_ = 1;
     netDescrBoss* owner_;
+
+private:
+    unsigned listIndex_ = kUnlisted;
 };
 
 // A description over network objects instead of transfer objects.
@@ -107,7 +120,7 @@ public:
                   netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;   // nothing to measure: holds while active
 
 private:
@@ -122,7 +135,7 @@ public:
            netDescrBoss* owner, netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -140,7 +153,7 @@ class NDfunction1 : public netDescr {
 public:
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 protected:
@@ -180,7 +193,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -196,7 +209,7 @@ public:
     NDaeqa(CSTO_param* a, CSTO_param* b, netDescrBoss* owner, netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -210,7 +223,7 @@ public:
     ND2veqv(CSTO2_point* p, CSTO2_point* q, netDescrBoss* owner, netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -225,7 +238,7 @@ public:
             netDescrBoss* owner, netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -242,7 +255,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -257,7 +270,7 @@ public:
     ND2vinl(CSTO2_point* point, CSTO2_line* line, netDescrBoss* owner, netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -272,7 +285,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -287,7 +300,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -303,7 +316,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -320,7 +333,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -336,7 +349,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -352,7 +365,7 @@ public:
             netDescrBuilder* solver);
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -373,7 +386,7 @@ public:
 
     void printTo(FILE* file) const override;
     int build() override;
-    bool uses(const CSTransfObj* object) const override;
+    std::vector<const CSTransfObj*> usedObjects() const override;
     bool holds() const override;
 
 private:
@@ -392,7 +405,7 @@ public:
     ND3lnEq(cn_arg* y, cn_arg* m, cn_arg* x, cn_arg* n, int relation, CNManager* manager);
     void printTo(FILE* file) const override;
     int build() override;                                   // a new cn_lnEq; 1
-    bool uses(const CSTransfObj* object) const override;   // never
+    std::vector<const CSTransfObj*> usedObjects() const override;   // none: network objects only
     bool holds() const override;                           // never
     bool usesObject(const cn_object* object) const override;
 

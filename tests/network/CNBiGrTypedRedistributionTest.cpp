@@ -108,6 +108,18 @@ const RedistributionCase kCases[] = {
      {{0, 2}, {1, 0}}, true, "AC"},
     // Nothing to release: c can only use A.
     {"no_other_dof", {{'A', 1, 0}, {'B', 1, 0}}, {{1, "A"}}, {{0, 0}}, false, "A"},
+    // Equations in vertex order: b (via B), c (C), d (D). D and C are tried first and cannot move;
+    // the third try, B, reaches the free E, so b moves there.
+    {"third_try_of_a_run_moves", {{'A', 1, 0}, {'B', 1, 0}, {'C', 1, 0}, {'D', 1, 0}, {'E', 1, 0}},
+     {{1, "D"}, {1, "C"}, {1, "BE"}}, {{2, 3}, {1, 2}, {0, 1}}, true, "ECD"},
+    // The same without the edge to E: every try of the run fails.
+    {"every_try_of_a_run_fails", {{'A', 1, 0}, {'B', 1, 0}, {'C', 1, 0}, {'D', 1, 0}, {'E', 1, 0}},
+     {{1, "D"}, {1, "C"}, {1, "B"}}, {{2, 3}, {1, 2}, {0, 1}}, false, "BCD"},
+    // Runs A A | B C D E; equations b (on B), e (on A's DOF 0), c, d. D and C cannot move; b
+    // reaches E only through A's free DOF 1, which frees A's DOF 0 for e to move on to E.
+    {"third_try_moves_through_an_earlier_rank",
+     {{'A', 2, 0}, {'B', 1, 1}, {'C', 1, 1}, {'D', 1, 1}, {'E', 1, 1}},
+     {{1, "D"}, {1, "C"}, {1, "AB"}, {1, "AE"}}, {{3, 4}, {2, 3}, {0, 2}, {1, 0}}, true, "AECD"},
 };
 
 class RedistributionTest : public ::testing::TestWithParam<RedistributionCase> {};

@@ -72,6 +72,21 @@ TEST(CNBipartiteGraph, NewGraphHandsOutLowestIdsFirstAndGrowsByOneSlot)
     EXPECT_EQ(graph.numSinkGroups(), 2);
 }
 
+TEST(CNBipartiteGraph, ReservedRoomChangesNoIdOrCount)
+{
+    CNBipartiteGraph graph(1, 0);
+    graph.reserveGroups(50, 50);
+    EXPECT_EQ(graph.sourceSlotCount(), 1u);
+    EXPECT_EQ(graph.sinkSlotCount(), 0u);
+    EXPECT_EQ(graph.addSourceGroup(2), 0u);
+    EXPECT_EQ(graph.addSourceGroup(1), 1u);
+    EXPECT_EQ(graph.sourceSlotCount(), 2u);
+    EXPECT_EQ(graph.addSinkGroup(3), 0u);
+    EXPECT_EQ(graph.sinkSlotCount(), 1u);
+    EXPECT_EQ(graph.sourceGroup(1)->cardinality, 1);
+    EXPECT_FALSE(graph.isSourceInUse(2));
+}
+
 TEST(CNBipartiteGraph, RemovedSlotsAreReusedLastFreedFirst)
 {
     CNBipartiteGraph graph(4, 0);

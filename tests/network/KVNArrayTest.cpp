@@ -36,6 +36,7 @@ TEST_F(KVNArrayDeathTest, ReadPastCountIsARangeErrorEvenWhenGrowable)
     KVNArray<int> array(2, 0, 4);
     const KVNArray<int>& readOnly = array;
     EXPECT_EXIT(readOnly.at(2), ::testing::ExitedWithCode(255), "range error");
+    EXPECT_EXIT(array.removeAt(2), ::testing::ExitedWithCode(255), "range error");
 }
 
 // count 0, fill -1, step 4: writing index 5 needs 6 items, so capacity 6 + 4.
@@ -109,6 +110,10 @@ TEST(KVNArray, RemoveItemMovesTheLastIntoTheHole)
     EXPECT_EQ(itemsOf(array), (std::vector<int>{1, 4, 3}));
     EXPECT_EQ(array.removeItem(7), 0);
     EXPECT_EQ(itemsOf(array), (std::vector<int>{1, 4, 3}));
+    array.removeAt(2);   // the last one: nothing moves
+    EXPECT_EQ(itemsOf(array), (std::vector<int>{1, 4}));
+    array.removeAt(0);
+    EXPECT_EQ(itemsOf(array), (std::vector<int>{4}));
 }
 
 TEST(KVNArray, AppendReversedAndAppendAll)

@@ -445,3 +445,32 @@ TEST(CNCondCnssHandlerND, DescriptionReactivatedByARemovalIsSwitchedOffAgainByAn
     EXPECT_EQ(free.isActive(), 1);   // no entry rules it any more
     EXPECT_EQ(handler.switchedOff(), 1);
 }
+
+// removeUsing passes over descriptions no entry names; one still named after entries were
+// deleted, edited or cleared must still be found.
+TEST(CNCondCnssHandlerND, DescriptionStillNamedIsFoundAfterOtherEntriesWent)
+{
+    FakeDescr c("C"), e("E"), d("D"), x("X");
+    CNCondCnssHandlerND handler;
+    handler.push(entry({&d}, {0}, {&d, &x}));   // D tested and switched by one entry
+    handler.push(entry({&c}, {0}, {&d, &x}));
+    handler.push(entry({&e}, {0}, {&d}));
+    handler.removeAt(0);
+    handler.removeUsing(&c);   // deletes the entry that named D among its then-descriptions
+    ASSERT_EQ(handler.count(), 1);
+    handler.removeUsing(&d);
+    EXPECT_EQ(handler.count(), 0);
+
+    handler.push(entry({&c}, {0}, {&d, &x}));
+    handler.push(entry({&e}, {0}, {&d, &x}));
+    handler.removeUsing(&d);   // out of both then-lists, both entries stay
+    ASSERT_EQ(handler.count(), 2);
+    handler.removeUsing(&x);
+    EXPECT_EQ(handler.count(), 0);
+
+    handler.push(entry({&c}, {0}, {&x}));
+    handler.clearPending();
+    handler.push(entry({&e}, {0}, {&x}));
+    handler.removeUsing(&x);
+    EXPECT_EQ(handler.count(), 0);
+}

@@ -9,6 +9,9 @@
 #include "network/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +357,148 @@ TEST_F(SolverTest, RemoveElementDropsItsDescriptionsAndCircleBindings)
     cn2_circleDictEntry* entry = impl().transformer().circleEntry(&circle);
     EXPECT_EQ(entry->boundMidPoint(), nullptr);
     EXPECT_EQ(entry->boundRadius(), nullptr);
+}
+
+// The lists as removal always left them: walk each list from the front, move the last
+// description into the place of one that goes, and look at that place again.
+struct ReferenceLists {
+    std::vector<netDescr*> identities;
+    std::vector<netDescr*> constraints;
+
+    static void dropFrom(std::vector<netDescr*>& list, const std::function<bool(netDescr*)>& goes)
+    {
+        size_t i = 0;
+        while (i < list.size()) {
+            if (!goes(list[i])) {
+                ++i;
+                continue;
+            }
+            list[i] = list.back();
+            list.pop_back();
+        }
+    }
+    void removeElement(const CSTransfObj* element)
+    {
+        for (auto* list : {&identities, &constraints})
+            dropFrom(*list, [element](netDescr* d) { return d->uses(element); });
+    }
+    void removeCns(netDescr* description)
+    {
+        for (auto* list : {&constraints, &identities}) {
+            auto found = std::find(list->begin(), list->end(), description);
+            if (found != list->end()) {
+                *found = list->back();
+                list->pop_back();
+                return;
+            }
+        }
+    }
+};
+
+std::vector<netDescr*> itemsOf(const KVNArray<netDescr*>& list)
+{
+    std::vector<netDescr*> items;
+    for (unsigned i = 0; i < list.count(); ++i)
+        items.push_back(*list.at(i));
+    return items;
+}
+
+// Many descriptions over a few shared objects, then removals of elements and of single
+// descriptions mixed: after each, both lists hold exactly what the walk above leaves, in its order.
+TEST_F(SolverTest, RemovalsLeaveTheListsAsTheFrontToBackWalkDoes)
+{
+    std::vector<std::unique_ptr<TestPoint>> points;
+    std::vector<std::unique_ptr<TestParam>> params;
+    std::vector<std::unique_ptr<TestLine>> lines;
+    for (int i = 0; i < 8; ++i)
+        points.push_back(std::make_unique<TestPoint>("p", i, 0));
+    for (int i = 0; i < 4; ++i)
+        params.push_back(std::make_unique<TestParam>("a", 1 + i));
+    params.push_back(std::make_unique<TestParam>("zero", 0, CSTO_fixed));   // vtov over it merges
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(std::make_unique<TestLine>("l", i, 0.1 * i));
+    std::vector<CSTransfObj*> objects;
+    for (auto& p : points)
+        objects.push_back(p.get());
+    for (auto& a : params)
+        objects.push_back(a.get());
+    for (auto& l : lines)
+        objects.push_back(l.get());
+
+    unsigned seed = 12345;
+    auto next = [&seed](size_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return size_t((seed >> 8) % bound);
+    };
+    auto point = [&] { return points[next(points.size())].get(); };
+    auto param = [&] { return params[next(params.size())].get(); };
+    auto line = [&] { return lines[next(lines.size())].get(); };
+
+    ReferenceLists reference;
+    std::vector<netDescr*> made;
+    for (int i = 0; i < 120; ++i) {
+        netDescr* d = nullptr;
+        switch (next(6)) {
+        case 0: d = solver->veqv(point(), point()); break;   // may name one point twice
+        case 1: d = solver->vtov(point(), point(), param(), nullptr); break;
+        case 2: d = solver->aeqa(param(), param()); break;
+        case 3: d = solver->vinl(point(), line()); break;
+        case 4: d = solver->vslv(point(), point(), param()); break;
+        default: d = solver->lagl(line(), line(), param()); break;
+        }
+        const bool identity = impl().identityList().count() > reference.identities.size();
+        (identity ? reference.identities : reference.constraints).push_back(d);
+        made.push_back(d);
+    }
+    ASSERT_FALSE(reference.identities.empty());
+    ASSERT_FALSE(reference.constraints.empty());
+
+    for (int step = 0; step < 12; ++step) {
+        if (step % 3 == 2) {
+            netDescr* d = made[next(made.size())];
+            solver->removeCns(d);
+            reference.removeCns(d);
+        } else {
+            CSTransfObj* element = objects[next(objects.size())];
+            solver->removeElement(element);
+            reference.removeElement(element);
+        }
+        ASSERT_EQ(itemsOf(impl().identityList()), reference.identities) << "step " << step;
+        ASSERT_EQ(itemsOf(impl().constraintList()), reference.constraints) << "step " << step;
+    }
+    // A removed element is free to be named again by a new description, which goes with it.
+    CSTransfObj* reused = points[0].get();
+    solver->removeElement(reused);
+    reference.removeElement(reused);
+    netDescr* again = solver->veqv(points[0].get(), points[1].get());
+    reference.identities.push_back(again);
+    solver->removeElement(points[1].get());
+    reference.removeElement(points[1].get());
+    EXPECT_EQ(itemsOf(impl().identityList()), reference.identities);
+    EXPECT_EQ(itemsOf(impl().constraintList()), reference.constraints);
+}
+
+// Removing an element reaches the conditional constraints through its descriptions: an entry
+// testing one goes, an entry switching one keeps its other descriptions.
+TEST_F(SolverTest, RemovingAnElementTakesItsDescriptionsOutOfConditionalConstraints)
+{
+    TestPoint p("P", 0, 0), q("Q", 1, 0), r("R", 2, 0), s("S", 3, 0);
+    TestParam d("d", 1);
+    netDescr* test = solver->vtov(&p, &q, &d, ">=");
+    netDescr* first = solver->vtov(&q, &r, &d, nullptr);
+    netDescr* second = solver->vtov(&r, &s, &d, nullptr);
+    solver->addCondCnss("switch", {test}, {0}, {first, second});
+    solver->addCondCnss("other", {second}, {0}, {first});
+    CNCondCnssHandlerND& handler = impl().condHandler();
+    ASSERT_EQ(handler.count(), 2);
+
+    solver->removeElement(&s);   // second: the entry testing it goes, the other keeps first
+    ASSERT_EQ(handler.count(), 1);
+    EXPECT_EQ(handler.entryAt(0)->thenDescriptions(), std::vector<netDescr*>{first});
+    EXPECT_EQ(handler.entryAt(0)->ifConditions(), std::vector<netDescr*>{test});
+    solver->removeElement(&p);
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(itemsOf(impl().constraintList()), std::vector<netDescr*>{first});
 }
 
 // ---- identities ---------------------------------------------------------------------------------
