@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -59,29 +60,37 @@ void BM_DrawingLifeCycle(benchmark::State& state)
         state.SkipWithError("cannot open /dev/null");
         return;
     }
-    SymbolManager doc;
-    // The text save ends with the solver's debug dumps that these switches ask for (on by
-    // default); they would print the whole network to the terminal at every save.
-    cnContext* context = doc.solverContext();
-    context->DBG_B_DUMP_TRF = 0;
-    context->DBG_B_DUMP_NET = 0;
     double create = 0, solve = 0, save = 0, clear = 0;
     for (auto _ : state) {
+        // A new drawing each time, so every size is measured from the same start: a fresh
+        // document, its solver's first network build, its first save.
+        state.PauseTiming();
+        auto doc = std::make_unique<SymbolManager>();
+        // The text save ends with the solver's debug dumps that these switches ask for (on by
+        // default); they would print the whole network to the terminal at every save.
+        doc->solverContext()->DBG_B_DUMP_TRF = 0;
+        doc->solverContext()->DBG_B_DUMP_NET = 0;
+        state.ResumeTiming();
+
         Clock::time_point t = Clock::now();
-        buildChain(doc, n);
+        buildChain(*doc, n);
         create += secondsSince(t);
 
         t = Clock::now();
-        benchmark::DoNotOptimize(doc.makeConsistent(nullptr));
+        benchmark::DoNotOptimize(doc->makeConsistent(nullptr));
         solve += secondsSince(t);
 
         t = Clock::now();
-        doc.writeModelText(devNull);
+        doc->writeModelText(devNull);
         save += secondsSince(t);
 
         t = Clock::now();
-        doc.clear();
+        doc->clear();
         clear += secondsSince(t);
+
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
     }
     std::fclose(devNull);
     const auto perIteration = benchmark::Counter::kAvgIterations;
@@ -91,7 +100,8 @@ void BM_DrawingLifeCycle(benchmark::State& state)
     state.counters["clear_s"] = benchmark::Counter(clear, perIteration);
     state.SetItemsProcessed(state.iterations() * 2 * n);
 }
-BENCHMARK(BM_DrawingLifeCycle)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// Three drawings of each size: enough to see the spread, and the large one takes seconds.
+BENCHMARK(BM_DrawingLifeCycle)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -133,11 +133,13 @@ private:
     void init(double x, double y, CSTO2_line* line);
 
     pathInfo path_;
-    Kinematics kinematics_;
     double x_ = 0.0;
     double y_ = 0.0;
     CSTO2_line* line_ = nullptr;
     int connectionCount_ = 0;
     SymbolLine* fixedDirection_ = nullptr;
     Connection* connections_ = nullptr;
+    // Last: the recorder holds its first chunk of records inside itself (tens of kilobytes), so
+    // the point's other fields stay together at the front, where saves and solves read them.
+    Kinematics kinematics_;
 };

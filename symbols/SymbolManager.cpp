@@ -467,6 +467,7 @@ void SymbolManager::deselectAll() {
 void SymbolManager::selectAll() {
     selection_.clear();
     selectedNodes_.clear();
+    selectedNodes_.reserve(static_cast<std::size_t>(elements_.count()));
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         appendToSelection(n->element);
         n->element->setMarked(1);

@@ -16,7 +16,6 @@
 #include "symbols/symParamDB.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -275,8 +274,8 @@ private:
     // The live holders of the target in registration order, each once; the entry is dropped.
     std::vector<PrincipleElement*> takeHolders(const PrincipleElement* target);
     int saveNesting_ = 0;
-    std::map<const PrincipleElement*, std::string> saveNames_;
-    std::map<std::string, int> saveNameCounts_;
+    std::unordered_map<const PrincipleElement*, std::string> saveNames_;
+    std::unordered_map<std::string, int> saveNameCounts_;
     VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;
     std::string currentFileName_;
     std::string schemaLocation_;
