@@ -109,6 +109,8 @@ public:
     // Non-virtual helpers.
     SymbolManager* owner() const { return owner_; }
     const std::string& ownName() const { return name_; }   // never the save name
+    // The type text, or the fallback when it is empty: a transfer object's description.
+    const char* typeIdOr(const char* fallback) const { return typeId_.empty() ? fallback : typeId_.c_str(); }
     propDescrList& descriptors() { return *descriptors_; }
     const propDescrList& descriptors() const { return *descriptors_; }
     const PositionTrace* trace() const { return trace_.get(); }

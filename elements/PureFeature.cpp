@@ -38,8 +38,7 @@ const char* PureFeature::getName() const
 
 const char* PureFeature::getDescription() const
 {
-    const char* type = typeId();
-    return type != nullptr ? type : "G";
+    return typeIdOr("G");
 }
 
 int PureFeature::getStatus() const

@@ -169,8 +169,7 @@ const char* SymbolCircle::getName() const
 
 const char* SymbolCircle::getDescription() const
 {
-    const char* type = typeId();
-    return type != nullptr ? type : "o";
+    return typeIdOr("o");
 }
 
 void SymbolCircle::getCenter(CSTO2_point& center) const

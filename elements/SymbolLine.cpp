@@ -282,8 +282,7 @@ const char* SymbolLine::getName() const
 
 const char* SymbolLine::getDescription() const
 {
-    const char* type = typeId();
-    return type != nullptr ? type : "o";
+    return typeIdOr("o");
 }
 
 void SymbolLine::setAngle(double angle, int)

@@ -94,8 +94,7 @@ const char* SymbolParam::getName() const
 
 const char* SymbolParam::getDescription() const
 {
-    const char* type = typeId();
-    return type != nullptr ? type : "d";
+    return typeIdOr("d");
 }
 
 int SymbolParam::getStatus() const

@@ -411,10 +411,7 @@ void SymbolPoint::addSpringForce(double&, double&) const {}
 
 const char* SymbolPoint::getName() const { return name(); }
 
-const char* SymbolPoint::getDescription() const {
-    const char* type = typeId();
-    return type != nullptr && type[0] != '\0' ? type : "p";
-}
+const char* SymbolPoint::getDescription() const { return typeIdOr("p"); }
 
 int SymbolPoint::getStatus() const { return isTemporarilyFree() ? 0 : fixed_; }
 
