@@ -189,6 +189,12 @@ void SymbolLineSeg::detachElement(PrincipleElement* e) {
                            polarDependents_.end());
 }
 
+void SymbolLineSeg::removeLengthConstraint() {
+    if (lengthCns_)
+        if (cs_virtInterface2d* s = solver()) s->removeCns(lengthCns_);
+    lengthCns_ = nullptr;
+}
+
 void SymbolLineSeg::showHide(int mode) {
     if (!axis_) return;
     int hide = 0;

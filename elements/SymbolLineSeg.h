@@ -56,6 +56,9 @@ public:
 
 protected:
     void drawSegment(int colour);   // the bar line, hatches, dimensions and name
+    // Takes the end points' distance constraint out of the solver and forgets it, for a
+    // derived segment that ties its length another way. Nothing when it is gone already.
+    void removeLengthConstraint();
 
 private:
     void init(double x1, double y1, double x2, double y2);

@@ -8,6 +8,7 @@
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
 #include "elements/PropertyDescriptors.h"
+#include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
@@ -288,6 +289,17 @@ bool SymbolPoint::addThreePointHint(Connection* record, SymbolPoint* joint, Symb
     return true;
 }
 
+SymbolPoint::Connection* SymbolPoint::pushConnection(SymbolPoint* q) {
+    Connection* record = new Connection;
+    record->point = q;
+    dependOn(q);
+    record->next = connections_;
+    connections_ = record;
+    record->counted = true;
+    ++connectionCount_;
+    return record;
+}
+
 int SymbolPoint::connect(SymbolPoint*) { return 0; }
 
 int SymbolPoint::disconnect(SymbolPoint*) { return 0; }
@@ -299,9 +311,8 @@ bool SymbolPoint::markConnectionWritten(SymbolPoint* q, bool flag) {
     return true;
 }
 
-bool SymbolPoint::isBarEnd(const SymbolPoint*) {
-    // No bar class exists yet; the bars answer here once they join the elements.
-    return false;
+bool SymbolPoint::isBarEnd(const SymbolPoint* point) {
+    return point && dynamic_cast<const SimpleBar*>(point->parent()) != nullptr;
 }
 
 void SymbolPoint::releaseConnection(Connection* record) {

@@ -123,6 +123,9 @@ public:
     static int nextNumber;   // the "pt" counter, from 1
 
 protected:
+    // A new record for q at the head of the list, counted; the caller makes its constraints.
+    Connection* pushConnection(SymbolPoint* q);
+    Connection* firstConnection() const { return connections_; }
     // Unlinks the record from the list and undoes it: its constraints, hint, configuration and
     // angle parameter; the record is deleted.
     void releaseConnection(Connection* record);

@@ -1,11 +1,18 @@
 // elements/elementTypeCode.cpp
 //
 // isElementOfType: one case per code, each a run-time class test, so derived classes count.
-// The joint, bar, arrow, shape, spring, wheel, Geneva drive, constraint and hint classes later
-// join their codes here; until then those cases accept only the classes that already exist.
+// The shape, spring, wheel and Geneva drive classes later join their codes here; until then
+// those cases accept nothing.
 #include "elements/elementTypeCode.h"
 
+#include "elements/ForceArrow.h"
 #include "elements/PrincipleElement.h"
+#include "elements/RigidJoint.h"
+#include "elements/SimpleBar.h"
+#include "elements/SlidingJoint.h"
+#include "elements/SymbolCnsDimensions.h"
+#include "elements/SymbolCnsGeometric.h"
+#include "elements/SwivelJoint.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
@@ -20,7 +27,12 @@ template <class T> bool is(const PrincipleElement* element) {
 }
 
 // The geometric constraints and the hint (not the parameter relations).
-bool isGeometricConstraint(const PrincipleElement*) { return false; }
+bool isGeometricConstraint(const PrincipleElement* e) {
+    return is<SymbolCnsVeqV>(e) || is<SymbolHintXHS>(e) || is<SymbolCnsVonL>(e) ||
+           is<SymbolCnsVonC>(e) || is<SymbolCnsVtoV>(e) || is<SymbolCnsVslV>(e) ||
+           is<SymbolCnsLagL>(e) || is<SymbolCnsLtgC>(e) || is<SymbolCnsLtoL>(e) ||
+           is<SymbolCnsLeqL>(e) || is<SymbolCnsCtgC>(e);
+}
 
 }  // namespace
 
@@ -47,7 +59,44 @@ bool isElementOfType(const PrincipleElement* element, int code) {
     case ETC_segmentOrWheel:
         return is<SymbolLineSeg>(element);
     case ETC_wheelBarOrPoint:
-        return is<SymbolPoint>(element);
+        return is<SimpleBar>(element) || is<SymbolPoint>(element);
+    case ETC_barOrForce:
+        return is<SimpleBar>(element) || is<ForceArrow>(element);
+    case ETC_bar:
+    case ETC_barTool:
+    case ETC_barChain:
+        return is<SimpleBar>(element);
+    case ETC_swivelJoint:
+    case ETC_fixedSwivelJoint:
+    case ETC_slidingSwivelJoint:
+        return is<SwivelJoint>(element);
+    case ETC_slidingJoint:
+    case ETC_fixedSlidingJoint:
+        return is<SlidingJoint>(element);
+    case ETC_rigidJoint:
+        return is<RigidJoint>(element);
+    case ETC_jointAny:
+        return is<SwivelJoint>(element) || is<SlidingJoint>(element);
+    case ETC_cnsVtoV:
+        return is<SymbolCnsVtoV>(element);
+    case ETC_cnsVslV:
+        return is<SymbolCnsVslV>(element);
+    case ETC_cnsVeqV:
+        return is<SymbolCnsVeqV>(element);
+    case ETC_cnsLtoL:
+        return is<SymbolCnsLtoL>(element);
+    case ETC_cnsLagL:
+        return is<SymbolCnsLagL>(element);
+    case ETC_cnsLeqL:
+        return is<SymbolCnsLeqL>(element);
+    case ETC_cnsVonL:
+        return is<SymbolCnsVonL>(element);
+    case ETC_cnsVonC:
+        return is<SymbolCnsVonC>(element);
+    case ETC_cnsLtgC:
+        return is<SymbolCnsLtgC>(element);
+    case ETC_cnsCtgC:
+        return is<SymbolCnsCtgC>(element);
     case ETC_geometricConstraint:
         return isGeometricConstraint(element);
     case ETC_notGeometricConstraint:
@@ -55,33 +104,12 @@ bool isElementOfType(const PrincipleElement* element, int code) {
     case ETC_any:
         return true;
 
-    // Bars, arrows, shapes, joints, springs, piezo sticks, Geneva drives, wheels, constraints.
-    case ETC_barOrForce:
-    case ETC_bar:
+    // Shapes, springs, piezo sticks, Geneva drives and wheels.
     case ETC_simpleShape:
-    case ETC_barTool:
-    case ETC_barChain:
-    case ETC_swivelJoint:
-    case ETC_fixedSwivelJoint:
-    case ETC_slidingSwivelJoint:
-    case ETC_slidingJoint:
-    case ETC_rigidJoint:
-    case ETC_fixedSlidingJoint:
     case ETC_spring:
     case ETC_piezoStick:
     case ETC_genevaDrive:
     case ETC_wheel:
-    case ETC_jointAny:
-    case ETC_cnsVtoV:
-    case ETC_cnsVslV:
-    case ETC_cnsVeqV:
-    case ETC_cnsLtoL:
-    case ETC_cnsLagL:
-    case ETC_cnsLeqL:
-    case ETC_cnsVonL:
-    case ETC_cnsVonC:
-    case ETC_cnsLtgC:
-    case ETC_cnsCtgC:
         return false;
 
     // Creation types only (13, 22, 23, 26, 28, 31 to 37, 40) and codes out of range.

@@ -7,6 +7,8 @@
 
 #include "commands/AttributeList.h"
 #include "drawing/DrawAssistant.h"
+#include "elements/ForceArrow.h"
+#include "elements/SimpleBar.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
@@ -354,7 +356,11 @@ SymbolPoint* SymbolManager::findPointConnectedTo(SymbolPoint* point, bool mark) 
 }
 
 SymbolLine* SymbolManager::driveLineOf(PrincipleElement* element) const {
-    return dynamic_cast<SymbolLine*>(element);
+    if (auto* line = dynamic_cast<SymbolLine*>(element)) return line;
+    // A bar or an arrow is driven by turning its axis.
+    if (dynamic_cast<SimpleBar*>(element) || dynamic_cast<ForceArrow*>(element))
+        return static_cast<SymbolLineSeg*>(element)->axis();
+    return nullptr;
 }
 
 // ---- deletion ----

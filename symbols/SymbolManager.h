@@ -122,7 +122,7 @@ public:
     SymbolCircle* findCircle(const char* name) const;
     // The first point whose connection records hold the point (markConnectionWritten(point, mark)).
     SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const;
-    // The line that drives the element: a SymbolLine itself; null for other classes so far.
+    // The line that drives the element: a SymbolLine itself, the axis of a bar or an arrow.
     SymbolLine* driveLineOf(PrincipleElement* element) const;
     const PrElList& elements() const { return elements_; }
     bool isStandardSymbol(const PrincipleElement* element) const;

@@ -1,9 +1,18 @@
 // tests/elements/elementTypeCodeTest.cpp
 #include "elements/elementTypeCode.h"
 
+#include "elements/ForceArrow.h"
+#include "elements/LinearDriver.h"
 #include "elements/PureFeature.h"
+#include "elements/RigidJoint.h"
+#include "elements/SimpleBar.h"
+#include "elements/SlidingJoint.h"
+#include "elements/SwivelJoint.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
+#include "elements/SymbolCnsDimensions.h"
+#include "elements/SymbolCnsGeometric.h"
+#include "elements/SymbolCnsRelations.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
@@ -19,6 +28,16 @@
 // accept it. Code 52 accepts everything that is not a geometric constraint, 53 everything.
 TEST(elementTypeCode, AcceptsExactlyTheListedCodes) {
     SymbolManager doc;
+    auto* p = new SymbolParam(1.0, "p", &doc, nullptr);
+    auto* q = new SymbolParam(2.0, "q", &doc, nullptr);
+    auto* a = new SymbolPoint(0, 0, "a", nullptr, &doc, nullptr);
+    auto* b = new SymbolPoint(1, 0, "b", nullptr, &doc, nullptr);
+    auto* c = new SymbolPoint(0, 1, "c", nullptr, &doc, nullptr);
+    auto* l = new SymbolLine(0, 0, "l", &doc, nullptr);
+    auto* m = new SymbolLine(1, 0.5, "m", &doc, nullptr);
+    auto* k = new SymbolCircle(3, 0, 1, "k", &doc, nullptr);
+    auto* n = new SymbolCircle(5, 0, 1, "n", &doc, nullptr);
+    const std::set<int> constraint = {51, 53};
     struct Case {
         const char* what;
         PrincipleElement* element;
@@ -32,6 +51,27 @@ TEST(elementTypeCode, AcceptsExactlyTheListedCodes) {
         {"circle", new SymbolCircle(0, 0, 1, "tc", &doc, nullptr), {3, 10, 11, 52, 53}},
         {"segment", new SymbolLineSeg(0, 0, 1, 0, "ts", &doc, nullptr), {24, 52, 53}},
         {"arc", new SymbolArc(0, 0, 1, 0, 1, &doc, nullptr), {6, 7, 8, 52, 53}},
+        {"swivel joint", new SwivelJoint(0, 0, "tsw", &doc, nullptr),
+         {1, 9, 10, 16, 17, 18, 38, 39, 52, 53}},
+        {"sliding joint", new SlidingJoint(0, 0, 0, nullptr, "tsl", &doc, nullptr),
+         {1, 9, 10, 19, 21, 38, 39, 52, 53}},
+        {"rigid joint", new RigidJoint(0, 0, "trg", &doc, nullptr), {1, 9, 10, 20, 39, 52, 53}},
+        {"bar", new SimpleBar(0, 0, 1, 0, "tb", &doc, nullptr), {4, 5, 14, 15, 24, 39, 52, 53}},
+        {"linear driver", new LinearDriver(0, 0, 1, 0, "td", &doc, nullptr), {24, 52, 53}},
+        {"force arrow", new ForceArrow(false, 0, 0, 1, 0, "tF", &doc, nullptr), {4, 24, 52, 53}},
+        {"lneq", new SymbolCnsLnEq(p, q, p, q, &doc, nullptr, nullptr), {52, 53}},
+        {"sin", new SymbolCnsSin(p, q, &doc, nullptr, nullptr), {52, 53}},
+        {"vtov", new SymbolCnsVtoV(a, b, nullptr, &doc, nullptr, nullptr), {41, 51, 53}},
+        {"vslv", new SymbolCnsVslV(a, b, nullptr, &doc, nullptr), {42, 51, 53}},
+        {"veqv", new SymbolCnsVeqV(a, b, &doc, nullptr), {43, 51, 53}},
+        {"ltol", new SymbolCnsLtoL(l, m, nullptr, &doc, nullptr, 0), {44, 51, 53}},
+        {"lagl", new SymbolCnsLagL(l, m, nullptr, &doc, nullptr), {45, 51, 53}},
+        {"leql", new SymbolCnsLeqL(l, m, &doc, nullptr), {46, 51, 53}},
+        {"vonl", new SymbolCnsVonL(a, l, &doc, nullptr), {47, 51, 53}},
+        {"vonc", new SymbolCnsVonC(a, k, &doc, nullptr), {48, 51, 53}},
+        {"ltgc", new SymbolCnsLtgC(l, k, &doc, nullptr), {49, 51, 53}},
+        {"ctgc", new SymbolCnsCtgC(k, n, &doc, nullptr), {50, 51, 53}},
+        {"xhs", new SymbolHintXHS(a, b, c, 1, &doc, nullptr), constraint},
     };
     for (const Case& c : cases) {
         for (int code = -1; code <= 54; ++code)

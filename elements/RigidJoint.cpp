@@ -1,0 +1,134 @@
+// elements/RigidJoint.cpp
+//
+// RigidJoint: the hidden axis, connections that hold each connected line at its angle to the
+// axis, the square symbol and the "Rgj" line.
+#include "elements/RigidJoint.h"
+
+#include "drawing/DATextLabel.h"
+#include "drawing/DrawAssistant.h"
+#include "elements/CommandText.h"
+#include "elements/SymbolLine.h"
+#include "elements/SymbolParam.h"
+#include "network/CSTO2_line.h"
+#include "planar/cs_virtInterface2d.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Half the side of the square symbol, in pixels: the same size at every zoom.
+constexpr double kHalfSquarePixels = 3.0;
+
+}  // namespace
+
+int RigidJoint::nextNumber = 1;
+
+RigidJoint::RigidJoint(double x, double y, SymbolManager* owner, PrincipleElement* parent)
+    : SymbolPoint(x, y, "rgj", nextNumber++, nullptr, owner, parent) {
+    init();
+}
+
+RigidJoint::RigidJoint(double x, double y, const char* name, SymbolManager* owner,
+                       PrincipleElement* parent)
+    : SymbolPoint(x, y, name, nullptr, owner, parent) {
+    init();
+}
+
+void RigidJoint::init() {
+    const std::string axisName = ownName() + ".axis";
+    axis_ = new SymbolLine(0.0, 0.0, axisName.c_str(), owner(), this);
+    setLine(axis_);
+    axis_->setVisibility(1, false);
+}
+
+RigidJoint::~RigidJoint() {
+    // The records first: their angle constraints name the axis.
+    while (Connection* record = firstConnection()) releaseConnection(record);
+    setLine(nullptr);
+    if (axis_ != nullptr) removeSubElement(axis_);
+}
+
+// ---- connections ----
+
+int RigidJoint::connect(SymbolPoint* p) {
+    if (p == nullptr || p == this || findConnection(p) != nullptr) return 0;
+    CSTO2_line* other = p->line();
+
+    // The angle the connected line keeps to the axis; the record owns it, so it goes with the
+    // connection instead of staying behind as a loose parameter.
+    SymbolParam* angleParam = nullptr;
+    if (other != nullptr && axis_ != nullptr) {
+        const std::string paramName = ownName() + ".aglTo_" + other->getName();
+        angleParam = new SymbolParam(axis_->angleToLine(other), paramName.c_str(), owner(), this);
+        dependOn(angleParam);
+        angleParam->setFixed(1);
+    }
+
+    Connection* record = pushConnection(p);
+    record->angleParam = angleParam;
+    if (cs_virtInterface2d* s = solver()) {
+        record->coincidence = s->veqv(static_cast<CSTO2_point*>(this), static_cast<CSTO2_point*>(p));
+        if (angleParam != nullptr)
+            record->angleConstraint = s->lagl(static_cast<CSTO2_line*>(axis_), other, angleParam);
+    }
+    return 1;
+}
+
+int RigidJoint::disconnect(SymbolPoint* p) {
+    Connection* record = findConnection(p);
+    if (record == nullptr) return 0;
+    releaseConnection(record);
+    return 1;
+}
+
+void RigidJoint::detachElement(PrincipleElement* e) {
+    SymbolPoint::detachElement(e);
+    if (e != nullptr && e == axis_) {
+        axis_ = nullptr;
+        valid_ = 0;
+    }
+}
+
+double RigidJoint::angle() const {
+    const CSTO2_line* l = line();
+    return l != nullptr ? l->getAngle() : 0.0;
+}
+
+// ---- text save ----
+
+bool RigidJoint::writeCommand(FILE* file) {
+    if (hasParent()) return writeAsSubElement();
+    std::fprintf(file, "Rgj %s %s %s\n", name(), lf(x()).c_str(), lf(y()).c_str());
+    double direction = 0.0;
+    if (fixedDirection(direction))
+        std::fprintf(file, "Fix1D %s %s\n", name(), lf(direction * kDegPerRad).c_str());
+    return true;
+}
+
+bool RigidJoint::readAttributes(AttributeList& list) {
+    return PrincipleElement::readAttributes(list);
+}
+
+bool RigidJoint::writeAttributes(FILE* file) {
+    return PrincipleElement::writeAttributes(file);
+}
+
+// ---- drawing ----
+
+void RigidJoint::draw() {
+    DrawAssistant* da = drawAssistant();
+    if (da == nullptr) return;
+    const DA_color c = DA_color(drawColor(DA_black));
+    da->setFGColor(c);
+    const double scale = da->getScaleX();
+    if (scale > 0.0) {
+        const double h = kHalfSquarePixels / scale;
+        const double square[] = {-h, -h, h, -h, h, h, -h, h};
+        da->pushTransform(x(), y(), angle() * kDegPerRad);
+        da->drawPolygonT(square, 4, c, 1);
+        da->popTransform();
+    }
+    if (isNameShown() && textLabel_ != nullptr)
+        textLabel_->print(name(), x(), y(), colorOr(0), 0, nullptr, nullptr);
+}

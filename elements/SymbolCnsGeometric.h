@@ -1,0 +1,272 @@
+// elements/SymbolCnsGeometric.h
+//
+// The geometric constraint symbols: point on line, point on circle, line tangent to circle,
+// circle tangent to circle, coincident points, identical lines, and the half-space hint that
+// tells the solver on which side of the line through two points a third one lies. Each makes its
+// solver description when it is built, draws a small magenta (the hint: blue) symbol, writes one
+// command line and dies with any of its operands.
+//
+// Before editing: the operands are not owned. Every symbol declares them with dependOn, and when
+// an operand goes the solver drops the description with it, so detachElement forgets the handle
+// as well as the operand and the destructor never removes a description twice.
+#pragma once
+
+#include "elements/PrincipleElement.h"
+
+class CSConfigInfo2;
+class SymbolCircle;
+class SymbolLine;
+class SymbolPoint;
+
+// The point kept on the line (solver "vinl"). Drawn at the foot of the perpendicular from the
+// point on the line.
+class SymbolCnsVonL : public PrincipleElement {
+public:
+    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, SymbolManager* owner,
+                  PrincipleElement* parent);   // "vonl%d"
+    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, const char* name, SymbolManager* owner,
+                  PrincipleElement* parent);
+    ~SymbolCnsVonL() override;                 // the description leaves the solver
+
+    // "VonL %s %s %s\n": name, point, line; false while an operand is not written.
+    bool writeCommand(FILE* file) override;
+    void draw() override;                      // a circle of the visible radius at the position
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override; // within the pick tolerance of the position
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolPoint* point() const { return point_; }
+    SymbolLine* line() const { return line_; }
+
+    static int nextNumber;   // the "vonl" counter, from 1
+
+private:
+    void init(SymbolPoint* point, SymbolLine* line);
+
+    SymbolPoint* point_ = nullptr;
+    SymbolLine* line_ = nullptr;
+    netDescr* handle_ = nullptr;
+};
+
+// The point kept on the circle (solver "vinc"). Drawn at the point projected on the circle when
+// it lies outside, else at the point itself.
+class SymbolCnsVonC : public PrincipleElement {
+public:
+    SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, SymbolManager* owner,
+                  PrincipleElement* parent);   // "vonc%d"
+    SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, const char* name,
+                  SymbolManager* owner, PrincipleElement* parent);
+    ~SymbolCnsVonC() override;
+
+    bool writeCommand(FILE* file) override;    // "VonC %s %s %s\n": name, point, circle
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolPoint* point() const { return point_; }
+    SymbolCircle* circle() const { return circle_; }
+
+    static int nextNumber;   // the "vonc" counter, from 1
+
+private:
+    void init(SymbolPoint* point, SymbolCircle* circle);
+    void position(double& x, double& y) const;
+
+    SymbolPoint* point_ = nullptr;
+    SymbolCircle* circle_ = nullptr;
+    netDescr* handle_ = nullptr;
+};
+
+// The line kept tangent to the circle (solver "ltgc"), on the side of the line where the centre
+// lay when the symbol was made. Drawn at the foot of the perpendicular from the centre.
+class SymbolCnsLtgC : public PrincipleElement {
+public:
+    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, SymbolManager* owner,
+                  PrincipleElement* parent);   // "ltgc%d"
+    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, const char* name, SymbolManager* owner,
+                  PrincipleElement* parent);
+    ~SymbolCnsLtgC() override;
+
+    bool writeCommand(FILE* file) override;    // "LtgC %s %s %s\n": name, line, circle
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolLine* line() const { return line_; }
+    SymbolCircle* circle() const { return circle_; }
+    int side() const { return side_; }   // 1: the centre on the left of the line, 0: right
+
+    static int nextNumber;   // the "ltgc" counter, from 1
+
+private:
+    void init(SymbolLine* line, SymbolCircle* circle);
+    void position(double& x, double& y) const;
+
+    SymbolLine* line_ = nullptr;
+    SymbolCircle* circle_ = nullptr;
+    int side_ = 0;
+    netDescr* handle_ = nullptr;
+};
+
+// The two circles kept touching (solver "ctgc"), from outside when their centres lay farther
+// apart than the larger radius when the symbol was made, else from inside. Drawn at the
+// tangent point.
+class SymbolCnsCtgC : public PrincipleElement {
+public:
+    SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, SymbolManager* owner,
+                  PrincipleElement* parent);   // "ctgc%d"
+    SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, const char* name,
+                  SymbolManager* owner, PrincipleElement* parent);
+    ~SymbolCnsCtgC() override;
+
+    bool writeCommand(FILE* file) override;    // "CtgC %s %s %s\n": name, circle 1, circle 2
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    // The centre of the smaller circle (circle 1 for equal radii) projected on the other one;
+    // untouched while a circle is missing.
+    virtual void tangentPoint(double& x, double& y) const;
+
+    SymbolCircle* firstCircle() const { return circle1_; }
+    SymbolCircle* secondCircle() const { return circle2_; }
+    int outside() const { return outside_; }   // 1: touching from outside, 0: from inside
+
+    static int nextNumber;   // the "ctgc" counter, from 1
+
+private:
+    void init(SymbolCircle* circle1, SymbolCircle* circle2);
+
+    SymbolCircle* circle1_ = nullptr;
+    SymbolCircle* circle2_ = nullptr;
+    int outside_ = 0;
+    netDescr* handle_ = nullptr;
+};
+
+// The two points kept coincident (solver "veqv"). Drawn at their midpoint with a line to each.
+class SymbolCnsVeqV : public PrincipleElement {
+public:
+    SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, SymbolManager* owner,
+                  PrincipleElement* parent);   // "veqv%d"
+    SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, const char* name,
+                  SymbolManager* owner, PrincipleElement* parent);
+    ~SymbolCnsVeqV() override;
+
+    bool writeCommand(FILE* file) override;    // "VeqV %s %s %s\n": name, point 1, point 2
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolPoint* firstPoint() const { return point1_; }
+    SymbolPoint* secondPoint() const { return point2_; }
+
+    static int nextNumber;   // the "veqv" counter, from 1
+
+private:
+    void init(SymbolPoint* point1, SymbolPoint* point2);
+
+    SymbolPoint* point1_ = nullptr;
+    SymbolPoint* point2_ = nullptr;
+    netDescr* handle_ = nullptr;
+};
+
+// The two lines kept identical, same direction (solver "leql" with sense 0). Drawn at the
+// midpoint of their reference points with a line to each.
+class SymbolCnsLeqL : public PrincipleElement {
+public:
+    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, SymbolManager* owner,
+                  PrincipleElement* parent);   // "leql%d"
+    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, const char* name, SymbolManager* owner,
+                  PrincipleElement* parent);
+    ~SymbolCnsLeqL() override;
+
+    bool writeCommand(FILE* file) override;    // "LeqL %s %s %s\n": name, line 1, line 2
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolLine* firstLine() const { return line1_; }
+    SymbolLine* secondLine() const { return line2_; }
+
+    static int nextNumber;   // the "leql" counter, from 1
+
+private:
+    void init(SymbolLine* line1, SymbolLine* line2);
+
+    SymbolLine* line1_ = nullptr;
+    SymbolLine* line2_ = nullptr;
+    netDescr* handle_ = nullptr;
+};
+
+// The half-space hint: where the solver has to choose between solutions, it takes the one in
+// which the triangle a, b, c turns as the hint says. Right set hands it the true tag (a, b, c
+// counter-clockwise in world coordinates), else the false tag. No equation of its own. Drawn in
+// blue at the centroid of the three points with a line to each.
+class SymbolHintXHS : public PrincipleElement {
+public:
+    SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
+                  SymbolManager* owner, PrincipleElement* parent);   // "xhs%d"
+    SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
+                  const char* name, SymbolManager* owner, PrincipleElement* parent);
+    ~SymbolHintXHS() override;
+
+    // "XHS %s R %s %s %s\n" (right set) or "XHS %s L ...": name, a, b, c; false while a point
+    // is not written.
+    bool writeCommand(FILE* file) override;
+    void draw() override;
+    void detachElement(PrincipleElement* e) override;
+    bool hitTest(double x, double y) override;
+    double x() const override;
+    double y() const override;
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolPoint* pointA() const { return a_; }
+    SymbolPoint* pointB() const { return b_; }
+    SymbolPoint* pointC() const { return c_; }
+    bool isRight() const { return right_ != 0; }
+    // One of the two process-wide tags: the true one for the right side, else the false one.
+    const CSConfigInfo2* configuration() const { return config_; }
+
+    static int nextNumber;   // the "xhs" counter, from 1
+
+private:
+    void init(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right);
+
+    SymbolPoint* a_ = nullptr;
+    SymbolPoint* b_ = nullptr;
+    SymbolPoint* c_ = nullptr;
+    unsigned char right_ = 0;
+    const CSConfigInfo2* config_ = nullptr;
+    netDescr* handle_ = nullptr;
+};
