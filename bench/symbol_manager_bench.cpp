@@ -4,7 +4,13 @@
 // drawing, the text save and the deletion of everything. n = 500 and 5000, i.e. 1,000 and 10,000
 // elements. Ten times the elements should cost about ten times the time; the counters give each
 // phase's seconds per iteration, so a step that grows faster shows which phase it is in.
+// And a four-bar of joints and bars, its crank driven through a whole turn in steps of one
+// degree, as the user's drive does it: the time of one step of the change protocol.
+#include "elements/SimpleBar.h"
+#include "elements/SwivelJoint.h"
+#include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
+#include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
@@ -102,6 +108,48 @@ void BM_DrawingLifeCycle(benchmark::State& state)
 }
 // Three drawings of each size: enough to see the spread, and the large one takes seconds.
 BENCHMARK(BM_DrawingLifeCycle)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Ground 4, crank 1, coupler 3.5, rocker 3: the crank turns fully, the rocker swings.
+void BM_FourBarCrankStep(benchmark::State& state)
+{
+    SymbolManager doc;
+    doc.solverContext()->DBG_B_DUMP_TRF = 0;
+    doc.solverContext()->DBG_B_DUMP_NET = 0;
+    const double theta = 0.3;
+    const double bx = std::cos(theta), by = std::sin(theta);
+    // C: 3.5 from B and 3 from D (4, 0), on the upper side.
+    const double dx = 4.0 - bx, dy = -by, d = std::hypot(dx, dy);
+    const double along = (3.5 * 3.5 - 3.0 * 3.0 + d * d) / (2.0 * d);
+    const double across = std::sqrt(3.5 * 3.5 - along * along);
+    const double cx = bx + (along * dx - across * dy) / d, cy = by + (along * dy + across * dx) / d;
+
+    auto* a = new SwivelJoint(0, 0, "A", &doc, nullptr);
+    auto* b = new SwivelJoint(bx, by, "B", &doc, nullptr);
+    auto* c = new SwivelJoint(cx, cy, "C", &doc, nullptr);
+    auto* dj = new SwivelJoint(4, 0, "D", &doc, nullptr);
+    a->toggleFixed();
+    dj->toggleFixed();
+    auto* crank = new SimpleBar(0, 0, bx, by, "crank", &doc, nullptr);
+    auto* coupler = new SimpleBar(bx, by, cx, cy, "coupler", &doc, nullptr);
+    auto* rocker = new SimpleBar(cx, cy, 4, 0, "rocker", &doc, nullptr);
+    a->connect(crank->firstPoint());
+    b->connect(crank->secondPoint());
+    b->connect(coupler->firstPoint());
+    c->connect(coupler->secondPoint());
+    c->connect(rocker->firstPoint());
+    dj->connect(rocker->secondPoint());
+
+    SymbolParam* drive = crank->axis()->directionParam();
+    double angle = drive->getValue();
+    const double step = M_PI / 180.0;
+    for (auto _ : state) {
+        angle += step;
+        drive->setValue(angle, 2);
+        benchmark::DoNotOptimize(c->x());
+    }
+    if (std::fabs(drive->getValue() - angle) > 1e-9) state.SkipWithError("a step was refused");
+}
+BENCHMARK(BM_FourBarCrankStep)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

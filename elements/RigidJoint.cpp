@@ -53,34 +53,13 @@ RigidJoint::~RigidJoint() {
 
 int RigidJoint::connect(SymbolPoint* p) {
     if (p == nullptr || p == this || findConnection(p) != nullptr) return 0;
-    CSTO2_line* other = p->line();
-
-    // The angle the connected line keeps to the axis; the record owns it, so it goes with the
-    // connection instead of staying behind as a loose parameter.
-    SymbolParam* angleParam = nullptr;
-    if (other != nullptr && axis_ != nullptr) {
-        const std::string paramName = ownName() + ".aglTo_" + other->getName();
-        angleParam = new SymbolParam(axis_->angleToLine(other), paramName.c_str(), owner(), this);
-        dependOn(angleParam);
-        angleParam->setFixed(1);
-    }
-
-    Connection* record = pushConnection(p);
-    record->angleParam = angleParam;
-    if (cs_virtInterface2d* s = solver()) {
-        record->coincidence = s->veqv(static_cast<CSTO2_point*>(this), static_cast<CSTO2_point*>(p));
-        if (angleParam != nullptr)
-            record->angleConstraint = s->lagl(static_cast<CSTO2_line*>(axis_), other, angleParam);
-    }
+    // The record owns the angle parameter, so it goes with the connection instead of staying
+    // behind as a loose parameter.
+    connectAtAxisAngle(p, axis_);
     return 1;
 }
 
-int RigidJoint::disconnect(SymbolPoint* p) {
-    Connection* record = findConnection(p);
-    if (record == nullptr) return 0;
-    releaseConnection(record);
-    return 1;
-}
+int RigidJoint::disconnect(SymbolPoint* p) { return releaseConnectionTo(p); }
 
 void RigidJoint::detachElement(PrincipleElement* e) {
     SymbolPoint::detachElement(e);
@@ -99,11 +78,8 @@ double RigidJoint::angle() const {
 
 bool RigidJoint::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    std::fprintf(file, "Rgj %s %s %s\n", name(), lf(x()).c_str(), lf(y()).c_str());
-    double direction = 0.0;
-    if (fixedDirection(direction))
-        std::fprintf(file, "Fix1D %s %s\n", name(), lf(direction * kDegPerRad).c_str());
-    return true;
+    // A floating bearing keeps its direction through the reload.
+    return writePositionLines(file, "Rgj");
 }
 
 bool RigidJoint::readAttributes(AttributeList& list) {

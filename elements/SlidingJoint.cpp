@@ -180,28 +180,12 @@ int SlidingJoint::connect(SymbolPoint* p) {
     CSTO2_line* other = p->line();
     if (other == nullptr && dynamic_cast<SwivelJoint*>(p) == nullptr) return 0;
 
-    SymbolParam* angleParam = nullptr;
-    if (other != nullptr) {
-        const std::string paramName = ownName() + ".aglTo_" + other->getName();
-        angleParam = new SymbolParam(axis_->angleToLine(other), paramName.c_str(), owner(), this);
-        dependOn(angleParam);
-        angleParam->setFixed(1);
-    }
-    Connection* record = pushConnection(p);
-    record->angleParam = angleParam;
-    record->coincidence = s->veqv(static_cast<CSTO2_point*>(this), static_cast<CSTO2_point*>(p));
-    if (angleParam != nullptr)
-        record->angleConstraint = s->lagl(static_cast<CSTO2_line*>(axis_), other, angleParam);
+    Connection* record = connectAtAxisAngle(p, axis_);
     addThreePointHint(record, this, p);
     return 1;
 }
 
-int SlidingJoint::disconnect(SymbolPoint* p) {
-    Connection* record = findConnection(p);
-    if (record == nullptr) return 0;
-    releaseConnection(record);
-    return 1;
-}
+int SlidingJoint::disconnect(SymbolPoint* p) { return releaseConnectionTo(p); }
 
 // ---- text save ----
 

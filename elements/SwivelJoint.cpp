@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +30,6 @@ constexpr double kStrokeUnitRadii = 0.5;
 // The bearing block drawn for these names has a fixed size in world units, whatever the zoom.
 constexpr double kBlockLineWidth = 0.005;
 constexpr double kBlockPinRadius = 0.02;
-
-// The colour codes of "Color", as the base reads them.
-constexpr int kLastColor = DA_magenta;
 
 bool isBearingBlockName(const std::string& name) { return name == "SWJX1" || name == "SWJX2"; }
 
@@ -73,12 +71,7 @@ int SwivelJoint::connect(SymbolPoint* p) {
     return 1;
 }
 
-int SwivelJoint::disconnect(SymbolPoint* p) {
-    Connection* record = findConnection(p);
-    if (record == nullptr) return 0;
-    releaseConnection(record);
-    return 1;
-}
+int SwivelJoint::disconnect(SymbolPoint* p) { return releaseConnectionTo(p); }
 
 void SwivelJoint::detachElement(PrincipleElement* e) {
     // The point's records and its fixed direction are all a swivel joint refers to.
@@ -94,12 +87,8 @@ double SwivelJoint::angle() const {
 
 bool SwivelJoint::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    std::fprintf(file, "Swj %s %s %s\n", name(), lf(x()).c_str(), lf(y()).c_str());
-    // The direction line is a sub-element: without this line a floating bearing reloads free.
-    double direction = 0.0;
-    if (fixedDirection(direction))
-        std::fprintf(file, "Fix1D %s %s\n", name(), lf(direction * kDegPerRad).c_str());
-    return true;
+    // A floating bearing keeps its direction through the reload.
+    return writePositionLines(file, "Swj");
 }
 
 bool SwivelJoint::writeAttributes(FILE* file) {
@@ -113,25 +102,25 @@ bool SwivelJoint::writeAttributes(FILE* file) {
     return true;
 }
 
+// The symbol's two numbers are read here; every other word goes, in its order, to the element's
+// own reading, which keeps "Color" and its range check in one place.
 bool SwivelJoint::readAttributes(AttributeList& list) {
-    bool colorAccepted = true;
+    std::vector<std::string> others{list.getTarget()};
     while (list.hasMore()) {
         const std::string attribute = list.nextString();
         if (attribute == "SymbolAngle") {
             SymbolAngle = list.nextDouble();
         } else if (attribute == "SymbolSize") {
             SymbolSize = list.nextDouble();
-        } else if (attribute == "Color") {
-            const int c = list.nextInt();
-            if (!list.isOk()) break;
-            if (c >= 0 && c <= kLastColor)
-                color_ = c;
-            else
-                colorAccepted = false;
+        } else {
+            others.push_back(attribute);
+            // "Color" takes the next word as its value, whatever that word is.
+            if (attribute == "Color" && list.hasMore()) others.push_back(list.nextString());
         }
-        // Any other name is passed over by itself; a value after it is read as the next name.
     }
-    return list.isOk() && colorAccepted;
+    AttributeList rest(others);
+    const bool restOk = PrincipleElement::readAttributes(rest);
+    return list.isOk() && restOk;
 }
 
 // ---- drawing ----

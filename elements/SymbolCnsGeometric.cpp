@@ -34,14 +34,14 @@ const CSConfigInfo2* falseTag() {
 }
 
 // The description leaves the solver; the handle is nulled either way.
-void removeDescription(const PrincipleElement* element, netDescr*& handle) {
+void removeFromSolver(const PrincipleElement* element, netDescr*& handle) {
     if (handle != nullptr)
         if (cs_virtInterface2d* s = element->solver()) s->removeCns(handle);
     handle = nullptr;
 }
 
 // Every operand present and already written: the reading command must find them by name.
-bool operandsWritten(std::initializer_list<const PrincipleElement*> operands) {
+bool allWritten(std::initializer_list<const PrincipleElement*> operands) {
     for (const PrincipleElement* e : operands)
         if (e == nullptr || !e->isWritten()) return false;
     return true;
@@ -67,73 +67,138 @@ bool isNear(const PrincipleElement* symbol, double px, double py, double x, doub
 
 }  // namespace
 
+// ---- two operands -----------------------------------------------------------------------------
+
+template <class First, class Second>
+SymbolCnsPair<First, Second>::~SymbolCnsPair() {
+    removeDescription();
+}
+
+template <class First, class Second>
+SymbolCnsPair<First, Second>::SymbolCnsPair(const char* prefix, int number, SymbolManager* owner,
+                                            PrincipleElement* parent, First* first, Second* second)
+    : PrincipleElement(prefix, number, owner, parent) {
+    holdOperands(first, second);
+}
+
+template <class First, class Second>
+SymbolCnsPair<First, Second>::SymbolCnsPair(const char* name, SymbolManager* owner,
+                                            PrincipleElement* parent, First* first, Second* second)
+    : PrincipleElement(name, owner, parent) {
+    holdOperands(first, second);
+}
+
+template <class First, class Second>
+void SymbolCnsPair<First, Second>::holdOperands(First* first, Second* second) {
+    first_ = first;
+    second_ = second;
+    dependOn(first_);
+    dependOn(second_);
+    setColor(kConstraintColor);
+}
+
+template <class First, class Second>
+bool SymbolCnsPair<First, Second>::operandsWritten() const {
+    return allWritten({first_, second_});
+}
+
+template <class First, class Second>
+bool SymbolCnsPair<First, Second>::writeLine(FILE* file, const char* keyword) {
+    if (hasParent()) return writeAsSubElement();
+    if (!operandsWritten()) return false;
+    std::fprintf(file, "%s %s %s %s\n", keyword, name(), first_->name(), second_->name());
+    return true;
+}
+
+template <class First, class Second>
+void SymbolCnsPair<First, Second>::drawSymbol(bool withSpokes) {
+    DrawAssistant* da = drawAssistant();
+    if (da == nullptr || !hasOperands()) return;
+    if (withSpokes)
+        drawMarkerWithSpokes(da, x(), y(), drawColor(kConstraintColor), {first_, second_});
+    else
+        drawMarker(da, x(), y(), drawColor(kConstraintColor));
+}
+
+template <class First, class Second>
+void SymbolCnsPair<First, Second>::removeDescription() {
+    removeFromSolver(this, handle_);
+}
+
+template <class First, class Second>
+void SymbolCnsPair<First, Second>::detachElement(PrincipleElement* e) {
+    if (e == nullptr) return;
+    if (e == first_) first_ = nullptr;
+    if (e == second_) second_ = nullptr;
+    if (!hasOperands()) {
+        handle_ = nullptr;
+        valid_ = 0;
+    }
+}
+
+template <class First, class Second>
+bool SymbolCnsPair<First, Second>::hitTest(double x, double y) {
+    if (!hasOperands()) return false;
+    double px = 0.0, py = 0.0;
+    position(px, py);
+    return isNear(this, px, py, x, y);
+}
+
+template <class First, class Second>
+double SymbolCnsPair<First, Second>::x() const {
+    double px = 0.0, py = 0.0;
+    if (hasOperands()) position(px, py);
+    return px;
+}
+
+template <class First, class Second>
+double SymbolCnsPair<First, Second>::y() const {
+    double px = 0.0, py = 0.0;
+    if (hasOperands()) position(px, py);
+    return py;
+}
+
+template <class First, class Second>
+void SymbolCnsPair<First, Second>::position(double& px, double& py) const {
+    px = (first_->x() + second_->x()) / 2.0;
+    py = (first_->y() + second_->y()) / 2.0;
+}
+
+template class SymbolCnsPair<SymbolPoint, SymbolLine>;
+template class SymbolCnsPair<SymbolPoint, SymbolCircle>;
+template class SymbolCnsPair<SymbolLine, SymbolCircle>;
+template class SymbolCnsPair<SymbolCircle, SymbolCircle>;
+template class SymbolCnsPair<SymbolPoint, SymbolPoint>;
+template class SymbolCnsPair<SymbolLine, SymbolLine>;
+
 // ---- point on line ----------------------------------------------------------------------------
 
 int SymbolCnsVonL::nextNumber = 1;
 
 SymbolCnsVonL::SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("vonl", nextNumber++, owner, parent) {
-    init(point, line);
+    : SymbolCnsPair("vonl", nextNumber++, owner, parent, point, line) {
+    describe();
 }
 
 SymbolCnsVonL::SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(point, line);
+    : SymbolCnsPair(name, owner, parent, point, line) {
+    describe();
 }
 
-void SymbolCnsVonL::init(SymbolPoint* point, SymbolLine* line) {
-    point_ = point;
-    line_ = line;
-    dependOn(point_);
-    dependOn(line_);
-    if (cs_virtInterface2d* s = solver()) handle_ = s->vinl(point_, line_);
-    setColor(kConstraintColor);
+void SymbolCnsVonL::describe() {
+    if (cs_virtInterface2d* s = solver()) handle_ = s->vinl(first_, second_);
 }
 
-SymbolCnsVonL::~SymbolCnsVonL() { removeDescription(this, handle_); }
+bool SymbolCnsVonL::writeCommand(FILE* file) { return writeLine(file, "VonL"); }
 
-bool SymbolCnsVonL::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({point_, line_})) return false;
-    std::fprintf(file, "VonL %s %s %s\n", name(), point_->name(), line_->name());
-    return true;
-}
+void SymbolCnsVonL::draw() { drawSymbol(false); }
 
-void SymbolCnsVonL::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || point_ == nullptr || line_ == nullptr) return;
-    drawMarker(da, x(), y(), drawColor(kConstraintColor));
-}
-
-void SymbolCnsVonL::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == point_) point_ = nullptr;
-    if (e == line_) line_ = nullptr;
-    if (point_ == nullptr || line_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsVonL::hitTest(double x, double y) {
-    if (point_ == nullptr || line_ == nullptr) return false;
-    return isNear(this, this->x(), this->y(), x, y);
-}
-
-double SymbolCnsVonL::x() const {
-    if (point_ == nullptr || line_ == nullptr) return 0.0;
-    double px = point_->x(), py = point_->y();
-    line_->projectPoint(px, py);
-    return px;
-}
-
-double SymbolCnsVonL::y() const {
-    if (point_ == nullptr || line_ == nullptr) return 0.0;
-    double px = point_->x(), py = point_->y();
-    line_->projectPoint(px, py);
-    return py;
+void SymbolCnsVonL::position(double& px, double& py) const {
+    px = first_->x();
+    py = first_->y();
+    second_->projectPoint(px, py);
 }
 
 // ---- point on circle --------------------------------------------------------------------------
@@ -142,76 +207,29 @@ int SymbolCnsVonC::nextNumber = 1;
 
 SymbolCnsVonC::SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("vonc", nextNumber++, owner, parent) {
-    init(point, circle);
+    : SymbolCnsPair("vonc", nextNumber++, owner, parent, point, circle) {
+    describe();
 }
 
 SymbolCnsVonC::SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(point, circle);
+    : SymbolCnsPair(name, owner, parent, point, circle) {
+    describe();
 }
 
-void SymbolCnsVonC::init(SymbolPoint* point, SymbolCircle* circle) {
-    point_ = point;
-    circle_ = circle;
-    dependOn(point_);
-    dependOn(circle_);
-    if (cs_virtInterface2d* s = solver()) handle_ = s->vinc(point_, circle_);
-    setColor(kConstraintColor);
+void SymbolCnsVonC::describe() {
+    if (cs_virtInterface2d* s = solver()) handle_ = s->vinc(first_, second_);
 }
 
-SymbolCnsVonC::~SymbolCnsVonC() { removeDescription(this, handle_); }
+bool SymbolCnsVonC::writeCommand(FILE* file) { return writeLine(file, "VonC"); }
 
-bool SymbolCnsVonC::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({point_, circle_})) return false;
-    std::fprintf(file, "VonC %s %s %s\n", name(), point_->name(), circle_->name());
-    return true;
-}
-
-void SymbolCnsVonC::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || point_ == nullptr || circle_ == nullptr) return;
-    drawMarker(da, x(), y(), drawColor(kConstraintColor));
-}
-
-void SymbolCnsVonC::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == point_) point_ = nullptr;
-    if (e == circle_) circle_ = nullptr;
-    if (point_ == nullptr || circle_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsVonC::hitTest(double x, double y) {
-    if (point_ == nullptr || circle_ == nullptr) return false;
-    double px = 0.0, py = 0.0;
-    position(px, py);
-    return isNear(this, px, py, x, y);
-}
+void SymbolCnsVonC::draw() { drawSymbol(false); }
 
 // A point inside the circle stays where it is, so the symbol sits on the point being pulled.
-void SymbolCnsVonC::position(double& x, double& y) const {
-    x = y = 0.0;
-    if (point_ == nullptr || circle_ == nullptr) return;
-    x = point_->x();
-    y = point_->y();
-    circle_->projectPoint(x, y, true);
-}
-
-double SymbolCnsVonC::x() const {
-    double px, py;
-    position(px, py);
-    return px;
-}
-
-double SymbolCnsVonC::y() const {
-    double px, py;
-    position(px, py);
-    return py;
+void SymbolCnsVonC::position(double& px, double& py) const {
+    px = first_->x();
+    py = first_->y();
+    second_->projectPoint(px, py, true);
 }
 
 // ---- line tangent to circle -------------------------------------------------------------------
@@ -220,81 +238,31 @@ int SymbolCnsLtgC::nextNumber = 1;
 
 SymbolCnsLtgC::SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("ltgc", nextNumber++, owner, parent) {
-    init(line, circle);
+    : SymbolCnsPair("ltgc", nextNumber++, owner, parent, line, circle) {
+    describe();
 }
 
 SymbolCnsLtgC::SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(line, circle);
+    : SymbolCnsPair(name, owner, parent, line, circle) {
+    describe();
 }
 
 // The side is taken from the drawing as it is, so the solver keeps the circle where the user
 // put it instead of flipping it through the line.
-void SymbolCnsLtgC::init(SymbolLine* line, SymbolCircle* circle) {
-    line_ = line;
-    circle_ = circle;
-    dependOn(line_);
-    dependOn(circle_);
-    if (line_ != nullptr && circle_ != nullptr)
-        side_ = line_->isLeftOf(circle_->x(), circle_->y()) ? 1 : 0;
-    if (cs_virtInterface2d* s = solver()) handle_ = s->ltgc(line_, circle_, side_);
-    setColor(kConstraintColor);
+void SymbolCnsLtgC::describe() {
+    if (hasOperands()) side_ = first_->isLeftOf(second_->x(), second_->y()) ? 1 : 0;
+    if (cs_virtInterface2d* s = solver()) handle_ = s->ltgc(first_, second_, side_);
 }
 
-SymbolCnsLtgC::~SymbolCnsLtgC() { removeDescription(this, handle_); }
+bool SymbolCnsLtgC::writeCommand(FILE* file) { return writeLine(file, "LtgC"); }
 
-bool SymbolCnsLtgC::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({line_, circle_})) return false;
-    std::fprintf(file, "LtgC %s %s %s\n", name(), line_->name(), circle_->name());
-    return true;
-}
+void SymbolCnsLtgC::draw() { drawSymbol(false); }
 
-void SymbolCnsLtgC::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || line_ == nullptr || circle_ == nullptr) return;
-    double px, py;
-    position(px, py);
-    drawMarker(da, px, py, drawColor(kConstraintColor));
-}
-
-void SymbolCnsLtgC::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == line_) line_ = nullptr;
-    if (e == circle_) circle_ = nullptr;
-    if (line_ == nullptr || circle_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsLtgC::hitTest(double x, double y) {
-    if (line_ == nullptr || circle_ == nullptr) return false;
-    double px, py;
-    position(px, py);
-    return isNear(this, px, py, x, y);
-}
-
-void SymbolCnsLtgC::position(double& x, double& y) const {
-    x = y = 0.0;
-    if (line_ == nullptr || circle_ == nullptr) return;
-    x = circle_->x();
-    y = circle_->y();
-    line_->projectPoint(x, y);
-}
-
-double SymbolCnsLtgC::x() const {
-    double px, py;
-    position(px, py);
-    return px;
-}
-
-double SymbolCnsLtgC::y() const {
-    double px, py;
-    position(px, py);
-    return py;
+void SymbolCnsLtgC::position(double& px, double& py) const {
+    px = second_->x();
+    py = second_->y();
+    first_->projectPoint(px, py);
 }
 
 // ---- circle tangent to circle -----------------------------------------------------------------
@@ -303,82 +271,34 @@ int SymbolCnsCtgC::nextNumber = 1;
 
 SymbolCnsCtgC::SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("ctgc", nextNumber++, owner, parent) {
-    init(circle1, circle2);
+    : SymbolCnsPair("ctgc", nextNumber++, owner, parent, circle1, circle2) {
+    describe();
 }
 
 SymbolCnsCtgC::SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(circle1, circle2);
+    : SymbolCnsPair(name, owner, parent, circle1, circle2) {
+    describe();
 }
 
 // Like the line's side: circles drawn apart touch from outside, one drawn over the other's
 // centre touches from inside.
-void SymbolCnsCtgC::init(SymbolCircle* circle1, SymbolCircle* circle2) {
-    circle1_ = circle1;
-    circle2_ = circle2;
-    dependOn(circle1_);
-    dependOn(circle2_);
-    if (circle1_ != nullptr && circle2_ != nullptr)
-        outside_ = circle1_->isApartFrom(circle2_) ? 1 : 0;
-    if (cs_virtInterface2d* s = solver()) handle_ = s->ctgc(circle1_, circle2_, outside_);
-    setColor(kConstraintColor);
+void SymbolCnsCtgC::describe() {
+    if (hasOperands()) outside_ = first_->isApartFrom(second_) ? 1 : 0;
+    if (cs_virtInterface2d* s = solver()) handle_ = s->ctgc(first_, second_, outside_);
 }
 
-SymbolCnsCtgC::~SymbolCnsCtgC() { removeDescription(this, handle_); }
+bool SymbolCnsCtgC::writeCommand(FILE* file) { return writeLine(file, "CtgC"); }
 
-bool SymbolCnsCtgC::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({circle1_, circle2_})) return false;
-    std::fprintf(file, "CtgC %s %s %s\n", name(), circle1_->name(), circle2_->name());
-    return true;
-}
-
-void SymbolCnsCtgC::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || circle1_ == nullptr || circle2_ == nullptr) return;
-    double px = 0.0, py = 0.0;
-    tangentPoint(px, py);
-    drawMarker(da, px, py, drawColor(kConstraintColor));
-}
-
-void SymbolCnsCtgC::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == circle1_) circle1_ = nullptr;
-    if (e == circle2_) circle2_ = nullptr;
-    if (circle1_ == nullptr || circle2_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsCtgC::hitTest(double x, double y) {
-    if (circle1_ == nullptr || circle2_ == nullptr) return false;
-    double px = 0.0, py = 0.0;
-    tangentPoint(px, py);
-    return isNear(this, px, py, x, y);
-}
-
-double SymbolCnsCtgC::x() const {
-    double px = 0.0, py = 0.0;
-    tangentPoint(px, py);
-    return px;
-}
-
-double SymbolCnsCtgC::y() const {
-    double px = 0.0, py = 0.0;
-    tangentPoint(px, py);
-    return py;
-}
+void SymbolCnsCtgC::draw() { drawSymbol(false); }
 
 // Touching circles meet on the line through both centres, and the smaller circle's centre
 // projects onto the larger one exactly there, from inside as from outside.
 void SymbolCnsCtgC::tangentPoint(double& x, double& y) const {
-    if (circle1_ == nullptr || circle2_ == nullptr) return;
-    const bool firstIsSmaller = circle1_->radius() <= circle2_->radius();
-    const SymbolCircle* small = firstIsSmaller ? circle1_ : circle2_;
-    const SymbolCircle* large = firstIsSmaller ? circle2_ : circle1_;
+    if (!hasOperands()) return;
+    const bool firstIsSmaller = first_->radius() <= second_->radius();
+    const SymbolCircle* small = firstIsSmaller ? first_ : second_;
+    const SymbolCircle* large = firstIsSmaller ? second_ : first_;
     x = small->x();
     y = small->y();
     large->projectPoint(x, y, false);
@@ -390,64 +310,23 @@ int SymbolCnsVeqV::nextNumber = 1;
 
 SymbolCnsVeqV::SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("veqv", nextNumber++, owner, parent) {
-    init(point1, point2);
+    : SymbolCnsPair("veqv", nextNumber++, owner, parent, point1, point2) {
+    describe();
 }
 
 SymbolCnsVeqV::SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(point1, point2);
+    : SymbolCnsPair(name, owner, parent, point1, point2) {
+    describe();
 }
 
-void SymbolCnsVeqV::init(SymbolPoint* point1, SymbolPoint* point2) {
-    point1_ = point1;
-    point2_ = point2;
-    dependOn(point1_);
-    dependOn(point2_);
-    if (cs_virtInterface2d* s = solver()) handle_ = s->veqv(point1_, point2_);
-    setColor(kConstraintColor);
+void SymbolCnsVeqV::describe() {
+    if (cs_virtInterface2d* s = solver()) handle_ = s->veqv(first_, second_);
 }
 
-SymbolCnsVeqV::~SymbolCnsVeqV() { removeDescription(this, handle_); }
+bool SymbolCnsVeqV::writeCommand(FILE* file) { return writeLine(file, "VeqV"); }
 
-bool SymbolCnsVeqV::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({point1_, point2_})) return false;
-    std::fprintf(file, "VeqV %s %s %s\n", name(), point1_->name(), point2_->name());
-    return true;
-}
-
-void SymbolCnsVeqV::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || point1_ == nullptr || point2_ == nullptr) return;
-    drawMarkerWithSpokes(da, x(), y(), drawColor(kConstraintColor), {point1_, point2_});
-}
-
-void SymbolCnsVeqV::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == point1_) point1_ = nullptr;
-    if (e == point2_) point2_ = nullptr;
-    if (point1_ == nullptr || point2_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsVeqV::hitTest(double x, double y) {
-    if (point1_ == nullptr || point2_ == nullptr) return false;
-    return isNear(this, this->x(), this->y(), x, y);
-}
-
-double SymbolCnsVeqV::x() const {
-    if (point1_ == nullptr || point2_ == nullptr) return 0.0;
-    return (point1_->x() + point2_->x()) / 2.0;
-}
-
-double SymbolCnsVeqV::y() const {
-    if (point1_ == nullptr || point2_ == nullptr) return 0.0;
-    return (point1_->y() + point2_->y()) / 2.0;
-}
+void SymbolCnsVeqV::draw() { drawSymbol(true); }
 
 // ---- identical lines --------------------------------------------------------------------------
 
@@ -455,64 +334,23 @@ int SymbolCnsLeqL::nextNumber = 1;
 
 SymbolCnsLeqL::SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, SymbolManager* owner,
                              PrincipleElement* parent)
-    : PrincipleElement("leql", nextNumber++, owner, parent) {
-    init(line1, line2);
+    : SymbolCnsPair("leql", nextNumber++, owner, parent, line1, line2) {
+    describe();
 }
 
 SymbolCnsLeqL::SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, const char* name,
                              SymbolManager* owner, PrincipleElement* parent)
-    : PrincipleElement(name, owner, parent) {
-    init(line1, line2);
+    : SymbolCnsPair(name, owner, parent, line1, line2) {
+    describe();
 }
 
-void SymbolCnsLeqL::init(SymbolLine* line1, SymbolLine* line2) {
-    line1_ = line1;
-    line2_ = line2;
-    dependOn(line1_);
-    dependOn(line2_);
-    if (cs_virtInterface2d* s = solver()) handle_ = s->leql(line1_, line2_, 0);
-    setColor(kConstraintColor);
+void SymbolCnsLeqL::describe() {
+    if (cs_virtInterface2d* s = solver()) handle_ = s->leql(first_, second_, 0);
 }
 
-SymbolCnsLeqL::~SymbolCnsLeqL() { removeDescription(this, handle_); }
+bool SymbolCnsLeqL::writeCommand(FILE* file) { return writeLine(file, "LeqL"); }
 
-bool SymbolCnsLeqL::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({line1_, line2_})) return false;
-    std::fprintf(file, "LeqL %s %s %s\n", name(), line1_->name(), line2_->name());
-    return true;
-}
-
-void SymbolCnsLeqL::draw() {
-    DrawAssistant* da = drawAssistant();
-    if (da == nullptr || line1_ == nullptr || line2_ == nullptr) return;
-    drawMarkerWithSpokes(da, x(), y(), drawColor(kConstraintColor), {line1_, line2_});
-}
-
-void SymbolCnsLeqL::detachElement(PrincipleElement* e) {
-    if (e == nullptr) return;
-    if (e == line1_) line1_ = nullptr;
-    if (e == line2_) line2_ = nullptr;
-    if (line1_ == nullptr || line2_ == nullptr) {
-        handle_ = nullptr;
-        valid_ = 0;
-    }
-}
-
-bool SymbolCnsLeqL::hitTest(double x, double y) {
-    if (line1_ == nullptr || line2_ == nullptr) return false;
-    return isNear(this, this->x(), this->y(), x, y);
-}
-
-double SymbolCnsLeqL::x() const {
-    if (line1_ == nullptr || line2_ == nullptr) return 0.0;
-    return (line1_->x() + line2_->x()) / 2.0;
-}
-
-double SymbolCnsLeqL::y() const {
-    if (line1_ == nullptr || line2_ == nullptr) return 0.0;
-    return (line1_->y() + line2_->y()) / 2.0;
-}
+void SymbolCnsLeqL::draw() { drawSymbol(true); }
 
 // ---- half-space hint --------------------------------------------------------------------------
 
@@ -544,12 +382,12 @@ void SymbolHintXHS::init(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigne
     setColor(kHintColor);
 }
 
-SymbolHintXHS::~SymbolHintXHS() { removeDescription(this, handle_); }
+SymbolHintXHS::~SymbolHintXHS() { removeFromSolver(this, handle_); }
 
 // The side is a word of its own, so the line reads back through the one "XHS" command.
 bool SymbolHintXHS::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    if (!operandsWritten({a_, b_, c_})) return false;
+    if (!allWritten({a_, b_, c_})) return false;
     std::fprintf(file, "XHS %s %c %s %s %s\n", name(), right_ ? 'R' : 'L', a_->name(), b_->name(),
                  c_->name());
     return true;

@@ -1,7 +1,7 @@
 // elements/SymbolCnsRelations.cpp
 //
-// The four relations differ only in their solver call and their keyword; the operands, the
-// description and the relation text live in ParamRelationLink.
+// The four relations differ only in their solver call and their line; the operands, the
+// description and the relation text live in SymbolCnsRelation.
 #include "elements/SymbolCnsRelations.h"
 
 #include "elements/SymbolParam.h"
@@ -14,19 +14,6 @@ namespace {
 // The relation words the command reader accepts; used only where no solver can be asked.
 const char* const kRelationWords[] = {"==", ">=", "<=", ">", "<", "!="};
 
-// "Sin name a b" for an equation, "Sin name a <= b" for a kept relation: both forms read back.
-bool writeOneArgumentRelation(FILE* file, const char* keyword, const char* name,
-                              const ParamRelationLink& link) {
-    if (!link.operandsWritten()) return false;
-    if (link.relation().empty())
-        std::fprintf(file, "%s %s %s %s\n", keyword, name, link.operand(0)->name(),
-                     link.operand(1)->name());
-    else
-        std::fprintf(file, "%s %s %s %s %s\n", keyword, name, link.operand(0)->name(),
-                     link.relation().c_str(), link.operand(1)->name());
-    return true;
-}
-
 }  // namespace
 
 std::string keptRelation(cs_virtInterface2d* solver, const char* relation) {
@@ -37,19 +24,37 @@ std::string keptRelation(cs_virtInterface2d* solver, const char* relation) {
     return std::string();
 }
 
-// --- ParamRelationLink ------------------------------------------------------------------------
+// --- SymbolCnsRelation ------------------------------------------------------------------------
 
-ParamRelationLink::ParamRelationLink(std::initializer_list<SymbolParam*> operands,
-                                     cs_virtInterface2d* solver, const char* relation)
-    : operands_(operands), relation_(keptRelation(solver, relation)) {}
-
-bool ParamRelationLink::operandsWritten() const {
-    for (const SymbolParam* p : operands_)
-        if (!p || !p->isWritten()) return false;
-    return true;
+SymbolCnsRelation::SymbolCnsRelation(const char* prefix, int number, SymbolManager* owner,
+                                     PrincipleElement* parent, const char* relation,
+                                     std::initializer_list<SymbolParam*> operands)
+    : PrincipleElement(prefix, number, owner, parent) {
+    holdOperands(relation, operands);
 }
 
-bool ParamRelationLink::detach(const PrincipleElement* e) {
+SymbolCnsRelation::SymbolCnsRelation(const char* name, SymbolManager* owner,
+                                     PrincipleElement* parent, const char* relation,
+                                     std::initializer_list<SymbolParam*> operands)
+    : PrincipleElement(name, owner, parent) {
+    holdOperands(relation, operands);
+}
+
+void SymbolCnsRelation::holdOperands(const char* relation,
+                                     std::initializer_list<SymbolParam*> operands) {
+    relation_ = keptRelation(solver(), relation);
+    operands_ = operands;
+    for (const SymbolParam* p : operands_)
+        if (p) dependOn(p);
+}
+
+SymbolCnsRelation::~SymbolCnsRelation() {
+    if (cs_virtInterface2d* s = solver())
+        if (handle_) s->removeCns(handle_);
+    handle_ = nullptr;
+}
+
+void SymbolCnsRelation::detachElement(PrincipleElement* e) {
     bool complete = true;
     for (SymbolParam*& p : operands_) {
         if (p && p == e) {
@@ -58,12 +63,25 @@ bool ParamRelationLink::detach(const PrincipleElement* e) {
         }
         if (!p) complete = false;
     }
-    return complete;
+    if (!complete) valid_ = 0;
 }
 
-void ParamRelationLink::removeFrom(cs_virtInterface2d* solver) {
-    if (solver && handle_) solver->removeCns(handle_);
-    handle_ = nullptr;
+bool SymbolCnsRelation::operandsWritten() const {
+    for (const SymbolParam* p : operands_)
+        if (!p || !p->isWritten()) return false;
+    return true;
+}
+
+// "Sin name a b" for an equation, "Sin name a <= b" for a kept relation: both forms read back.
+bool SymbolCnsRelation::writeFunctionOf(FILE* file, const char* keyword) {
+    if (hasParent()) return writeAsSubElement();
+    if (!operandsWritten()) return false;
+    if (relation_.empty())
+        std::fprintf(file, "%s %s %s %s\n", keyword, name(), a()->name(), b()->name());
+    else
+        std::fprintf(file, "%s %s %s %s %s\n", keyword, name(), a()->name(), relation_.c_str(),
+                     b()->name());
+    return true;
 }
 
 // --- SymbolCnsLnEq ----------------------------------------------------------------------------
@@ -72,39 +90,30 @@ int SymbolCnsLnEq::nextNumber = 1;
 
 SymbolCnsLnEq::SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
                              SymbolManager* owner, PrincipleElement* parent, const char* relation)
-    : PrincipleElement("lneq", nextNumber++, owner, parent),
-      link_({a, b, c, d}, solver(), relation) {
+    : SymbolCnsRelation("lneq", nextNumber++, owner, parent, relation, {a, b, c, d}) {
     init();
 }
 
 SymbolCnsLnEq::SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
                              const char* name, SymbolManager* owner, PrincipleElement* parent,
                              const char* relation)
-    : PrincipleElement(name, owner, parent), link_({a, b, c, d}, solver(), relation) {
+    : SymbolCnsRelation(name, owner, parent, relation, {a, b, c, d}) {
     init();
 }
 
 void SymbolCnsLnEq::init() {
-    for (const SymbolParam* p : {a(), b(), c(), d()})
-        if (p) dependOn(p);
     if (cs_virtInterface2d* s = solver())
-        link_.setHandle(s->lnEq(a(), b(), c(), d(), link_.relationOrNull(), true));
+        handle_ = s->lnEq(a(), b(), c(), d(), relationOrNull(), true);
 }
-
-SymbolCnsLnEq::~SymbolCnsLnEq() { link_.removeFrom(solver()); }
 
 bool SymbolCnsLnEq::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    if (!link_.operandsWritten()) return false;
+    if (!operandsWritten()) return false;
     // "=" is no solver relation: in the relation place it reads back as the plain equation.
     const char* rel = relation().empty() ? "=" : relation().c_str();
     std::fprintf(file, "LnEq %s %s %s %s * %s + %s\n", name(), a()->name(), rel, b()->name(),
                  c()->name(), d()->name());
     return true;
-}
-
-void SymbolCnsLnEq::detachElement(PrincipleElement* e) {
-    if (!link_.detach(e)) valid_ = 0;
 }
 
 // --- SymbolCnsSin -----------------------------------------------------------------------------
@@ -113,32 +122,21 @@ int SymbolCnsSin::nextNumber = 1;
 
 SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement("sin", nextNumber++, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation("sin", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
 SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement(name, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();
 }
 
 void SymbolCnsSin::init() {
-    for (const SymbolParam* p : {a(), b()})
-        if (p) dependOn(p);
-    if (cs_virtInterface2d* s = solver()) link_.setHandle(s->sin(a(), b(), link_.relationOrNull()));
+    if (cs_virtInterface2d* s = solver()) handle_ = s->sin(a(), b(), relationOrNull());
 }
 
-SymbolCnsSin::~SymbolCnsSin() { link_.removeFrom(solver()); }
-
-bool SymbolCnsSin::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    return writeOneArgumentRelation(file, "Sin", name(), link_);
-}
-
-void SymbolCnsSin::detachElement(PrincipleElement* e) {
-    if (!link_.detach(e)) valid_ = 0;
-}
+bool SymbolCnsSin::writeCommand(FILE* file) { return writeFunctionOf(file, "Sin"); }
 
 // --- SymbolCnsCos -----------------------------------------------------------------------------
 
@@ -146,32 +144,21 @@ int SymbolCnsCos::nextNumber = 1;
 
 SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement("cos", nextNumber++, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation("cos", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
 SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement(name, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();
 }
 
 void SymbolCnsCos::init() {
-    for (const SymbolParam* p : {a(), b()})
-        if (p) dependOn(p);
-    if (cs_virtInterface2d* s = solver()) link_.setHandle(s->cos(a(), b(), link_.relationOrNull()));
+    if (cs_virtInterface2d* s = solver()) handle_ = s->cos(a(), b(), relationOrNull());
 }
 
-SymbolCnsCos::~SymbolCnsCos() { link_.removeFrom(solver()); }
-
-bool SymbolCnsCos::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    return writeOneArgumentRelation(file, "Cos", name(), link_);
-}
-
-void SymbolCnsCos::detachElement(PrincipleElement* e) {
-    if (!link_.detach(e)) valid_ = 0;
-}
+bool SymbolCnsCos::writeCommand(FILE* file) { return writeFunctionOf(file, "Cos"); }
 
 // --- SymbolCnsAbs -----------------------------------------------------------------------------
 
@@ -179,29 +166,18 @@ int SymbolCnsAbs::nextNumber = 1;
 
 SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement("abs", nextNumber++, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation("abs", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
 SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                            PrincipleElement* parent, const char* relation)
-    : PrincipleElement(name, owner, parent), link_({a, b}, solver(), relation) {
+    : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();
 }
 
 void SymbolCnsAbs::init() {
-    for (const SymbolParam* p : {a(), b()})
-        if (p) dependOn(p);
-    if (cs_virtInterface2d* s = solver()) link_.setHandle(s->abs(a(), b(), link_.relationOrNull()));
+    if (cs_virtInterface2d* s = solver()) handle_ = s->abs(a(), b(), relationOrNull());
 }
 
-SymbolCnsAbs::~SymbolCnsAbs() { link_.removeFrom(solver()); }
-
-bool SymbolCnsAbs::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
-    return writeOneArgumentRelation(file, "Abs", name(), link_);
-}
-
-void SymbolCnsAbs::detachElement(PrincipleElement* e) {
-    if (!link_.detach(e)) valid_ = 0;
-}
+bool SymbolCnsAbs::writeCommand(FILE* file) { return writeFunctionOf(file, "Abs"); }

@@ -21,159 +21,118 @@ class SymbolParam;
 // solver: one of "==", ">=", "<=", ">", "<", "!="), else empty, a plain equation.
 std::string keptRelation(cs_virtInterface2d* solver, const char* relation);
 
-// What the four relations share: the parameters they tie, the solver's description and the kept
-// relation. A member of each relation rather than a base, so every relation is a plain element.
-class ParamRelationLink {
+// What the four relations share: the parameters they tie (not owned), the solver's description
+// and the kept relation. No geometry: nothing drawn, the reference point at the origin.
+class SymbolCnsRelation : public PrincipleElement {
 public:
-    ParamRelationLink(std::initializer_list<SymbolParam*> operands, cs_virtInterface2d* solver,
-                      const char* relation);
+    ~SymbolCnsRelation() override;   // the description leaves the solver
 
-    SymbolParam* operand(std::size_t i) const { return operands_[i]; }
-    const std::string& relation() const { return relation_; }
+    // PrincipleElement
+    void draw() override {}
+    // An operand is going: forget it, and the description the solver drops with it; the
+    // relation is invalid from then on.
+    void detachElement(PrincipleElement* e) override;
+    void setMarkedRaw(int value) override { setMarked(value); }
+    double x() const override { return 0.0; }
+    double y() const override { return 0.0; }
+    double size() const override { return 0.0; }
+    double angle() const override { return 0.0; }
+    netDescr* cnObject() const override { return handle_; }
+
+    SymbolParam* a() const { return operands_[0]; }
+    SymbolParam* b() const { return operands_[1]; }
+    const std::string& relation() const { return relation_; }   // empty: equation
+
+protected:
+    // Keeps the relation the solver accepts and declares the operands; the class then makes
+    // the description.
+    SymbolCnsRelation(const char* prefix, int number, SymbolManager* owner,
+                      PrincipleElement* parent, const char* relation,
+                      std::initializer_list<SymbolParam*> operands);
+    SymbolCnsRelation(const char* name, SymbolManager* owner, PrincipleElement* parent,
+                      const char* relation, std::initializer_list<SymbolParam*> operands);
+
     const char* relationOrNull() const { return relation_.empty() ? nullptr : relation_.c_str(); }
-    netDescr* handle() const { return handle_; }
-    void setHandle(netDescr* handle) { handle_ = handle; }
-
     bool operandsWritten() const;      // false also while an operand is missing
-    // Forgets e as an operand, and the description that the solver drops with it. False once
-    // any operand is missing.
-    bool detach(const PrincipleElement* e);
-    void removeFrom(cs_virtInterface2d* solver);   // removeCns of a standing description
+    // "<keyword> name a b" for an equation, "<keyword> name a <rel> b" for a kept relation,
+    // once both operands are written.
+    bool writeFunctionOf(FILE* file, const char* keyword);
+
+    std::vector<SymbolParam*> operands_;   // null once deleted
+    netDescr* handle_ = nullptr;           // null without a solver or once dropped
 
 private:
-    std::vector<SymbolParam*> operands_;   // not owned; null once deleted
-    netDescr* handle_ = nullptr;           // null without a solver or once dropped
+    void holdOperands(const char* relation, std::initializer_list<SymbolParam*> operands);
+
     std::string relation_;
 };
 
 // a relation b·c + d.
-class SymbolCnsLnEq : public PrincipleElement {
+class SymbolCnsLnEq : public SymbolCnsRelation {
 public:
     SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
                   SymbolManager* owner, PrincipleElement* parent, const char* relation);  // "lneq%d"
     SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
                   const char* name, SymbolManager* owner, PrincipleElement* parent,
                   const char* relation);
-    ~SymbolCnsLnEq() override;   // the description leaves the solver
 
     // PrincipleElement
     // "LnEq %s %s <rel> %s * %s + %s\n", <rel> the kept relation or "=", after all operands.
     bool writeCommand(FILE* file) override;
-    void draw() override {}
-    void detachElement(PrincipleElement* e) override;   // invalid once an operand goes
-    void setMarkedRaw(int value) override { setMarked(value); }
-    double x() const override { return 0.0; }
-    double y() const override { return 0.0; }
-    double size() const override { return 0.0; }
-    double angle() const override { return 0.0; }
-    netDescr* cnObject() const override { return link_.handle(); }
 
-    SymbolParam* a() const { return link_.operand(0); }
-    SymbolParam* b() const { return link_.operand(1); }
-    SymbolParam* c() const { return link_.operand(2); }
-    SymbolParam* d() const { return link_.operand(3); }
-    const std::string& relation() const { return link_.relation(); }   // empty: equation
+    SymbolParam* c() const { return operands_[2]; }
+    SymbolParam* d() const { return operands_[3]; }
 
     static int nextNumber;   // the "lneq" counter, from 1
 
 private:
     void init();
-
-    ParamRelationLink link_;
 };
 
 // a relation sin b.
-class SymbolCnsSin : public PrincipleElement {
+class SymbolCnsSin : public SymbolCnsRelation {
 public:
     SymbolCnsSin(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
                  const char* relation);   // "sin%d"
     SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                  PrincipleElement* parent, const char* relation);
-    ~SymbolCnsSin() override;
 
-    // PrincipleElement
     bool writeCommand(FILE* file) override;   // "Sin %s %s [<rel>] %s\n" after both operands
-    void draw() override {}
-    void detachElement(PrincipleElement* e) override;
-    void setMarkedRaw(int value) override { setMarked(value); }
-    double x() const override { return 0.0; }
-    double y() const override { return 0.0; }
-    double size() const override { return 0.0; }
-    double angle() const override { return 0.0; }
-    netDescr* cnObject() const override { return link_.handle(); }
-
-    SymbolParam* a() const { return link_.operand(0); }
-    SymbolParam* b() const { return link_.operand(1); }
-    const std::string& relation() const { return link_.relation(); }
 
     static int nextNumber;   // the "sin" counter, from 1
 
 private:
     void init();
-
-    ParamRelationLink link_;
 };
 
 // a relation cos b.
-class SymbolCnsCos : public PrincipleElement {
+class SymbolCnsCos : public SymbolCnsRelation {
 public:
     SymbolCnsCos(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
                  const char* relation);   // "cos%d"
     SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                  PrincipleElement* parent, const char* relation);
-    ~SymbolCnsCos() override;
 
-    // PrincipleElement
     bool writeCommand(FILE* file) override;   // "Cos %s %s [<rel>] %s\n" after both operands
-    void draw() override {}
-    void detachElement(PrincipleElement* e) override;
-    void setMarkedRaw(int value) override { setMarked(value); }
-    double x() const override { return 0.0; }
-    double y() const override { return 0.0; }
-    double size() const override { return 0.0; }
-    double angle() const override { return 0.0; }
-    netDescr* cnObject() const override { return link_.handle(); }
-
-    SymbolParam* a() const { return link_.operand(0); }
-    SymbolParam* b() const { return link_.operand(1); }
-    const std::string& relation() const { return link_.relation(); }
 
     static int nextNumber;   // the "cos" counter, from 1
 
 private:
     void init();
-
-    ParamRelationLink link_;
 };
 
 // a relation |b|.
-class SymbolCnsAbs : public PrincipleElement {
+class SymbolCnsAbs : public SymbolCnsRelation {
 public:
     SymbolCnsAbs(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
                  const char* relation);   // "abs%d"
     SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
                  PrincipleElement* parent, const char* relation);
-    ~SymbolCnsAbs() override;
 
-    // PrincipleElement
     bool writeCommand(FILE* file) override;   // "Abs %s %s [<rel>] %s\n" after both operands
-    void draw() override {}
-    void detachElement(PrincipleElement* e) override;
-    void setMarkedRaw(int value) override { setMarked(value); }
-    double x() const override { return 0.0; }
-    double y() const override { return 0.0; }
-    double size() const override { return 0.0; }
-    double angle() const override { return 0.0; }
-    netDescr* cnObject() const override { return link_.handle(); }
-
-    SymbolParam* a() const { return link_.operand(0); }
-    SymbolParam* b() const { return link_.operand(1); }
-    const std::string& relation() const { return link_.relation(); }
 
     static int nextNumber;   // the "abs" counter, from 1
 
 private:
     void init();
-
-    ParamRelationLink link_;
 };

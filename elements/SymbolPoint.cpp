@@ -102,8 +102,11 @@ void SymbolPoint::beginSave(FILE* file) {
 
 bool SymbolPoint::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    std::fprintf(file, "Point2 %s %s %s\n", name(), lf(x_).c_str(), lf(y_).c_str());
-    // The direction line is a sub-element and writes nothing itself.
+    return writePositionLines(file, "Point2");
+}
+
+bool SymbolPoint::writePositionLines(FILE* file, const char* word) {
+    std::fprintf(file, "%s %s %s %s\n", word, name(), lf(x_).c_str(), lf(y_).c_str());
     double direction = 0.0;
     if (fixedDirection(direction))
         std::fprintf(file, "Fix1D %s %s\n", name(), lf(direction * kDegPerRad).c_str());
@@ -298,6 +301,32 @@ SymbolPoint::Connection* SymbolPoint::pushConnection(SymbolPoint* q) {
     record->counted = true;
     ++connectionCount_;
     return record;
+}
+
+SymbolPoint::Connection* SymbolPoint::connectAtAxisAngle(SymbolPoint* q, SymbolLine* axis) {
+    CSTO2_line* other = q->line();
+    SymbolParam* angleParam = nullptr;
+    if (other != nullptr && axis != nullptr) {
+        const std::string paramName = ownName() + ".aglTo_" + other->getName();
+        angleParam = new SymbolParam(axis->angleToLine(other), paramName.c_str(), owner(), this);
+        dependOn(angleParam);
+        angleParam->setFixed(1);
+    }
+    Connection* record = pushConnection(q);
+    record->angleParam = angleParam;
+    if (cs_virtInterface2d* s = solver()) {
+        record->coincidence = s->veqv(static_cast<CSTO2_point*>(this), static_cast<CSTO2_point*>(q));
+        if (angleParam != nullptr)
+            record->angleConstraint = s->lagl(static_cast<CSTO2_line*>(axis), other, angleParam);
+    }
+    return record;
+}
+
+int SymbolPoint::releaseConnectionTo(const SymbolPoint* q) {
+    Connection* record = findConnection(q);
+    if (record == nullptr) return 0;
+    releaseConnection(record);
+    return 1;
 }
 
 int SymbolPoint::connect(SymbolPoint*) { return 0; }

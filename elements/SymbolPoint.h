@@ -125,6 +125,15 @@ public:
 protected:
     // A new record for q at the head of the list, counted; the caller makes its constraints.
     Connection* pushConnection(SymbolPoint* q);
+    // A joint's connection: q coincides with this point and, when q has a line and an axis is
+    // given, keeps its present angle to the axis through the fixed sub-element parameter
+    // "<name>.aglTo_<line>" that the record owns. Constraints only with a solver.
+    Connection* connectAtAxisAngle(SymbolPoint* q, SymbolLine* axis);
+    // Undoes q's record: 1, or 0 when q is not connected.
+    int releaseConnectionTo(const SymbolPoint* q);
+    // "<word> <name> <x> <y>", then "Fix1D <name> <degrees>" for a fixed direction: the direction
+    // line is a sub-element and writes nothing itself. True.
+    bool writePositionLines(FILE* file, const char* word);
     Connection* firstConnection() const { return connections_; }
     // Unlinks the record from the list and undoes it: its constraints, hint, configuration and
     // angle parameter; the record is deleted.

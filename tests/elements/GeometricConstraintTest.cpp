@@ -61,6 +61,17 @@ protected:
     SymbolCircle* circle(const char* name, double x, double y, double r) {
         return new SymbolCircle(x, y, r, name, &doc, nullptr);
     }
+    // Operands for a symbol of every class: points p (1, 1), q (2, 1), r (2, 3); lines l (y = 0)
+    // and m (y = 1); unit circles c at the origin and d at (3, 0).
+    struct Operands {
+        SymbolPoint *p, *q, *r;
+        SymbolLine *l, *m;
+        SymbolCircle *c, *d;
+    };
+    Operands operandsOfEveryKind() {
+        return {point("p", 1, 1), point("q", 2, 1), point("r", 2, 3), line("l", 0, 0, 0),
+                line("m", 0, 1, 0), circle("c", 0, 0, 1), circle("d", 3, 0, 1)};
+    }
 
     RecordingDrawAssistant da;   // outlives the elements, which give their labels back
     SymbolManager doc;
@@ -186,6 +197,29 @@ struct SolveCase {
 
 constexpr double kNoClosedForm = std::numeric_limits<double>::quiet_NaN();
 
+// A unit circle drawn tangent to the fixed x axis on one side (1 above, -1 below), its centre
+// pulled to (3, 4 side): the nearest centre still tangent on that side is (3, side).
+Moved circleBeside(SymbolManager& doc, double side) {
+    auto* l = new SymbolLine(0.0, 0.0, "l", &doc, nullptr);
+    l->setFixed(1);
+    auto* c = new SymbolCircle(0, side, 1, "c", &doc, nullptr);
+    auto* s = new SymbolCnsLtgC(l, c, &doc, nullptr);
+    return Moved{s, c->center(), 3, 4 * side, 3, side,
+                 [c, l, side] { return l->signedDistance(c->x(), c->y()) - side; }};
+}
+
+// A unit circle at (2, 0) touching the fixed circle of radius r1 at the origin (from outside
+// for r1 = 1, from inside for r1 = 3), its centre pulled to (0, pullY): either way the centre
+// must stay 2 from the origin, so the nearest place is (0, 2).
+Moved touchingCircles(SymbolManager& doc, double r1, double pullY) {
+    auto* c1 = new SymbolCircle(0, 0, r1, "c1", &doc, nullptr);
+    c1->setFixed(1);
+    auto* c2 = new SymbolCircle(2, 0, 1, "c2", &doc, nullptr);
+    auto* s = new SymbolCnsCtgC(c1, c2, &doc, nullptr);
+    return Moved{s, c2->center(), 0, pullY, 0, 2,
+                 [c2] { return std::hypot(c2->x(), c2->y()) - 2; }};
+}
+
 // Fixed operands stay put, so the solver has to move the free one onto the relation.
 const SolveCase kSolveCases[] = {
     {"point_on_line",
@@ -206,42 +240,10 @@ const SolveCase kSolveCases[] = {
          return Moved{s, p, 1, 4, k, 4 * k, [p] { return std::hypot(p->x(), p->y()) - 2; }};
      }},
     // The side is the one the circle was drawn on: a wrong side would put it below the line.
-    {"circle_above_line_stays_above",
-     [](SymbolManager& doc) {
-         auto* l = new SymbolLine(0.0, 0.0, "l", &doc, nullptr);
-         l->setFixed(1);
-         auto* c = new SymbolCircle(0, 1, 1, "c", &doc, nullptr);
-         auto* s = new SymbolCnsLtgC(l, c, &doc, nullptr);
-         return Moved{s, c->center(), 3, 4, 3, 1, [c, l] {
-             return l->signedDistance(c->x(), c->y()) - 1; }};
-     }},
-    {"circle_below_line_stays_below",
-     [](SymbolManager& doc) {
-         auto* l = new SymbolLine(0.0, 0.0, "l", &doc, nullptr);
-         l->setFixed(1);
-         auto* c = new SymbolCircle(0, -1, 1, "c", &doc, nullptr);
-         auto* s = new SymbolCnsLtgC(l, c, &doc, nullptr);
-         return Moved{s, c->center(), 3, -4, 3, -1, [c, l] {
-             return l->signedDistance(c->x(), c->y()) + 1; }};
-     }},
-    {"circles_touching_outside",
-     [](SymbolManager& doc) {
-         auto* c1 = new SymbolCircle(0, 0, 1, "c1", &doc, nullptr);
-         c1->setFixed(1);
-         auto* c2 = new SymbolCircle(2, 0, 1, "c2", &doc, nullptr);
-         auto* s = new SymbolCnsCtgC(c1, c2, &doc, nullptr);
-         return Moved{s, c2->center(), 0, 5, 0, 2, [c2] {
-             return std::hypot(c2->x(), c2->y()) - 2; }};
-     }},
-    {"circles_touching_inside",
-     [](SymbolManager& doc) {
-         auto* c1 = new SymbolCircle(0, 0, 3, "c1", &doc, nullptr);
-         c1->setFixed(1);
-         auto* c2 = new SymbolCircle(2, 0, 1, "c2", &doc, nullptr);
-         auto* s = new SymbolCnsCtgC(c1, c2, &doc, nullptr);
-         return Moved{s, c2->center(), 0, 1, 0, 2, [c2] {
-             return std::hypot(c2->x(), c2->y()) - 2; }};
-     }},
+    {"circle_above_line_stays_above", [](SymbolManager& doc) { return circleBeside(doc, 1); }},
+    {"circle_below_line_stays_below", [](SymbolManager& doc) { return circleBeside(doc, -1); }},
+    {"circles_touching_outside", [](SymbolManager& doc) { return touchingCircles(doc, 1, 5); }},
+    {"circles_touching_inside", [](SymbolManager& doc) { return touchingCircles(doc, 3, 1); }},
     {"coincident_points",
      [](SymbolManager& doc) {
          auto* p = new SymbolPoint(1, 1, "p", nullptr, &doc, nullptr);
@@ -296,13 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GeometricConstraintSolveTest, ::testing::ValuesI
 
 // A symbol is written only after its operands, so that the reading command finds them by name.
 TEST_F(GeometricConstraintTest, WritesItsLineOnceEveryOperandIsWritten) {
-    SymbolPoint* p = point("p", 1, 1);
-    SymbolPoint* q = point("q", 2, 1);
-    SymbolPoint* r = point("r", 2, 3);
-    SymbolLine* l = line("l", 0, 0, 0);
-    SymbolLine* m = line("m", 0, 1, 0);
-    SymbolCircle* c = circle("c", 0, 0, 1);
-    SymbolCircle* d = circle("d", 3, 0, 1);
+    const auto [p, q, r, l, m, c, d] = operandsOfEveryKind();
     struct Case {
         PrincipleElement* symbol;
         std::vector<PrincipleElement*> operands;
@@ -372,13 +368,7 @@ TEST_F(GeometricConstraintTest, HintSideChoosesTheTrueOrTheFalseTag) {
 }
 
 TEST_F(GeometricConstraintTest, AutomaticNamesCountPerClass) {
-    SymbolPoint* p = point("p", 1, 1);
-    SymbolPoint* q = point("q", 2, 1);
-    SymbolPoint* r = point("r", 2, 3);
-    SymbolLine* l = line("l", 0, 0, 0);
-    SymbolLine* m = line("m", 0, 1, 0);
-    SymbolCircle* c = circle("c", 0, 0, 1);
-    SymbolCircle* d = circle("d", 3, 0, 1);
+    const auto [p, q, r, l, m, c, d] = operandsOfEveryKind();
     SymbolCnsVonL::nextNumber = SymbolCnsVonC::nextNumber = SymbolCnsLtgC::nextNumber = 1;
     SymbolCnsCtgC::nextNumber = SymbolCnsVeqV::nextNumber = SymbolCnsLeqL::nextNumber = 1;
     SymbolHintXHS::nextNumber = 1;

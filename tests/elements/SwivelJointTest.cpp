@@ -202,6 +202,9 @@ TEST_F(SwivelJointTest, ReadsColourAndSymbolValuesInAnyOrder) {
         {{"Width", "SymbolAngle", "0.25"}, 0, 0.25, 0, true},
         {{"SymbolAngle"}, 0, 0, 0, false},
         {{"Color", "9", "SymbolSize", "1"}, 0, 0, 1, false},   // 9 is no colour code; not stored
+        // "Color" takes the next word as its value even when it is a name.
+        {{"Color", "SymbolAngle", "0.5"}, 0, 0, 0, true},
+        {{"SymbolSize", "1", "Color"}, 0, 0, 1, false},
     };
     for (const Case& c : cases) {
         auto* j = new SwivelJoint(0, 0, "J", &doc, nullptr);

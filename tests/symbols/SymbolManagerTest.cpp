@@ -8,6 +8,9 @@
 
 #include "commands/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
+#include "elements/ForceArrow.h"
+#include "elements/LinearDriver.h"
+#include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
@@ -214,6 +217,13 @@ TEST(SymbolManagerRegistry, AddAndFind) {
     EXPECT_EQ(doc.findPoint("const1"), nullptr);
     EXPECT_EQ(doc.driveLineOf(doc.horizLine()), doc.horizLine());
     EXPECT_EQ(doc.driveLineOf(p), nullptr);
+    // A bar and an arrow turn with their axes; a drive is not turned by a line.
+    auto* bar = new SimpleBar(0, 0, 1, 0, "b", &doc, nullptr);
+    auto* arrow = new ForceArrow(false, 0, 0, 1, 0, "f", &doc, nullptr);
+    auto* drive = new LinearDriver(0, 0, 1, 0, "d", &doc, nullptr);
+    EXPECT_EQ(doc.driveLineOf(bar), bar->axis());
+    EXPECT_EQ(doc.driveLineOf(arrow), arrow->axis());
+    EXPECT_EQ(doc.driveLineOf(drive), nullptr);
 }
 
 TEST(SymbolManagerDeletion, DeletingConst1DeletesItsDependantsAndRemakesIt) {
