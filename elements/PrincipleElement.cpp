@@ -271,6 +271,21 @@ bool PrincipleElement::readAttributes(AttributeList& list) {
     return list.isOk() && colorAccepted;
 }
 
+bool PrincipleElement::readAttributesWith(
+    AttributeList& list, const std::function<bool(const std::string&, AttributeList&)>& own) {
+    std::vector<std::string> others{list.getTarget()};
+    while (list.hasMore()) {
+        const std::string attribute = list.nextString();
+        if (own(attribute, list)) continue;
+        others.push_back(attribute);
+        // "Color" takes the next word as its value, whatever that word is.
+        if (attribute == "Color" && list.hasMore()) others.push_back(list.nextString());
+    }
+    AttributeList rest(others);
+    const bool restOk = PrincipleElement::readAttributes(rest);
+    return list.isOk() && restOk;
+}
+
 bool PrincipleElement::writeAttributes(FILE* file) {
     if (file && color_ != 0)
         std::fprintf(file, "SetAttributes %s Color %i\n", name(), color_);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,11 @@ protected:
     // class that reacts to an element in detachElement declares it here when it takes the
     // pointer. Nothing without an owner.
     void dependOn(const PrincipleElement* target);
+    // Attribute reading of a class with attributes of its own: `own` takes a name of the class's
+    // (reading its value from the list) and answers true; every other word goes, in its order,
+    // to the element's base reading, which keeps "Color" and its range check in one place.
+    bool readAttributesWith(AttributeList& list,
+                            const std::function<bool(const std::string&, AttributeList&)>& own);
 
     int valid_ = 1;
     int marked_ = 0;

@@ -102,25 +102,16 @@ bool SwivelJoint::writeAttributes(FILE* file) {
     return true;
 }
 
-// The symbol's two numbers are read here; every other word goes, in its order, to the element's
-// own reading, which keeps "Color" and its range check in one place.
 bool SwivelJoint::readAttributes(AttributeList& list) {
-    std::vector<std::string> others{list.getTarget()};
-    while (list.hasMore()) {
-        const std::string attribute = list.nextString();
-        if (attribute == "SymbolAngle") {
-            SymbolAngle = list.nextDouble();
-        } else if (attribute == "SymbolSize") {
-            SymbolSize = list.nextDouble();
-        } else {
-            others.push_back(attribute);
-            // "Color" takes the next word as its value, whatever that word is.
-            if (attribute == "Color" && list.hasMore()) others.push_back(list.nextString());
-        }
-    }
-    AttributeList rest(others);
-    const bool restOk = PrincipleElement::readAttributes(rest);
-    return list.isOk() && restOk;
+    return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
+        if (attribute == "SymbolAngle")
+            SymbolAngle = values.nextDouble();
+        else if (attribute == "SymbolSize")
+            SymbolSize = values.nextDouble();
+        else
+            return false;
+        return true;
+    });
 }
 
 // ---- drawing ----

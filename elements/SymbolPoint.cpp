@@ -9,6 +9,7 @@
 #include "elements/CommandText.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SimpleBar.h"
+#include "elements/SimpleSpring.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
@@ -436,8 +437,10 @@ void SymbolPoint::recordKinematicsSample(double time) {
     kinematics_.addSample(x_, y_, 0.0, withTime ? time : 0.0);
 }
 
-// No spring class exists yet: no point is a spring end, and no force is added.
-bool SymbolPoint::isFreeSpringEnd() const { return false; }
+// An end point of a spring is moved by the spring's force unless it is held.
+bool SymbolPoint::isFreeSpringEnd() const {
+    return isFixed() == 0 && dynamic_cast<const SimpleSpring*>(parent()) != nullptr;
+}
 
 void SymbolPoint::springForce(double& fx, double& fy) const {
     fx = 0.0;
@@ -445,7 +448,10 @@ void SymbolPoint::springForce(double& fx, double& fy) const {
     addSpringForce(fx, fy);
 }
 
-void SymbolPoint::addSpringForce(double&, double&) const {}
+void SymbolPoint::addSpringForce(double& fx, double& fy) const {
+    if (const auto* spring = dynamic_cast<const SimpleSpring*>(parent()))
+        spring->addForceOn(fx, fy, this);
+}
 
 // ---- transfer object ----
 

@@ -1,14 +1,16 @@
 // elements/elementTypeCode.cpp
 //
 // isElementOfType: one case per code, each a run-time class test, so derived classes count.
-// The shape, spring, wheel and Geneva drive classes later join their codes here; until then
-// those cases accept nothing.
 #include "elements/elementTypeCode.h"
 
 #include "elements/ForceArrow.h"
+#include "elements/GenevaMec.h"
+#include "elements/PiezoStick.h"
 #include "elements/PrincipleElement.h"
 #include "elements/RigidJoint.h"
 #include "elements/SimpleBar.h"
+#include "elements/SimpleShape.h"
+#include "elements/SimpleSpring.h"
 #include "elements/SlidingJoint.h"
 #include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolCnsGeometric.h"
@@ -19,6 +21,7 @@
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
 
 namespace {
 
@@ -57,9 +60,9 @@ bool isElementOfType(const PrincipleElement* element, int code) {
     case ETC_lineOrCircle:
         return is<SymbolLine>(element) || is<SymbolCircle>(element);
     case ETC_segmentOrWheel:
-        return is<SymbolLineSeg>(element);
+        return is<Wheel>(element) || is<SymbolLineSeg>(element);
     case ETC_wheelBarOrPoint:
-        return is<SimpleBar>(element) || is<SymbolPoint>(element);
+        return is<Wheel>(element) || is<SimpleBar>(element) || is<SymbolPoint>(element);
     case ETC_barOrForce:
         return is<SimpleBar>(element) || is<ForceArrow>(element);
     case ETC_bar:
@@ -104,13 +107,16 @@ bool isElementOfType(const PrincipleElement* element, int code) {
     case ETC_any:
         return true;
 
-    // Shapes, springs, piezo sticks, Geneva drives and wheels.
     case ETC_simpleShape:
+        return is<SimpleShape>(element);
     case ETC_spring:
+        return is<SimpleSpring>(element);
     case ETC_piezoStick:
+        return is<PiezoStick>(element);
     case ETC_genevaDrive:
+        return is<GenevaMec>(element);
     case ETC_wheel:
-        return false;
+        return is<Wheel>(element);
 
     // Creation types only (13, 22, 23, 26, 28, 31 to 37, 40) and codes out of range.
     default:

@@ -8,6 +8,8 @@
 #include "commands/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/ForceArrow.h"
+#include "elements/GenevaMec.h"
+#include "elements/PureShape.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
@@ -15,6 +17,7 @@
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
 #include "elements/elementTypeCode.h"
 #include "model/Mechanism.h"
 #include "network/cnContext.h"
@@ -357,9 +360,12 @@ SymbolPoint* SymbolManager::findPointConnectedTo(SymbolPoint* point, bool mark) 
 
 SymbolLine* SymbolManager::driveLineOf(PrincipleElement* element) const {
     if (auto* line = dynamic_cast<SymbolLine*>(element)) return line;
-    // A bar or an arrow is driven by turning its axis.
-    if (dynamic_cast<SimpleBar*>(element) || dynamic_cast<ForceArrow*>(element))
+    // A bar, a Geneva drive or an arrow is driven by turning its axis, a wheel by its reference
+    // line.
+    if (dynamic_cast<SimpleBar*>(element) || dynamic_cast<GenevaMec*>(element) ||
+        dynamic_cast<ForceArrow*>(element))
         return static_cast<SymbolLineSeg*>(element)->axis();
+    if (auto* wheel = dynamic_cast<Wheel*>(element)) return wheel->referenceLine();
     return nullptr;
 }
 
@@ -438,6 +444,25 @@ void SymbolManager::newModel() {
     deleteSelection();
     currentFileName_.clear();
     redraw();
+}
+
+// ---- open contour ----
+
+PureShape* SymbolManager::createPureShape(const char* name, PrincipleElement* parent) {
+    PureShape* shape = (name == nullptr || *name == '\0') ? new PureShape(this, parent)
+                                                         : new PureShape(name, this, parent);
+    openPureShape_ = shape;
+    return shape;
+}
+
+PureShape* SymbolManager::openPureShape() const { return static_cast<PureShape*>(openPureShape_); }
+
+bool SymbolManager::closeContour() {
+    PureShape* shape = openPureShape();
+    if (shape == nullptr) return false;
+    shape->close();
+    openPureShape_ = nullptr;
+    return true;
 }
 
 // ---- selection ----

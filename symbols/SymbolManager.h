@@ -29,6 +29,7 @@ class KinematicsObserver;
 class ParameterPanel;
 class PopUpManager;
 class PrincipleElement;
+class PureShape;
 class SymbolCircle;
 class SymbolLine;
 class SymbolLineSeg;
@@ -122,7 +123,8 @@ public:
     SymbolCircle* findCircle(const char* name) const;
     // The first point whose connection records hold the point (markConnectionWritten(point, mark)).
     SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const;
-    // The line that drives the element: a SymbolLine itself, the axis of a bar or an arrow.
+    // The line that drives the element: a SymbolLine itself, the axis of a bar, a Geneva drive
+    // or an arrow, a wheel's reference line.
     SymbolLine* driveLineOf(PrincipleElement* element) const;
     const PrElList& elements() const { return elements_; }
     bool isStandardSymbol(const PrincipleElement* element) const;
@@ -196,6 +198,12 @@ public:
     static constexpr int kStandardConstantCount = 12;
     // The constant of exactly that value, or null.
     SymbolParam* standardConstantOf(double value) const;
+
+    // A new PureShape of that name ("shape<n>" when null or empty) under the parent; it becomes
+    // the open contour, the one the contour commands extend.
+    PureShape* createPureShape(const char* name, PrincipleElement* parent);
+    PureShape* openPureShape() const;                  // null when no contour is open
+    bool closeContour();                               // closes and forgets it; false: none open
 
     // Contour building: while set, no element is picked (every pick tolerance is 0).
     bool pickingDisabled() const { return pickingDisabled_; }

@@ -2,10 +2,14 @@
 #include "elements/elementTypeCode.h"
 
 #include "elements/ForceArrow.h"
+#include "elements/GenevaMec.h"
+#include "elements/PiezoStick.h"
 #include "elements/LinearDriver.h"
 #include "elements/PureFeature.h"
 #include "elements/RigidJoint.h"
 #include "elements/SimpleBar.h"
+#include "elements/SimpleShape.h"
+#include "elements/SimpleSpring.h"
 #include "elements/SlidingJoint.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolArc.h"
@@ -17,6 +21,7 @@
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
 #include "symbols/SymbolManager.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +77,11 @@ TEST(elementTypeCode, AcceptsExactlyTheListedCodes) {
         {"ltgc", new SymbolCnsLtgC(l, k, &doc, nullptr), {49, 51, 53}},
         {"ctgc", new SymbolCnsCtgC(k, n, &doc, nullptr), {50, 51, 53}},
         {"xhs", new SymbolHintXHS(a, b, c, 1, &doc, nullptr), constraint},
+        {"wheel", new Wheel(9, 9, 1, 0, "tw", &doc, nullptr), {24, 30, 39, 52, 53}},
+        {"spring", new SimpleSpring(0, 0, 1, 0, "tsp", &doc, nullptr), {24, 25, 52, 53}},
+        {"piezo stick", new PiezoStick(0, 0, 1, 0, "tpz", &doc, nullptr), {24, 25, 27, 52, 53}},
+        {"Geneva drive", new GenevaMec(0, 0, 4, 0, "tg", &doc, nullptr), {24, 29, 52, 53}},
+        {"shape", new SimpleShape(0, 0, &doc, nullptr), {12, 52, 53}},
     };
     for (const Case& c : cases) {
         for (int code = -1; code <= 54; ++code)

@@ -1,17 +1,31 @@
 // tests/symbols/MechanismSceneTest.cpp
 //
-// Two whole drawings of the mechanism elements — a linkage of joints, bars, a slider, a rigid
-// corner, a drive and a force arrow; and one constraint symbol and relation of every kind — saved
-// as text and compared with the script written out by hand. Then each of their elements is
+// Three whole drawings of the mechanism elements — a linkage of joints, bars, a slider, a rigid
+// corner, a drive and a force arrow; one constraint symbol and relation of every kind; and one of
+// every other part (wheels, polar points, nodes, connections, Geneva drive, springs, shapes) —
+// saved as text and compared with the script written out by hand. Then each of their elements is
 // deleted in turn: the cascade must leave no description in the solver that names a deleted
 // element, and the rest of the drawing must still save.
 #include "drawing/RecordingDrawAssistant.h"
+#include "elements/DirectionConnection.h"
 #include "elements/ForceArrow.h"
+#include "elements/GearRackConnection.h"
+#include "elements/GenevaMec.h"
 #include "elements/LinearDriver.h"
+#include "elements/ObjNode.h"
+#include "elements/PiezoStick.h"
+#include "elements/PlaneHelpers.h"
+#include "elements/PointStopperConnection.h"
+#include "elements/PtInLocPolar.h"
+#include "elements/PureShape.h"
 #include "elements/RigidJoint.h"
+#include "elements/RigidShape.h"
 #include "elements/SimpleBar.h"
+#include "elements/SimpleShape.h"
+#include "elements/SimpleSpring.h"
 #include "elements/SlidingJoint.h"
 #include "elements/SwivelJoint.h"
+#include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolCnsGeometric.h"
@@ -19,6 +33,8 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
+#include "elements/WheelCnct.h"
 #include "planar/cs_2d.h"
 #include "planar/netDescr.h"
 #include "support/WrittenText.h"
@@ -215,6 +231,61 @@ const std::string kConstraintText =
     "SetAttributes a2 Color 8\n" +
     kRule + "\n";
 
+// Two meshing wheels with a point on the first, a point in the polar frame of a free point, two
+// linked constraint nodes, a point stopped by a bar, a rack turned by a third wheel, two bars of
+// one direction, a Geneva drive, a spring and a piezo stick, a closed contour of two bars and an
+// arc, a corner polygon and a rigid shape on a bar.
+void buildParts(SymbolManager& doc) {
+    auto* w1 = new Wheel(0, 0, 1, 0.25, "w1", &doc, nullptr);
+    auto* w2 = new Wheel(3, 0, 2, 0, "w2", &doc, nullptr);
+    new WheelCnct(w1, w2, -1, &doc, nullptr);
+    new PtInLocPolar(w1->rim()->center(), w1->referenceDirection(), 0.5, 0.0, "pw", &doc, nullptr);
+    auto* origin = new SymbolPoint(5, 5, "O", nullptr, &doc, nullptr);
+    auto* heading = new SymbolParam(0.0, "hd", &doc, nullptr);
+    new PtInLocPolar(origin, heading, 2.0, 0.0, "pl", &doc, nullptr);
+    auto* n1 = new ObjNode(8, 0, "n1", &doc, nullptr);
+    auto* n2 = new ObjNode(9, 1, "n2", &doc, nullptr);
+    n1->setNodeKind(1);
+    n2->setNodeKind(1);
+    new ObjLink(n1, n2, "k1", &doc, nullptr);
+
+    auto* fence = new SimpleBar(10, 0, 14, 0, "fence", &doc, nullptr);
+    auto* stopped = new SymbolPoint(12, 1, "st", nullptr, &doc, nullptr);
+    new PointStopperConnection(fence, stopped, &doc, nullptr);
+    auto* w3 = new Wheel(20, 1, 1, 0, "w3", &doc, nullptr);
+    auto* rack = new SimpleBar(18, 0, 23, 0, "rack", &doc, nullptr);
+    new GearRackConnection(rack, w3, &doc, nullptr);
+    auto* u = new SimpleBar(0, 10, 2, 10, "u", &doc, nullptr);
+    auto* v = new SimpleBar(0, 12, 2, 13, "v", &doc, nullptr);
+    new DirectionConnection(u, v, &doc, nullptr);
+
+    new GenevaMec(30, 0, 34, 0, "gm", &doc, nullptr);
+    auto* spring = new SimpleSpring(0, 20, 3, 24, "sp", &doc, nullptr);
+    spring->setRestLength(4);
+    new PiezoStick(5, 20, 8, 20, "pz", &doc, nullptr);
+
+    auto* contour = new SimpleShape(0, 30, &doc, nullptr);
+    contour->addBar(new SimpleBar(0, 30, 1, 30, "c1", &doc, contour), false);
+    double cx = 0, cy = 0, r = 0, a1 = 0, a2 = 0;
+    arcFromSweep(1, 30, kPi / 2, 1, 31, cx, cy, r, a1, a2);
+    contour->addArc(new SymbolArc(cx, cy, r, a1, a2, &doc, contour), false);
+    contour->addBar(new SimpleBar(1, 31, 0, 30, "c3", &doc, contour), false);
+    contour->close();
+
+    auto* polygon = new PureShape("poly", &doc, nullptr);
+    for (auto [x, y] : {std::pair{10.0, 30.0}, {11.0, 30.0}, {11.0, 31.0}}) {
+        const std::string cornerName = "q" + std::to_string(polygon->cornerCount() + 1);
+        polygon->addCorner(new SymbolPoint(x, y, cornerName.c_str(), nullptr, &doc, nullptr),
+                           0.0, 0.0, false);
+    }
+    polygon->close();
+    auto* carrier = new SimpleBar(20, 30, 22, 30, "carrier", &doc, nullptr);
+    auto* plate = new RigidShape("plate", &doc, carrier);
+    plate->addVertex(0, 0);
+    plate->addVertex(1, 0.5);
+    plate->addVertex(0, 1);
+}
+
 std::string savedText(SymbolManager& doc) {
     return kelo::test::writtenBy([&](FILE* file) { doc.writeModelText(file); });
 }
@@ -223,11 +294,71 @@ struct Scene {
     const char* name;
     void (*build)(SymbolManager&);
     const std::string* text;
+    bool solvesWhole;   // one solve of the whole drawing succeeds, before and after a deletion
 };
 
+// Every part in the form its command reads: wheel angles in radians, the meshing contact's mode
+// as an attribute of the first wheel, the polar point on the wheel as "PoW" and the other as
+// "PiLP", the link of two constraint nodes once (by the later node), the stopper, the rack and
+// the direction as "Connect" lines, the Geneva drive, spring and piezo stick in the two-ended
+// forms, the contour as the shape commands (its pieces not on their own), the corner polygon
+// after its corners and the rigid shape after its bar. The spring's rest length and stiffness
+// and the stopped point's red are attributes.
+const std::string kPartsText =
+    "\n" + kRule +
+    "Wheel w1 0.000000 0.000000 1.000000 0.250000\n"
+    "Wheel w2 3.000000 0.000000 2.000000 0.000000\n"
+    "Connect w1 w2\n"
+    "SetAttributes w1 MeshWith w2\n"
+    "PoW pw 0.484456 0.123702 w1 \n"
+    "Point2 O 5.000000 5.000000\n"
+    "Param hd 0.000000\n"
+    "PiLP pl 7.000000 5.000000 O hd\n"
+    "CnsNode n1 8.000000 0.000000\n"
+    "CnsNode n2 9.000000 1.000000 n1\n"
+    "Bar fence 10.000000 0.000000 14.000000 0.000000\n"
+    "Point2 st 12.000000 1.000000\n"
+    "Connect st fence\n"
+    "Wheel w3 20.000000 1.000000 1.000000 0.000000\n"
+    "Bar rack 18.000000 0.000000 23.000000 0.000000\n"
+    "Connect w3 rack\n"
+    "Bar u 0.000000 10.000000 2.000000 10.000000\n"
+    "Bar v 0.000000 12.000000 2.000000 13.000000\n"
+    "Connect u v\n"
+    "GenevaMec4 gm 30.000000 0.000000 34.000000 0.000000\n"
+    "Spring sp 0.000000 20.000000 3.000000 24.000000\n"
+    "PiezoStick pz 5.000000 20.000000 8.000000 20.000000\n"
+    "DefineShape\n"
+    "LineSegFrom_XY 0.000000 30.000000\n"
+    "ArcFrom_XYA 1.000000 30.000000 90.000000\n"
+    "LineSegFrom_XY 1.000000 31.000000\n"
+    "CloseShape\n"
+    "Point2 q1 10.000000 30.000000\n"
+    "Point2 q2 11.000000 30.000000\n"
+    "Point2 q3 11.000000 31.000000\n"
+    "Bar carrier 20.000000 30.000000 22.000000 30.000000\n"
+    "DefineRigidShape plate carrier\n"
+    "AddVertexToRigidShape 0.000000 0.000000\n"
+    "AddVertexToRigidShape 1.000000 0.500000\n"
+    "AddVertexToRigidShape 0.000000 1.000000\n"
+    "CloseRigidShape\n"
+    "DefineContour poly\n"
+    "ContourCornerFrom_Pt q1\n"
+    "ContourCornerFrom_Pt q2\n"
+    "ContourCornerFrom_Pt q3\n"
+    "CloseContour\n" +
+    kRule + "\n" +
+    "SetAttributes st Color 3\n"
+    "SetAttributes sp RestLength 4.000000 Stiffness 0.400000\n"
+    "SetAttributes pz RestLength 3.000000 Stiffness 0.400000\n"
+    "SetAttributes plate InnerColor 0 LineWidth 1\n" +
+    kRule + "\n";
+
 const Scene kScenes[] = {
-    {"linkage", buildLinkage, &kLinkageText},
-    {"constraints", buildConstraints, &kConstraintText},
+    {"linkage", buildLinkage, &kLinkageText, true},
+    {"constraints", buildConstraints, &kConstraintText, true},
+    // A wheel contact between wheels whose centres are free does not solve as a whole yet.
+    {"parts", buildParts, &kPartsText, false},
 };
 
 class MechanismScene : public ::testing::TestWithParam<Scene> {};
@@ -275,6 +406,9 @@ TEST_P(MechanismScene, DeletingAnyElementLeavesNoDescriptionOfIt) {
         SymbolManager doc;
         GetParam().build(doc);
         ASSERT_TRUE(orphanedDescriptions(doc).empty());
+        if (GetParam().solvesWhole) {
+            EXPECT_NE(doc.solver()->makeConsistent(nullptr), 0);
+        }
         names = topLevelNames(doc);
     }
     for (const std::string& name : names) {
@@ -283,7 +417,9 @@ TEST_P(MechanismScene, DeletingAnyElementLeavesNoDescriptionOfIt) {
         doc.removeElement(doc.findElement(name.c_str()));
         EXPECT_EQ(doc.findElement(name.c_str()), nullptr) << name;
         EXPECT_EQ(orphanedDescriptions(doc), std::vector<std::string>()) << "after deleting " << name;
-        EXPECT_NE(doc.solver()->makeConsistent(nullptr), 0) << "after deleting " << name;
+        if (GetParam().solvesWhole) {
+            EXPECT_NE(doc.solver()->makeConsistent(nullptr), 0) << "after deleting " << name;
+        }
         const std::string text = savedText(doc);
         EXPECT_EQ(text.find(" " + name + " "), std::string::npos) << text;
         EXPECT_EQ(text.find(" " + name + "\n"), std::string::npos) << text;

@@ -9,11 +9,13 @@
 #include "commands/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/ForceArrow.h"
+#include "elements/GenevaMec.h"
 #include "elements/LinearDriver.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
 #include "elements/elementTypeCode.h"
 #include "symbols/DialogManager.h"
 #include "symbols/IInstructor.h"
@@ -224,6 +226,10 @@ TEST(SymbolManagerRegistry, AddAndFind) {
     EXPECT_EQ(doc.driveLineOf(bar), bar->axis());
     EXPECT_EQ(doc.driveLineOf(arrow), arrow->axis());
     EXPECT_EQ(doc.driveLineOf(drive), nullptr);
+    auto* wheel = new Wheel(3, 3, 1, 0, "w", &doc, nullptr);
+    auto* geneva = new GenevaMec(0, 5, 4, 5, "g", &doc, nullptr);
+    EXPECT_EQ(doc.driveLineOf(wheel), wheel->referenceLine());
+    EXPECT_EQ(doc.driveLineOf(geneva), geneva->axis());
 }
 
 TEST(SymbolManagerDeletion, DeletingConst1DeletesItsDependantsAndRemakesIt) {

@@ -1,0 +1,174 @@
+// elements/GearRackConnection.cpp
+//
+// The coupling, with r the wheel's radius and phi its turn angle:
+//   angle(rack axis -> wheel reference line) = normal angle = accumulated angle (phi)
+//   contact point on the rack's axis and on the rim, the axis tangent to the rim on the side
+//   the wheel lies on at creation
+//   d1 = |first end - contact|, d2 = |second end - contact|
+//   d1 = -r * phi,   0 <= d1, d2 <= rack length
+// So turning the wheel by dphi moves the contact point along the rack by -r * dphi: with the
+// wheel's centre held, the rack slides by r * dphi, and it stops where the contact reaches an end.
+#include "elements/GearRackConnection.h"
+
+#include "elements/SymbolCircle.h"
+#include "elements/SymbolLine.h"
+#include "elements/SymbolLineSeg.h"
+#include "elements/SymbolParam.h"
+#include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
+#include "planar/cs_virtInterface2d.h"
+#include "symbols/SymbolManager.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Initial distances of the contact point from the rack's ends; the solver replaces them.
+constexpr double kInitialEndDistance = 0.2;
+
+// Indexes of the owner's standard constants.
+constexpr int kConst0 = 0;
+constexpr int kConst1 = 1;
+
+}  // namespace
+
+int GearRackConnection::nextNumber = 1;
+
+GearRackConnection::GearRackConnection(SymbolLineSeg* rack, Wheel* gear, SymbolManager* owner,
+                                       PrincipleElement* parent)
+    : PrincipleElement("GearRackConnection", nextNumber++, owner, parent) {
+    rack_ = rack;
+    gear_ = gear;
+    if (rack_) dependOn(rack_);
+    if (gear_) dependOn(gear_);
+    if (solver() && rack_ && gear_ && rack_->axis() && rack_->lengthParam() &&
+        rack_->firstPoint() && rack_->secondPoint() && gear_->referenceLine() && gear_->rim())
+        build();
+}
+
+void GearRackConnection::build() {
+    cs_virtInterface2d* s = solver();
+    SymbolParam* zero = owner_->standardConstant(kConst0);
+    SymbolParam* one = owner_->standardConstant(kConst1);
+    const std::string base = ownName();
+    const double turn = gear_->angle();
+
+    normalAngle_ = new SymbolParam(turn, (base + ".agl.norm").c_str(), owner_, this);
+    accumulatedAngle_ = new SymbolParam(turn, (base + ".agl.accu").c_str(), owner_, this);
+    contactPoint_ = new SymbolPoint(0.0, 0.0, (base + ".RefPt").c_str(), nullptr, owner_, this);
+    firstEndDistance_ = new SymbolParam(kInitialEndDistance, (base + ".DistRefPtToBarPt1").c_str(),
+                                        owner_, this);
+    secondEndDistance_ = new SymbolParam(kInitialEndDistance,
+                                         (base + ".DistRefPtToBarPt2").c_str(), owner_, this);
+    ratio_ = new SymbolParam(-gear_->radius(), (base + ".RatioAglToTrans").c_str(), owner_, this);
+    ratio_->setFixed(1);
+    for (PrincipleElement* part : {static_cast<PrincipleElement*>(normalAngle_),
+                                   static_cast<PrincipleElement*>(accumulatedAngle_),
+                                   static_cast<PrincipleElement*>(contactPoint_),
+                                   static_cast<PrincipleElement*>(firstEndDistance_),
+                                   static_cast<PrincipleElement*>(secondEndDistance_),
+                                   static_cast<PrincipleElement*>(ratio_)})
+        dependOn(part);
+
+    SymbolLine* axis = rack_->axis();
+    SymbolCircle* rim = gear_->rim();
+    // The tangency keeps the wheel on the side of the axis where it is now (1: on the left);
+    // a fixed side would hold only racks that run one way past the wheel.
+    const int side = axis->signedDistance(gear_->x(), gear_->y()) > 0.0 ? 1 : 0;
+    SymbolParam* d1 = firstEndDistance_;
+    SymbolParam* d2 = secondEndDistance_;
+    constraints_ = {
+        {s->lagl(axis, gear_->referenceLine(), normalAngle_), {rack_, gear_, normalAngle_}},
+        {s->lnEq(normalAngle_, one, accumulatedAngle_, zero, nullptr, false),
+         {normalAngle_, accumulatedAngle_}},
+        {s->vinl(contactPoint_, axis), {contactPoint_, rack_}},
+        {s->vinc(contactPoint_, rim), {contactPoint_, gear_}},
+        {s->ltgc(axis, rim, side), {rack_, gear_}},
+        {s->vtov(rack_->firstPoint(), contactPoint_, d1, nullptr), {rack_, contactPoint_, d1}},
+        {s->vtov(rack_->secondPoint(), contactPoint_, d2, nullptr), {rack_, contactPoint_, d2}},
+        {s->lnEq(d1, ratio_, accumulatedAngle_, zero, "=", true), {d1, ratio_, accumulatedAngle_}},
+    };
+    for (SymbolParam* d : {d1, d2}) {
+        constraints_.push_back({s->lnEq(d, one, rack_->lengthParam(), zero, "<=", true), {d, rack_}});
+        constraints_.push_back({s->lnEq(d, zero, zero, zero, ">=", true), {d}});
+    }
+
+    showHide(2);
+}
+
+// A constraint that named a deleted element went with it and was forgotten in detachElement.
+// The tangency of the rack's axis to the rim names no sub-element of this connection, so the
+// sub-elements' removal alone would leave it behind: every remaining handle is removed here.
+GearRackConnection::~GearRackConnection() {
+    removeConstraints();
+    removeSubElement(normalAngle_);
+    removeSubElement(accumulatedAngle_);
+    removeSubElement(contactPoint_);
+    removeSubElement(firstEndDistance_);
+    removeSubElement(secondEndDistance_);
+    removeSubElement(ratio_);
+    rack_ = nullptr;
+    gear_ = nullptr;
+}
+
+void GearRackConnection::removeConstraints() {
+    if (cs_virtInterface2d* s = solver())
+        for (const NamedConstraint& c : constraints_)
+            if (c.handle) s->removeCns(c.handle);
+    constraints_.clear();
+}
+
+bool GearRackConnection::writeCommand(FILE* file) {
+    if (hasParent()) return writeAsSubElement();
+    if (!rack_ || !gear_) return true;
+    if (!rack_->isWritten() || !gear_->isWritten()) return false;
+    std::fprintf(file, "Connect %s %s\n", gear_->name(), rack_->name());
+    return true;
+}
+
+// The solver dropped every description naming the deleted element (or a part of it); those
+// handles are forgotten so that the destructor does not remove them a second time.
+void GearRackConnection::detachElement(PrincipleElement* e) {
+    if (!e) return;
+    bool mine = false;
+    if (e == rack_) {
+        rack_ = nullptr;
+        mine = true;
+    }
+    if (e == gear_) {
+        gear_ = nullptr;
+        mine = true;
+    }
+    for (SymbolParam** ref : {&normalAngle_, &accumulatedAngle_, &firstEndDistance_,
+                              &secondEndDistance_, &ratio_})
+        if (*ref == e) {
+            *ref = nullptr;
+            mine = true;
+        }
+    if (contactPoint_ == e) {
+        contactPoint_ = nullptr;
+        mine = true;
+    }
+    if (!mine) return;
+    for (NamedConstraint& c : constraints_)
+        if (std::find(c.names.begin(), c.names.end(), e) != c.names.end()) c.handle = nullptr;
+    valid_ = 0;
+}
+
+void GearRackConnection::showHide(int mode) {
+    if (!contactPoint_) return;
+    int hide = 0;
+    if (mode == 0)
+        hide = contactPoint_->isHidden() ? 0 : 1;
+    else if (mode == 2)
+        hide = 1;
+    for (PrincipleElement* part : {static_cast<PrincipleElement*>(normalAngle_),
+                                   static_cast<PrincipleElement*>(accumulatedAngle_),
+                                   static_cast<PrincipleElement*>(contactPoint_),
+                                   static_cast<PrincipleElement*>(firstEndDistance_),
+                                   static_cast<PrincipleElement*>(secondEndDistance_),
+                                   static_cast<PrincipleElement*>(ratio_)})
+        if (part) part->setVisibility(hide, false);
+}
