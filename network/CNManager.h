@@ -283,7 +283,10 @@ protected:
     int finishDistribution();   // group order, first matching, counters
     int nextDistribution();
     int acceptDistribution(bool found, const char* failure);   // counts it, or ends the change
-    int findPlan();
+    // The first distribution with a plan. A preparation takes the first distribution only under
+    // DBG_B_FST_DSTR_ONLY; the search after a failed value passes over distributions without a plan
+    // (anyDistribution), or one part without a plan there would end the search for all parts.
+    int findPlan(bool anyDistribution = false);
     int dgToCn();
     int buildPlan();
     int evaluatePlan(double x, double y, double z);

@@ -325,12 +325,13 @@ int CNManager::acceptDistribution(bool found, const char* failure)
     return 1;
 }
 
-int CNManager::findPlan()
+int CNManager::findPlan(bool anyDistribution)
 {
     if (watchdog() || !dgToCn())
         return 0;
+    const bool firstOnly = getContext()->DBG_B_FST_DSTR_ONLY && !anyDistribution;
     while (!buildPlan()) {
-        if (getContext()->DBG_B_FST_DSTR_ONLY || !nextDistribution() || !dgToCn() || watchdog())
+        if (firstOnly || !nextDistribution() || !dgToCn() || watchdog())
             return 0;
     }
     if (maxDofMode_ && changeObject_ != nullptr)
@@ -611,7 +612,7 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
     for (int pass = 1;; ++pass) {
         const char* failure = evaluateSearching(
             [&] { return evaluatePlan(x, y, z) != 0; },
-            [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+            [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
             tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
         if (failure != nullptr)
             return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
@@ -647,7 +648,7 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     const int preparedMaximal = maxDofMode_;
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanInts(position, direction, mode) != 0; },
-        [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+        [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
         tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr)
         return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
@@ -668,7 +669,7 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
     const std::vector<unsigned> preparedSelectors = changeSelectors_;
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
-        [&] { return plan_ != nullptr && nextDistribution() && findPlan(); },
+        [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
         tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr) {
         message(failure);

@@ -3,6 +3,7 @@
 // The Geneva drive: its construction, its command line, its symbol, its deletion, and its motion
 // through the real solver, compared with the closed form of a four-slot Geneva wheel.
 #include "elements/GenevaMec.h"
+#include "elements/SimpleSpring.h"
 
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SwivelJoint.h"
@@ -271,5 +272,19 @@ TEST_P(GenevaMotionTest, WheelFollowsThePinInTheSlotAndIsLockedOutsideIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GenevaMotionTest, ::testing::ValuesIn(kMotionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The spring shares nothing with the drive; a distribution of its DOF that gives no plan must not
+// end the search before the drive's distributions are tried.
+TEST_F(GenevaTest, AnUnrelatedSpringDoesNotKeepTheDriveFromSolving) {
+    auto* g = new GenevaMec(30, 0, 34, 0, "gm", &doc, nullptr);
+    new SimpleSpring(0, 20, 3, 24, "sp", &doc, nullptr);
+    const double pinX = g->pin()->x();
+    const double pinY = g->pin()->y();
+    // The search passes many distributions; a slow build must not trip the search's clock.
+    solver().setWatchdogLimit(1e6);
+    EXPECT_EQ(doc.solver()->makeConsistent(nullptr), 1);
+    EXPECT_NEAR(g->pin()->x(), pinX, kExact);
+    EXPECT_NEAR(g->pin()->y(), pinY, kExact);
+}
 
 }  // namespace
