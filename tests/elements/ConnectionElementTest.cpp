@@ -44,10 +44,7 @@ protected:
     void SetUp() override { doc.setDrawAssistant(&da); }
 
     std::string lineOf(PrincipleElement* e, bool* answer = nullptr) {
-        return writtenBy([&](FILE* f) {
-            const bool ok = e->writeCommand(f);
-            if (answer) *answer = ok;
-        });
+        return kelo::test::commandLineOf(e, answer);
     }
 
     // One step of a pointer drag of the point to (x, y).

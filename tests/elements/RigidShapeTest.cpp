@@ -37,10 +37,7 @@ protected:
     void SetUp() override { doc.setDrawAssistant(&da); }
 
     std::string lineOf(PrincipleElement* e, bool* answer = nullptr) {
-        return writtenBy([&](FILE* f) {
-            const bool ok = e->writeCommand(f);
-            if (answer) *answer = ok;
-        });
+        return kelo::test::commandLineOf(e, answer);
     }
 
     // Moves a free point through the solver's change protocol.
