@@ -41,10 +41,16 @@ bool strictlyBetween(double v, double a, double b) {
 // arccos of a cosine that round-off may have pushed a hair past +-1.
 double safeAcos(double c) { return std::acos(std::max(-1.0, std::min(1.0, c))); }
 
-// Four doubles then four ints, stored one by one as they are read.
-void readRecord(AttributeList& list, DA_attributeRecord& record) {
-    for (double& v : record.values) v = list.nextDouble();
-    for (int& n : record.ints) n = list.nextInt();
+// Four doubles then four ints, all or none: a record cut short by the end of the line leaves the
+// old one whole.
+bool readRecord(AttributeList& list, DA_attributeRecord& record) {
+    DA_attributeRecord read;
+    for (double& v : read.values) v = list.nextDouble();
+    for (int& n : read.ints) n = list.nextInt();
+    if (!list.isOk()) return false;
+    record.values = read.values;
+    record.ints = read.ints;
+    return true;
 }
 
 void writeRecord(FILE* file, const char* name, const DA_attributeRecord& r) {
@@ -585,23 +591,27 @@ double DrawAssistant::getBarLineWidth() const { return barLineWidth_; }
 // ---------------------------------------------------------------- attribute lines
 
 // Names are compared exactly; an unknown word is skipped alone, so its values are then taken
-// as names (and skipped too unless one happens to be a name).
+// as names (and skipped too unless one happens to be a name). An attribute is applied only
+// once all of its values were read: the line's end in the middle of one applies nothing of it.
 bool DrawAssistant::parseAttribute(AttributeList& list) {
     while (list.hasMore()) {
         const std::string name = list.nextString();
-        if (name == "BarLineWidth") {
-            setBarLineWidth(list.nextDouble());
-        } else if (name == "VisRadius") {
-            setVisRadius(list.nextDouble());
+        if (name == "BarLineWidth" || name == "VisRadius") {
+            const double value = list.nextDouble();
+            if (!list.isOk()) break;
+            if (name == "BarLineWidth")
+                setBarLineWidth(value);
+            else
+                setVisRadius(value);
         } else if (name == "BGLayerOriginalCut" || name == "BGLayerExtendedCut") {
             DA_attributeRecord& cut = (name == "BGLayerOriginalCut") ? originalCut_ : extendedCut_;
-            readRecord(list, cut);
+            if (!readRecord(list, cut)) break;
             cut.isSet = true;
             // Both cuts place the layer by the original cut.
             setBGLayerCenter(originalCut_.values[0], originalCut_.values[1]);
             setBGLayerSize(originalCut_.values[2], originalCut_.values[3]);
         } else if (name == "CaptureCanvas") {
-            readRecord(list, captureRect_);
+            if (!readRecord(list, captureRect_)) break;
         }
     }
     return list.isOk();

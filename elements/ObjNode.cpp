@@ -132,7 +132,10 @@ bool ObjNode::writeCommand(FILE* file) {
         if (other != nullptr && !isConstraintNode(other) && !other->isWritten()) return false;
     }
     std::fprintf(file, "CnsNode %s %s %s", name(), lf(x()).c_str(), lf(y()).c_str());
-    for (const LinkEntry& entry : links_) {
+    // Oldest link first: the reader links in word order and each new link goes to the front,
+    // so the reloaded node lists its links as this one does.
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it) {
+        const LinkEntry& entry = *it;
         SymbolPoint* other = entry.link->otherNode(this);
         if (other != nullptr && other != this && other->isWritten())
             std::fprintf(file, " %s", other->name());

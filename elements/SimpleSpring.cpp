@@ -99,12 +99,10 @@ void SimpleSpring::addForceOn(double& fx, double& fy, const SymbolPoint* point) 
 
 bool SimpleSpring::readAttributes(AttributeList& list) {
     return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
-        if (attribute == "RestLength")
-            restLength_ = values.nextDouble();
-        else if (attribute == "Stiffness")
-            stiffness_ = values.nextDouble();
-        else
-            return false;
+        if (attribute != "RestLength" && attribute != "Stiffness") return false;
+        // A value missing at the line's end is not read as 0: the attribute stays as it was.
+        const double value = values.nextDouble();
+        if (values.isOk()) (attribute == "RestLength" ? restLength_ : stiffness_) = value;
         return true;
     });
 }

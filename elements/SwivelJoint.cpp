@@ -104,12 +104,10 @@ bool SwivelJoint::writeAttributes(FILE* file) {
 
 bool SwivelJoint::readAttributes(AttributeList& list) {
     return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
-        if (attribute == "SymbolAngle")
-            SymbolAngle = values.nextDouble();
-        else if (attribute == "SymbolSize")
-            SymbolSize = values.nextDouble();
-        else
-            return false;
+        if (attribute != "SymbolAngle" && attribute != "SymbolSize") return false;
+        // A value missing at the line's end is not read as 0: the attribute stays as it was.
+        const double value = values.nextDouble();
+        if (values.isOk()) (attribute == "SymbolAngle" ? SymbolAngle : SymbolSize) = value;
         return true;
     });
 }

@@ -35,6 +35,16 @@ int SymbolArc::nextNumber = 1;
 SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, SymbolManager* owner,
                      PrincipleElement* parent)
     : PrincipleElement("arc", nextNumber++, owner, parent) {
+    build(cx, cy, r, a1, a2);
+}
+
+SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, const char* name,
+                     SymbolManager* owner, PrincipleElement* parent)
+    : PrincipleElement(name, owner, parent) {
+    build(cx, cy, r, a1, a2);
+}
+
+void SymbolArc::build(double cx, double cy, double r, double a1, double a2) {
     const std::string base = ownName();
     circle_ = new SymbolCircle(cx, cy, r, (base + ".circ").c_str(), owner_, this);
     centre_ = circle_->center();

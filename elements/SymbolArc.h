@@ -17,6 +17,8 @@ public:
     // Centre, radius, start and end angle (radians). "arc%d".
     SymbolArc(double cx, double cy, double r, double a1, double a2, SymbolManager* owner,
               PrincipleElement* parent);
+    SymbolArc(double cx, double cy, double r, double a1, double a2, const char* name,
+              SymbolManager* owner, PrincipleElement* parent);
     ~SymbolArc() override;   // the owner deletes the circle, both points and both lines
 
     // PrincipleElement
@@ -52,6 +54,8 @@ public:
     static int nextNumber;   // the "arc" counter, from 1
 
 private:
+    // The sub-elements and their constraints, named from the arc's own name.
+    void build(double cx, double cy, double r, double a1, double a2);
     SymbolCircle* circle_ = nullptr;
     SymbolPoint* start_ = nullptr;
     SymbolPoint* end_ = nullptr;

@@ -16,6 +16,7 @@
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,6 +29,34 @@ constexpr int kStyleSlope = 2;
 constexpr int kStyleLineDistance = 3;
 // A distance constraint named "a" is drawn five times as wide as the others.
 constexpr double kBoldFactor = 5.0;
+// An own parameter within this of the drawing (relative above 1) agrees with it: half the last
+// decimal the save writes, so a drawing read back from saved positions agrees again.
+constexpr double kSavedAgreement = 5e-7;
+constexpr double kFullTurnRad = 6.283185307179586;
+
+// The signed distance of l2's foot point from l1, the value an untied line distance holds.
+double signedLineDistance(const SymbolLine* l1, const SymbolLine* l2) {
+    double fx = 0.0, fy = 0.0;
+    l2->getFootPoint(fx, fy);
+    CSTO2_simplePoint foot(fx, fy);
+    return l1->signedDistanceOf(foot);
+}
+
+// The value word of an untied dimension. Its own parameter, fixed where the drawing stood when
+// it was made, is left out while the drawing still agrees with it: the reader makes it again
+// from the drawing, fixed, so the reload holds the same elements. A drawing that has moved away
+// (the constraint switched off, or an inequality) needs the number, which the reader turns into
+// a constant the dimension follows. Angles agree modulo a full turn; scale turns the stored
+// value into the line's unit.
+std::string untiedValueWord(const DimensionTie& dim, double drawn, bool angle, double scale) {
+    if (dim.own == nullptr) return std::string();
+    const double value = dim.own->getValue();
+    double difference = value - drawn;
+    if (angle) difference = std::remainder(difference, kFullTurnRad);
+    if (std::fabs(difference) <= kSavedAgreement * std::max(1.0, std::fabs(drawn)))
+        return std::string();
+    return lf(value * scale);
+}
 
 }  // namespace
 
@@ -103,8 +132,8 @@ bool SymbolCnsDimension<Operand>::writeDimension(FILE* file, const std::string& 
     if (this->hasParent()) return this->writeAsSubElement();
     if (!this->hasOperands() || !dim_.own) return true;   // invalid: about to be deleted
     if (!this->operandsWritten() || !dim_.givenWritten()) return false;
-    std::fprintf(file, "%s %s %s %s %s\n", head.c_str(), this->name(), this->first_->name(),
-                 this->second_->name(), value.c_str());
+    std::fprintf(file, "%s %s %s %s%s%s\n", head.c_str(), this->name(), this->first_->name(),
+                 this->second_->name(), value.empty() ? "" : " ", value.c_str());
     return true;
 }
 
@@ -159,7 +188,8 @@ void SymbolCnsVtoV::init(SymbolParam* given, const char* relation) {
 
 bool SymbolCnsVtoV::writeCommand(FILE* file) {
     const std::string head = relation_.empty() ? "VtoV" : "Modifier " + relation_ + " VtoV";
-    return writeDimension(file, head, dim_.valueWord());
+    if (dim_.given || !hasOperands()) return writeDimension(file, head, dim_.valueWord());
+    return writeDimension(file, head, untiedValueWord(dim_, first_->distanceTo(second_), false, 1.0));
 }
 
 void SymbolCnsVtoV::draw() {
@@ -198,7 +228,8 @@ void SymbolCnsVslV::init(SymbolParam* given) {
 
 // The slope is written in radians: the command passes its number to the parameter unchanged.
 bool SymbolCnsVslV::writeCommand(FILE* file) {
-    return writeDimension(file, "VslV", dim_.valueWord());
+    if (dim_.given || !hasOperands()) return writeDimension(file, "VslV", dim_.valueWord());
+    return writeDimension(file, "VslV", untiedValueWord(dim_, first_->angleTo(second_), true, 1.0));
 }
 
 void SymbolCnsVslV::draw() { drawLink(kStyleSlope); }
@@ -225,20 +256,15 @@ SymbolCnsLtoL::SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given,
 void SymbolCnsLtoL::init(SymbolParam* given) {
     // The solver holds the signed distance of l2's foot point from l1; the unsigned distance of
     // the feet would put a line lying on the right of l1 over to its left.
-    double distance = 0.0;
-    if (hasOperands()) {
-        double fx = 0.0, fy = 0.0;
-        second_->getFootPoint(fx, fy);
-        CSTO2_simplePoint foot(fx, fy);
-        distance = first_->signedDistanceOf(foot);
-    }
-    makeDimension(distance, ".dist", given);
+    makeDimension(hasOperands() ? signedLineDistance(first_, second_) : 0.0, ".dist", given);
     if (cs_virtInterface2d* s = solver())
         describe(s, s->ltol(first_, second_, dim_.own, orientation_));
 }
 
 bool SymbolCnsLtoL::writeCommand(FILE* file) {
-    return writeDimension(file, "LtoL", dim_.valueWord());
+    if (dim_.given || !hasOperands()) return writeDimension(file, "LtoL", dim_.valueWord());
+    return writeDimension(file, "LtoL",
+                          untiedValueWord(dim_, signedLineDistance(first_, second_), false, 1.0));
 }
 
 void SymbolCnsLtoL::draw() { drawLink(kStyleLineDistance); }
@@ -266,9 +292,12 @@ void SymbolCnsLagL::init(SymbolParam* given) {
     if (cs_virtInterface2d* s = solver()) describe(s, s->lagl(first_, second_, dim_.own));
 }
 
-// Untied, the fourth word stays empty and the reader makes a new angle parameter of its own.
+// The command reads its number in degrees.
 bool SymbolCnsLagL::writeCommand(FILE* file) {
-    return writeDimension(file, "LagL", dim_.given ? dim_.given->name() : "");
+    if (dim_.given) return writeDimension(file, "LagL", dim_.given->name());
+    if (!hasOperands()) return writeDimension(file, "LagL", "");
+    return writeDimension(file, "LagL",
+                          untiedValueWord(dim_, first_->angleToLine(second_), true, kDegPerRad));
 }
 
 void SymbolCnsLagL::draw() {

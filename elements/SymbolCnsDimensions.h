@@ -86,8 +86,9 @@ public:
                   SymbolManager* owner, PrincipleElement* parent, const char* relation);
 
     // PrincipleElement
-    // "VtoV %s %s %s %s\n" (name, points, given name or distance), behind "Modifier <rel> " when
-    // a relation is kept; after both points and the given parameter.
+    // "VtoV name p1 p2 [value]\n", behind "Modifier <rel> " when a relation is kept; the value
+    // word is the given parameter's name, or the distance when the drawing has moved away from
+    // it (none while they agree). After both points and the given parameter.
     bool writeCommand(FILE* file) override;
     void draw() override;
     bool hitTest(double x, double y) override;            // near the segment between the points
@@ -113,7 +114,7 @@ public:
                   SymbolManager* owner, PrincipleElement* parent);
 
     // PrincipleElement
-    // "VslV %s %s %s %s\n": name, points, given name or the slope in radians.
+    // "VslV name p1 p2 [value]\n": the value word as for VtoV, a slope in radians.
     bool writeCommand(FILE* file) override;
     void draw() override;
     bool hitTest(double x, double y) override;
@@ -137,7 +138,7 @@ public:
                   SymbolManager* owner, PrincipleElement* parent, int orientation);
 
     // PrincipleElement
-    // "LtoL %s %s %s %s\n": name, lines, given name or the distance.
+    // "LtoL name l1 l2 [value]\n": the value word as for VtoV, a signed distance.
     bool writeCommand(FILE* file) override;
     void draw() override;
     bool hitTest(double x, double y) override;   // near the segment between the reference points
@@ -163,7 +164,7 @@ public:
                   SymbolManager* owner, PrincipleElement* parent);
 
     // PrincipleElement
-    // "LagL %s %s %s %s\n": name, lines, the given name; untied an empty fourth word. Written
+    // "LagL name l1 l2 [value]\n": the value word as for VtoV, an angle in degrees. Written
     // after both lines and the given parameter.
     bool writeCommand(FILE* file) override;
     void draw() override;

@@ -75,7 +75,6 @@ SymbolPoint::SymbolPoint(double x, double y, const char* prefix, int number, CST
 
 void SymbolPoint::init(double x, double y, CSTO2_line* line) {
     path_.setResolution(3);
-    kinematics_.setPoint(this);
     x_ = x;
     y_ = y;
     setLine(line);
@@ -160,7 +159,7 @@ void SymbolPoint::drawKinematics(int mode) {
         back->drawCircle(x_, y_, da->getVisRadius(), DA_color(mode), DA_anyColor);
         return;
     }
-    kinematics_.draw(contextSwitch(solver(), &cnContext::DBG_B_2D_CALC_3_FOR_1));
+    if (kinematics_) kinematics_->draw(contextSwitch(solver(), &cnContext::DBG_B_2D_CALC_3_FOR_1));
 }
 
 bool SymbolPoint::hitTest(double x, double y) {
@@ -423,10 +422,12 @@ void SymbolPoint::pointAtParameter(double& px, double& py, double t, const Symbo
 // ---- path, kinematics and springs ----
 
 void SymbolPoint::showPath(int mode) {
-    kinematics_.setShown(Kinematics::KL_canvas, 0, Kinematics::KI_positionTrail, mode == 0 || mode == 1 ? mode : 2);
+    kinematics()->setShown(Kinematics::KL_canvas, 0, Kinematics::KI_positionTrail, mode == 0 || mode == 1 ? mode : 2);
 }
 
-bool SymbolPoint::isPathShown() const { return kinematics_.isShownOnCanvas(Kinematics::KI_positionTrail); }
+bool SymbolPoint::isPathShown() const {
+    return kinematicsOrFresh().isShownOnCanvas(Kinematics::KI_positionTrail);
+}
 
 void SymbolPoint::setPathColor(int colour) { Kinematics::setItemColour(Kinematics::KI_positionTrail, colour); }
 
@@ -434,7 +435,7 @@ void SymbolPoint::recordKinematicsSample(double time) {
     cs_virtInterface2d* s = solver();
     if (contextSwitch(s, &cnContext::DBG_B_2D_STORE_KIN_PTS) == 0) return;
     const bool withTime = contextSwitch(s, &cnContext::DBG_B_2D_SHOW4_WHEN_DRV2) != 0;
-    kinematics_.addSample(x_, y_, 0.0, withTime ? time : 0.0);
+    kinematics()->addSample(x_, y_, 0.0, withTime ? time : 0.0);
 }
 
 // An end point of a spring is moved by the spring's force unless it is held.
@@ -463,9 +464,23 @@ int SymbolPoint::getStatus() const { return isTemporarilyFree() ? 0 : fixed_; }
 
 // ---- what the motion recorder asks ----
 
-bool SymbolPoint::isReferencePoint() const { return kinematics_.isTimeBase(); }
+bool SymbolPoint::isReferencePoint() const { return kinematicsOrFresh().isTimeBase(); }
 
-double SymbolPoint::kinematicsSetting() const { return kinematics_.speedValue(); }
+double SymbolPoint::kinematicsSetting() const { return kinematicsOrFresh().speedValue(); }
+
+Kinematics* SymbolPoint::kinematics() {
+    if (!kinematics_) {
+        kinematics_ = std::make_unique<Kinematics>();
+        kinematics_->setPoint(this);
+    }
+    return kinematics_.get();
+}
+
+const Kinematics& SymbolPoint::kinematicsOrFresh() const {
+    if (kinematics_) return *kinematics_;
+    static const Kinematics fresh;
+    return fresh;
+}
 
 KinematicsObserver* SymbolPoint::kinematicsObserver() const {
     return owner() != nullptr ? owner()->kinematicsObserver() : nullptr;

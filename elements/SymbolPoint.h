@@ -14,6 +14,8 @@
 #include "symbols/Kinematics.h"
 #include "symbols/pathInfo.h"
 
+#include <memory>
+
 class CSTO2_line;
 class CSConfigInfo2;
 class SymbolLine;
@@ -112,7 +114,10 @@ public:
     double kinematicsSetting() const override;
     const char* pointName() const override { return name(); }
     void position(double& x, double& y) const override { x = x_; y = y_; }
-    Kinematics* kinematics() override { return &kinematics_; }
+    // Made on first use: a recorder holds a chunk of records (tens of kilobytes), and most points
+    // of a large drawing never record a motion.
+    Kinematics* kinematics() override;
+    bool hasKinematics() const { return kinematics_ != nullptr; }
     DrawAssistant* drawAssistant() const override { return PrincipleElement::drawAssistant(); }
     KinematicsObserver* kinematicsObserver() const override;
     bool showPathCircles() const override;
@@ -151,7 +156,7 @@ private:
     int connectionCount_ = 0;
     SymbolLine* fixedDirection_ = nullptr;
     Connection* connections_ = nullptr;
-    // Last: the recorder holds its first chunk of records inside itself (tens of kilobytes), so
-    // the point's other fields stay together at the front, where saves and solves read them.
-    Kinematics kinematics_;
+    // A recorder that was never asked for answers as a fresh one would.
+    const Kinematics& kinematicsOrFresh() const;
+    std::unique_ptr<Kinematics> kinematics_;
 };

@@ -171,6 +171,18 @@ int SymbolManager::makeConsistent(PrincipleElement* element) {
     return solver_->makeConsistent(element ? element->transferObject() : nullptr);
 }
 
+// The mode and type are taken as given; the pointer handling that reads them decides what a
+// press does in each.
+void SymbolManager::setMode(int mode) {
+    interactionMode_ = mode;
+    for (SymbolManagerListener* l : listeners_) l->modeChanged(interactionMode_);
+}
+
+void SymbolManager::setCreationType(int type) {
+    creationType_ = type;
+    for (SymbolManagerListener* l : listeners_) l->creationTypeChanged(creationType_);
+}
+
 void SymbolManager::doAction(int code) {
     switch (code) {
     case AC_stopAnimation:

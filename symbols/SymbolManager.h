@@ -35,6 +35,39 @@ class SymbolLine;
 class SymbolLineSeg;
 class SymbolArc;
 class SymbolParam;
+class SwivelJoint;
+class SlidingJoint;
+class RigidJoint;
+class ObjNode;
+class ObjLink;
+class Wheel;
+class WheelCnct;
+class SimpleBar;
+class SimpleSpring;
+class PiezoStick;
+class LinearDriver;
+class GenevaMec;
+class ForceArrow;
+class PureFeature;
+class RigidShape;
+class PtInLocPolar;
+class SymbolCnsLnEq;
+class SymbolCnsSin;
+class SymbolCnsCos;
+class SymbolCnsAbs;
+class SymbolCnsVtoV;
+class SymbolCnsVslV;
+class SymbolCnsLtoL;
+class SymbolCnsLagL;
+class SymbolCnsVonL;
+class SymbolCnsVonC;
+class SymbolCnsLtgC;
+class SymbolCnsCtgC;
+class SymbolCnsVeqV;
+class SymbolCnsLeqL;
+class SymbolHintXHS;
+class DirectionConnection;
+class PointStopperConnection;
 class SymbolPoint;
 class SymbolManagerListener;
 class cnContext;
@@ -121,6 +154,8 @@ public:
     SymbolPoint* findPoint(const char* name) const;
     SymbolLine* findLine(const char* name) const;
     SymbolCircle* findCircle(const char* name) const;
+    SimpleBar* findBar(const char* name) const;
+    Wheel* findWheel(const char* name) const;
     // The first point whose connection records hold the point (markConnectionWritten(point, mark)).
     SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const;
     // The line that drives the element: a SymbolLine itself, the axis of a bar, a Geneva drive
@@ -158,6 +193,139 @@ public:
     SymbolArc* firstSelectedArc(int n) const;
     PrincipleElement* firstSelectedOfType(int elementTypeCode, int n) const;
     int countSelectedPoints() const;
+
+    // Element factories. Each makes one element and returns it (null when it could not be
+    // made). A null or empty name picks the class's automatic name; a taken name gets "_new"
+    // appended until unique. fixed != 0 fixes the element once, right after construction.
+    // Angles are radians.
+    SymbolPoint* createPoint(double x, double y, int fixed, const char* name, PrincipleElement* parent);
+    SwivelJoint* createSwivelJoint(double x, double y, int fixed, const char* name,
+                                   PrincipleElement* parent);
+    // Not in the factory list of the command set's first version; the text save writes
+    // "Rgj" lines for rigid joints, so the command that reads them needs one.
+    RigidJoint* createRigidJoint(double x, double y, int fixed, const char* name,
+                                 PrincipleElement* parent);
+    ObjNode* createObjNode(double x, double y, int constraintNode, int fixed, const char* name,
+                           PrincipleElement* parent);
+    ObjLink* createObjLink(SymbolPoint* node1, SymbolPoint* node2, int fixed, const char* name,
+                           PrincipleElement* parent);
+    // The line through (x, y) at the angle: distance x·sin(angle) - y·cos(angle).
+    SymbolLine* createLine(double x, double y, double angle, int fixed, const char* name,
+                           PrincipleElement* parent);
+    SymbolCircle* createCircle(double x, double y, double r, int fixed, const char* name,
+                               PrincipleElement* parent);
+    // A free segment and a free arc (angles from the centre, counterclockwise a1 to a2).
+    SymbolLineSeg* createLineSeg(double x1, double y1, double x2, double y2, int fixed,
+                                 const char* name, PrincipleElement* parent);
+    SymbolArc* createArc(double cx, double cy, double r, double a1, double a2, int fixed,
+                         const char* name, PrincipleElement* parent);
+    Wheel* createWheel(double x, double y, double radius, double angle, int fixed, const char* name,
+                       PrincipleElement* parent);
+    // kind 2 without a name: the standard constant of exactly that value when there is one,
+    // else a frozen parameter named "const_<value>". kind != 0 becomes the transfer status.
+    SymbolParam* createParam(double value, int kind, const char* name, PrincipleElement* parent);
+    PureFeature* createPureFeature(int fixed, const char* name, PrincipleElement* parent);
+    // A new RigidShape under the element named parentName; it becomes the open rigid shape.
+    // Null, open shape unchanged, when no element has that name.
+    RigidShape* createRigidShape(const char* name, const char* parentName);
+    RigidShape* openRigidShape() const;
+    bool addRigidShapeVertex(double x, double y);   // false: no rigid shape open
+    bool closeRigidShape();                         // forgets the open one; true
+    // Relations; relation is the relation word or null (an equation).
+    SymbolCnsLnEq* createLnEq(SymbolParam* y, SymbolParam* m, SymbolParam* x, SymbolParam* n,
+                              const char* name, PrincipleElement* parent, const char* relation);
+    SymbolCnsSin* createSin(SymbolParam* s, SymbolParam* a, const char* name, PrincipleElement* parent,
+                            const char* relation);
+    SymbolCnsCos* createCos(SymbolParam* c, SymbolParam* a, const char* name, PrincipleElement* parent,
+                            const char* relation);
+    SymbolCnsAbs* createAbs(SymbolParam* u, SymbolParam* s, const char* name, PrincipleElement* parent,
+                            const char* relation);
+    // Dimensions; a null parameter makes the element its own.
+    SymbolCnsVtoV* createVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* distance, const char* name,
+                              PrincipleElement* parent, const char* relation);
+    SymbolCnsVslV* createVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* slope, const char* name,
+                              PrincipleElement* parent);
+    SymbolCnsLtoL* createLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* distance, const char* name,
+                              PrincipleElement* parent, const char* relation);
+    SymbolCnsLagL* createLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* angle, const char* name,
+                              PrincipleElement* parent);
+    SymbolCnsVonL* createVonL(SymbolPoint* p, SymbolLine* l, const char* name, PrincipleElement* parent);
+    SymbolCnsVonC* createVonC(SymbolPoint* p, SymbolCircle* c, const char* name, PrincipleElement* parent);
+    SymbolCnsLtgC* createLtgC(SymbolLine* l, SymbolCircle* c, const char* name, PrincipleElement* parent);
+    SymbolCnsCtgC* createCtgC(SymbolCircle* c1, SymbolCircle* c2, const char* name,
+                              PrincipleElement* parent);
+    SymbolCnsVeqV* createVeqV(SymbolPoint* p1, SymbolPoint* p2, const char* name, PrincipleElement* parent);
+    SymbolCnsLeqL* createLeqL(SymbolLine* l1, SymbolLine* l2, const char* name, PrincipleElement* parent);
+    // side != 0: the left half-plane, 0 the right.
+    SymbolHintXHS* createHintXHS(SymbolPoint* p1, SymbolPoint* p2, SymbolPoint* p3, int side,
+                                 const char* name, PrincipleElement* parent);
+    // phi in radians, counted from the value of the direction parameter.
+    PtInLocPolar* createPtInLocPolar(SymbolPoint* reference, SymbolParam* direction, double r,
+                                     double phi, const char* name, PrincipleElement* parent);
+    // On a bar: (x, y) becomes its foot on the bar (clamped to the ends), the angle the bar's.
+    SlidingJoint* createSlidingJoint(double x, double y, double angle, SimpleBar* bar, int axisFixed,
+                                     int fixed, const char* name, PrincipleElement* parent);
+    DirectionConnection* createDirectionConnection(PrincipleElement* first, SimpleBar* second);
+    PointStopperConnection* createPointStopper(SymbolPoint* point, SimpleBar* bar);
+    // One coupling chosen by the classes of a and b; false when none applies or it declined.
+    bool connectBars(PrincipleElement* a, PrincipleElement* b);
+    // The segment components, each in three forms: between coordinates, from a point to
+    // coordinates (the point takes the first end when it accepts), between two points.
+    SimpleBar* createBar(double x1, double y1, double x2, double y2, int fixed, const char* name,
+                         PrincipleElement* parent);
+    SimpleBar* createBar(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                         PrincipleElement* parent);
+    SimpleBar* createBar(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                         PrincipleElement* parent);
+    SimpleSpring* createSpring(double x1, double y1, double x2, double y2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    SimpleSpring* createSpring(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    SimpleSpring* createSpring(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    PiezoStick* createPiezoStick(double x1, double y1, double x2, double y2, int fixed,
+                                 const char* name, PrincipleElement* parent);
+    PiezoStick* createPiezoStick(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                                 PrincipleElement* parent);
+    PiezoStick* createPiezoStick(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                                 PrincipleElement* parent);
+    LinearDriver* createLinearDriver(double x1, double y1, double x2, double y2, int fixed,
+                                     const char* name, PrincipleElement* parent);
+    LinearDriver* createLinearDriver(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                                     PrincipleElement* parent);
+    LinearDriver* createLinearDriver(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                                     PrincipleElement* parent);
+    GenevaMec* createGenevaMec(double x1, double y1, double x2, double y2, int fixed,
+                               const char* name, PrincipleElement* parent);
+    GenevaMec* createGenevaMec(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    GenevaMec* createGenevaMec(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    // The arrow's forms add its colour and the relative flag; the fourth form runs from
+    // (x1, y1) to the point, which takes the arrow's second end.
+    ForceArrow* createForceArrow(double x1, double y1, double x2, double y2, int fixed,
+                                 const char* name, int color, bool relative, PrincipleElement* parent);
+    ForceArrow* createForceArrow(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                                 int color, bool relative, PrincipleElement* parent);
+    ForceArrow* createForceArrow(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
+                                 int color, bool relative, PrincipleElement* parent);
+    ForceArrow* createForceArrow(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
+                                 int color, bool relative, PrincipleElement* parent);
+    // Recolours the bar and everything rigidly coupled to it (direction connections, locked
+    // sliding joints), walking each element once.
+    void propagateBarColor(int color, SimpleBar* bar);
+
+    // Built-in test linkages, added to whatever the drawing holds.
+    void buildFourBar(SwivelJoint*& swj1, SwivelJoint*& swj2, SwivelJoint*& swj3, SwivelJoint*& swj4,
+                      SimpleBar*& bar1, SimpleBar*& bar2, SimpleBar*& bar3);
+    WheelCnct* wheelConnectionTest();
+    void gearRackConnectionTest();
+
+    // The interaction mode and creation type (0..13; an elementTypeCode); listeners are told.
+    void setMode(int mode);
+    int mode() const { return interactionMode_; }
+    void setCreationType(int type);
+    int creationType() const { return creationType_; }
 
     // Kinematics and traces.
     void clearKinematics();                            // stopAnim = 1; every point clears its samples

@@ -17,7 +17,7 @@ void SymbolManager::recordKinematics(double value) {
     for (const PrElList::Node* node = elements().head(); node; node = node->next) {
         auto* p = dynamic_cast<SymbolPoint*>(node->element);
         if (!p || p->isFixed() != 0) continue;
-        if (!timeBase && p->kinematics()->isTimeBase())
+        if (!timeBase && p->isReferencePoint())
             timeBase = p;
         else
             others.push_back(p);
@@ -37,5 +37,6 @@ void SymbolManager::recordKinematics(double value) {
 void SymbolManager::clearKinematics() {
     setStopAnim(1);
     for (const PrElList::Node* node = elements().head(); node; node = node->next)
-        if (auto* p = dynamic_cast<SymbolPoint*>(node->element)) p->kinematics()->clear();
+        if (auto* p = dynamic_cast<SymbolPoint*>(node->element); p && p->hasKinematics())
+            p->kinematics()->clear();
 }

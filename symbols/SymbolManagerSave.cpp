@@ -7,8 +7,14 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/PrincipleElement.h"
+#include "planar/CNCondCnssHandlerND.h"
+#include "planar/cs_2d.h"
 #include "planar/cs_virtInterface2d.h"
+#include "planar/netDescr.h"
 
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,6 +26,63 @@ const char* const kSeparator = "# ----------------------------------------\n\n";
 // its parent's line.
 void writeFixLine(FILE* file, PrincipleElement* e) {
     if (e->isFixed() && !e->hasParent()) std::fprintf(file, "Fix %s\n", e->name());
+}
+
+// The element's own lines. A constraint the solver holds switched off gets the prefix
+// "CNInactive " on its line, so it comes back switched off; its writer cannot know the state,
+// so the line is caught first and only a line actually written is prefixed.
+bool writeElementLines(FILE* file, PrincipleElement* e) {
+    const netDescr* handle = e->cnObject();
+    if (handle == nullptr || handle->isActive()) return e->writeCommand(file);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* caught = open_memstream(&buffer, &size);
+    if (caught == nullptr) return e->writeCommand(file);
+    const bool written = e->writeCommand(caught);
+    std::fclose(caught);
+    if (size > 0) {
+        std::fputs("CNInactive ", file);
+        std::fwrite(buffer, 1, size, file);
+    }
+    std::free(buffer);
+    return written;
+}
+
+// One "CNIfCond" line per conditional entry of the solver, naming the constraint symbols whose
+// descriptions the entry holds. An entry naming a description of no written symbol (one the
+// solver or an element made for itself) cannot be read back and is left out.
+void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElList& elements) {
+    auto* planar = dynamic_cast<cs_2d*>(solver);
+    if (planar == nullptr || planar->condHandler().count() == 0) return;
+    std::unordered_map<const netDescr*, PrincipleElement*> symbolOf;
+    for (PrElList::Node* n = elements.head(); n; n = n->next)
+        if (netDescr* handle = n->element->cnObject())
+            if (n->element->isWritten()) symbolOf.emplace(handle, n->element);
+
+    const CNCondCnssHandlerND& handler = planar->condHandler();
+    for (int i = 0; i < handler.count(); ++i) {
+        const cn_condCnssEntryND* entry = handler.entryAt(i);
+        if (entry->ifConditions().empty() || entry->thenDescriptions().empty()) continue;
+        std::string line = "CNIfCond";
+        bool complete = true;
+        for (std::size_t c = 0; c < entry->ifConditions().size() && complete; ++c) {
+            auto found = symbolOf.find(entry->ifConditions()[c]);
+            complete = found != symbolOf.end();
+            if (complete)
+                line += std::string(entry->isNegated(static_cast<int>(c)) ? " !" : " ") +
+                        found->second->name();
+        }
+        line += " CNThenCnss";
+        for (const netDescr* then : entry->thenDescriptions()) {
+            auto found = symbolOf.find(then);
+            if (found == symbolOf.end()) {
+                complete = false;
+                break;
+            }
+            line += std::string(" ") + found->second->name();
+        }
+        if (complete) std::fprintf(file, "%s\n", line.c_str());
+    }
 }
 
 }  // namespace
@@ -45,7 +108,7 @@ void SymbolManager::writeModelText(FILE* file) {
     while (!pending.empty()) {
         std::vector<PrincipleElement*> waiting;
         for (PrincipleElement* e : pending) {
-            if (e->writeCommand(file)) {
+            if (writeElementLines(file, e)) {
                 e->setWritten(1);
                 writeFixLine(file, e);
             } else {
@@ -59,7 +122,7 @@ void SymbolManager::writeModelText(FILE* file) {
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
         for (PrincipleElement* e : pending) {
-            if (e->writeCommand(file))
+            if (writeElementLines(file, e))
                 writeFixLine(file, e);
             else if (!e->hasParent())
                 std::fprintf(stderr,
@@ -70,6 +133,7 @@ void SymbolManager::writeModelText(FILE* file) {
     }
 
     for (PrElList::Node* n = elements_.head(); n; n = n->next) n->element->writeConnections(file);
+    writeConditionalLines(file, solver_, elements_);
 
     // The save level stays open over the attribute block, so attribute lines address the same
     // unique names (x, x._2) as the element lines above them.

@@ -1,8 +1,13 @@
 // symbols/symParamDB.cpp
 //
-// The capacity is managed by hand (reserve) so that a store grows in steps of 20 spare slots,
-// not by the vector's doubling: SymbolParams keep indices, never pointers, into the array.
+// The capacity is managed by hand (reserve): a store grows by 20 spare slots, or by half its
+// capacity once that is more, so a drawing of n parameters copies its values O(n) times in all,
+// not n²/20. SymbolParams keep indices, never pointers, into the array.
 #include "symbols/symParamDB.h"
+
+#include "network/ArrayGrowth.h"
+
+#include <limits>
 
 namespace {
 // Spare slots added whenever the store grows.
@@ -16,7 +21,10 @@ symParamDB::symParamDB(int initialCapacity) {
 int symParamDB::append(int n) {
     const int first = count();
     if (n <= 0) return first;
-    if (first + n > capacity()) values_.reserve(static_cast<std::size_t>(first + n + kSpareSlots));
+    if (first + n > capacity())
+        values_.reserve(static_cast<std::size_t>(
+            grownCapacity(static_cast<std::uint64_t>(capacity()), static_cast<std::uint64_t>(first + n),
+                          kSpareSlots, std::numeric_limits<int>::max())));
     values_.resize(static_cast<std::size_t>(first + n), 0.0);
     return first;
 }

@@ -122,8 +122,8 @@ const ParseCase kParseCases[] = {
     {"nothing", {}, true, 0.01, 0.01, 0},
     {"bar_width", {"BarLineWidth", "0.02"}, true, 0.02, 0.01, 1},
     {"both_sizes", {"BarLineWidth", "0.02", "VisRadius", "0.04"}, true, 0.02, 0.04, 2},
-    // The value of VisRadius is missing: it is still set, to 0, and the answer is false.
-    {"missing_value_reads_zero", {"BarLineWidth", "0.02", "VisRadius"}, false, 0.02, 0, 2},
+    // The value of VisRadius is missing: VisRadius stays as it was and the answer is false.
+    {"missing_value_applies_nothing", {"BarLineWidth", "0.02", "VisRadius"}, false, 0.02, 0.01, 1},
     {"unknown_name_is_skipped", {"Foo", "BarLineWidth", "0.02"}, true, 0.02, 0.01, 1},
     // An unknown name is skipped alone; its value is then taken as a name and skipped too.
     {"unknown_name_and_value", {"Color", "3", "VisRadius", "0.05"}, true, 0.01, 0.05, 1},
@@ -146,22 +146,23 @@ TEST_P(DrawAssistantParseTest, SetsWhatItReadsAndAnswersTheListsOk) {
 INSTANTIATE_TEST_SUITE_P(Table, DrawAssistantParseTest, ::testing::ValuesIn(kParseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DrawAssistantAttributes, ShortRecordKeepsWhatWasReadAndZeroesTheRest) {
+// A record cut short by the line's end used to be stored half read, the rest as zeros.
+TEST(DrawAssistantAttributes, ShortRecordLeavesTheOldRecordWhole) {
     RecordingDrawAssistant da;
+    ASSERT_TRUE(parse(da, {"CaptureCanvas", "9", "9", "9", "9", "9", "9", "9", "9"}));
     EXPECT_FALSE(parse(da, {"CaptureCanvas", "1", "2", "3", "4", "5", "6", "7"}));
     const DA_attributeRecord& capture = da.getCaptureRect();
-    EXPECT_DOUBLE_EQ(capture.values[3], 4);
-    EXPECT_EQ(capture.ints[2], 7);
-    EXPECT_EQ(capture.ints[3], 0);
+    EXPECT_DOUBLE_EQ(capture.values[3], 9);
+    EXPECT_EQ(capture.ints[2], 9);
+    EXPECT_EQ(capture.ints[3], 9);
 }
 
-TEST(DrawAssistantAttributes, ShortOriginalCutIsStillMarkedRead) {
+TEST(DrawAssistantAttributes, ShortOriginalCutIsNotRead) {
     RecordingDrawAssistant da;
     EXPECT_FALSE(parse(da, {"BGLayerOriginalCut", "1", "2"}));
-    EXPECT_TRUE(da.getOriginalCut().isSet);
-    EXPECT_DOUBLE_EQ(da.getBGLayerCenterY(), 2);
-    EXPECT_DOUBLE_EQ(da.getBGLayerWidth(), 0);
-    EXPECT_EQ(writtenLines(da).size(), 3u);
+    EXPECT_FALSE(da.getOriginalCut().isSet);
+    EXPECT_DOUBLE_EQ(da.getBGLayerCenterY(), 0);
+    EXPECT_EQ(writtenLines(da).size(), 2u);
 }
 
 TEST(DrawAssistantAttributes, WritingToNoFileAnswersFalse) {

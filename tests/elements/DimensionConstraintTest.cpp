@@ -69,7 +69,7 @@ const KindCase kKinds[] = {
      [](Scene& s, SymbolParam* g, const char* n, SymbolManager& d) -> PrincipleElement* {
          return new SymbolCnsVtoV(s.p, s.q, g, n, &d, nullptr, nullptr);
      },
-     [](const Scene& s) { return s.p->distanceTo(s.q); }, 5.0, 2.0, "VtoV k P Q 5.000000\n",
+     [](const Scene& s) { return s.p->distanceTo(s.q); }, 5.0, 2.0, "VtoV k P Q\n",
      "VtoV t P Q g\n", [](Scene& s) -> PrincipleElement* { return s.q; },
      "drawLine(0, 0, 3, 4, 8)", 0},
     {"slope", ".slope",
@@ -77,20 +77,20 @@ const KindCase kKinds[] = {
          return new SymbolCnsVslV(s.p, s.q, g, n, &d, nullptr);
      },
      [](const Scene& s) { return s.p->angleTo(s.q); }, std::atan2(4.0, 3.0), 0.25,
-     "VslV k P Q 0.927295\n", "VslV t P Q g\n",
+     "VslV k P Q\n", "VslV t P Q g\n",
      [](Scene& s) -> PrincipleElement* { return s.q; }, "drawLine(0, 0, 3, 4, 8)", 1},
     {"line_distance", ".dist",
      [](Scene& s, SymbolParam* g, const char* n, SymbolManager& d) -> PrincipleElement* {
          return new SymbolCnsLtoL(s.l1, s.l2, g, n, &d, nullptr, 0);
      },
      [](const Scene& s) { return s.l1->distanceToLine(s.l2); }, 2.0, 4.0,
-     "LtoL k l1 l2 2.000000\n", "LtoL t l1 l2 g\n",
+     "LtoL k l1 l2\n", "LtoL t l1 l2 g\n",
      [](Scene& s) -> PrincipleElement* { return s.l2; }, "drawLine(0, 1, 0, 3, 8)", 2},
     {"angle", ".agl",
      [](Scene& s, SymbolParam* g, const char* n, SymbolManager& d) -> PrincipleElement* {
          return new SymbolCnsLagL(s.l1, s.l3, g, n, &d, nullptr);
      },
-     [](const Scene& s) { return s.l1->angleToLine(s.l3); }, kPi / 3, kPi / 4, "LagL k l1 l3 \n",
+     [](const Scene& s) { return s.l1->angleToLine(s.l3); }, kPi / 3, kPi / 4, "LagL k l1 l3\n",
      "LagL t l1 l3 g\n", [](Scene& s) -> PrincipleElement* { return s.l3; },
      "drawCircle(0.57735, 1, 0.01, 8, 0)", 0},
 };
@@ -242,9 +242,9 @@ TEST_F(DimensionConstraintTest, DistanceLineCarriesItsRelation) {
     scene.markWritten();
     g->setWritten(1);
     bool answer = false;
-    EXPECT_EQ(written(atMost, &answer), "Modifier <= VtoV k P Q 5.000000\n");
+    EXPECT_EQ(written(atMost, &answer), "Modifier <= VtoV k P Q\n");
     EXPECT_EQ(written(tied, &answer), "Modifier >= VtoV t P Q g\n");
-    EXPECT_EQ(written(unknown, &answer), "VtoV u P Q 5.000000\n");
+    EXPECT_EQ(written(unknown, &answer), "VtoV u P Q\n");
     EXPECT_EQ(unknown->relation(), "");
 }
 

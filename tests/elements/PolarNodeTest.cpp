@@ -214,10 +214,10 @@ struct NodeSaveCase {
 const NodeSaveCase kNodeSaveCases[] = {
     {"two_constraint_nodes", {{"a", 1}, {"b", 1}}, {{1, 0}},
      {"CnsNode a 0.000000 0.000000", "CnsNode b 1.000000 0.000000 a"}},
-    // c's links: the newer (to b) first.
+    // c's links in the order they were made, so a reload makes them in the same order.
     {"triangle", {{"a", 1}, {"b", 1}, {"c", 1}}, {{1, 0}, {2, 0}, {2, 1}},
      {"CnsNode a 0.000000 0.000000", "CnsNode b 1.000000 0.000000 a",
-      "CnsNode c 2.000000 0.000000 b a"}},
+      "CnsNode c 2.000000 0.000000 a b"}},
     // A link made from the earlier node: still written once, by the later one.
     {"link_from_earlier", {{"a", 1}, {"b", 1}}, {{0, 1}},
      {"CnsNode a 0.000000 0.000000", "CnsNode b 1.000000 0.000000 a"}},

@@ -32,6 +32,19 @@ TEST(symParamDB, AppendGrowsOnlyWhenShortAndKeepsValues) {
     EXPECT_EQ(db.value(23), 0.0);
 }
 
+// A drawing registers its parameters one at a time: growing by a fixed step alone would copy the
+// whole store every 20 parameters.
+TEST(symParamDB, OneAtATimeGrowsGeometrically) {
+    symParamDB db;
+    int reallocations = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const int before = db.capacity();
+        db.append(1);
+        if (db.capacity() != before) ++reallocations;
+    }
+    EXPECT_LT(reallocations, 30);   // 10000 / 20 = 500 with the step alone
+}
+
 TEST(symParamDB, SetValueAnswersWhetherItChanged) {
     symParamDB db;
     db.append(2);

@@ -1,0 +1,143 @@
+// bench/command_script_bench.cpp
+//
+// A command script of n elements run by "LoadFile" into an empty drawing, and, separately, the
+// first solve ("Calc") of the drawing it built. The script is made of independent four-bars,
+// each with a fixed ground: four swivel joints (A and D fixed), the bars AB and BC, the rocker as
+// a distance constraint CD and the crank's slope, 8 elements and 10 lines, so n = 1,000 and
+// 10,000 are 125 and 1,250 four-bars. Ten times the script should cost about ten times the time;
+// the counters give lines per second of the load and the seconds of the first solve.
+#include "commands/InternalSymbolCommander.h"
+#include "network/cnContext.h"
+#include "symbols/SymbolManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kElementsPerFourBar = 8;
+constexpr int kLinesPerFourBar = 10;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Ground 3, crank 1 at 30 degrees, coupler 3, rocker 2 (a Grashof crank-rocker), each four-bar
+// 10 units right of the one before. C is placed in closed form, so the script is consistent
+// and the first solve checks it rather than assembles it.
+std::string fourBarLines(int i) {
+    const double x0 = 10.0 * i, t = M_PI / 6;
+    const double bx = std::cos(t), by = std::sin(t);
+    const double dx = 3 - bx, dy = -by, e = std::hypot(dx, dy);
+    const double a = (9 - 4 + e * e) / (2 * e), h = std::sqrt(9 - a * a);
+    const double cx = bx + (a * dx - h * dy) / e, cy = by + (a * dy + h * dx) / e;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Swj A%d %.17g 0\nSwj B%d %.17g %.17g\nSwj C%d %.17g %.17g\nSwj D%d %.17g 0\n"
+                  "Fix A%d\nFix D%d\nBar crank%d A%d B%d\nBar coupler%d B%d C%d\n"
+                  "VtoV rocker%d C%d D%d 2\nVslV drive%d A%d B%d %.17g\n",
+                  i, x0, i, x0 + bx, by, i, x0 + cx, cy, i, x0 + 3, i, i, i, i, i, i, i, i, i, i, i,
+                  i, i, i, t);
+    return text;
+}
+
+// The script of n elements, written once per size into a directory of its own.
+const std::string& scriptFile(int elements) {
+    static std::map<int, std::string> files;
+    auto found = files.find(elements);
+    if (found != files.end()) return found->second;
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/kelo-script-bench-XXXXXX";
+        if (!mkdtemp(pattern)) std::abort();
+        return std::string(pattern);
+    }();
+    const std::string path = dir + "/fourbars" + std::to_string(elements) + ".txt";
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) std::abort();
+    for (int i = 0; i < elements / kElementsPerFourBar; ++i)
+        std::fputs(fourBarLines(i).c_str(), out);
+    std::fclose(out);
+    return files[elements] = path;
+}
+
+struct Drawing {
+    SymbolManager* doc = new SymbolManager;
+    InternalSymbolCommander* commander = new InternalSymbolCommander(doc);
+    Drawing() {
+        // The solver's debug dumps would print the whole network on every solve.
+        doc->solverContext()->DBG_B_DUMP_TRF = 0;
+        doc->solverContext()->DBG_B_DUMP_NET = 0;
+    }
+    ~Drawing() {
+        delete commander;
+        delete doc;
+    }
+    bool load(const std::string& file) {
+        int code = 0;
+        return commander->loadFile(code, file.c_str());
+    }
+};
+
+void BM_LoadScript(benchmark::State& state) {
+    const int elements = int(state.range(0));
+    const std::string& file = scriptFile(elements);
+    double load = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* drawing = new Drawing;
+        state.ResumeTiming();
+        const Clock::time_point t = Clock::now();
+        const bool ok = drawing->load(file);
+        load += secondsSince(t);
+        state.PauseTiming();
+        delete drawing;
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the script did not load");
+            return;
+        }
+    }
+    const double lines = double(elements / kElementsPerFourBar) * kLinesPerFourBar;
+    state.counters["lines_per_s"] = benchmark::Counter(lines * double(state.iterations()) / load);
+    state.counters["load_s"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
+}
+
+void BM_FirstSolve(benchmark::State& state) {
+    const int elements = int(state.range(0));
+    const std::string& file = scriptFile(elements);
+    double solve = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* drawing = new Drawing;
+        const bool ok = drawing->load(file);
+        state.ResumeTiming();
+        const Clock::time_point t = Clock::now();
+        benchmark::DoNotOptimize(drawing->commander->executeCommandLine("Calc"));
+        solve += secondsSince(t);
+        state.PauseTiming();
+        delete drawing;
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the script did not load");
+            return;
+        }
+    }
+    state.counters["solve_s"] = benchmark::Counter(solve, benchmark::Counter::kAvgIterations);
+}
+
+// Three drawings of each size: enough to see the spread, and the large one takes seconds.
+BENCHMARK(BM_LoadScript)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSolve)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

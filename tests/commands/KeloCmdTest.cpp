@@ -1,0 +1,220 @@
+// tests/commands/KeloCmdTest.cpp
+//
+// The console program kelo-cmd, run as a child process in the test's scratch directory: its exit
+// codes, how far a failing line or file stops it, and two linkages built by a script and driven
+// through a whole crank turn, compared with their closed forms.
+#include "support/Scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kelo::test::fileExists;
+using kelo::test::ProgramResult;
+using kelo::test::readFile;
+using kelo::test::splitLines;
+using kelo::test::writeFile;
+
+const char* const kProgram = KELO_BINARY_DIR "/app/kelo-cmd";
+
+// Runs kelo-cmd with the arguments and `input` as its standard input; the result holds both
+// output streams together.
+ProgramResult runKeloCmd(const std::vector<std::string>& args, const std::string& input) {
+    ProgramResult result;
+    writeFile("stdin.txt", input);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return result;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return result;
+    if (pid == 0) {
+        const int in = open("stdin.txt", O_RDONLY);
+        if (in < 0) _exit(127);
+        dup2(in, 0);
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv{const_cast<char*>(kProgram)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// ---- exit codes and how far a failure stops the run ----
+
+struct RunCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;   // written before the run
+    std::vector<std::string> args;
+    std::string input;                                        // standard input
+    int exitCode;
+    const char* outputHas;                                    // "" for no check
+    const char* savedHas;   // in out.txt, which the script saves last; null: no out.txt
+};
+
+const std::string kLongLine = "Swj " + std::string(10000, 'x') + "\n";
+
+const RunCase kRunCases[] = {
+    {"all_lines_good", {}, {}, "Swj A 1 2\n\n  \t\n# a comment\nSaveModel out.txt\n", 0, "",
+     "Swj A 1.000000 2.000000"},
+    {"failing_line_on_input_runs_the_rest", {}, {},
+     "Swj A 1 2\nNoSuchCommand\nSwj B 3 4\nSaveModel out.txt\n", 1,
+     "Error 1 in command line (unknown command)", "Swj B 3.000000 4.000000"},
+    {"overlong_line_is_refused_and_the_rest_runs", {}, {}, kLongLine + "SaveModel out.txt\n", 1,
+     "Error 30 in command line", ""},
+    {"file_stops_at_its_failing_line",
+     {{"script.txt", "Swj A 1 2\nNoSuchCommand\nSaveModel out.txt\n"}}, {"script.txt"}, "", 1,
+     "Error 1 at script.txt:2 (unknown command)\nError 1 in command line (unknown command)",
+     nullptr},
+    {"next_file_runs_after_a_failing_one",
+     {{"bad.txt", "NoSuchCommand\n"}, {"good.txt", "Swj B 3 4\nSaveModel out.txt\n"}},
+     {"bad.txt", "good.txt"}, "", 1, "Error 1 at bad.txt:1", "Swj B 3.000000 4.000000"},
+    {"missing_file_is_reported_and_the_next_runs",
+     {{"good.txt", "Swj B 3 4\nSaveModel out.txt\n"}}, {"missing.txt", "good.txt"}, "", 1,
+     "Error 8 in command line (can not open file )", "Swj B"},
+    {"file_name_with_a_blank", {{"my script.txt", "Swj A 1 2\nSaveModel out.txt\n"}},
+     {"my script.txt"}, "", 0, "", "Swj A 1.000000 2.000000"},
+    {"dash_reads_standard_input_between_files", {{"a.txt", "Swj A 1 2\n"}}, {"a.txt", "-"},
+     "SaveModel out.txt\n", 0, "", "Swj A 1.000000 2.000000"},
+    {"unknown_option_runs_nothing", {{"script.txt", "SaveModel out.txt\n"}},
+     {"script.txt", "--verbose"}, "", 2, "usage: kelo-cmd [script ...]", nullptr},
+};
+
+class KeloCmdRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(KeloCmdRunTest, ExitCodeOutputAndSavedDrawing) {
+    const RunCase& c = GetParam();
+    for (const auto& [name, content] : c.files) writeFile(name, content);
+    const ProgramResult run = runKeloCmd(c.args, c.input);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.outputHas), std::string::npos) << run.output;
+    if (c.savedHas == nullptr) {
+        EXPECT_FALSE(fileExists("out.txt"));
+    } else {
+        EXPECT_NE(readFile("out.txt").find(c.savedHas), std::string::npos) << readFile("out.txt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRunTest, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- linkages driven through a crank turn ----
+
+struct Point {
+    double x, y;
+};
+using Positions = std::map<std::string, Point>;
+
+// The saved coordinates have six decimals, so they are off by up to 5e-7.
+constexpr double kPositionTolerance = 1e-6;
+constexpr int kStepDeg = 15;
+
+// Four-bar: ground A (0,0) to D (3,0), crank AB 1, coupler BC 3, rocker DC 2; a Grashof
+// crank-rocker (1 + 3 < 3 + 2), so the crank turns fully. With B = (cos t, sin t), e = |D - B|
+// and u = (D - B) / e, C = B + a u + h n with a = (3² - 2² + e²) / (2e), h = sqrt(3² - a²) and n
+// u turned by +90°: the branch the script starts on (C above the ground at t = 0).
+Positions fourBar(double t) {
+    const Point b{std::cos(t), std::sin(t)};
+    const double dx = 3 - b.x, dy = -b.y, e = std::hypot(dx, dy);
+    const double a = (9 - 4 + e * e) / (2 * e), h = std::sqrt(9 - a * a);
+    const Point c{b.x + (a * dx - h * dy) / e, b.y + (a * dy + h * dx) / e};
+    return {{"A", {0, 0}}, {"B", b}, {"C", c}, {"D", {3, 0}}};
+}
+
+// Slider-crank: crank AB 1 about the fixed A (0,0), rod BC 3, slider C on the x axis to the
+// right of B: C = (cos t + sqrt(3² - sin² t), 0).
+Positions sliderCrank(double t) {
+    const Point b{std::cos(t), std::sin(t)};
+    return {{"A", {0, 0}}, {"B", b}, {"C", {b.x + std::sqrt(9 - b.y * b.y), 0}}};
+}
+
+struct LinkageCase {
+    const char* name;
+    const char* build;   // the joints at crank angle 0, bars, fixed ground
+    std::function<Positions(double)> closedForm;
+};
+
+const LinkageCase kLinkageCases[] = {
+    {"four_bar",
+     "Swj A 0 0\nSwj B 1 0\nSwj C 3.25 1.984313483298443\nSwj D 3 0\nFix A\nFix D\n"
+     "Bar crank A B\nBar coupler B C\nBar rocker C D\n",
+     fourBar},
+    {"slider_crank",
+     "Swj A 0 0\nSwj B 1 0\nSwj C 4 0\nFix A\nBar crank A B\nBar rod B C\nVonL C horizLine\n",
+     sliderCrank},
+};
+
+// The crank angle of a step, in radians in (-pi, pi]: the slope constraint compares the
+// direction of B from A with its value without wrapping.
+double crankAngle(int deg) {
+    const int wrapped = deg > 180 ? deg - 360 : deg;
+    return wrapped * (M_PI / 180);
+}
+
+Positions savedJoints(const std::string& file) {
+    Positions joints;
+    for (const std::string& line : splitLines(readFile(file))) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        Point p{};
+        if (words >> keyword >> name >> p.x >> p.y && keyword == "Swj") joints[name] = p;
+    }
+    return joints;
+}
+
+class KeloCmdLinkageTest : public ::testing::TestWithParam<LinkageCase> {};
+
+TEST_P(KeloCmdLinkageTest, FollowsClosedFormThroughAWholeTurn) {
+    const LinkageCase& c = GetParam();
+    // The drive is the slope of the crank, set anew before each solve.
+    std::string script = c.build;
+    char line[128];
+    for (int deg = 0; deg <= 360; deg += kStepDeg) {
+        if (deg > 0) script += "Remove drive\n";
+        std::snprintf(line, sizeof line, "VslV drive A B %.17g\nCalc\nSaveModel step%d.txt\n",
+                      crankAngle(deg), deg);
+        script += line;
+    }
+    writeFile("turn.txt", script);
+    const ProgramResult run = runKeloCmd({"turn.txt"}, "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    for (int deg = 0; deg <= 360; deg += kStepDeg) {
+        SCOPED_TRACE("crank at " + std::to_string(deg) + " degrees");
+        const Positions saved = savedJoints("step" + std::to_string(deg) + ".txt");
+        for (const auto& [name, expect] : c.closedForm(crankAngle(deg))) {
+            const auto found = saved.find(name);
+            ASSERT_NE(found, saved.end()) << "no joint " << name;
+            EXPECT_NEAR(found->second.x, expect.x, kPositionTolerance) << name;
+            EXPECT_NEAR(found->second.y, expect.y, kPositionTolerance) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeloCmdLinkageTest, ::testing::ValuesIn(kLinkageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
