@@ -15,6 +15,8 @@ public:
     CNBiGrGrp() : members(0, kNone, kMemberStep) {}
     CNBiGrGrp(const CNBiGrGrp&) = default;
     CNBiGrGrp& operator=(const CNBiGrGrp&) = default;
+    CNBiGrGrp(CNBiGrGrp&&) noexcept = default;
+    CNBiGrGrp& operator=(CNBiGrGrp&&) noexcept = default;
     virtual ~CNBiGrGrp() = default;
 
     KVNArray<unsigned> members;   // ids of joined groups on the other side, kept mutual

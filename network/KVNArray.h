@@ -20,6 +20,8 @@ public:
     explicit KVNArray(unsigned count = 0, const T& fillValue = T(), int step = kDefaultStep);
     KVNArray(const KVNArray& other);              // same fill value, items, step and fixed flag
     KVNArray& operator=(const KVNArray& other);   // assign(other)
+    KVNArray(KVNArray&& other) noexcept;          // takes the storage; other is left empty
+    KVNArray& operator=(KVNArray&& other) noexcept;
     ~KVNArray() override;                         // frees the storage
 
     void clear() override;                               // frees the storage; count and capacity 0
@@ -69,6 +71,27 @@ template <class T>
 KVNArray<T>& KVNArray<T>::operator=(const KVNArray& other)
 {
     assign(other);
+    return *this;
+}
+
+template <class T>
+KVNArray<T>::KVNArray(KVNArray&& other) noexcept
+    : KVSArray<T>(std::move(other)), capacity_(other.capacity_), step_(other.step_),
+      fixed_(other.fixed_)
+{
+    other.capacity_ = 0;
+}
+
+template <class T>
+KVNArray<T>& KVNArray<T>::operator=(KVNArray&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    KVSArray<T>::operator=(std::move(other));
+    capacity_ = other.capacity_;
+    step_ = other.step_;
+    fixed_ = other.fixed_;
+    other.capacity_ = 0;
     return *this;
 }
 
@@ -157,7 +180,7 @@ void KVNArray<T>::resize(unsigned newCount, bool useFill)
         unsigned capacity = unsigned(grownCapacity(capacity_, newCount, step, UINT32_MAX));
         T* items = allocItems<T>(capacity);
         for (unsigned i = 0; i < this->count_; ++i)
-            items[i] = this->items_[i];
+            items[i] = std::move(this->items_[i]);
         delete[] this->items_;
         this->items_ = items;
         capacity_ = capacity;

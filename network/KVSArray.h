@@ -7,6 +7,8 @@
 
 #include "network/fatalErrors.h"
 
+#include <utility>
+
 template <class T>
 class KVSArray {
 public:
@@ -14,6 +16,10 @@ public:
     explicit KVSArray(unsigned count = 0, const T& fillValue = T());
     KVSArray(const KVSArray& other);              // same fill value, count and items
     KVSArray& operator=(const KVSArray& other);   // the same, replacing the own items
+    // Moves take the storage over and leave the source empty (count 0), so a growing array of
+    // arrays hands its items' storage on instead of copying every one.
+    KVSArray(KVSArray&& other) noexcept;
+    KVSArray& operator=(KVSArray&& other) noexcept;
     virtual ~KVSArray();                          // frees the storage
 
     virtual void clear();                                // frees the storage; count 0
@@ -61,6 +67,28 @@ KVSArray<T>& KVSArray<T>::operator=(const KVSArray& other)
     items_ = items;
     count_ = other.count_;
     fillValue_ = other.fillValue_;
+    return *this;
+}
+
+template <class T>
+KVSArray<T>::KVSArray(KVSArray&& other) noexcept
+    : fillValue_(std::move(other.fillValue_)), items_(other.items_), count_(other.count_)
+{
+    other.items_ = nullptr;
+    other.count_ = 0;
+}
+
+template <class T>
+KVSArray<T>& KVSArray<T>::operator=(KVSArray&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    delete[] items_;
+    items_ = other.items_;
+    count_ = other.count_;
+    fillValue_ = std::move(other.fillValue_);
+    other.items_ = nullptr;
+    other.count_ = 0;
     return *this;
 }
 

@@ -158,6 +158,26 @@ TEST(KVNArray, ArraysOfArraysCopyByValue)
     EXPECT_EQ(outer.at(4)->count(), 0u);
 }
 
+// Growing an array of arrays hands the inner storage over: the inner items stay where they were.
+TEST(KVNArray, GrowthMovesInnerArraysAndAMoveEmptiesItsSource)
+{
+    KVNArray<KVNArray<int>> outer(0, KVNArray<int>(), 1);
+    outer.at(0)->append(7);
+    const int* stored = outer.at(0)->at(0);
+    outer.resize(100, true);
+    EXPECT_EQ(outer.at(0)->at(0), stored);
+    EXPECT_EQ(*outer.at(0)->at(0), 7);
+
+    KVNArray<int> source(3, 4, 2);
+    KVNArray<int> taken(std::move(source));
+    EXPECT_EQ(taken.count(), 3u);
+    EXPECT_EQ(*taken.at(2), 4);
+    EXPECT_EQ(source.count(), 0u);   // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_EQ(source.capacity(), 0u);
+    source.append(9);                // still usable
+    EXPECT_EQ(*source.at(0), 9);
+}
+
 // Step 0, fed one item at a time, used to copy the whole array on every append (n² copies):
 // the capacity must grow geometrically, fewer than 2 log2(n) reallocations for n items.
 TEST(KVNArray, AppendOneByOneGrowsGeometricallyEvenWithStepZero)
