@@ -201,8 +201,8 @@ public:
     SymbolPoint* createPoint(double x, double y, int fixed, const char* name, PrincipleElement* parent);
     SwivelJoint* createSwivelJoint(double x, double y, int fixed, const char* name,
                                    PrincipleElement* parent);
-    // Not in the factory list of the command set's first version; the text save writes
-    // "Rgj" lines for rigid joints, so the command that reads them needs one.
+    // The factory of the "Rgj" command, which reads the lines the text save writes for rigid
+    // joints.
     RigidJoint* createRigidJoint(double x, double y, int fixed, const char* name,
                                  PrincipleElement* parent);
     ObjNode* createObjNode(double x, double y, int constraintNode, int fixed, const char* name,
