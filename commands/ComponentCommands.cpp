@@ -347,16 +347,12 @@ protected:
         double x = 0.0;
         double y = 0.0;
         if (!readPosition(code, words[first], words[first + 1], x, y)) return false;
-        SymbolPoint* reference = symbols().findPoint(words[first + 2]);
-        if (reference == nullptr) {
-            code = MEC_errorReadingPoint;
-            return false;
-        }
-        SymbolParam* direction = symbols().findParam(words[first + 3]);
-        if (direction == nullptr) {
-            code = MEC_errorReadingParamId;
-            return false;
-        }
+        SymbolPoint* reference =
+            found(code, symbols().findPoint(words[first + 2]), MEC_errorReadingPoint);
+        if (reference == nullptr) return false;
+        SymbolParam* direction =
+            found(code, symbols().findParam(words[first + 3]), MEC_errorReadingParamId);
+        if (direction == nullptr) return false;
         return created(code, createPolarAt(symbols(), reference, direction, x, y,
                                            first == 1 ? words[0] : nullptr));
     }
@@ -631,16 +627,11 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* first = symbols().findElement(words[0]);
-        if (first == nullptr) {
-            code = CEC_firstIdUnknown;
-            return false;
-        }
-        PrincipleElement* second = symbols().findElement(words[1]);
-        if (second == nullptr) {
-            code = CEC_secondIdUnknown;
-            return false;
-        }
+        PrincipleElement* first = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown);
+        if (first == nullptr) return false;
+        PrincipleElement* second =
+            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown);
+        if (second == nullptr) return false;
         if (symbols().connectBars(first, second)) return true;
         code = MEC_cannotConnect;
         return false;

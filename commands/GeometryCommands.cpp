@@ -78,11 +78,8 @@ protected:
         double degrees = 0.0;
         if (words.size() == 2 && !readNumber(code, words[1], MEC_errorReadingParamValue, degrees))
             return false;
-        SymbolPoint* point = symbols().findPoint(words[0]);
-        if (point == nullptr) {
-            code = MEC_unknownPoint1;
-            return false;
-        }
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        if (point == nullptr) return false;
         point->setFixedDirection(degrees * kRadPerDeg);
         return true;
     }
@@ -106,11 +103,8 @@ protected:
         if (!split(code, params, words)) return false;
         double x = 0.0, y = 0.0;
         if (!readPosition(code, words[1], words[2], x, y)) return false;
-        SymbolPoint* point = symbols().findPoint(words[0]);
-        if (point == nullptr) {
-            code = MEC_unknownPoint1;
-            return false;
-        }
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        if (point == nullptr) return false;
         point->setXY(x, y, CSTO_writePlain);
         cs_virtInterface2d* solver = symbols().solver();
         CSTO2_simplePoint target(x, y);
@@ -307,16 +301,11 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* sub = symbols().findElement(words[0]);
-        if (sub == nullptr) {
-            code = CEC_firstIdUnknown;
-            return false;
-        }
-        PrincipleElement* feature = symbols().findElement(words[1]);
-        if (feature == nullptr) {
-            code = CEC_secondIdUnknown;
-            return false;
-        }
+        PrincipleElement* sub = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown);
+        if (sub == nullptr) return false;
+        PrincipleElement* feature =
+            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown);
+        if (feature == nullptr) return false;
         return symbols().putInFeature(sub, feature);
     }
 };

@@ -62,6 +62,12 @@ protected:
     // parameter with createParam(value, status). Null (nothing made) for anything else.
     SymbolParam* valueOperand(const char* word, int status, double scale = 1.0) const;
 
+    // What a look-up found; null leaves errorCode in code.
+    template <class Element>
+    static Element* found(int& code, Element* element, int errorCode) {
+        if (element == nullptr) code = errorCode;
+        return element;
+    }
     // A creating command succeeds exactly when its factory made an element; else code 161.
     static bool created(int& code, const PrincipleElement* element);
     // The word as a number, or errorCode left in code; true when it was one.

@@ -178,11 +178,8 @@ protected:
         if (!split(code, params, words)) return false;
         PrincipleElement* root = nullptr;
         if (!words.empty()) {
-            root = symbols().findElement(words[0]);
-            if (root == nullptr) {
-                code = CEC_unknownId;
-                return false;
-            }
+            root = found(code, symbols().findElement(words[0]), CEC_unknownId);
+            if (root == nullptr) return false;
         }
         // A drawing that cannot be made consistent is still a drawing: the answer is not a failure.
         symbols().makeConsistent(root);
@@ -225,11 +222,8 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* element = symbols().findElement(words[0]);
-        if (element == nullptr) {
-            code = CEC_unknownId;
-            return false;
-        }
+        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId);
+        if (element == nullptr) return false;
         if (element->setFixed(value_) == 0) {
             code = MEC_fixRefused;
             return false;
@@ -266,11 +260,8 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* element = symbols().findElement(words[0]);
-        if (element == nullptr) {
-            code = CEC_unknownId;
-            return false;
-        }
+        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId);
+        if (element == nullptr) return false;
         element->setTypeId(words.size() == 2 ? words[1] : nullptr);   // none clears it
         return true;
     }
@@ -327,11 +318,8 @@ protected:
             return true;
         }
         for (std::size_t i = first; i < words.size(); ++i) {
-            PrincipleElement* element = symbols().findElement(words[i]);
-            if (element == nullptr) {
-                code = CEC_unknownId;
-                return false;
-            }
+            PrincipleElement* element = found(code, symbols().findElement(words[i]), CEC_unknownId);
+            if (element == nullptr) return false;
             element->setVisibility(hide_, labels);
         }
         return true;
