@@ -491,16 +491,14 @@ const CommandTexts mdlCmdStrMng_CreateLnEq_YmMXN::kTexts{
     "LnEq [id] <yDescr> [<modifier>] [<mDescr> *] <xDescr> [+ <nDescr>]",
     "Generate a constraint y = m*x+n or a similar inequality.", 2, 8};
 
-// Sin, Cos and Abs: [id] left [relation] right.
+// Sin, Cos and Abs: [id] left [relation] right; they differ only in their texts, codes and
+// factory.
+template <const CommandTexts& Texts, auto Factory, int LeftCode, int RightCode>
 class UnaryRelationCommand : public ConstraintCommand {
+public:
+    explicit UnaryRelationCommand(InternalSymbolCommander& c) : ConstraintCommand(c, Texts) {}
+
 protected:
-    UnaryRelationCommand(InternalSymbolCommander& c, const CommandTexts& texts, int leftCode,
-                         int rightCode)
-        : ConstraintCommand(c, texts), leftCode_(leftCode), rightCode_(rightCode) {}
-
-    virtual PrincipleElement* create(SymbolParam* left, SymbolParam* right, const char* name,
-                                     const char* relation) = 0;
-
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
@@ -517,7 +515,7 @@ protected:
         } else {
             name = words[0], left = words[1], relation = words[2];
         }
-        if (!checkValueWord(code, left, leftCode_) || !checkValueWord(code, right, rightCode_))
+        if (!checkValueWord(code, left, LeftCode) || !checkValueWord(code, right, RightCode))
             return false;
         SymbolParam* leftParam = valueOperand(left, kConstantStatus);
         SymbolParam* rightParam = valueOperand(right, kConstantStatus);
@@ -525,61 +523,27 @@ protected:
             code = MEC_notCreated;
             return false;
         }
-        return finish(code, create(leftParam, rightParam, name, relationFor(relation)));
-    }
-
-private:
-    int leftCode_;
-    int rightCode_;
-};
-
-class mdlCmdStrMng_CreateSin_SmA : public UnaryRelationCommand {
-public:
-    static const CommandTexts kTexts;
-    explicit mdlCmdStrMng_CreateSin_SmA(InternalSymbolCommander& c)
-        : UnaryRelationCommand(c, kTexts, MEC_sinS, MEC_sinA) {}
-
-protected:
-    PrincipleElement* create(SymbolParam* s, SymbolParam* a, const char* name,
-                             const char* relation) override {
-        return symbols().createSin(s, a, name, nullptr, relation);
+        return finish(code, (symbols().*Factory)(leftParam, rightParam, name, nullptr,
+                                                 relationFor(relation)));
     }
 };
-const CommandTexts mdlCmdStrMng_CreateSin_SmA::kTexts{
+
+const CommandTexts kSinTexts{
     "mdlCmdStrMng_CreateSin_SmA", "Sin", "Sin [id] <sDescr> [<modifier>] <aDescr>",
     "Generate a constraint s = sin(a) or a similar inequality.", 2, 4};
-
-class mdlCmdStrMng_CreateCos_CmA : public UnaryRelationCommand {
-public:
-    static const CommandTexts kTexts;
-    explicit mdlCmdStrMng_CreateCos_CmA(InternalSymbolCommander& c)
-        : UnaryRelationCommand(c, kTexts, MEC_cosC, MEC_cosA) {}
-
-protected:
-    PrincipleElement* create(SymbolParam* cValue, SymbolParam* a, const char* name,
-                             const char* relation) override {
-        return symbols().createCos(cValue, a, name, nullptr, relation);
-    }
-};
-const CommandTexts mdlCmdStrMng_CreateCos_CmA::kTexts{
+const CommandTexts kCosTexts{
     "mdlCmdStrMng_CreateCos_CmA", "Cos", "Cos [id] <cDescr> [<modifier>] <aDescr>",
     "Generate a constraint c = cos(a) or a similar inequality.", 2, 4};
-
-class mdlCmdStrMng_CreateAbs_UmS : public UnaryRelationCommand {
-public:
-    static const CommandTexts kTexts;
-    explicit mdlCmdStrMng_CreateAbs_UmS(InternalSymbolCommander& c)
-        : UnaryRelationCommand(c, kTexts, MEC_absU, MEC_absS) {}
-
-protected:
-    PrincipleElement* create(SymbolParam* u, SymbolParam* s, const char* name,
-                             const char* relation) override {
-        return symbols().createAbs(u, s, name, nullptr, relation);
-    }
-};
-const CommandTexts mdlCmdStrMng_CreateAbs_UmS::kTexts{
+const CommandTexts kAbsTexts{
     "mdlCmdStrMng_CreateAbs_UmS", "Abs", "Abs [id] <uDescr> [<modifier>] <sDescr>",
     "Generate a constraint u = abs(s) or a similar inequality.", 2, 4};
+
+using mdlCmdStrMng_CreateSin_SmA =
+    UnaryRelationCommand<kSinTexts, &SymbolManager::createSin, MEC_sinS, MEC_sinA>;
+using mdlCmdStrMng_CreateCos_CmA =
+    UnaryRelationCommand<kCosTexts, &SymbolManager::createCos, MEC_cosC, MEC_cosA>;
+using mdlCmdStrMng_CreateAbs_UmS =
+    UnaryRelationCommand<kAbsTexts, &SymbolManager::createAbs, MEC_absU, MEC_absS>;
 
 }  // namespace
 
