@@ -54,10 +54,6 @@ constexpr int kMaxGuesses = 4;
 // Animation step that replaces a requested step of 0 (degrees): a zero step would never move.
 constexpr double kMinAnimationStepDeg = 0.01;
 
-// Only one redraw runs at a time in the process: an element drawn during a redraw may ask for
-// another (a parameter whose value changed), which must not start over inside the first.
-bool redrawActive = false;
-
 std::vector<PrincipleElement*> snapshot(const PrElList& list) {
     std::vector<PrincipleElement*> out;
     out.reserve(static_cast<std::size_t>(list.count()));
@@ -137,25 +133,6 @@ bool SymbolManager::isStandardSymbol(const PrincipleElement* element) const {
 
 // ---- drawing ----
 
-void SymbolManager::redraw() {
-    if (!drawAssistant_ || redrawActive) return;
-    redrawActive = true;
-    for (SymbolManagerListener* l : listeners_) l->redrawStarted();
-    drawAssistant_->startDrawingScene();
-    drawAssistant_->clear(DA_anyColor);
-    for (PrElList::Node* n = elements_.head(); n; n = n->next) {
-        PrincipleElement* e = n->element;
-        if (e->isHidden()) continue;
-        e->draw();
-        if (dynamic_cast<SymbolPoint*>(e)) e->recordTrace();
-        for (SymbolManagerListener* l : listeners_) l->elementDrawn(e);
-    }
-    for (SymbolManagerListener* l : listeners_) l->sceneDrawn();
-    drawAssistant_->stopDrawingScene();
-    for (SymbolManagerListener* l : listeners_) l->sceneShown();
-    redrawActive = false;
-}
-
 void SymbolManager::propertyChanged() { redraw(); }
 
 void SymbolManager::clearShowFlagOfAll(int which) {
@@ -169,18 +146,6 @@ void SymbolManager::setShowFlagOfAll(int which) {
 int SymbolManager::makeConsistent(PrincipleElement* element) {
     if (!solver_) return 0;
     return solver_->makeConsistent(element ? element->transferObject() : nullptr);
-}
-
-// The mode and type are taken as given; the pointer handling that reads them decides what a
-// press does in each.
-void SymbolManager::setMode(int mode) {
-    interactionMode_ = mode;
-    for (SymbolManagerListener* l : listeners_) l->modeChanged(interactionMode_);
-}
-
-void SymbolManager::setCreationType(int type) {
-    creationType_ = type;
-    for (SymbolManagerListener* l : listeners_) l->creationTypeChanged(creationType_);
 }
 
 void SymbolManager::doAction(int code) {

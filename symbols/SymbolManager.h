@@ -43,6 +43,7 @@ class ObjLink;
 class Wheel;
 class WheelCnct;
 class SimpleBar;
+class SimpleShape;
 class SimpleSpring;
 class PiezoStick;
 class LinearDriver;
@@ -321,11 +322,127 @@ public:
     WheelCnct* wheelConnectionTest();
     void gearRackConnectionTest();
 
-    // The interaction mode and creation type (0..13; an elementTypeCode); listeners are told.
+    // ---- pointer interaction (SymbolManagerPointer.cpp) ----
+    // The interaction mode (0..13) and the creation type (an elementTypeCode); both reset the
+    // creation state, redraw and tell the listeners; frozen while an animation runs.
     void setMode(int mode);
     int mode() const { return interactionMode_; }
     void setCreationType(int type);
     int creationType() const { return creationType_; }
+    // 0 none, 1 Shift, 2 Ctrl, 3 Alt; the chain tool shows it in its cursor.
+    void setModifierState(int state);
+    int modifierState() const { return modifierState_; }
+    // The type whose pick, preview and step apply: in shape picking the kind the cursor shows.
+    int effectiveType() const { return effectiveType_; }
+    bool addToSelection() const { return addToSelection_; }
+    int lastButton() const { return lastButton_; }
+    int handleDown(double x, double y, int button) override;
+    int handleUp(double x, double y, int button) override;
+    int handleMove(double x, double y, int button) override;
+    int handleWheel(double x, double y, int delta) override;
+    // Marks the element under the pointer that passes the type filter; repeated picks cycle
+    // through a stack of overlapping elements.
+    void pickAt(double x, double y, int filter);
+    // The first marked point snaps (x, y) to itself and becomes the step's first or second
+    // point; false, nothing changed, when no point is marked.
+    bool takePickedPoint(double& x, double& y);
+    bool takePickedPointKeepMark(double& x, double& y);   // the point stays marked
+    // Set when the solver refused to start a drag: the release then picks nothing.
+    static bool suppressPickOnRelease;
+
+    // ---- dragging with the solver (SymbolManagerDrag.cpp) ----
+    int handleDrag(double x, double y, int button) override;
+    // One row of the position protocol for a dragged point (switch "DBG_B_2D_PROT_POS").
+    void writePositionProtocol(double x, double y, const char* name);
+    bool dragInProgress() const {
+        return dragPoint_ || dragLine_ || dragSegment_ || dragCircle_ || dragArc_;
+    }
+
+    // ---- redraw, view fitting and image export (SymbolManagerRedraw.cpp) ----
+    // Fits the world window to every shown element that is not a constraint; no redraw.
+    void zoomToFit();
+    // kind 1 "ppm", 2 EPS, 3 PNG through "convert", 4 nothing, 5 BMP, 6 PNG dump of the canvas.
+    // 1 when the file was written, 0 when nothing was produced.
+    int exportImage(int kind, const char* fileName);
+    void setShowScaleBar(bool on) { showScaleBar_ = on; }
+    bool showScaleBar() const { return showScaleBar_; }
+    double pathMarkerX() const { return pathMarkerX_; }
+    double pathMarkerY() const { return pathMarkerY_; }
+    double pathMarkerParam() const { return pathMarkerParam_; }
+
+    // ---- interactive creation of geometry and constraints (SymbolManagerCreate.cpp) ----
+    // Each step takes the click in world units; the two-click steps open a step on the first
+    // click and make their element on the second. None is returned while nothing was made.
+    SymbolPoint* createPointAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SymbolLine* createLineAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SymbolCircle* createCircleAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    Wheel* createWheelAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    // The arc tangent to previewValue at the start; a bar from the start to the click when no
+    // arc passes there. Both slots are emptied first.
+    void createArcAtClick(double x, double y, int fixed, PrincipleElement* parent, SymbolArc*& arc,
+                          SimpleBar*& bar);
+    void createSweepArcAtClick(double x, double y, double sweep, int fixed, PrincipleElement* parent,
+                               SymbolArc*& arc, SimpleBar*& bar);
+    // The constraints between marked elements; none, selection kept, while an operand is missing.
+    SymbolCnsVtoV* createVtoVFromSelection(PrincipleElement* parent);
+    SymbolCnsVslV* createVslVFromSelection(PrincipleElement* parent);
+    SymbolCnsVeqV* createVeqVFromSelection(PrincipleElement* parent);
+    SymbolCnsLtoL* createLtoLFromSelection(PrincipleElement* parent);
+    SymbolCnsLagL* createLagLFromSelection(PrincipleElement* parent);
+    SymbolCnsLeqL* createLeqLFromSelection(PrincipleElement* parent);
+    SymbolCnsVonL* createVonLFromSelection(PrincipleElement* parent);
+    SymbolCnsVonC* createVonCFromSelection(PrincipleElement* parent);
+    SymbolCnsLtgC* createLtgCFromSelection(PrincipleElement* parent);
+    SymbolCnsCtgC* createCtgCFromSelection(PrincipleElement* parent);
+    // The preview of the open step, drawn in XOR so that drawing it again erases it.
+    void drawRubberBand();
+    void moveRubberBand(double x, double y);
+    bool creationStepOpen() const { return creationStepOpen_ != 0; }
+    double arcSweep() const { return arcSweep_; }
+    void setArcSweep(double radians) { arcSweep_ = radians; }
+    int previewShape() const { return previewShape_; }
+    double previewValue() const { return previewValue_; }
+
+    // ---- interactive creation of components (SymbolManagerComponents.cpp) ----
+    SimpleBar* createBarAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SimpleSpring* createSpringAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    PiezoStick* createPiezoStickAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    ForceArrow* createForceArrowAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    LinearDriver* createLinearDriverAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    GenevaMec* createGenevaMecAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    // The joint made by this call, or none when nothing was made.
+    SwivelJoint* createSwivelJointAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SlidingJoint* createSlidingJointAtClick(double x, double y, int axisFixed, int fixed,
+                                            PrincipleElement* parent);
+    RigidJoint* createRigidJointAtClick(double x, double y, PrincipleElement* parent);
+    void connectSelectedBars();
+    void createFourBarAtClick(double x, double y);
+    void startWheelPair(double x, double y);
+    void createWheelPair(double x, double y, PrincipleElement* parent);
+    void startDoubleLever(double x, double y);
+    void createDoubleLever(double x, double y, PrincipleElement* parent);
+    // The joint of one click of the bar chain (chainLastJoint afterwards).
+    PrincipleElement* placeChainJoint(double x, double y, bool first);
+    PtInLocPolar* createPtInLocPolarAtClick(double x, double y);
+
+    // ---- contour tool (SymbolManagerContour.cpp) ----
+    // One click of the shape-picking mode, or CloseShape at the contour's start.
+    void shapePick(double x, double y, PrincipleElement* parent);
+    SimpleBar* createDirectedBarAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    // LineSegFrom_Pt: a press and release at the point, which is then joined to the newest
+    // piece's end (or waits as contourJoinPoint); false in every case.
+    bool addContourSegment(SymbolPoint* point);
+    // ContourCornerFrom_Pt: false when no contour is open.
+    bool addContourCorner(SymbolPoint* point, double radius, double style, bool given);
+    SimpleShape* openSimpleShape() const;
+    // The canvas cursor codes the right button cycles through in shape picking.
+    struct CursorShapes {
+        std::vector<int> codes{3, 6, 4, 5, 7};
+        std::size_t index = 0;
+        // The current code; 13 when the index lies past the end.
+        int current() const { return index < codes.size() ? codes[index] : 13; }
+    };
+    const CursorShapes& cursorShapes() const { return cursorShapes_; }
 
     // Kinematics and traces.
     void clearKinematics();                            // stopAnim = 1; every point clears its samples
@@ -389,6 +506,48 @@ private:
 
     int interactionMode_ = 0;
     int creationType_ = 16;
+    int effectiveType_ = 16;
+    int modifierState_ = 0;
+    int lastButton_ = 0;
+    bool addToSelection_ = false;
+
+    // Pointer interaction (SymbolManagerPointer.cpp).
+    void creationDispatch(double x, double y);   // modes 0 and 1, left button
+    void createChainStep(double x, double y);
+    void computeEffectiveType();
+    int pressPending_ = 0;
+    double pressX_ = 0.0, pressY_ = 0.0;
+    bool panActive_ = false;
+    double panRefX_ = 0.0, panRefY_ = 0.0;
+    bool rectangleSelecting_ = false;
+    bool chainFirstClick_ = true;
+    bool chainJointPending_ = true;
+    double chainAnchorX_ = 0.0, chainAnchorY_ = 0.0;
+
+    // Dragging (SymbolManagerDrag.cpp).
+    bool endDrag();   // the release of a drag in progress; false when none runs
+    double dragCentreX_ = 0.0, dragCentreY_ = 0.0;
+    bool dragFixedPointFreed_ = false;
+    double pathMarkerX_ = -1.0, pathMarkerY_ = -1.0, pathMarkerParam_ = -1.0;
+
+    // Redraw (SymbolManagerRedraw.cpp).
+    bool showScaleBar_ = true;
+    std::string frameFileFormat_ = "imgs/a%05d.bmp";
+
+    // Creation steps (SymbolManagerCreate.cpp).
+    void openCreationStep(double x, double y);
+    double rubberStartX_ = 0.0, rubberStartY_ = 0.0, rubberEndX_ = 0.0, rubberEndY_ = 0.0;
+    int previewPending_ = 0;
+    int previewShape_ = 14;
+    double previewValue_ = 0.0;
+    double arcSweep_ = 1.5707963267948966;
+
+    // Composite tools (SymbolManagerComponents.cpp).
+    double pairFirstX_ = 0.0, pairFirstY_ = 0.0, pairSecondX_ = 0.0, pairSecondY_ = 0.0;
+
+    // Contour tool (SymbolManagerContour.cpp).
+    CursorShapes cursorShapes_;
+
     // Creation, drag, pair and chain references of the interaction; none is owned.
     int creationStepOpen_ = 0;
     PrincipleElement* dragArc_ = nullptr;
