@@ -30,7 +30,8 @@ const char* const kRegistrationOrder[] = {
 
 const CommandMaker* findMaker(const char* word) {
     for (const auto* family : {&modelControlCommands(), &geometryCommands(), &constraintCommands(),
-                               &componentCommands(), &conditionalCommands(), &pendingCommands()}) {
+                               &componentCommands(), &conditionalCommands(), &shapeCommands(),
+                               &pendingCommands()}) {
         for (const CommandMaker& maker : *family)
             if (std::strcmp(maker.word, word) == 0) return &maker;
     }

@@ -2,7 +2,7 @@
 //
 // Commands whose words, texts and counts are settled but whose drawing operations the document
 // does not offer yet: optimisation, snapshots, animation, paths, position protocols, the built-in
-// tests, plan definitions, plan configurations, contours and shapes. They are registered so that
+// tests, plan definitions and plan configurations. They are registered so that
 // "ListCmd" and "Help" show the whole command set and a script line with a wrong word count is
 // still told so; a line with acceptable counts fails with MEC_notAvailable.
 //
@@ -57,32 +57,6 @@ const CommandTexts kPendingTexts[] = {
      "Reset configs in current plan (NOTE: The plan must exist!).", 0, 0},
     {"mdlCmdStrMng_SetConfigFor", "SetConfig", "SetConfig <name of plan entry> <configuration number>",
      "Set a certain configuration in a plan entry.", 2, 2},
-    {"mdlCmdStrMng_DefineContour", "DefineContour", "DefineContour [<id>]",
-     "Starts generation of a contour. It may be left open.", 0, 1},
-    {"mdlCmdStrMng_ContourCornerFrom_Pt", "ContourCornerFrom_Pt",
-     "ContourCornerFrom_Pt <point-ID> [<radius> [<style>]]", "Appends a corner to the current contour.",
-     1, 3},
-    {"mdlCmdStrMng_CloseContour", "CloseContour", "CloseContour",
-     "Defines a loop and stops generation of a contour.", 0, 0},
-    {"mdlCmdStrMng_DefineRigidShape", "DefineRigidShape", "DefineRigidShape <id> <parentId>",
-     "Starts generation of a ridid shape polygon.", 2, 2},
-    {"mdlCmdStrMng_AddVertexToRigidShape", "AddVertexToRigidShape", "AddVertexToRigidShape <x> <y>",
-     "Adds a vertex to a ridid shape polygon.", 2, 2},
-    {"mdlCmdStrMng_CloseRigid", "CloseRigidShape", "CloseRigidShape",
-     "Stops generation of a rigid shape.", 0, 0},
-    {"mdlCmdStrMng_DefineShape", "DefineShape", "DefineShape",
-     "Starts generation of a shape. Use CloseShape to stop.", 0, 0},
-    {"mdlCmdStrMng_LineSegFrom_XY", "LineSegFrom_XY", "LineSegFrom_XY <x-ccord> <ycoord>",
-     "Generates a line segment within a shape. Second point comes from next segment.", 2, 2},
-    {"mdlCmdStrMng_LineSegFrom_Pt", "LineSegFrom_Pt", "LineSegFrom_Pt <point-ID>",
-     "Generates a line segment within a shape. Second point comes from next segment.", 1, 1},
-    {"mdlCmdStrMng_ArcFrom_XYA", "ArcFrom_XYA", "ArcFrom_XYA <x-ccord> <ycoord> [<angle in deg>]",
-     "Generates an arc within a shape. Second point comes from next segment. Angle may be -360 .. "
-     "+360 deg. 0 deg is similar to a line. Positive values mean counter clockwise and negative "
-     "values mean clockwise. When angle isn't given we try to assume some tangency.",
-     2, 3},
-    {"mdlCmdStrMng_CloseShape", "CloseShape", "CloseShape",
-     "Stops generation of a shape. First point of shape is used.", 0, 0},
 };
 constexpr std::size_t kPendingCount = sizeof kPendingTexts / sizeof kPendingTexts[0];
 

@@ -6,6 +6,7 @@
 #include "drawing/DA_fox.h"
 
 #include "drawing/DA_foxCursors.h"
+#include "drawing/PPMWriter.h"
 #include "drawing/Pi.h"
 #include "symbols/InteractManager.h"
 
@@ -360,6 +361,22 @@ void DA_fox::dumpWindowToPNGFile(const char* fileName) {
     const std::size_t count = static_cast<std::size_t>(backBuffer_->getWidth()) * backBuffer_->getHeight();
     std::replace(pixels, pixels + count, FXRGBA(255, 255, 255, 255), FXRGBA(255, 255, 255, 0));
     writeBackBuffer(fileName, dumpPNG);
+}
+
+// FOX has no PPM saver: the back buffer's pixels go to the PPM writer as RGB bytes.
+void DA_fox::dumpWindowToPPMFile(const char* fileName) {
+    if (!fileName || !readBackBuffer()) return;
+    const FXColor* pixels = backBuffer_->getData();
+    const FXint w = backBuffer_->getWidth(), h = backBuffer_->getHeight();
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+        rgb[3 * i] = FXREDVAL(pixels[i]);
+        rgb[3 * i + 1] = FXGREENVAL(pixels[i]);
+        rgb[3 * i + 2] = FXBLUEVAL(pixels[i]);
+    }
+    getApp()->beginWaitCursor();
+    writePPM(fileName, w, h, rgb.data());
+    getApp()->endWaitCursor();
 }
 
 // ---------------------------------------------------------------- other overrides

@@ -58,6 +58,7 @@ public:
     // PNG with white made transparent, so a dump lays over other pictures.
     void dumpWindowToPNGFile(const char* fileName) override;
     void dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue) override;
+    void dumpWindowToPPMFile(const char* fileName) override;   // P6, alpha dropped
     void flushScreen() override;
     void setCursor(int cursorIndex) override;   // an index outside 0..12 selects cursor 0
     void resetCursor() override;

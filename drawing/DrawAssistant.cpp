@@ -107,6 +107,7 @@ void DrawAssistant::dumpWindowToFile(const char*) {}
 void DrawAssistant::dumpWindowToBMPFile(const char*) {}
 void DrawAssistant::dumpWindowToPNGFile(const char*) {}
 void DrawAssistant::dumpWindowToGIFFile(const char*, int, int, int, int) {}
+void DrawAssistant::dumpWindowToPPMFile(const char*) {}
 void DrawAssistant::flushScreen() {}
 InteractManager* DrawAssistant::getListener() const { return listener_; }
 void DrawAssistant::setListener(InteractManager* listener) { listener_ = listener; }

@@ -203,6 +203,8 @@ public:
     virtual int handleUp(double x, double y, int button);
     virtual int handleMove(double x, double y, int button);
     virtual int handleWheel(double x, double y, int delta);
+    // The canvas as a binary PPM picture (P6); nothing in back-ends without pixels.
+    virtual void dumpWindowToPPMFile(const char* fileName);
 
     // ---- non-virtual operations ----
 

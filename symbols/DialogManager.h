@@ -5,10 +5,18 @@
 #pragma once
 
 class PrincipleElement;
+class propChangeNotificationHandler;
 
 class DialogManager {
 public:
     virtual ~DialogManager() = default;
     // Closes every property dialog of the element (the pointer is about to be deleted).
     virtual void closeKey(PrincipleElement* element) = 0;
+    // Opens the property dialog of the element at the screen position; changes end with the
+    // handler's propertyChanged. Nothing by default.
+    virtual void showProperties(PrincipleElement* /*element*/,
+                                propChangeNotificationHandler* /*handler*/, int /*screenX*/,
+                                int /*screenY*/) {}
+    // Deletes the dialogs the user has closed (after every redraw). Nothing by default.
+    virtual void freeUnused() {}
 };

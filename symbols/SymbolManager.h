@@ -30,6 +30,7 @@ class ParameterPanel;
 class PopUpManager;
 class PrincipleElement;
 class PureShape;
+struct PathDriveDefinition;
 class SymbolCircle;
 class SymbolLine;
 class SymbolLineSeg;
@@ -357,6 +358,9 @@ public:
     bool dragInProgress() const {
         return dragPoint_ || dragLine_ || dragSegment_ || dragCircle_ || dragArc_;
     }
+    // The plan a point drag follows along the point's recorded path; not owned, null: none.
+    void setPathDrive(const PathDriveDefinition* definition) { pathDrive_ = definition; }
+    const PathDriveDefinition* pathDrive() const { return pathDrive_; }
 
     // ---- redraw, view fitting and image export (SymbolManagerRedraw.cpp) ----
     // Fits the world window to every shown element that is not a constraint; no redraw.
@@ -369,6 +373,9 @@ public:
     double pathMarkerX() const { return pathMarkerX_; }
     double pathMarkerY() const { return pathMarkerY_; }
     double pathMarkerParam() const { return pathMarkerParam_; }
+    // Debugging aid, off: each redraw first lays the first two vertices of the rigid shape
+    // "platte" at the height of the parameter "distance".
+    void setPlatteTestDisplay(bool on) { platteTestDisplay_ = on; }
 
     // ---- interactive creation of geometry and constraints (SymbolManagerCreate.cpp) ----
     // Each step takes the click in world units; the two-click steps open a step on the first
@@ -515,6 +522,12 @@ private:
     void creationDispatch(double x, double y);   // modes 0 and 1, left button
     void createChainStep(double x, double y);
     void computeEffectiveType();
+    void rightButtonPick(PrincipleElement* element);   // menu, properties, or leaving the tool
+    void pressScreenPosition(int& sx, int& sy) const;  // (pressX_, pressY_) on the screen; 0, 0 headless
+    PrincipleElement* firstSelectedOfCreationKind() const;   // what mode 6 deletes
+    bool rememberStepPoint(SymbolPoint* p, double& x, double& y);
+    void joinChainJoint(SymbolPoint* joint, SymbolPoint* barEnd);
+    void endChain();                                   // right button while a chain is open
     int pressPending_ = 0;
     double pressX_ = 0.0, pressY_ = 0.0;
     bool panActive_ = false;
@@ -529,13 +542,33 @@ private:
     double dragCentreX_ = 0.0, dragCentreY_ = 0.0;
     bool dragFixedPointFreed_ = false;
     double pathMarkerX_ = -1.0, pathMarkerY_ = -1.0, pathMarkerParam_ = -1.0;
+    const PathDriveDefinition* pathDrive_ = nullptr;
+    // The element the solver's open change was begun on (the drag's, or a path driver's).
+    CSTransfObj* changeOpenOn_ = nullptr;
+    // Position of the previous pointer event of a drag: the press, then each drag event.
+    double previousPointerX_ = 0.0, previousPointerY_ = 0.0;
+    void startDrag(double x, double y);
+    void dragPointTo(double x, double y);
+    void dragPointAlongPath(SymbolPoint* point, double x, double y);
+    void dragLineTo(double x, double y);
+    void dragRadiusTo(double x, double y);
 
     // Redraw (SymbolManagerRedraw.cpp).
     bool showScaleBar_ = true;
     std::string frameFileFormat_ = "imgs/a%05d.bmp";
+    void runPlatteTestDisplay();
+    bool platteTestDisplay_ = false;
+    void drawScaleBar();
+    void captureFrame();
+    void exportEPS(const char* fileName);
+    // The points the redraw puts aside, one list per drawing group; kept so a redraw allocates
+    // nothing once the lists have grown to the drawing's size.
+    std::vector<PrincipleElement*> pointsAside_[5];
+    friend class SymbolManagerTestAccess;   // tests pose as a running animation
 
     // Creation steps (SymbolManagerCreate.cpp).
     void openCreationStep(double x, double y);
+    void drawPreview(bool traceArcs);   // one XOR pass of the preview; traceArcs: "wrtArc" lines
     double rubberStartX_ = 0.0, rubberStartY_ = 0.0, rubberEndX_ = 0.0, rubberEndY_ = 0.0;
     int previewPending_ = 0;
     int previewShape_ = 14;
@@ -544,9 +577,17 @@ private:
 
     // Composite tools (SymbolManagerComponents.cpp).
     double pairFirstX_ = 0.0, pairFirstY_ = 0.0, pairSecondX_ = 0.0, pairSecondY_ = 0.0;
+    template <class Seg, class Make>
+    Seg* twoClickComponent(double x, double y, bool skipSlidingJoints, Make make);
+    void pairStepClick(double x, double y, const char* afterFirst, const char* afterSecond,
+                       int secondHalfType);
+    void finishPairStep(int firstHalfType);
+    SymbolPoint* pivotAt(PrincipleElement* remembered, double x, double y, PrincipleElement* parent);
 
     // Contour tool (SymbolManagerContour.cpp).
     CursorShapes cursorShapes_;
+    // The piece of the current kind from the open step's start to (x, y), appended to shape.
+    void makeContourPiece(double x, double y, SimpleShape* shape);
 
     // Creation, drag, pair and chain references of the interaction; none is owned.
     int creationStepOpen_ = 0;

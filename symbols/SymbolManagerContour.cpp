@@ -1,16 +1,203 @@
 // symbols/SymbolManagerContour.cpp
 //
 // The contour tool of the shape-picking mode and the contour operations the shape commands use.
+// Every left click ends one piece of the open SimpleShape and starts the next one where the
+// click was; the right button only changes the kind of the next piece. The pieces are made by
+// the ordinary two-click steps, whose open step the tool re-opens after each piece.
 
 #include "symbols/SymbolManager.h"
 
 #include "drawing/DrawAssistant.h"
 #include "elements/PrincipleElement.h"
-#include "symbols/SymbolManagerListener.h"
+#include "elements/PureShape.h"
+#include "elements/SimpleBar.h"
+#include "elements/SimpleShape.h"
+#include "elements/SymbolArc.h"
+#include "elements/SymbolParam.h"
+#include "elements/SymbolPoint.h"
+#include "network/cnContext.h"
 
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
 
-void SymbolManager::shapePick(double, double, PrincipleElement*) {}
-SimpleBar* SymbolManager::createDirectedBarAtClick(double, double, int, PrincipleElement*) { return nullptr; }
-bool SymbolManager::addContourSegment(SymbolPoint*) { return false; }
-bool SymbolManager::addContourCorner(SymbolPoint*, double, double, bool) { return false; }
-SimpleShape* SymbolManager::openSimpleShape() const { return nullptr; }
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+// The piece kinds of the shape-picking mode, as effective types.
+constexpr int kFreeBar = 4;
+constexpr int kDirectedBar = 5;
+constexpr int kArc = 6;
+constexpr int kBoundArc = 7;
+constexpr int kSweepArc = 8;
+constexpr int kPlainBar = 14;   // the bar tool's own type, taken as a free bar
+
+// The preview kinds the directed bar and the arcs read back from the newest piece.
+constexpr int kPreviewAfterBar = 14;
+constexpr int kPreviewAfterArc = 6;
+
+}  // namespace
+
+SimpleShape* SymbolManager::openSimpleShape() const {
+    return static_cast<SimpleShape*>(openSimpleShape_);
+}
+
+void SymbolManager::shapePick(double x, double y, PrincipleElement* parent) {
+    std::printf("genShape pick with butNum = %d\n", lastButton_);
+
+    // The middle button closes like a click on the start, and counts as a left click.
+    bool close = false;
+    if (lastButton_ == 2) {
+        lastButton_ = 1;
+        close = true;
+        if (!openSimpleShape_) return;
+    }
+    if (SimpleShape* shape = openSimpleShape())
+        if (shape->isHit(x, y)) close = true;
+
+    // Any other button cycles the kind of the next piece; the preview shows the new kind.
+    if (lastButton_ != 1) {
+        drawRubberBand();
+        if (!cursorShapes_.codes.empty())
+            cursorShapes_.index = (cursorShapes_.index + 1) % cursorShapes_.codes.size();
+        if (drawAssistant_) drawAssistant_->setCursor(cursorShapes_.current());
+        computeEffectiveType();
+        drawRubberBand();
+        return;
+    }
+
+    // The kind just used leads the cycle from now on and stays selected.
+    if (cursorShapes_.index < cursorShapes_.codes.size()) {
+        const int code = cursorShapes_.codes[cursorShapes_.index];
+        cursorShapes_.codes.erase(cursorShapes_.codes.begin() +
+                                  static_cast<std::ptrdiff_t>(cursorShapes_.index));
+        cursorShapes_.codes.insert(cursorShapes_.codes.begin(), code);
+        cursorShapes_.index = 0;
+    }
+
+    if (!openSimpleShape_) openSimpleShape_ = new SimpleShape(x, y, this, parent);
+    SimpleShape* shape = openSimpleShape();
+    if (close) {
+        shape->referencePosition(x, y);
+        deselectAll();
+    }
+
+    makeContourPiece(x, y, shape);
+
+    if (!close) {
+        rubberStartX_ = rubberEndX_;
+        rubberStartY_ = rubberEndY_;
+        creationStepOpen_ = 1;
+        previewPending_ = 1;
+        rubberEndX_ = x;
+        rubberEndY_ = y;
+        return;
+    }
+    shape->close();
+    openSimpleShape_ = nullptr;
+}
+
+// The steps make their pieces with the shape as parent, so the shape alone writes them. A step
+// that only opened (the contour's first click) makes nothing.
+void SymbolManager::makeContourPiece(double x, double y, SimpleShape* shape) {
+    SimpleBar* bar = nullptr;
+    SymbolArc* arc = nullptr;
+    switch (effectiveType_) {
+    case kFreeBar:
+    case kPlainBar:
+        bar = createBarAtClick(x, y, 0, shape);
+        break;
+    case kDirectedBar:
+        bar = createDirectedBarAtClick(x, y, 0, shape);
+        break;
+    case kArc:
+    case kBoundArc:
+        createArcAtClick(x, y, 0, shape, arc, bar);
+        break;
+    case kSweepArc:
+        createSweepArcAtClick(x, y, arcSweep_, 0, shape, arc, bar);
+        break;
+    default:
+        return;
+    }
+    if (!bar && !arc) return;
+
+    // A point waiting to be tied to the contour lies at the new piece's start; tied through the
+    // shape, the shape's saved lines name it.
+    if (contourJoinPoint_) {
+        shape->joinPoint(dynamic_cast<SymbolPoint*>(contourJoinPoint_));
+        contourJoinPoint_ = nullptr;
+    }
+
+    if (bar) {
+        cnContext* context = solverContext();
+        const bool flex = context == nullptr || context->DBG_B_2D_FLEXSHAPELINSEG != 0;
+        if (flex && bar->lengthParam()) bar->lengthParam()->setFixed(0);
+        // Only the directed bar is bound; an arc step that fell back to a bar gives a free one.
+        shape->addBar(bar, effectiveType_ == kDirectedBar);
+        previewValue_ = bar->angle();
+        previewShape_ = kPreviewAfterBar;
+        if (effectiveType_ == kDirectedBar && bar->secondPoint()) {
+            rubberEndX_ = bar->secondPoint()->x();
+            rubberEndY_ = bar->secondPoint()->y();
+        }
+        return;
+    }
+    shape->addArc(arc, effectiveType_ == kBoundArc);
+    previewValue_ = arc->angle();
+    previewShape_ = kPreviewAfterArc;
+}
+
+// The new bar runs from the start S along u = (sin t, -cos t) to the foot of the click on that
+// line, S + g u with g = (click - S) . u. With t the previous bar's direction, u is its right
+// normal; after an arc t is the end tangent plus pi/2, so u is the tangent itself.
+SimpleBar* SymbolManager::createDirectedBarAtClick(double x, double y, int fixed,
+                                                   PrincipleElement* parent) {
+    takePickedPoint(x, y);
+    if (!creationStepOpen_) {
+        openCreationStep(x, y);
+        return nullptr;
+    }
+    const double t = previewValue_ + (previewShape_ != kPreviewAfterBar ? kHalfPi : 0.0);
+    const double ux = std::sin(t);
+    const double uy = -std::cos(t);
+    const double g = (x - rubberStartX_) * ux + (y - rubberStartY_) * uy;
+    SimpleBar* bar = createBar(rubberStartX_, rubberStartY_, rubberStartX_ + g * ux,
+                               rubberStartY_ + g * uy, fixed, nullptr, parent);
+    if (bar) {
+        if (auto* p = dynamic_cast<SymbolPoint*>(stepFirstPoint_)) p->connect(bar->firstPoint());
+        if (auto* p = dynamic_cast<SymbolPoint*>(stepSecondPoint_)) p->connect(bar->secondPoint());
+    }
+    stepFirstPoint_ = nullptr;
+    stepSecondPoint_ = nullptr;
+    creationStepOpen_ = 0;
+    return bar;
+}
+
+// The press ends the newest piece at the point's position; the point is then tied to the end
+// of that piece, which is where the next piece starts. Before the first piece there is no end
+// yet: the point waits until the first piece is made and is tied to its start.
+bool SymbolManager::addContourSegment(SymbolPoint* point) {
+    if (!point) return false;
+    const double x = point->x();
+    const double y = point->y();
+    handleDown(x, y, 1);
+    handleUp(x, y, 1);
+    SimpleShape* shape = openSimpleShape();
+    if (!shape) return false;
+    if (shape->newestLink()) {
+        shape->joinPoint(point);
+        return false;
+    }
+    if (contourJoinPoint_) std::printf("NO generatedPt in currShape\n");
+    contourJoinPoint_ = point;
+    return false;
+}
+
+bool SymbolManager::addContourCorner(SymbolPoint* point, double radius, double style, bool given) {
+    PureShape* shape = openPureShape();
+    if (!shape) return false;
+    shape->addCorner(point, radius, style, given);
+    return true;
+}

@@ -26,4 +26,6 @@ public:
     virtual void elementDrawn(PrincipleElement*) {}
     virtual void sceneDrawn() {}
     virtual void sceneShown() {}
+    // The text of the status line after a pick: "Selected: " and the marked names, or empty.
+    virtual void statusText(const char*) {}
 };

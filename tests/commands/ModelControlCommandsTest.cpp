@@ -109,8 +109,6 @@ const LineCase kLineCases[] = {
     {"IncConfig now", 5},
     {"StartPlan a", 165},
     {"SetConfig s1 x", 165},
-    {"CloseShape", 165},
-    {"ArcFrom_XYA 1 1 -90", 165},
 };
 
 class ModelControlLineTest : public ModelControlCommandsTest,

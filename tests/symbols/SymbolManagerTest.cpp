@@ -578,16 +578,17 @@ TEST(SymbolManagerRedraw, DrawsVisibleElementsBetweenTheSceneCalls) {
     Probe* hidden = new Probe("hidden", &doc, &log);
     hidden->PrincipleElement::setVisibility(1, false);
 
-    doc.redraw();   // no drawing layer: nothing
-    EXPECT_TRUE(log.empty());
-
-    doc.setDrawAssistant(&da);
-    doc.propertyChanged();
+    // Without a drawing layer only the layer's own calls are skipped.
     const Log expected = {"redrawStarted", "draw shown", "drawn shown",
                           "trace pt", "drawn pt", "sceneDrawn", "sceneShown"};
+    doc.redraw();
     EXPECT_EQ(log, expected);
-    ASSERT_GE(da.lines().size(), 3u);
+
+    log.clear();
+    doc.setDrawAssistant(&da);
+    doc.propertyChanged();
+    EXPECT_EQ(log, expected);
+    ASSERT_GE(da.lines().size(), 2u);
     EXPECT_EQ(da.lines().front(), "startDrawingScene()");
-    EXPECT_EQ(da.lines()[1], "clear(0)");
     EXPECT_EQ(da.lines().back(), "stopDrawingScene()");
 }

@@ -1,0 +1,490 @@
+// tests/symbols/DragTest.cpp
+//
+// Dragging with the solver, driven as the canvas drives the document: a press is handleMove +
+// handleDown, a move with the button held handleDrag, a release handleDrag + handleUp at the
+// release position. The document is in mark-and-move mode (mode 3, type 53) throughout.
+#include "symbols/SymbolManager.h"
+
+#include "drawing/RecordingDrawAssistant.h"
+#include "elements/SimpleBar.h"
+#include "elements/SwivelJoint.h"
+#include "elements/SymbolArc.h"
+#include "elements/SymbolCircle.h"
+#include "elements/SymbolLine.h"
+#include "elements/SymbolParam.h"
+#include "elements/SymbolPoint.h"
+#include "network/cnContext.h"
+#include "support/Scratch.h"
+#include "symbols/PathDriveDefinition.h"
+#include "symbols/SymbolManagerListener.h"
+#include "symbols/pathInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Positions the solver reports for a solved mechanism: its convergence is far below this.
+constexpr double kSolved = 1e-7;
+// Bars keep their length to this while dragged.
+constexpr double kLengthKept = 1e-9;
+// Positions untouched by a refused change compare exactly up to round-off.
+constexpr double kUnchanged = 1e-12;
+
+struct Pt {
+    double x, y;
+};
+double dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+Pt at(const PrincipleElement* e) { return {e->x(), e->y()}; }
+
+class DragTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        da.setWorldWindow(-5, 5, -5, 5, 0);
+        da.setPixelWindow(0, 799, 599, 0);
+        doc.setDrawAssistant(&da);
+        // The network dumps these ask for would flood the test output.
+        doc.solverContext()->DBG_B_DUMP_TRF = 0;
+        doc.solverContext()->DBG_B_DUMP_NET = 0;
+        doc.setMode(3);
+        doc.setCreationType(53);
+    }
+
+    void press(double x, double y) {
+        doc.handleMove(x, y, 1);
+        doc.handleDown(x, y, 1);
+    }
+    void moveTo(double x, double y) { doc.handleDrag(x, y, 1); }
+    void release(double x, double y) {
+        doc.handleDrag(x, y, 1);
+        doc.handleUp(x, y, 1);
+    }
+    cnContext& ctx() { return *doc.solverContext(); }
+
+    struct DragListener : SymbolManagerListener {
+        void pointDragged(SymbolPoint* p, double x) override { calls.push_back({p, x}); }
+        std::vector<std::pair<SymbolPoint*, double>> calls;
+    };
+
+    // The canvas and the listener must outlive the document, which calls them until it is gone.
+    kelo::test::RecordingDrawAssistant da;
+    DragListener listener;
+    SymbolManager doc;
+};
+
+// ---- drag start and release ------------------------------------------------------------------
+
+TEST_F(DragTest, PressAndReleaseWithoutMovementStartsNoDragAndPicksAtRelease) {
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+
+    press(0.0, 1.0);
+    moveTo(0.0, 1.0);
+    EXPECT_FALSE(doc.dragInProgress());
+    release(0.0, 1.0);
+
+    EXPECT_FALSE(doc.dragInProgress());
+    EXPECT_TRUE(doc.isSelected(j3));
+    EXPECT_EQ(0.0, j3->x());
+    EXPECT_EQ(1.0, j3->y());
+}
+
+TEST_F(DragTest, ReleaseEndsTheDragAndUnmarksTheDraggedPoint) {
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+
+    press(0.0, 1.0);
+    moveTo(0.02, 1.0);
+    ASSERT_TRUE(doc.dragInProgress());
+    EXPECT_TRUE(doc.isSelected(j3));
+    release(0.6, 0.8);
+    EXPECT_FALSE(doc.dragInProgress());
+    EXPECT_FALSE(doc.isSelected(j3));
+    EXPECT_NEAR(0.6, j3->x(), kSolved);
+    EXPECT_NEAR(0.8, j3->y(), kSolved);
+    // A move without a press drags nothing any more.
+    moveTo(0.0, 1.0);
+    EXPECT_NEAR(0.6, j3->x(), kSolved);
+}
+
+// The apex of a triangle of two bars on fixed joints has no freedom: the solver refuses to start
+// its change.
+TEST_F(DragTest, RefusedStartUnmarksRunsNoDragAndReleasePicksNothing) {
+    auto* a = new SwivelJoint(0.0, 0.0, "A", &doc, nullptr);
+    auto* b = new SwivelJoint(2.0, 0.0, "B", &doc, nullptr);
+    auto* apex = new SwivelJoint(1.0, 1.0, "Apex", &doc, nullptr);
+    a->setFixed(1);
+    b->setFixed(1);
+    ASSERT_NE(nullptr, doc.createBar(a, apex, 0, "ab", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(b, apex, 0, "bb", nullptr));
+
+    press(1.0, 1.0);
+    moveTo(1.02, 1.0);
+    EXPECT_FALSE(doc.dragInProgress());
+    EXPECT_TRUE(doc.selection().empty());
+    moveTo(1.03, 1.01);
+    release(1.03, 1.01);
+    EXPECT_TRUE(doc.selection().empty()) << "the release picks nothing";
+    EXPECT_EQ(1.0, apex->x());
+    EXPECT_EQ(1.0, apex->y());
+
+    // The next ordinary press clears the refusal: a press and release picks again.
+    press(1.0, 1.0);
+    release(1.0, 1.0);
+    EXPECT_TRUE(doc.isSelected(apex));
+}
+
+// With the switch on a fixed joint follows the pointer during the drag and is fixed again after.
+TEST_F(DragTest, FixedPointMovesWhileSwitchIsOnAndIsFixedAgainAfterwards) {
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+    ctx().DBG_B_2D_MVFIXPTS = 1;
+
+    press(1.0, 0.0);
+    moveTo(1.02, 0.0);
+    ASSERT_TRUE(doc.dragInProgress());
+    EXPECT_EQ(0, j2->getStatus());   // the solver sees it free
+    release(1.1, 0.0);
+    EXPECT_NEAR(1.1, j2->x(), kSolved);
+    EXPECT_EQ(1, j2->getStatus());
+    EXPECT_NEAR(1.0, b3->length(), kLengthKept);
+
+    // Dragging another joint now leaves it where it was put.
+    press(j3->x(), j3->y());
+    moveTo(j3->x() + 0.01, j3->y());
+    release(j3->x() + 0.05, j3->y());
+    EXPECT_NEAR(1.1, j2->x(), kUnchanged);
+    EXPECT_NEAR(0.0, j2->y(), kUnchanged);
+}
+
+// With the switch off (its default) a fixed joint is not dragged: it stays, unmarked, and the
+// release picks nothing.
+TEST_F(DragTest, FixedPointStaysWhileSwitchIsOff) {
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+    ASSERT_EQ(0, ctx().DBG_B_2D_MVFIXPTS);
+
+    press(1.0, 0.0);
+    moveTo(1.02, 0.0);
+    EXPECT_FALSE(doc.dragInProgress());
+    release(1.1, 0.0);
+    EXPECT_EQ(1.0, j2->x());
+    EXPECT_EQ(0.0, j2->y());
+    EXPECT_TRUE(doc.selection().empty());
+}
+
+// While marks are added (mode 4) a dragged point only tells the listeners; the solver keeps it.
+TEST_F(DragTest, DraggedPointWhileAddingIsHandedToListenersOnly) {
+    doc.addListener(&listener);
+    doc.setMode(4);
+    SwivelJoint* j = doc.createSwivelJoint(1.0, 1.0, 0, "J", nullptr);
+
+    press(1.0, 1.0);
+    moveTo(1.02, 1.0);
+    moveTo(1.5, 1.5);
+    release(1.5, 1.5);
+    ASSERT_EQ(3u, listener.calls.size());
+    EXPECT_EQ(j, listener.calls[0].first);
+    EXPECT_EQ(1.0, listener.calls[0].second);
+    EXPECT_EQ(1.0, j->x());
+    EXPECT_EQ(1.0, j->y());
+}
+
+// ---- line, circle and arc drags ----------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    int crazySwitch;
+};
+class LineDragTest : public DragTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineDragTest, LinePassesThroughPointerAndTurnsAtMostAHundredthPerMove) {
+    ctx().DBG_B_2D_CRAZY_LINE_MOV = GetParam().crazySwitch;
+    SymbolLine* line = doc.createLine(0.0, 0.0, 0.0, 0, "L", nullptr);   // the x axis
+    ASSERT_NE(nullptr, line);
+
+    double x = 1.0, y = 0.0;
+    press(x, y);
+    moveTo(x, y);
+    EXPECT_FALSE(doc.dragInProgress()) << "no movement, no drag";
+    // Diagonally up and right: the line turns toward the movement's perpendicular (-1, 1), so
+    // its angle grows from 0.
+    double previousAngle = line->angle();
+    for (int k = 1; k <= 10; ++k) {
+        x += 0.05, y += 0.05;
+        moveTo(x, y);
+        ASSERT_TRUE(doc.dragInProgress());
+        EXPECT_NEAR(0.0, line->signedDistance(x, y), kSolved) << "move " << k;
+        const double turn = line->angle() - previousAngle;
+        if (GetParam().crazySwitch) {
+            EXPECT_GT(turn, 0.0) << "move " << k;
+            EXPECT_LE(turn, 0.0101) << "move " << k;
+        } else {
+            EXPECT_NEAR(0.0, turn, kUnchanged) << "move " << k;
+        }
+        previousAngle = line->angle();
+    }
+    release(x, y);
+    EXPECT_FALSE(doc.dragInProgress());
+}
+const LineCase kLineCases[] = {{"turning", 1}, {"parallel", 0}};
+INSTANTIATE_TEST_SUITE_P(Switch, LineDragTest, ::testing::ValuesIn(kLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The radius follows the pointer's distance from the centre noted at the drag start.
+TEST_F(DragTest, CircleAndArcRadiusFollowThePointer) {
+    SymbolCircle* circle = doc.createCircle(-2.0, 0.0, 1.0, 0, "C", nullptr);
+    SymbolArc* arc = doc.createArc(2.0, 0.0, 1.0, 0.0, kPi / 2, 0, "A", nullptr);
+    ASSERT_NE(nullptr, circle);
+    ASSERT_NE(nullptr, arc);
+    // Forced on while the solver takes a radius, then put back.
+    ctx().DBG_B_REVS_SORT = 0;
+
+    struct Drag {
+        const char* what;
+        Pt centre, grip;
+        std::function<double()> radius;
+    };
+    const double s = std::sqrt(0.5);
+    const Drag drags[] = {
+        {"circle", {-2.0, 0.0}, {-2.0, 1.0}, [&] { return circle->radius(); }},
+        {"arc", {2.0, 0.0}, {2.0 + s, s}, [&] { return arc->radius(); }},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.what);
+        press(d.grip.x, d.grip.y);
+        for (double r : {1.02, 1.3, 1.6, 0.8}) {
+            const Pt p{d.centre.x + r * (d.grip.x - d.centre.x), d.centre.y + r * (d.grip.y - d.centre.y)};
+            moveTo(p.x, p.y);
+            ASSERT_TRUE(doc.dragInProgress());
+            EXPECT_NEAR(r, d.radius(), kSolved);
+        }
+        release(d.centre.x + 0.5, d.centre.y);
+        EXPECT_NEAR(0.5, d.radius(), kSolved);
+        EXPECT_FALSE(doc.dragInProgress());
+        EXPECT_EQ(0, ctx().DBG_B_REVS_SORT) << "restored";
+    }
+}
+
+// ---- panning -----------------------------------------------------------------------------------
+
+TEST_F(DragTest, AltPanningKeepsThePressedPointUnderThePointer) {
+    doc.setModifierState(3);
+    const double px = da.worldToPixelX(1.0), py = da.worldToPixelY(1.0);
+    press(da.pixelToWorldX(px), da.pixelToWorldY(py));
+    const double pressedX = da.pixelToWorldX(px), pressedY = da.pixelToWorldY(py);
+    // The pointer moves in pixels; the canvas converts each position with the current window.
+    for (const Pt pix : {Pt{px + 40, py + 10}, Pt{px + 100, py - 30}, Pt{px - 20, py + 60}}) {
+        moveTo(da.pixelToWorldX(pix.x), da.pixelToWorldY(pix.y));
+        EXPECT_NEAR(pressedX, da.pixelToWorldX(pix.x), 1e-9);
+        EXPECT_NEAR(pressedY, da.pixelToWorldY(pix.y), 1e-9);
+    }
+    release(da.pixelToWorldX(px - 20), da.pixelToWorldY(py + 60));
+}
+
+// ---- position protocol -------------------------------------------------------------------------
+
+TEST_F(DragTest, PositionProtocolCountsRowsAndNumbersItsFiles) {
+    SymbolPoint* p = doc.createPoint(0.0, 0.0, 0, "P", nullptr);
+    ASSERT_NE(nullptr, p);
+    ctx().DBG_B_2D_PROT_POS = 1;
+    press(0.0, 0.0);
+    for (int k = 1; k <= 5; ++k) moveTo(0.01 * k, 0.02 * k);
+
+    ctx().DBG_B_2D_PROT_POS = 0;
+    moveTo(0.06, 0.12);
+    const std::vector<std::string> rows = kelo::test::splitLines(kelo::test::readFile("pos1.txt"));
+    ASSERT_EQ(6u, rows.size());
+    EXPECT_EQ("5         ", rows[0]);
+    EXPECT_EQ("1 0.010000 0.020000", rows[1]);
+    EXPECT_EQ("5 0.050000 0.100000", rows[5]);
+
+    ctx().DBG_B_2D_PROT_POS = 1;
+    moveTo(0.07, 0.14);
+    release(0.07, 0.14);
+    EXPECT_TRUE(kelo::test::fileExists("pos2.txt"));
+}
+
+// ---- path-driven drag --------------------------------------------------------------------------
+
+// A crank, joint J on a bar from the fixed pivot O at (0, 0), with the path of J recorded at every
+// 10 degrees of the bar's direction, which is the path's driver.
+class PathDragTest : public DragTest {
+protected:
+    void SetUp() override {
+        DragTest::SetUp();
+        pivot = new SwivelJoint(0.0, 0.0, "O", &doc, nullptr);
+        pivot->setFixed(1);
+        joint = new SwivelJoint(1.0, 0.0, "J", &doc, nullptr);
+        crank = doc.createBar(pivot, joint, 0, "crank", nullptr);
+        ASSERT_NE(nullptr, crank);
+        SymbolParam* driver = crank->axis()->directionParam();
+        for (int k = 0; k < kSamples; ++k) {
+            const double a = 2 * kPi * k / kSamples;
+            const int index = joint->path().append(std::cos(a), std::sin(a), double(k));
+            pathInfoEntry& e = joint->path().entry(index);
+            e.masterDriver = driver;
+            e.masterValue = a;
+            e.driverIndex = 0;
+        }
+        definition.stepNames = {"no such step"};
+        doc.setPathDrive(&definition);
+    }
+    double crankAngleDeg() const { return std::atan2(joint->y(), joint->x()) * 180 / kPi; }
+
+    static constexpr int kSamples = 36;
+    SwivelJoint* pivot = nullptr;
+    SwivelJoint* joint = nullptr;
+    SimpleBar* crank = nullptr;
+    PathDriveDefinition definition;
+};
+
+TEST_F(PathDragTest, PointGoesToThePlaceOfItsPathNearestThePointer) {
+    press(1.0, 0.0);
+    moveTo(1.0, 0.01);
+    ASSERT_TRUE(doc.dragInProgress());
+    // Outside the path, at 47 degrees: between the samples of 40 and 50 degrees.
+    const double a = 47 * kPi / 180;
+    moveTo(1.5 * std::cos(a), 1.5 * std::sin(a));
+    EXPECT_NEAR(47.0, crankAngleDeg(), 0.1);
+    EXPECT_NEAR(1.0, crank->length(), kLengthKept);
+    EXPECT_NEAR(std::cos(a), doc.pathMarkerX(), 1e-3);
+    EXPECT_NEAR(std::sin(a), doc.pathMarkerY(), 1e-3);
+    release(1.5 * std::cos(a), 1.5 * std::sin(a));
+    EXPECT_FALSE(doc.dragInProgress());
+}
+
+// The nearest sample was the last one: its successor is the first (the path is closed), where the
+// index used to run past the end of the samples.
+TEST_F(PathDragTest, NearestSampleLastWrapsToTheFirst) {
+    press(1.0, 0.0);
+    moveTo(1.0, -0.01);
+    ASSERT_TRUE(doc.dragInProgress());
+    const double a = -5 * kPi / 180;
+    moveTo(std::cos(a), std::sin(a));
+    EXPECT_NEAR(1.0, crank->length(), kLengthKept);
+    // On the last segment of the path, between 350 and 360 degrees.
+    EXPECT_LE(crankAngleDeg(), 0.5);
+    EXPECT_GE(crankAngleDeg(), -10.5);
+    release(std::cos(a), std::sin(a));
+}
+
+// ---- the four-bar driven round by its crank joint ----------------------------------------------
+
+// buildFourBar: fixed joints swj1 (0, 0) and swj2 (1, 0), crank swj1-swj3, coupler swj3-swj4,
+// rocker swj4-swj2, all of length 1. swj3 is first put half a step past its start, then dragged
+// round swj1 on the unit circle in 72 steps of 5 degrees; the half step keeps it off the two
+// degenerate places (on top of swj2, where a press grips swj2 first, and opposite it, where the
+// linkage is stretched). swj4 lies on the circle of radius |coupler| about swj3 and on that of
+// radius |rocker| about swj2. This rhombus is a change-point linkage: its two solutions touch when
+// it is stretched and become indistinct when swj3 lies on swj2, so "the same branch" is the same
+// side: swj4 stays left of the line from swj3 to swj2, as at the start (open square up to 180
+// degrees, folded onto swj1 from there to 360).
+class FourBarDrag : public DragTest {
+protected:
+    void SetUp() override {
+        DragTest::SetUp();
+        // Zoomed in so that a press 2.5 degrees from swj2 grips swj3 alone.
+        da.setWorldWindow(-1.5, 1.5, -1.5, 1.5, 0);
+        doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+        for (SimpleBar* b : {b1, b2, b3}) lengths.push_back(b->length());
+        ASSERT_LT(j3->pickTolerance(), dist({std::cos(kStartAngle), std::sin(kStartAngle)}, at(j3)))
+            << "start";
+        ASSERT_LT(j3->pickTolerance(), dist({std::cos(kHalfStep), std::sin(kHalfStep)}, at(j2)))
+            << "closest approach to swj2";
+    }
+
+    static constexpr int kSteps = 72;
+    static constexpr double kHalfStep = kPi / kSteps;
+    static constexpr double kStartAngle = kPi / 2 + kHalfStep;
+
+    // The intersection of the circle (c1, r1) with (c2, r2) left of the line from c1 to c2;
+    // false when they do not meet or share their centre.
+    static bool intersectLeft(Pt c1, double r1, Pt c2, double r2, Pt& left) {
+        const double e = dist(c1, c2);
+        if (e < 1e-9) return false;
+        const double a = (r1 * r1 - r2 * r2 + e * e) / (2 * e);
+        const double h2 = r1 * r1 - a * a;
+        if (h2 < -1e-12) return false;
+        const double h = std::sqrt(std::max(0.0, h2));
+        const Pt u{(c2.x - c1.x) / e, (c2.y - c1.y) / e};
+        const Pt f{c1.x + a * u.x, c1.y + a * u.y};
+        left = {f.x - h * u.y, f.y + h * u.x};
+        return true;
+    }
+
+    // One drag event to (x, y), checked: an accepted move puts swj3 there and keeps the linkage
+    // closed on the continued branch; a refused one leaves every joint where it was.
+    void dragChecked(double x, double y) {
+        const Pt before[] = {at(j1), at(j2), at(j3), at(j4)};
+        moveTo(x, y);
+        ASSERT_TRUE(doc.dragInProgress());
+        if (dist(at(j3), {x, y}) > kSolved) {
+            ++refused;
+            const Pt after[] = {at(j1), at(j2), at(j3), at(j4)};
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(before[k].x, after[k].x, kUnchanged) << "refused move, joint " << k + 1;
+                EXPECT_NEAR(before[k].y, after[k].y, kUnchanged) << "refused move, joint " << k + 1;
+            }
+            return;
+        }
+        ++accepted;
+        EXPECT_EQ(0.0, j1->x());
+        EXPECT_EQ(0.0, j1->y());
+        EXPECT_EQ(1.0, j2->x());
+        EXPECT_EQ(0.0, j2->y());
+        const SimpleBar* bars[] = {b1, b2, b3};
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(lengths[k], bars[k]->length(), kLengthKept) << "bar " << k + 1;
+        Pt expected4;
+        ASSERT_TRUE(intersectLeft(at(j3), lengths[1], at(j2), lengths[2], expected4));
+        EXPECT_NEAR(expected4.x, j4->x(), kSolved);
+        EXPECT_NEAR(expected4.y, j4->y(), kSolved);
+    }
+
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    std::vector<double> lengths;
+    int accepted = 0, refused = 0;
+};
+
+TEST_F(FourBarDrag, CrankJointDraggedFullTurnKeepsLinkageClosed) {
+    double angle = kPi / 2;
+    auto dragCrankTo = [&](double target) {
+        const Pt from = at(j3);
+        press(from.x, from.y);
+        // A first small move along the crank's circle grips the joint; the rest of the way
+        // comes with the release.
+        const double grip = angle + 0.01 * (target - angle);
+        dragChecked(std::cos(grip), std::sin(grip));
+        if (HasFatalFailure()) return;
+        dragChecked(std::cos(target), std::sin(target));
+        doc.handleUp(std::cos(target), std::sin(target), 1);
+        ASSERT_FALSE(doc.dragInProgress());
+        // Unwrapped, so that the next grip lies next to the joint.
+        const double reached = std::atan2(j3->y(), j3->x());
+        angle = reached + 2 * kPi * std::round((target - reached) / (2 * kPi));
+    };
+    dragCrankTo(kStartAngle);
+    for (int k = 1; k <= kSteps && !HasFatalFailure(); ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        dragCrankTo(kStartAngle + 2 * kPi * k / kSteps);
+    }
+    EXPECT_GE(accepted, 2 * kSteps);
+    EXPECT_NEAR(std::cos(kStartAngle), j3->x(), kSolved) << "round once";
+    EXPECT_NEAR(std::sin(kStartAngle), j3->y(), kSolved);
+    std::printf("four-bar drag: %d moves accepted, %d refused\n", accepted, refused);
+}
+
+}  // namespace
