@@ -3,26 +3,42 @@
 // CNBiGrVtx: one level-2 vertex (one equation or one DOF) with the indices of the vertices on the
 // other side it is joined to. Edge lists never hold duplicates; their order is the insertion order,
 // which the matching searches depend on.
+// The lists of one side live in one CNBiGrAdjacency pool, and a CNBiGrVtx is a view into it: a
+// large network has a vertex per equation and per DOF, and an array per vertex cost a heap
+// allocation each, more than the matching itself. A view is valid until the next generateLevel2.
 #pragma once
 
-#include "network/KVNArray.h"
+#include <utility>
+#include <vector>
 
 class CNBiGrVtx {
 public:
-    static constexpr unsigned kNone = 0xffffffffu;
-    static constexpr int kEdgeStep = 6;
+    CNBiGrVtx(const unsigned* edges, unsigned count) : edges_(edges), count_(count) {}
 
-    CNBiGrVtx() : edges(0, kNone, kEdgeStep) {}
-    CNBiGrVtx(const CNBiGrVtx&) = default;
-    CNBiGrVtx& operator=(const CNBiGrVtx&) = default;
-    virtual ~CNBiGrVtx() = default;
+    unsigned edgeCount() const { return count_; }
+    unsigned edge(unsigned i) const;       // i >= edgeCount(): rangeError
+    bool hasEdge(unsigned other) const;
 
-    static const CNBiGrVtx& defaultVertex();   // no edges; the fill value of vertex arrays
+private:
+    const unsigned* edges_;
+    unsigned count_;
+};
 
-    void addEdge(unsigned other);              // appended unless already present
-    void reset() { edges = defaultVertex().edges; }
-    unsigned edgeCount() const { return edges.count(); }
-    unsigned edge(unsigned i) const { return *edges.at(i); }   // i >= edgeCount(): rangeError
+// The edge lists of one side's vertices, stored back to back (compressed rows): vertex v's edges
+// are edges_[first_[v]] up to edges_[first_[v + 1]].
+class CNBiGrAdjacency {
+public:
+    using Edge = std::pair<unsigned, unsigned>;   // (source vertex, sink vertex)
 
-    KVNArray<unsigned> edges;
+    // The lists of vertices 0 .. vertexCount - 1 of the source side (sinkSide false) or the sink
+    // side, each in the order of edges and without repeats; every vertex named is below vertexCount.
+    void build(unsigned vertexCount, const std::vector<Edge>& edges, bool sinkSide);
+    void clear();
+
+    unsigned vertexCount() const { return unsigned(first_.empty() ? 0 : first_.size() - 1); }
+    CNBiGrVtx vertex(unsigned v) const;    // v >= vertexCount(): rangeError
+
+private:
+    std::vector<unsigned> first_;
+    std::vector<unsigned> edges_;
 };

@@ -107,9 +107,7 @@ bool contains(const std::string& text, const char* part)
 }  // namespace
 
 CNBipartiteGraph::CNBipartiteGraph(unsigned sourceSlots, unsigned sinkSlots)
-    : sourceVertices_(0, CNBiGrVtx::defaultVertex(), kVertexStep),
-      sinkVertices_(0, CNBiGrVtx::defaultVertex(), kVertexStep),
-      sinkVertexGroup_(0, kNone, kVertexStep),
+    : sinkVertexGroup_(0, kNone, kVertexStep),
       sinkVertexType_(0, kNone, kVertexStep),
       sourceVertexGroup_(0, kNone, kVertexStep),
       sourceGroups_(sourceSlots, CNBiGrGrp(), 0),
@@ -335,15 +333,8 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
     fillNone(sourceVertexGroup_, unsigned(sumSourceCard_ > 0 ? sumSourceCard_ : 0));
     for (unsigned s = 0; s < sourceGroups_.count(); ++s)
         sourceGroups_.at(s)->firstVertex = -1;
-    sourceVertices_.clear();
-    sinkVertices_.clear();
-    // Vertex arrays are sized once: grown index by index they would copy every vertex's edge
-    // list at each growth. The counts are exactly those the edges below address.
-    unsigned sourceCount = 0;
-    unsigned sinkCount = 0;
-    countLevel2Vertices(ids, count, sourceCount, sinkCount);
-    sourceVertices_.resize(sourceCount, true);
-    sinkVertices_.resize(sinkCount, true);
+    // The edges are gathered first and sorted into the two sides' pools at the end.
+    level2Edges_.clear();
 
     unsigned nextSink = 0;
     unsigned nextSource = 0;
@@ -388,15 +379,18 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
             }
             unsigned firstSource = unsigned(source.firstVertex);
             unsigned endSource = firstSource + unsigned(source.cardinality);
-            for (unsigned k = firstSink; k < nextSink; ++k) {
-                for (unsigned u = firstSource; u < endSource; ++u) {
-                    // at() grows the vertex arrays to the highest index addressed.
-                    sourceVertices_.at(u)->addEdge(k);
-                    sinkVertices_.at(k)->addEdge(u);
-                }
-            }
+            for (unsigned k = firstSink; k < nextSink; ++k)
+                for (unsigned u = firstSource; u < endSource; ++u)
+                    level2Edges_.emplace_back(u, k);
         }
     }
+    // The vertex counts are those the edges address, so a trailing group without edges has no
+    // vertices.
+    unsigned sourceCount = 0;
+    unsigned sinkCount = 0;
+    countLevel2Vertices(ids, count, sourceCount, sinkCount);
+    sourceVertices_.build(sourceCount, level2Edges_, false);
+    sinkVertices_.build(sinkCount, level2Edges_, true);
     return true;
 }
 
@@ -465,8 +459,7 @@ bool CNBipartiteGraph::isValidMatching(const CNBiGrMtc& matching, unsigned& matc
                 return false;
             continue;
         }
-        unsigned index;
-        if (k >= sinks || !sourceVertex(u).edges.find(k, index) || *sinkMatch.at(k) != u)
+        if (k >= sinks || !sourceVertex(u).hasEdge(k) || *sinkMatch.at(k) != u)
             return false;
         ++matchedEquations;
     }

@@ -79,10 +79,10 @@ public:
     static std::string abbreviateName(const char* name);
 
     // Read access for the matching and for diagnosis.
-    unsigned sourceVertexCount() const { return sourceVertices_.count(); }
-    unsigned sinkVertexCount() const { return sinkVertices_.count(); }
-    const CNBiGrVtx& sourceVertex(unsigned u) const { return *sourceVertices_.at(u); }
-    const CNBiGrVtx& sinkVertex(unsigned k) const { return *sinkVertices_.at(k); }
+    unsigned sourceVertexCount() const { return sourceVertices_.vertexCount(); }
+    unsigned sinkVertexCount() const { return sinkVertices_.vertexCount(); }
+    CNBiGrVtx sourceVertex(unsigned u) const { return sourceVertices_.vertex(u); }
+    CNBiGrVtx sinkVertex(unsigned k) const { return sinkVertices_.vertex(k); }
     unsigned sourceGroupOfVertex(unsigned u) const;   // kNone when u has no group
     unsigned sinkGroupOfVertex(unsigned k) const;     // kNone when k has no group
     unsigned sinkTypeOfVertex(unsigned k) const;      // kNone when k has no group
@@ -111,8 +111,9 @@ private:
                              unsigned& sinkCount) const;
 
     CNBG_InfoHandler* infoHandler_ = nullptr;
-    KVNArray<CNBiGrVtx> sourceVertices_;
-    KVNArray<CNBiGrVtx> sinkVertices_;
+    CNBiGrAdjacency sourceVertices_;
+    CNBiGrAdjacency sinkVertices_;
+    std::vector<CNBiGrAdjacency::Edge> level2Edges_;   // generateLevel2's buffer, kept to spare allocations
     KVNArray<unsigned> sinkVertexGroup_;
     KVNArray<unsigned> sinkVertexType_;
     KVNArray<unsigned> sourceVertexGroup_;

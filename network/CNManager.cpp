@@ -32,7 +32,7 @@ void ElementTable::append(cn_element* element, int group, int type)
     if (element == nullptr || group == -1)
         return;
     entries_.push_back(Entry{element, group, type});
-    if (indexValid_ && !firstIndex_.emplace(element, count() - 1).second)
+    if (indexValid_ && !firstIndex_.insert(element, count() - 1))
         hasDuplicates_ = true;   // the first entry keeps its index
 }
 
@@ -40,7 +40,7 @@ void ElementTable::indexAll() const
 {
     firstIndex_.clear();
     for (int i = 0; i < count(); ++i)
-        if (!firstIndex_.emplace(entries_[i].element, i).second)
+        if (!firstIndex_.insert(entries_[i].element, i))
             hasDuplicates_ = true;
     indexValid_ = true;
 }
@@ -49,8 +49,8 @@ int ElementTable::findElement(const cn_element* element) const
 {
     if (!indexValid_)
         indexAll();
-    auto found = firstIndex_.find(element);
-    return found != firstIndex_.end() ? found->second : -1;
+    const int* found = firstIndex_.find(element);
+    return found != nullptr ? *found : -1;
 }
 
 int ElementTable::findGroup(int group) const
@@ -264,13 +264,13 @@ void CNManager::unregisterElem(cn_element* element)
     }
     traceRegistry("CNManager::unregisterElem(%p) %s->", element);
     std::vector<cn_element*>& elements = elemData_->elements;
-    auto position = elemData_->positions.find(element);
-    if (position == elemData_->positions.end()) {
+    const size_t* position = elemData_->positions.find(element);
+    if (position == nullptr) {
         if (traceOn())
             std::fprintf(stderr, "ERROR: element is not registered!\n");
     } else {
-        const size_t i = position->second;
-        elemData_->positions.erase(position);
+        const size_t i = *position;
+        elemData_->positions.erase(element);
         elements[i] = elements.back();
         elements.pop_back();
         if (i < elements.size())
@@ -409,7 +409,7 @@ int CNManager::cardinalityOf(int group) const
 
 bool CNManager::isRegistered(const cn_element* element) const
 {
-    return elemData_->positions.count(element) != 0;
+    return elemData_->positions.contains(element);
 }
 
 cn_object* CNManager::findObjectByName(const char* name) const

@@ -11,6 +11,7 @@
 #include "network/CNBG_InfoHandler.h"
 #include "network/CNCondCnssHandler.h"
 #include "network/KVNArray.h"
+#include "network/PointerIndex.h"
 #include "network/cnContext.h"
 #include "network/cn_list.h"
 
@@ -58,7 +59,7 @@ private:
     void indexAll() const;
 
     std::vector<Entry> entries_;
-    mutable std::unordered_map<const cn_element*, int> firstIndex_;
+    mutable PointerIndex<int> firstIndex_;
     mutable bool indexValid_ = true;
     mutable bool hasDuplicates_ = false;
 };
@@ -75,7 +76,7 @@ public:
     std::map<double, cn_arg*> constants; // value -> its argument
     // Where each registered element stands in elements, so that registering and unregistering
     // need no scan; the manager keeps it with every change of elements.
-    std::unordered_map<const cn_element*, size_t> positions;
+    PointerIndex<size_t> positions;
 };
 
 // Wall-clock time of one phase, millisecond resolution.

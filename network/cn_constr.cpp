@@ -224,16 +224,22 @@ int cn_constr::buildDirection(bool check)
 {
     if (getKind() != cnKindIsSub)
         markSolved(false);
-    std::vector<cn_object*> solved;
+    // The distinct solved objects, counted where they stand: an object named twice counts at
+    // its first place only. No list is built, as this runs for every constraint of every solve.
+    int solvedCount = 0;
+    cn_object* firstSolved = nullptr;
     for (unsigned i = 0; i < objects_.count(); ++i) {
         cn_object* object = objectAt(int(i));
-        if (object != nullptr && object->isSolved() &&
-            std::find(solved.begin(), solved.end(), object) == solved.end())
-            solved.push_back(object);
+        unsigned firstPlace = 0;
+        if (object == nullptr || !object->isSolved() || !objects_.find(object, firstPlace) ||
+            firstPlace != i)
+            continue;
+        if (solvedCount++ == 0)
+            firstSolved = object;
     }
-    solvedCount_ = int(solved.size());
-    target_ = solved.size() == 1 ? solved.front() : nullptr;
-    if (solved.empty() && check)
+    solvedCount_ = solvedCount;
+    target_ = solvedCount == 1 ? firstSolved : nullptr;
+    if (solvedCount == 0 && check)
         return holds(1);
     return 1;
 }

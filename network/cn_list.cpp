@@ -5,16 +5,54 @@
 #include "network/fatalErrors.h"
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 bool cn_list::debugDuplicates = false;
 
 namespace {
 
+// Nodes come from blocks and go back to a free list instead of the heap: the work lists of a large
+// network make and drop hundreds of thousands of nodes, and a heap allocation each cost more than
+// the list work, and scattered the nodes of one list over memory. The free list is per thread, so
+// it needs no lock; a node freed by another thread simply joins that thread's free list. Blocks are
+// never given back (a list's peak is soon needed again), and stay listed for leak checkers.
+constexpr int kNodesPerBlock = 256;
+
+thread_local cn_listNode* freeNodes = nullptr;   // linked through next
+
+void addNodeBlock()
+{
+    // Never destroyed: a list destroyed after the end of main still returns its nodes here.
+    static std::mutex* blocksMutex = new std::mutex;
+    static std::vector<cn_listNode*>* blocks = new std::vector<cn_listNode*>;
+    cn_listNode* block = checkAlloc(new (std::nothrow) cn_listNode[kNodesPerBlock]);
+    {
+        std::lock_guard<std::mutex> lock(*blocksMutex);
+        blocks->push_back(block);
+    }
+    for (int i = kNodesPerBlock; i-- > 0;) {
+        block[i].next = freeNodes;
+        freeNodes = &block[i];
+    }
+}
+
 cn_listNode* newNode(cn_object* object)
 {
-    cn_listNode* node = checkAlloc(new (std::nothrow) cn_listNode);
+    if (freeNodes == nullptr)
+        addNodeBlock();
+    cn_listNode* node = freeNodes;
+    freeNodes = node->next;
+    node->next = nullptr;
     node->object = object;
     return node;
+}
+
+void freeNode(cn_listNode* node)
+{
+    node->object = nullptr;
+    node->next = freeNodes;
+    freeNodes = node;
 }
 
 // The print shows single digits for the two distribution counters; larger values read as 9.
@@ -68,7 +106,7 @@ void cn_list::unlinkAfter(cn_listNode* prev)
         if (node == tail_)
             tail_ = prev;
     }
-    delete node;
+    freeNode(node);
     --count_;
 }
 

@@ -107,6 +107,8 @@ void cs_2d::file(KVNArray<netDescr*>& list, netDescr* description)
     description->setListIndex(list.count());
     list.append(own(description));
     for (const CSTransfObj* object : description->usedObjects()) {
+        if (object == nullptr)   // no element to remove, so nothing to find
+            continue;
         std::vector<netDescr*>& users = descriptionsOf_[object];
         if (users.empty() || users.back() != description)   // an object named twice counts once
             users.push_back(description);

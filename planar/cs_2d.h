@@ -13,6 +13,7 @@
 
 #include "network/CNManager.h"
 #include "network/KVNArray.h"
+#include "network/PointerIndex.h"
 #include "network/extPlanDef.h"
 #include "planar/CN2D_transformer.h"
 #include "planar/CNCondCnssHandlerND.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -214,7 +214,7 @@ private:
     // transfer object maps to the descriptions filed with it (one taken out since stays until the
     // object goes, and is passed over as it is no longer listed); each description knows its
     // index in its list (netDescr::listIndex), for removal without a search.
-    std::unordered_map<const CSTransfObj*, std::vector<netDescr*>> descriptionsOf_;
+    PointerIndex<std::vector<netDescr*>> descriptionsOf_;
     std::vector<unsigned> droppedIndexes_;   // removeElement's buffer, kept to spare an allocation
     CSTransfObj* changedElement_ = nullptr;
     cn_object* changedObject_ = nullptr;

@@ -112,10 +112,9 @@ int cs_2d::removeElement(CSTransfObj* element)
 {
     if (element == nullptr)
         return 0;
-    auto users = descriptionsOf_.find(element);
-    if (users != descriptionsOf_.end()) {
-        const std::vector<netDescr*> descriptions = std::move(users->second);
-        descriptionsOf_.erase(users);
+    if (std::vector<netDescr*>* users = descriptionsOf_.find(element)) {
+        const std::vector<netDescr*> descriptions = std::move(*users);
+        descriptionsOf_.erase(element);
         for (KVNArray<netDescr*>* list : {&identityList_, &constraintList_}) {
             droppedIndexes_.clear();
             for (netDescr* description : descriptions)

@@ -247,58 +247,56 @@ VARNSDK::Mechanism* SymbolManager::exchangeModel() const { return exchangeModel_
 // ---- registry and look-up ----
 
 bool SymbolManager::addElement(PrincipleElement* element) {
-    if (!element || registered_.count(element)) return false;
+    if (!element || registered_.contains(element)) return false;
     // Names are unique in the registry, so the first element of a name is the only one.
     if (!byName_.emplace(element->ownName(), element).second) return false;
     elements_.append(element);
-    registered_.emplace(element, Registration{elements_.tail(), ++nextSerial_});
+    registered_.insert(element, Registration{elements_.tail(), ++nextSerial_});
     return true;
 }
 
 bool SymbolManager::isRegistered(const PrincipleElement* element) const {
-    return element && registered_.count(element) != 0;
+    return element && registered_.contains(element);
 }
 
 void SymbolManager::unregister(PrincipleElement* element) {
-    auto it = registered_.find(element);
-    elements_.erase(it->second.node);
-    registered_.erase(it);
+    elements_.erase(registered_.find(element)->node);
+    registered_.erase(element);
     auto named = byName_.find(element->ownName());
     if (named != byName_.end() && named->second == element) byName_.erase(named);
 }
 
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
-    auto it = registered_.find(holder);
-    if (!target || it == registered_.end()) return;
+    const Registration* registration = registered_.find(holder);
+    if (!target || registration == nullptr) return;
     std::vector<Holder>& holders = dependents_[target];
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
     if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
         holders.erase(std::remove_if(holders.begin(), holders.end(),
                                      [this](const Holder& h) {
-                                         auto r = registered_.find(h.element);
-                                         return r == registered_.end() ||
-                                                r->second.serial != h.serial;
+                                         const Registration* r = registered_.find(h.element);
+                                         return r == nullptr || r->serial != h.serial;
                                      }),
                       holders.end());
     }
-    holders.push_back(Holder{holder, it->second.serial});
+    holders.push_back(Holder{holder, registration->serial});
 }
 
 std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
     std::vector<Holder> holders;
-    auto it = dependents_.find(target);
-    if (it == dependents_.end()) return {};
-    holders.swap(it->second);
-    dependents_.erase(it);
+    std::vector<Holder>* found = dependents_.find(target);
+    if (found == nullptr) return {};
+    holders.swap(*found);
+    dependents_.erase(target);
     std::sort(holders.begin(), holders.end(),
               [](const Holder& a, const Holder& b) { return a.serial < b.serial; });
     std::vector<PrincipleElement*> live;
     unsigned long last = 0;
     for (const Holder& h : holders) {
         if (h.serial == last) continue;
-        auto r = registered_.find(h.element);
-        if (r == registered_.end() || r->second.serial != h.serial) continue;
+        const Registration* r = registered_.find(h.element);
+        if (r == nullptr || r->serial != h.serial) continue;
         live.push_back(h.element);
         last = h.serial;
     }
@@ -445,12 +443,12 @@ bool SymbolManager::closeContour() {
 // ---- selection ----
 
 bool SymbolManager::isSelected(const PrincipleElement* element) const {
-    return element && selectedNodes_.count(element) != 0;
+    return element && selectedNodes_.contains(element);
 }
 
 void SymbolManager::appendToSelection(PrincipleElement* element) {
     selection_.append(element);
-    selectedNodes_.emplace(element, selection_.tail());
+    selectedNodes_.insert(element, selection_.tail());
 }
 
 void SymbolManager::select(PrincipleElement* element) {
@@ -460,10 +458,10 @@ void SymbolManager::select(PrincipleElement* element) {
 }
 
 void SymbolManager::deselect(PrincipleElement* element) {
-    auto it = selectedNodes_.find(element);
-    if (it == selectedNodes_.end()) return;
-    selection_.erase(it->second);
-    selectedNodes_.erase(it);
+    PrElList::Node* const* node = selectedNodes_.find(element);
+    if (node == nullptr) return;
+    selection_.erase(*node);
+    selectedNodes_.erase(element);
     element->setMarkedRaw(0);
 }
 

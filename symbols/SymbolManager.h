@@ -12,6 +12,7 @@
 
 #include "elements/PrElList.h"
 #include "model/TrackedRef.h"
+#include "network/PointerIndex.h"
 #include "symbols/InteractManager.h"
 #include "symbols/symParamDB.h"
 
@@ -638,12 +639,12 @@ private:
         PrincipleElement* element;
         unsigned long serial;   // tells a live holder from a later element at the same address
     };
-    std::unordered_map<const PrincipleElement*, Registration> registered_;
+    PointerIndex<Registration> registered_;
     std::unordered_map<std::string, PrincipleElement*> byName_;
     // target -> the elements that declared they refer to it (dependOn); stale entries of
     // deleted holders are skipped by their serial and dropped now and then.
-    std::unordered_map<const PrincipleElement*, std::vector<Holder>> dependents_;
-    std::unordered_map<const PrincipleElement*, PrElList::Node*> selectedNodes_;
+    PointerIndex<std::vector<Holder>> dependents_;
+    PointerIndex<PrElList::Node*> selectedNodes_;
     unsigned long nextSerial_ = 0;
     void unregister(PrincipleElement* element);
     void appendToSelection(PrincipleElement* element);   // selection_ and its index
