@@ -1,0 +1,2 @@
+// gui/ConsoleWindow.cpp
+#include "gui/ConsoleWindow.h"

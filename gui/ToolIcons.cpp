@@ -1,0 +1,2 @@
+// gui/ToolIcons.cpp
+#include "gui/ToolIcons.h"

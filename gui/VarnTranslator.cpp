@@ -1,0 +1,2 @@
+// gui/VarnTranslator.cpp
+#include "gui/VarnTranslator.h"

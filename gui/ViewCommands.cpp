@@ -1,0 +1,2 @@
+// gui/ViewCommands.cpp
+#include "gui/ViewCommands.h"

@@ -1,0 +1,2 @@
+// gui/miniVarnWindow.cpp
+#include "gui/miniVarnWindow.h"

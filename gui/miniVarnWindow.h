@@ -1,0 +1,154 @@
+// gui/miniVarnWindow.h
+//
+// miniVarnWindow: the program's only top-level window. It builds the menus, the tool panel of
+// "Activities" and "Symbols", the status bar and the canvas, owns the commander that drives the
+// drawing, and turns menu commands, tool buttons and keys into calls of the commander. Every
+// text it shows goes through tr(), so the German edition differs only by its translator.
+#pragma once
+
+#include "symbols/IInstructor.h"
+#include "symbols/SymbolManagerListener.h"
+
+#include <fx.h>
+
+#include <map>
+#include <string>
+
+class DA_fox;
+class SymbolCommander;
+class SymbolManager;
+
+// Gives one toolkit button two states (Start and Stop animation): id, icon, tip and help text
+// are switched together.
+class alternateButton {
+public:
+    // The primary state is copied from the button as it is now; the alternate icon's display
+    // resource is made on the first switch. Nothing is owned but the alternate icon.
+    alternateButton(FX::FXButton* button, FX::FXSelector alternateId, FX::FXIcon* alternateIcon,
+                    const FX::FXString& alternateTip, const std::string& alternateHelpPage,
+                    const FX::FXString& alternateHelpText);
+    ~alternateButton();
+    alternateButton(const alternateButton&) = delete;
+    alternateButton& operator=(const alternateButton&) = delete;
+
+    void showAlternate();   // only from the primary state; else nothing
+    void showPrimary();     // only from the alternate state; else nothing
+    bool primaryShown() const { return primaryShown_; }
+    const std::string& alternateHelpPage() const { return alternateHelpPage_; }
+    FX::FXButton* button() const { return button_; }
+
+private:
+    FX::FXButton* button_;
+    bool primaryShown_ = true;
+    FX::FXSelector primaryId_;
+    FX::FXIcon* primaryIcon_;
+    FX::FXString primaryTip_, primaryHelpText_;
+    FX::FXSelector alternateId_;
+    FX::FXIcon* alternateIcon_;
+    FX::FXString alternateTip_, alternateHelpText_;
+    std::string alternateHelpPage_;
+};
+
+class miniVarnWindow : public FX::FXMainWindow,
+                       public SymbolManagerListener,
+                       public IInstructor {
+    FXDECLARE(miniVarnWindow)
+public:
+    // The program's own command ids follow the toolkit's last main-window id.
+    enum {
+        ID_CANVAS = FX::FXMainWindow::ID_LAST,   // 60
+        ID_NONE,                                 // 61: no effect
+        ID_SAVE,                                 // 62
+        ID_SAVE_AS,                              // 63
+        ID_NEW,                                  // 64
+        ID_OPEN,                                 // 65
+        ID_REOPEN,                               // 66
+        ID_SET_SCHEMA,                           // 67
+        ID_GENERATION,                           // 68
+        ID_TEST3,                                // 69
+        ID_BACKGROUND,                           // 70
+        ID_HELP,                                 // 71
+        ID_ABOUT,                                // 72
+        ID_ABOUT_FOX,                            // 73
+        ID_VIEW_ALL,                             // 74
+        ID_RESET_VIEW,                           // 75
+        ID_RASTER,                               // 76
+        ID_CONSOLE,                              // 77
+        ID_TOOL_BAR,                             // 78
+        ID_TOOL_WHEEL,                           // 79
+        ID_TOOL_WHEEL_PAIR,                      // 80
+        ID_TOOL_SWIVEL,                          // 81
+        ID_TOOL_FIXED_SWIVEL,                    // 82
+        ID_TOOL_SLIDING_SWIVEL,                  // 83
+        ID_TOOL_SLIDING,                         // 84
+        ID_TOOL_RIGID,                           // 85
+        ID_TOOL_POINT_AT_ELEMENT,                // 86
+        ID_TOOL_MARK_TYPE,                       // 87
+        ID_TOOL_FOUR_BAR,                        // 88
+        ID_RECORD_ANIMATION,                     // 89
+        ID_MARK_MOVE,                            // 90
+        ID_DELETE,                               // 91
+        ID_UNMARK_ALL,                           // 92
+        ID_START_ANIMATION,                      // 93
+        ID_STOP_ANIMATION,                       // 94
+        ID_FIX,                                  // 95
+        ID_LAST_COMMAND,                         // 96: no effect
+        ID_LAST
+    };
+
+    // Builds the whole window on the application (which must be a miniVarnApp).
+    explicit miniVarnWindow(FX::FXApp* application);
+    // Deletes the three menu panes and clears the help-page map. The commander and its drawing
+    // live until the process ends.
+    ~miniVarnWindow() override;
+
+    void create() override;
+
+    long onCommand(FX::FXObject* sender, FX::FXSelector sel, void* data);
+    long onUpdate(FX::FXObject* sender, FX::FXSelector sel, void* data);
+    long onKeyPress(FX::FXObject* sender, FX::FXSelector sel, void* data);
+    long onKeyRelease(FX::FXObject* sender, FX::FXSelector sel, void* data);
+    // The shutdown: the application's exit(0), which writes the settings and ends the loop.
+    long onClose(FX::FXObject* sender, FX::FXSelector sel, void* data);
+
+    // The status line's normal text.
+    void setStatusText(const FX::FXString& text);
+    // The elementTypeCode of a tool id and true; false for any other id.
+    static bool elementTypeOfTool(FX::FXSelector id, int& type);
+    // The help page stored for the id, or "allg.html" when the id has none.
+    std::string helpPageOf(FX::FXSelector id) const;
+    // One tool button in the grid; a null tip, help page or status text is not given (an empty
+    // help page counts as given).
+    FX::FXButton* addToolButton(FX::FXComposite* grid, FX::FXSelector id, FX::FXIcon* icon,
+                                const char* tip, const char* helpPage, const char* statusText);
+    // Passes the modifier state of a key event to the drawing and grabs or releases the keyboard.
+    void applyModifierKeys(const FX::FXEvent* event);
+
+    SymbolCommander* commander() const { return commander_; }
+    SymbolManager* document() const;
+    DA_fox* canvas() const { return canvas_; }
+    alternateButton* animationButton() const { return animationButton_; }
+    FX::FXStatusBar* statusBar() const { return statusBar_; }
+
+    // SymbolManagerListener: the pick's "Selected: " text reaches the status line translated.
+    void statusText(const char* text) override;
+    // IInstructor: the instruction texts of the creation tools go to the status line.
+    void showInstruction(const char* text) override;
+
+protected:
+    miniVarnWindow();   // for the class registry: only the empty help-page map
+
+private:
+    void buildMenus();
+    void buildToolPanel(FX::FXComposite* panel);
+    void startAnimation();
+
+    SymbolCommander* commander_ = nullptr;
+    DA_fox* canvas_ = nullptr;
+    std::map<FX::FXSelector, std::string> helpPages_;
+    FX::FXMenuPane* fileMenu_ = nullptr;
+    FX::FXMenuPane* viewMenu_ = nullptr;
+    FX::FXMenuPane* infoMenu_ = nullptr;
+    alternateButton* animationButton_ = nullptr;
+    FX::FXStatusBar* statusBar_ = nullptr;
+};
