@@ -15,14 +15,15 @@ class miniVarnApp : public FX::FXApp {
     FXDECLARE(miniVarnApp)
 public:
     // The application `name` of `vendor` (the two names also key the settings registry), with
-    // the translator of `language` (0 English, 1 German) installed and the console hidden.
+    // the translator of `language` (0 English, 1 German) installed; the console comes with init.
     // A second miniVarnApp while one exists is a programming error and aborts with a message.
     miniVarnApp(const FX::FXString& name, const FX::FXString& vendor, int language = 0);
-    // Deletes the top-level windows still open, then lets a new application object be made.
+    // Deletes the console, then the top-level windows still open, then lets a new application
+    // object be made.
     ~miniVarnApp() override;
 
     // The toolkit's initialisation with the command line unchanged, then the two directories
-    // from "Paths" (the home directory when absent).
+    // from "Paths" (the home directory when absent), then the hidden console when `connect`.
     void init(int& argc, char** argv, bool connect = true) override;
     // Writes both directories to "Paths", then ends the event loop with the code.
     void exit(FX::FXint code = 0) override;
@@ -32,7 +33,8 @@ public:
     void setLastOpenDirectory(const FX::FXString& dir) { lastOpenDirectory_ = dir; }
     void setLastSaveDirectory(const FX::FXString& dir) { lastSaveDirectory_ = dir; }
 
-    // The console window; null once the application is being destroyed.
+    // The console window; null before init, without a display, and once the application is
+    // being destroyed.
     ConsoleWindow* console() const { return console_; }
 
 protected:

@@ -12,7 +12,9 @@
 #include <fx.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class DA_fox;
 class SymbolCommander;
@@ -98,8 +100,8 @@ public:
 
     // Builds the whole window on the application (which must be a miniVarnApp).
     explicit miniVarnWindow(FX::FXApp* application);
-    // Deletes the three menu panes and clears the help-page map. The commander and its drawing
-    // live until the process ends.
+    // Deletes the three menu panes and the icons and clears the help-page map. The commander and
+    // its drawing live until the process ends; the drawing is told to forget the window.
     ~miniVarnWindow() override;
 
     void create() override;
@@ -127,7 +129,7 @@ public:
     SymbolCommander* commander() const { return commander_; }
     SymbolManager* document() const;
     DA_fox* canvas() const { return canvas_; }
-    alternateButton* animationButton() const { return animationButton_; }
+    alternateButton* animationButton() const { return animationButton_.get(); }
     FX::FXStatusBar* statusBar() const { return statusBar_; }
 
     // SymbolManagerListener: the pick's "Selected: " text reaches the status line translated.
@@ -142,6 +144,7 @@ private:
     void buildMenus();
     void buildToolPanel(FX::FXComposite* panel);
     void startAnimation();
+    FX::FXIcon* ownIcon(const char** xpm);
 
     SymbolCommander* commander_ = nullptr;
     DA_fox* canvas_ = nullptr;
@@ -149,6 +152,8 @@ private:
     FX::FXMenuPane* fileMenu_ = nullptr;
     FX::FXMenuPane* viewMenu_ = nullptr;
     FX::FXMenuPane* infoMenu_ = nullptr;
-    alternateButton* animationButton_ = nullptr;
+    std::unique_ptr<alternateButton> animationButton_;
+    // The window and tool icons; the widgets only refer to them.
+    std::vector<std::unique_ptr<FX::FXIcon>> icons_;
     FX::FXStatusBar* statusBar_ = nullptr;
 };

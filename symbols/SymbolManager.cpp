@@ -234,6 +234,10 @@ void SymbolManager::addListener(SymbolManagerListener* listener) {
     listeners_.push_back(listener);
 }
 
+void SymbolManager::removeListener(SymbolManagerListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
 IInstructor* SymbolManager::instructor() {
     if (!instructor_) {
         ownInstructor_ = std::make_unique<InstructorDummy>();

@@ -146,6 +146,7 @@ public:
     void setSolverOption(CNFeatureInfo* option);       // handed to the solver as well
     CNFeatureInfo* solverOption() const { return solverOption_; }
     void addListener(SymbolManagerListener* listener); // not owned
+    void removeListener(SymbolManagerListener* listener);   // told no more; unknown ones ignored
     IInstructor* instructor();                         // an InstructorDummy when none is set
     void setInstructor(IInstructor* instructor) { instructor_ = instructor; }
 

@@ -63,8 +63,9 @@ TEST(PointerIndex, AgreesWithAnOrderedMapThroughRandomChanges)
             auto found = expected.find(&object);
             const int* value = index.find(&object);
             ASSERT_EQ(value != nullptr, found != expected.end());
-            if (value != nullptr)
+            if (value != nullptr) {
                 EXPECT_EQ(*value, found->second);
+            }
         }
     }
 }

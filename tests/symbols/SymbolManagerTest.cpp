@@ -345,6 +345,20 @@ TEST(SymbolManagerDeletion, ClearAndNewModelLeaveOnlyFreshStandardSymbols) {
     EXPECT_EQ(doc.currentFileName(), "");
 }
 
+TEST(SymbolManagerDeletion, RemovedListenerIsToldNoMore) {
+    // A window that goes before its drawing removes itself; the drawing must not reach it again.
+    Log kept, removed;
+    LoggingListener stays(&kept), goes(&removed);
+    SymbolManager doc;
+    doc.addListener(&goes);
+    doc.addListener(&stays);
+    doc.removeListener(&goes);
+    doc.removeListener(&goes);   // a second time: ignored
+    doc.removeElement(new Probe("a", &doc, &kept));
+    EXPECT_TRUE(removed.empty());
+    EXPECT_EQ(kept.back(), "elementDeleted");
+}
+
 TEST(SymbolManagerDeletion, DestructionRemakesNothing) {
     // Counts what is still registered each time an element goes.
     class Counter : public SymbolManagerListener {
