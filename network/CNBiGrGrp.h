@@ -17,7 +17,7 @@ public:
     CNBiGrGrp& operator=(const CNBiGrGrp&) = default;
     CNBiGrGrp(CNBiGrGrp&&) noexcept = default;
     CNBiGrGrp& operator=(CNBiGrGrp&&) noexcept = default;
-    virtual ~CNBiGrGrp() = default;
+    ~CNBiGrGrp() = default;
 
     KVNArray<unsigned> members;   // ids of joined groups on the other side, kept mutual
     int link = -1;                // own id in use; next free slot (-1 ends) while free

@@ -89,16 +89,6 @@ void fillNone(KVNArray<unsigned>& array, unsigned count)
         array.set(i, kNone);
 }
 
-void reserveSlots(KVNArray<CNBiGrGrp>& groups, unsigned slots)
-{
-    if (slots <= groups.capacity())
-        return;
-    // The array has no reserve of its own: growing and shrinking back keeps the room.
-    unsigned count = groups.count();
-    groups.resize(slots, true);
-    groups.resize(count, true);
-}
-
 bool contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
@@ -110,8 +100,8 @@ CNBipartiteGraph::CNBipartiteGraph(unsigned sourceSlots, unsigned sinkSlots)
     : sinkVertexGroup_(0, kNone, kVertexStep),
       sinkVertexType_(0, kNone, kVertexStep),
       sourceVertexGroup_(0, kNone, kVertexStep),
-      sourceGroups_(sourceSlots, CNBiGrGrp(), 0),
-      sinkGroups_(sinkSlots, CNBiGrGrp(), 0)
+      sourceGroups_(sourceSlots),
+      sinkGroups_(sinkSlots)
 {
     // Linked from the last slot down, so the head of each free list is the lowest id.
     for (unsigned i = sourceSlots; i-- > 0;) {
@@ -126,12 +116,12 @@ CNBipartiteGraph::CNBipartiteGraph(unsigned sourceSlots, unsigned sinkSlots)
 
 // ---- level 1 ----
 
-unsigned CNBipartiteGraph::addGroup(KVNArray<CNBiGrGrp>& groups, int& firstFree, int& sumCard,
+unsigned CNBipartiteGraph::addGroup(GroupTable& groups, int& firstFree, int& sumCard,
                                     int& numInUse, int c)
 {
     if (firstFree < 0) {
         unsigned slot = groups.count();
-        groups.resize(slot + 1, true);   // the fill value is a free default group with link -1
+        groups.grow(slot + 1);   // a free default group with link -1
         firstFree = int(slot);
     }
     unsigned id = unsigned(firstFree);
@@ -146,8 +136,8 @@ unsigned CNBipartiteGraph::addGroup(KVNArray<CNBiGrGrp>& groups, int& firstFree,
 
 void CNBipartiteGraph::reserveGroups(unsigned sourceSlots, unsigned sinkSlots)
 {
-    reserveSlots(sourceGroups_, sourceSlots);
-    reserveSlots(sinkGroups_, sinkSlots);
+    sourceGroups_.reserve(sourceSlots);
+    sinkGroups_.reserve(sinkSlots);
 }
 
 unsigned CNBipartiteGraph::addSourceGroup(int cardinality)
@@ -160,7 +150,7 @@ unsigned CNBipartiteGraph::addSinkGroup(int cardinality)
     return addGroup(sinkGroups_, firstFreeSink_, sumSinkCard_, numSinkGroups_, cardinality);
 }
 
-void CNBipartiteGraph::removeMember(CNBiGrGrp& group, unsigned groupId, KVNArray<CNBiGrGrp>& partners,
+void CNBipartiteGraph::removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
                                     unsigned member)
 {
     unsigned index;
@@ -171,7 +161,7 @@ void CNBipartiteGraph::removeMember(CNBiGrGrp& group, unsigned groupId, KVNArray
     group.members.removeItem(member);
 }
 
-void CNBipartiteGraph::removeGroup(KVNArray<CNBiGrGrp>& groups, KVNArray<CNBiGrGrp>& partners,
+void CNBipartiteGraph::removeGroup(GroupTable& groups, GroupTable& partners,
                                    int& firstFree, int& sumCard, int& numInUse, unsigned id,
                                    const char* sideText)
 {

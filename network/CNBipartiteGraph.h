@@ -98,12 +98,27 @@ public:
     int numSinkGroups() const { return numSinkGroups_; }
 
 private:
+    // One side's group slots. Growth moves only the groups in use and leaves the spare room
+    // untouched: a large drawing's first build adds tens of thousands of groups one by one.
+    class GroupTable {
+    public:
+        explicit GroupTable(unsigned count) : groups_(count) {}
+        unsigned count() const { return unsigned(groups_.size()); }
+        CNBiGrGrp* at(unsigned id) { return &groups_[id]; }               // id < count()
+        const CNBiGrGrp* at(unsigned id) const { return &groups_[id]; }   // id < count()
+        void grow(unsigned count) { groups_.resize(count); }              // new slots: free default groups
+        void reserve(unsigned count) { groups_.reserve(count); }
+
+    private:
+        std::vector<CNBiGrGrp> groups_;
+    };
+
     // Slot bookkeeping shared by the two sides.
-    unsigned addGroup(KVNArray<CNBiGrGrp>& groups, int& firstFree, int& sumCard, int& numInUse, int c);
-    void removeGroup(KVNArray<CNBiGrGrp>& groups, KVNArray<CNBiGrGrp>& partners, int& firstFree,
+    unsigned addGroup(GroupTable& groups, int& firstFree, int& sumCard, int& numInUse, int c);
+    void removeGroup(GroupTable& groups, GroupTable& partners, int& firstFree,
                      int& sumCard, int& numInUse, unsigned id, const char* sideText);
     // Drops member from group's list and group from member's list; nothing when absent.
-    static void removeMember(CNBiGrGrp& group, unsigned groupId, KVNArray<CNBiGrGrp>& partners,
+    static void removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
                              unsigned member);
     bool generateLevel2(const unsigned* ids, unsigned count);
     // The source and sink vertex counts that generateLevel2 of these ids will address.
@@ -117,8 +132,8 @@ private:
     KVNArray<unsigned> sinkVertexGroup_;
     KVNArray<unsigned> sinkVertexType_;
     KVNArray<unsigned> sourceVertexGroup_;
-    KVNArray<CNBiGrGrp> sourceGroups_;
-    KVNArray<CNBiGrGrp> sinkGroups_;
+    GroupTable sourceGroups_;
+    GroupTable sinkGroups_;
     int firstFreeSource_ = -1;
     int firstFreeSink_ = -1;
     int sumSourceCard_ = 0;

@@ -17,7 +17,7 @@ public:
     explicit cn_arr(unsigned step = 0, bool fixed = false);   // empty
     cn_arr(const cn_arr&) = delete;
     cn_arr& operator=(const cn_arr&) = delete;
-    virtual ~cn_arr();                                // frees the storage; count and capacity 0
+    ~cn_arr();                                        // frees the storage; count and capacity 0
 
     // The one indexing rule of the elements: past the end the array first grows to index + 1
     // (new items null), or ends the process through rangeError when it is fixed.
