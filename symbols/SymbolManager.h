@@ -507,7 +507,16 @@ public:
     int stopAnim() const { return stopAnim_; }
     void setStopAnim(int v) { stopAnim_ = v; }
 
+    // ---- animation records (public) ----
+    // ---- relaxation (public) ----
+    // ---- export to the model file (public) ----
+    // ---- import of a model file (public) ----
+
 private:
+    // ---- animation records (private) ----
+    // ---- relaxation (private) ----
+    // ---- export to the model file (private) ----
+    // ---- import of a model file (private) ----
     void createStandardSymbols();
     // No creation step open, every creation and drag reference null; a pair or chain reference
     // that held a destroyed element is cleared.

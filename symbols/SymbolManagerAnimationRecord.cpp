@@ -1,0 +1,2 @@
+// symbols/SymbolManagerAnimationRecord.cpp
+#include "symbols/SymbolManager.h"

@@ -1,0 +1,2 @@
+// symbols/SymbolManagerExport.cpp
+#include "symbols/SymbolManager.h"

@@ -1,0 +1,2 @@
+// symbols/SymbolManagerImport.cpp
+#include "symbols/SymbolManager.h"

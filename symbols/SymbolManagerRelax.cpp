@@ -1,0 +1,2 @@
+// symbols/SymbolManagerRelax.cpp
+#include "symbols/SymbolManager.h"

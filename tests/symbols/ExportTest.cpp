@@ -1,0 +1,1 @@
+// tests/symbols/ExportTest.cpp

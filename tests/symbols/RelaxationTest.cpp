@@ -1,0 +1,1 @@
+// tests/symbols/RelaxationTest.cpp
