@@ -185,10 +185,12 @@ void SymbolManager::doAction(int code) {
     case AC_newModel:
         newModel();
         break;
-    case AC_animateMarked:
     case AC_writeTestModel:
+        writeTestModel();
+        break;
+    case AC_animateMarked:
     case AC_generateVariants:
-        // The animation, the model-file export and the variant generation are not built yet.
+        // The animation and the variant generation are not built yet.
         break;
     default:
         break;

@@ -507,7 +507,62 @@ public:
     int stopAnim() const { return stopAnim_; }
     void setStopAnim(int v) { stopAnim_ = v; }
 
+    // Animation records.
+    // While recording is on, every step of a line animation becomes a key frame of the exchange
+    // model's animation "anim<number>", so another program can replay the motion.
+    bool animationRecording() const { return animationRecording_ != 0; }
+    void setAnimationRecording(bool on) { animationRecording_ = on ? 1 : 0; }
+    void toggleAnimationRecording() { animationRecording_ = animationRecording_ ? 0 : 1; }
+    unsigned animationNumber() const { return animationNumber_; }
+    // A line animation starts: its frames go to the next animation. Gives the new number.
+    unsigned beginAnimationRecord() { return ++animationNumber_; }
+    double animationDuration() const { return animationDuration_; }
+    double previousAnimationDuration() const { return previousAnimationDuration_; }
+    // The duration so far becomes the previous one, after which the next animation begins.
+    void setAnimationDuration(double seconds) {
+        previousAnimationDuration_ = animationDuration_;
+        animationDuration_ = seconds;
+    }
+    // One key frame of the current animation; nothing while recording is off.
+    void recordAnimationFrame();
+
+    // Relaxation.
+    // Free spring ends follow their springs' forces, the drawing solved after every move, until
+    // the forces vanish. quiet: no redraw per iteration. False, nothing done, while another
+    // animation runs.
+    bool forceBasedAnimation(bool quiet);
+    // Overlapping object nodes are pushed apart and linked ones pulled together until nothing
+    // moves; the solver is not involved. False, nothing done, while another animation runs.
+    bool relaxNodes(bool quiet);
+
+    // Export to the model file.
+    // What an export did: whether the model file was written, and one message naming what the
+    // file cannot hold (elements left out, locked distances); empty when it holds the drawing.
+    struct ModelExport {
+        bool written = false;
+        std::string notSaved;
+    };
+    // Writes the drawing's joints, bars, wheels and their connections, each with a 2-D shape, as
+    // a model file ("@stdout": standard output). exportMode 1 drops the animation records first,
+    // 2 writes the positions and values of key frame 0 instead of the drawing's; trace reports
+    // progress on standard output. The drawing, the current file name and the exchange model's
+    // own shapes stay as they were.
+    ModelExport exportMechanism(const std::string& fileName, int exportMode, bool trace);
+    // Moves the points and parameters of the exchange model's component space number 1 to key
+    // frame `frame` of every animation; nothing without animations or without that space.
+    void exportHelper(int frame);
+
+    // Import of a model file.
+    // Replaces the drawing by the joints, bars, wheels and their connections of the component
+    // space "cspace1" of a model file, and the exchange model's shapes by the file's. The file
+    // is read in full first: when it cannot be read, or holds no "cspace1", the drawing, the
+    // shapes and the current file name stay as they were and the answer is false. An object
+    // whose parts are missing is left out with a message. On success the current file name
+    // becomes fileName. trace: progress lines on standard output.
+    bool importMechanism(const std::string& fileName, bool trace);
+
 private:
+    void writeTestModel();   // action 9: "test.zvkm" with trace; what failed on standard error
     void createStandardSymbols();
     // No creation step open, every creation and drag reference null; a pair or chain reference
     // that held a destroyed element is cleared.
@@ -624,6 +679,10 @@ private:
     IInstructor* instructor_ = nullptr;
     std::unique_ptr<IInstructor> ownInstructor_;
     int animationRunning_ = 0;
+    unsigned char animationRecording_ = 0;
+    unsigned animationNumber_ = 0;
+    double animationDuration_ = 0.0;
+    double previousAnimationDuration_ = 0.0;
     int stopAnim_ = 1;
     double animationAglDeg_ = 0.3;
     int frameCount_ = -1;
