@@ -343,6 +343,9 @@ long miniVarnWindow::onCommand(FXObject*, FXSelector sel, void*) {
     case ID_CONSOLE:
         if (ConsoleWindow* console = consoleOf(getApp())) console->toggle();
         return 1;
+    case ID_RECORD_ANIMATION:
+        document()->toggleAnimationRecording();
+        return 1;
     case ID_DELETE:
         commander_->doAction(AC_deleteMarked);
         return 1;
@@ -376,6 +379,8 @@ long miniVarnWindow::onUpdate(FXObject* sender, FXSelector sel, void*) {
     bool checked = false;
     if (id == ID_MARK_MOVE) {
         checked = commander_->getMode() == kModeMarkAndMove;
+    } else if (id == ID_RECORD_ANIMATION) {
+        checked = document()->animationRecording();
     } else if (id == ID_RASTER) {
         const SymbolManager* doc = document();
         checked = doc && doc->drawAssistant() && doc->drawAssistant()->isSnapToRaster();

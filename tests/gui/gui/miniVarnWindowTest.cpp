@@ -343,7 +343,7 @@ TEST_F(miniVarnWindowTest, HeldModifiersReachTheDrawingAndReleaseGivesNone) {
 
 // ---------------------------------------------------------------- view and console
 
-TEST_F(miniVarnWindowTest, ViewCommandsAndTheConsoleSwitch) {
+TEST_F(miniVarnWindowTest, ViewCommandsAndTheSwitches) {
     document().createSwivelJoint(5, 3, 0, "far", nullptr);
     document().createSwivelJoint(-4, -2, 0, "other", nullptr);
     command(miniVarnWindow::ID_VIEW_ALL);
@@ -380,6 +380,8 @@ TEST_F(miniVarnWindowTest, ViewCommandsAndTheConsoleSwitch) {
         command(miniVarnWindow::ID_RASTER);
         EXPECT_EQ(canvas()->isSnapToRaster(), on);
         EXPECT_EQ(canvas()->isRasterVisible(), on);
+        command(miniVarnWindow::ID_RECORD_ANIMATION);
+        EXPECT_EQ(document().animationRecording(), on);
         command(miniVarnWindow::ID_CONSOLE);
         ASSERT_NE(app_->console(), nullptr);
         EXPECT_EQ(app_->console()->isVisible(), on);
