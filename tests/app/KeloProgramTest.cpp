@@ -43,6 +43,8 @@ using kelo::test::writeFile;
 
 // Generous bounds for a loaded machine; a healthy run needs a fraction of a second for each.
 constexpr auto kWaitLimit = std::chrono::seconds(30);
+constexpr int kItemClickAttempts = 3;
+constexpr auto kItemClickWait = std::chrono::seconds(3);
 constexpr int kWindowWaitSeconds = 30;
 constexpr int kMainWidth = 600;   // the main window's size at start
 constexpr int kMainHeight = 360;
@@ -167,8 +169,9 @@ void click(Window w, int x, int y) {
 void clickCentre(const XRect& r) { click(r.id, r.centreX(), r.centreY()); }
 
 // Polls until the condition holds or the limit is reached; the result is the last answer.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::steady_clock::duration limit = kWaitLimit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -322,7 +325,15 @@ protected:
         std::vector<XRect> items;
         for (Window c : tree_.children(pane)) items.push_back(tree_.rect(c));
         ASSERT_FALSE(items.empty());
-        clickCentre(*std::max_element(items.begin(), items.end(), byRowThenColumn));
+        const XRect item = *std::max_element(items.begin(), items.end(), byRowThenColumn);
+        // A click that reaches the pane before it takes the pointer is lost and leaves the pane
+        // open: the item is clicked again until the pane closes.
+        for (int attempt = 0; attempt < kItemClickAttempts; ++attempt) {
+            clickCentre(item);
+            if (eventually([&] { return !tree_.shownTopLevels().count(pane); }, kItemClickWait))
+                return;
+        }
+        ADD_FAILURE() << "the menu item took no click";
     }
 
     XTree tree_;
@@ -374,6 +385,8 @@ TEST_P(KeloProgramTest, FirstStartBuildsAMechanismAndCtrlQWritesBothDirectories)
     EXPECT_EQ(runProgram({"import", "-window", idOf(main_.id), artifacts + "/" + edition.screenshot}).exitCode, 0);
 
     click(area.id, area.centreX(), area.height - 10);   // the pointer over the window for the key
+    // Without a window manager nobody gives the window the keyboard focus.
+    ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", idOf(main_.id)}).exitCode, 0);
     ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+q"}).exitCode, 0);
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_EQ(iniValue(registryPath(), "Paths", "LastOpenDirectory"), scratchDir());
