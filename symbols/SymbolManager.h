@@ -535,6 +535,65 @@ public:
     // moves; the solver is not involved. False, nothing done, while another animation runs.
     bool relaxNodes(bool quiet);
 
+    // Animation drivers (SymbolManagerAnimate.cpp). Each runs its loop inside the calling event
+    // handler; a stop request reaches it through DrawAssistant::flushScreen. Every driver leaves
+    // stopAnim at 1 when it returns, so the document is idle again.
+    // Turns the line against the horizontal line by animationAglDeg per step, solving, sampling
+    // kinematics and recording a key frame after each. severalLines: leave at the second failed
+    // step. True when the loop ended through stopAnim.
+    bool animateLine(SymbolLine* line, bool severalLines, bool interactive);
+    // Swings the parameter between animationFrom and animationTo. True when the loop ended
+    // through stopAnim, and at once while another driver runs.
+    bool animateParameter(SymbolParam* parameter, bool stopOnFailure, bool interactive);
+    // Animates the driving lines of the marked elements in turn; without any, relaxes the drawing.
+    void animateSelection(bool limited);
+    // Seconds and microseconds since 1970-01-01 UTC; the zone in minutes west of UTC and the
+    // daylight-saving flag. Either out-record may be null. Always 0.
+    struct WallTime {
+        long seconds = 0;
+        long microseconds = 0;
+    };
+    struct WallZone {
+        int minutesWest = 0;
+        int daylightSaving = 0;
+    };
+    static int wallClock(WallTime* time, WallZone* zone);
+    double animationFrom() const { return animationFrom_; }
+    double animationTo() const { return animationTo_; }
+    void setAnimationRange(double from, double to) { animationFrom_ = from; animationTo_ = to; }
+    int animationStepsBetween() const { return animationStepsBetween_; }
+    void setAnimationStepsBetween(int steps) { animationStepsBetween_ = steps; }
+    double animationStep() const { return animationAglDeg_; }
+    // The first and second driving line animateSelection found (shared by all documents).
+    static SymbolLine* firstDrivingLine();
+    static SymbolLine* secondDrivingLine();
+
+    // Animation files and parameter sweeps (SymbolManagerAnimationFiles.cpp).
+    // Sets the parameters row by row from an animation file (a step count, then rows of an index
+    // and one value in degrees per parameter). False, nothing moved, for a bad file.
+    bool playAnimationFile(std::vector<SymbolParam*> parameters, FILE* file);
+    // Moves the point along the rows of a point-data file (a row count, then "index x y" rows),
+    // from row first to row last (counted from 1; 0: one cycle from the row nearest the point).
+    bool readAnimationData(SymbolPoint* point, FILE* file, int first, int last);
+    // Sweeps the parameter from `from` to `to` degrees in count samples (the caller has opened a
+    // change on it); the sum of the squared distances of the list's check point from y = 0.4,
+    // or -1 on failure.
+    double sampleParameter(SymbolParam* parameter, double from, double to, int count,
+                           const std::vector<PrincipleElement*>& elements);
+
+    // Variant generation (SymbolManagerVariants.cpp).
+    // One range of a four-bar's link length; single: only `from`.
+    struct variantRange {
+        double from = 0.0;
+        double to = 1.0;
+        bool single = false;
+    };
+    // Writes one model file per crank, coupler and rocker length on a grid of 0.1 into
+    // "generated", each with a recorded full turn of the crank. The drawing, its animation
+    // records and the solver settings are as before afterwards. When "generated" cannot be made
+    // the generation says so on standard error and writes nothing.
+    void generateVariants(variantRange a, variantRange b, variantRange c);
+
     // Export to the model file.
     // What an export did: whether the model file was written, and one message naming what the
     // file cannot hold (elements left out, locked distances); empty when it holds the drawing.
@@ -686,6 +745,9 @@ private:
     int stopAnim_ = 1;
     double animationAglDeg_ = 0.3;
     int frameCount_ = -1;
+    double animationFrom_ = 0.0;
+    double animationTo_ = 1.0;
+    int animationStepsBetween_ = -1;
     bool pickingDisabled_ = false;
     bool destroying_ = false;
     // The registry's indexes, so that naming, look-up and the deletion cascade stay linear in
