@@ -80,6 +80,20 @@ TrackedRef<ANIMATIONS::AnimationManager> Mechanism::obtainAnimationManager() {
     return getAnimationManager();
 }
 
+void Mechanism::releaseAnimationManager(OwnerPtr<ANIMATIONS::AnimationManager>& holder) {
+    holder.reset();
+    // The holder joins the manager's chain before the owning link leaves it, so references
+    // copied earlier are still nulled when the holder deletes the manager.
+    holder.assign(animationManager);
+    animationManager.release();
+}
+
+void Mechanism::adoptAnimationManager(OwnerPtr<ANIMATIONS::AnimationManager>& holder) {
+    animationManager.reset();
+    animationManager.assign(holder);
+    holder.release();
+}
+
 TrackedRef<ANIMATIONS::AnimationManager> Mechanism::createAnimationManagerFromXml(DOMElement* root, bool lenient) {
     if (!animationManager)
         animationManager.set(new ANIMATIONS::AnimationManager(TrackedRef<MetaObject>(this), root, lenient));

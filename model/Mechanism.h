@@ -63,6 +63,12 @@ public:
     TrackedRef<ANIMATIONS::AnimationManager> obtainAnimationManager();
     // As for the component spaces: builds the manager from the root element when there is none.
     TrackedRef<ANIMATIONS::AnimationManager> createAnimationManagerFromXml(DOMElement* root, bool lenient);
+    // Hands the manager (none: an empty holder) to the holder, whose object is deleted first; the
+    // model has none afterwards. The manager keeps this model as its parent, so only
+    // adoptAnimationManager of this same model may take it back.
+    void releaseAnimationManager(OwnerPtr<ANIMATIONS::AnimationManager>& holder);
+    // Takes the holder's manager (released by this model) as its own, deleting the one it has.
+    void adoptAnimationManager(OwnerPtr<ANIMATIONS::AnimationManager>& holder);
     // The simulations exist only when read from a file; nothing else makes them.
     bool hasSimulationManager() const { return bool(simulationManager); }
     TrackedRef<SIMULATIONS::SimulationManager> getSimulationManager() const;

@@ -189,8 +189,12 @@ void SymbolManager::doAction(int code) {
         writeTestModel();
         break;
     case AC_animateMarked:
+        if (animationRunning_) break;
+        animateSelection(false);
+        break;
     case AC_generateVariants:
-        // The animation and the variant generation are not built yet.
+        generateVariants(variantRange{0.0, 1.0, false}, variantRange{0.0, 1.0, false},
+                         variantRange{0.0, 1.0, false});
         break;
     default:
         break;
@@ -383,6 +387,7 @@ void SymbolManager::deleteElements(PrElList& list) {
             for (SymbolManagerListener* l : listeners_) l->pointRemoved(p);
         if (e == animationParam_) animationParam_ = nullptr;
         if (e == horizLine_) horizLine_ = nullptr;
+        forgetDrivingLine(e);
         for (SymbolParam*& c : standardConstants_)
             if (e == c) c = nullptr;
         deselect(e);
@@ -420,6 +425,9 @@ void SymbolManager::clear() {
 }
 
 void SymbolManager::newModel() {
+    // A running animation loop holds elements of this drawing and goes on using them after the
+    // event that asked for the new drawing.
+    if (animationRunning_) return;
     exchangeModel_.set(new VARNSDK::Mechanism(kExchangeModelName));
     selectAll();
     deleteSelection();

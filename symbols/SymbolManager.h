@@ -536,8 +536,9 @@ public:
     bool relaxNodes(bool quiet);
 
     // Animation drivers (SymbolManagerAnimate.cpp). Each runs its loop inside the calling event
-    // handler; a stop request reaches it through DrawAssistant::flushScreen. Every driver leaves
-    // stopAnim at 1 when it returns, so the document is idle again.
+    // handler; a stop request reaches it through DrawAssistant::flushScreen. A driver that started
+    // leaves stopAnim at 1 however it ends, so the document is idle again; one refused because
+    // another runs changes nothing.
     // Turns the line against the horizontal line by animationAglDeg per step, solving, sampling
     // kinematics and recording a key frame after each. severalLines: leave at the second failed
     // step. True when the loop ended through stopAnim.
@@ -567,19 +568,39 @@ public:
     // The first and second driving line animateSelection found (shared by all documents).
     static SymbolLine* firstDrivingLine();
     static SymbolLine* secondDrivingLine();
+    // A deleted line is no driving line any more, in whichever document it was.
+    static void forgetDrivingLine(const PrincipleElement* element);
 
     // Animation files and parameter sweeps (SymbolManagerAnimationFiles.cpp).
     // Sets the parameters row by row from an animation file (a step count, then rows of an index
-    // and one value in degrees per parameter). False, nothing moved, for a bad file.
+    // and one value in degrees per parameter, one column per list entry; a null entry's column is
+    // read and not applied), solving, redrawing and sampling kinematics after each row. False,
+    // nothing moved, for a bad file (its fault printed on standard output) and while another
+    // animation runs. The file stays open; the caller closes it.
     bool playAnimationFile(std::vector<SymbolParam*> parameters, FILE* file);
     // Moves the point along the rows of a point-data file (a row count, then "index x y" rows),
-    // from row first to row last (counted from 1; 0: one cycle from the row nearest the point).
+    // from row first to row last (counted from 1). first outside the rows: the row nearest the
+    // point; last 0 or less: one full cycle; last beyond the rows: round and round until a stop
+    // request. False, nothing moved, for a bad file, a null point and while another animation
+    // runs.
     bool readAnimationData(SymbolPoint* point, FILE* file, int first, int last);
     // Sweeps the parameter from `from` to `to` degrees in count samples (the caller has opened a
     // change on it); the sum of the squared distances of the list's check point from y = 0.4,
     // or -1 on failure.
     double sampleParameter(SymbolParam* parameter, double from, double to, int count,
                            const std::vector<PrincipleElement*>& elements);
+
+    // Parameter optimisation (SymbolManagerOptimize.cpp).
+    // Tunes the parameters whose type-ID is "Opt" so that the first point marked "Chk" keeps
+    // close to y = 0.4 while the element marked "Drv" turns from -90 to 90 degrees (the measure
+    // of sampleParameter): a random search over populationSize candidate settings, each step
+    // moving the tuned values toward 0 or 1 by up to stepScale of their distance. Progress and
+    // the final setting go to standard output; the best setting stays in the drawing, solved at
+    // the driver's start angle. Runs until the measure is 0, a stop request or 100000 steps.
+    // Nothing while an animation runs or when a role is missing; "Can't optimize!" for
+    // populationSize or selectionPeriod below 1 and when the solver refuses the drive. A run
+    // leaves the document idle (no animation running, stopAnim 1).
+    void optimize(int populationSize, int selectionPeriod, double stepScale);
 
     // Variant generation (SymbolManagerVariants.cpp).
     // One range of a four-bar's link length; single: only `from`.
@@ -588,10 +609,13 @@ public:
         double to = 1.0;
         bool single = false;
     };
-    // Writes one model file per crank, coupler and rocker length on a grid of 0.1 into
-    // "generated", each with a recorded full turn of the crank. The drawing, its animation
-    // records and the solver settings are as before afterwards. When "generated" cannot be made
-    // the generation says so on standard error and writes nothing.
+    // Writes one model file "generated/#a#b#c#.zvkm" per crank, coupler and rocker length on a
+    // grid of 0.1 (lengths relative to the ground link; a + b + c below 1 is skipped), each with
+    // its recorded full turn of the crank as "anim1"; every combination gets a trace line on
+    // standard output. The drawing, its animation records, the recording flag and the solver
+    // settings are as before afterwards; the step angle stays 0.72 degrees. When "generated"
+    // cannot be made the generation says so on standard error and writes nothing. Nothing while
+    // an animation runs.
     void generateVariants(variantRange a, variantRange b, variantRange c);
 
     // Export to the model file.
@@ -621,6 +645,13 @@ public:
     bool importMechanism(const std::string& fileName, bool trace);
 
 private:
+    // One step of an animation driver through the animation parameter: one solve at value, or
+    // three around it when the solver's three-point switch is on; each solve is sampled with the
+    // line direction code (lineStep) or 0. storeValue also writes each value into the animation
+    // parameter itself. False when a solve failed.
+    bool solveAnimationStep(double value, double signedStep, bool lineStep, SymbolParam& driver,
+                            bool storeValue);
+    int lastLineRunSolved_ = 0;   // steps the latest line animation solved
     void writeTestModel();   // action 9: "test.zvkm" with trace; what failed on standard error
     void createStandardSymbols();
     // No creation step open, every creation and drag reference null; a pair or chain reference

@@ -301,9 +301,15 @@ int SymbolManager::handleUp(double x, double y, int button) {
         removeElement(firstSelectedOfCreationKind());
         break;
     case 8:
-        // Picks the line or bar to animate; the line animation itself is not built yet.
+        // The clicked line turns; a click on a bar turns the bar's axis.
         pickAt(x, y, ETC_line);
-        if (!firstSelectedLine(0)) pickAt(x, y, ETC_barTool);
+        if (SymbolLine* line = firstSelectedLine(0)) {
+            animateLine(line, false, true);
+        } else {
+            pickAt(x, y, ETC_barTool);
+            if (SimpleBar* bar = firstSelectedOf<SimpleBar>(selection_))
+                animateLine(bar->axis(), false, true);
+        }
         break;
     case 9:
         pickAt(x, y, creationType_);

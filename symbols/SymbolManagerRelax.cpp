@@ -13,6 +13,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_2d.h"
+#include "symbols/Rand15.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,7 +247,7 @@ bool SymbolManager::relaxNodes(bool quiet) {
                         c /= distance;
                     } else {
                         // Coincident nodes have no direction between them: pick one at random.
-                        const double angle = (std::rand() % 360) * kPi / 180.0;
+                        const double angle = (rand15() % 360) * kPi / 180.0;
                         dx = std::cos(angle);
                         dy = std::sin(angle);
                     }

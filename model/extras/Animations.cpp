@@ -52,6 +52,12 @@ TrackedRef<Animation> AnimationManager::addAnimation(const std::string& animatio
     return TrackedRef<Animation>(animations.back());
 }
 
+TrackedRef<Animation> AnimationManager::findAnimation(const std::string& animationId) const {
+    for (const TrackedRef<Animation>& entry : animations)
+        if (entry && entry->getId() == animationId) return TrackedRef<Animation>(entry);
+    return TrackedRef<Animation>();
+}
+
 int AnimationManager::getAnimations(RefList<Animation>& out) const { return copyReferences(animations, out); }
 
 int AnimationManager::removeAnimation(TrackedRef<Animation> animation) { return eraseEntries(animations, animation); }

@@ -43,6 +43,8 @@ public:
     // new animation with that id (empty: "animation" and its number), duration and begin,
     // appended to the list.
     TrackedRef<Animation> addAnimation(const std::string& id, float duration, float begin);
+    // The first animation with that id; empty when there is none.
+    TrackedRef<Animation> findAnimation(const std::string& id) const;
     // Replaces the caller's list by new references to the animations, in list order. Gives 0.
     int getAnimations(RefList<Animation>& out) const;
     // Erases every entry of the animation from the list and gives its number (0 for a null
@@ -90,6 +92,7 @@ public:
     int removeFrame(TrackedRef<Frame> frame);
 
     float getDuration() const { return duration; }
+    void setDuration(float seconds) { duration = seconds; }
     float getBegin() const { return begin; }
     int getLastFrameNumber() const { return lastFrameNumber; }
 

@@ -20,7 +20,7 @@ namespace {
 
 namespace CS = COMPONENTSPACES;
 
-// Scales the bar's line, whose script variable is line once the file is read back.
+// Scales the bar's line, the script variable line.
 const char* const kLineScript =
     "      function transform(sx,sy)\n"
     "      {\n"
@@ -37,28 +37,30 @@ const char* const kCircleScript =
     "          circle.radius = circle.radius * sx;\n"
     "      }\n";
 
+// A geometry's id is only its ending ("line1"): the writer puts the Shape's id and a "." in
+// front of it, and the reader keeps what follows the last ".", so the id survives a round trip.
 struct LineRow {
-    const char* ending;
+    const char* id;
     double x1, y1, x2, y2;
 };
 
 // A fixed swivel joint's ground: two legs from the joint circle to a base at y = -3 and five
 // hatch strokes below it.
 const LineRow kGroundLines[] = {
-    {".line1", -0.75, -0.75, -1.75, -3},  {".line2", 0.75, -0.75, 1.75, -3},   {".line3", -2.5, -3, 2.5, -3},
-    {".line4", -2.25, -3, -0.75, -4.25},  {".line5", -1.125, -3, 0.375, -4.25}, {".line6", 0, -3, 1.5, -4.25},
-    {".line7", 1.125, -3, 2.625, -4.25},  {".line8", 2.25, -3, 3.75, -4.25},
+    {"line1", -0.75, -0.75, -1.75, -3},  {"line2", 0.75, -0.75, 1.75, -3},   {"line3", -2.5, -3, 2.5, -3},
+    {"line4", -2.25, -3, -0.75, -4.25},  {"line5", -1.125, -3, 0.375, -4.25}, {"line6", 0, -3, 1.5, -4.25},
+    {"line7", 1.125, -3, 2.625, -4.25},  {"line8", 2.25, -3, 3.75, -4.25},
 };
 
 // A sliding joint's block, 5 by 2.5 with both diagonals (the first six rows), and the five
 // hatch strokes a fixed one has below it.
 const LineRow kBlockLines[] = {
-    {".line1", -2.5, -1.25, 2.5, -1.25},    {".line2", -2.5, 1.25, 2.5, 1.25},
-    {".line3", -2.5, 1.25, -2.5, -1.25},    {".line4", 2.5, 1.25, 2.5, -1.25},
-    {".line5", -2.5, -1.25, 2.5, 1.25},     {".line6", -2.5, 1.25, 2.5, -1.25},
-    {".line7", -2.25, -1.25, -0.75, -2.5},  {".line8", -1.125, -1.25, 0.375, -2.5},
-    {".line9", 0, -1.25, 1.5, -2.5},        {".line10", 1.125, -1.25, 2.625, -2.5},
-    {".line11", 2.25, -1.25, 3.75, -2.5},
+    {"line1", -2.5, -1.25, 2.5, -1.25},    {"line2", -2.5, 1.25, 2.5, 1.25},
+    {"line3", -2.5, 1.25, -2.5, -1.25},    {"line4", 2.5, 1.25, 2.5, -1.25},
+    {"line5", -2.5, -1.25, 2.5, 1.25},     {"line6", -2.5, 1.25, 2.5, -1.25},
+    {"line7", -2.25, -1.25, -0.75, -2.5},  {"line8", -1.125, -1.25, 0.375, -2.5},
+    {"line9", 0, -1.25, 1.5, -2.5},        {"line10", 1.125, -1.25, 2.625, -2.5},
+    {"line11", 2.25, -1.25, 3.75, -2.5},
 };
 constexpr std::size_t kBlockOutlineLines = 6;
 
@@ -78,11 +80,11 @@ bool jointPointIsFixed(const MetaObject& joint) {
 
 void addLines(Shape& shape, const LineRow* first, const LineRow* last) {
     for (const LineRow* row = first; row != last; ++row)
-        shape.addLine(shape.getId() + row->ending, false, row->x1, row->y1, row->x2, row->y2);
+        shape.addLine(row->id, false, row->x1, row->y1, row->x2, row->y2);
 }
 
 void addUnitCircle(Shape& shape, bool filled) {
-    shape.addCircle(shape.getId() + ".circle", filled, false, 0, 0, 1);
+    shape.addCircle("circle", filled, false, 0, 0, 1);
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ TrackedRef<Shape> createStandardShape(const TrackedRef<MetaObject>& component, d
         break;
     case CS::BarKind:
         shape = manager->createShape(baseName + ".normal", scale);
-        shape->addLine(shape->getId() + ".line", false, 0, 0, 1, 0);
+        shape->addLine("line", false, 0, 0, 1, 0);
         shape->setScript(kLineScript);
         break;
     case CS::WheelKind:
@@ -131,7 +133,7 @@ TrackedRef<Shape> createStandardShape(const TrackedRef<MetaObject>& component, d
     case CS::RigidJointKind:
         if (fixed) break;
         shape = manager->createShape(baseName + ".normal", scale);
-        shape->addRectangle(shape->getId() + ".rect", true, false, 0, 0, 2, 2);
+        shape->addRectangle("rect", true, false, 0, 0, 2, 2);
         break;
     default:
         break;

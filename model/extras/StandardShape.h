@@ -17,7 +17,8 @@ class Shape;
 // Makes the standard Shape of the component (a member of a component space, or a point of
 // one of its members) in the ShapeManager of the component's Mechanism, with the given scale.
 // Its id is the component's class name (a point's: "Point"), ".2D" and ".normal" or, for a
-// joint whose point is fixed, ".fixed"; each geometry's id is the Shape's id and its ending.
+// joint whose point is fixed, ".fixed". Each geometry's own id is its ending without the dot
+// ("line", "circle", "line1"), which the file writes after the Shape's id: Bar.2D.normal.line.
 // The manager is made whenever the component has a component space, also when no Shape is
 // made. Empty for a component without component space and for a class without a standard
 // shape (a rigid joint with a fixed point among them); nothing is reported.

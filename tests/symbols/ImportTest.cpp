@@ -25,9 +25,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+// The state only a running animation sets.
+class SymbolManagerTestAccess {
+public:
+    static void setAnimationRunning(SymbolManager& doc, int running) { doc.animationRunning_ = running; }
+};
 
 namespace {
 
@@ -314,6 +321,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"otherSpace", fourBar().text("cspace7")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The animation loop goes on driving the elements an open would delete.
+TEST_F(ImportTest, NothingOpensWhileAnAnimationRuns) {
+    ASSERT_TRUE(open("fourbar.zvkm", fourBar().text()));
+    const std::vector<ElementState> before = stateOf(document);
+    ModelText other;
+    other.wheel("wheel", 0, 0, 1, 0);
+    writeFile("wheel.zvkm", other.text());
+
+    SymbolManagerTestAccess::setAnimationRunning(document, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(document.importMechanism("wheel.zvkm", false));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    SymbolManagerTestAccess::setAnimationRunning(document, 0);
+
+    EXPECT_NE(messages.find("ERROR: wheel.zvkm"), std::string::npos) << messages;
+    EXPECT_EQ(stateOf(document), before);
+    EXPECT_EQ(document.currentFileName(), "fourbar.zvkm");
+    EXPECT_TRUE(document.importMechanism("wheel.zvkm", false));
+}
+
 TEST_F(ImportTest, AnObjectWithMissingPartsIsLeftOutWithAMessage) {
     ModelText m;
     m.wheel("nowheel", 0, 0, 1, 0, {}, "size");
@@ -340,6 +367,7 @@ TEST_F(ImportTest, AnObjectWithMissingPartsIsLeftOutWithAMessage) {
 struct RoundTripCase {
     const char* name;
     void (*build)(SymbolManager& document);
+    std::string standardGeometry;   // a line the file's standard shapes hold
 };
 
 // The test four-bar of SymbolManager::buildFourBar.
@@ -377,21 +405,22 @@ std::string componentSpaces(const std::string& file) {
     return begin == std::string::npos || end == std::string::npos ? "" : text.substr(begin, end - begin);
 }
 
-std::vector<std::string> shapeIdsIn(const std::string& file) {
-    const std::string text = kelo::test::readFile(file);
-    const std::string opening = "<Shape id=\"";
-    std::vector<std::string> ids;
-    for (auto at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
-        const auto begin = at + opening.size();
-        ids.push_back(text.substr(begin, text.find('"', begin) - begin));
+// The Shape and geometry lines of the file: every id and value a shape holds but its script,
+// whose surrounding blanks the reader trims.
+std::vector<std::string> shapeLinesIn(const std::string& file) {
+    std::vector<std::string> lines;
+    for (const std::string& line : kelo::test::splitLines(kelo::test::readFile(file))) {
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        for (const char* tag : {"<Shape ", "<Line ", "<Circle ", "<Rectangle "})
+            if (text.rfind(tag, 0) == 0) lines.push_back(text.substr(0, text.find("/>") + 2));
     }
-    return ids;
+    return lines;
 }
 
 class ImportRoundTripTest : public ImportTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
-// The component space comes back byte for byte and the same shapes are written; a shape's
-// geometry ids are written anew by the shapes' own reader and writer.
+// The component space comes back byte for byte and so do the shapes' geometries: the standard
+// shapes' geometry ids once gained the shape's id again on every save.
 TEST_P(ImportRoundTripTest, SaveOpenSaveWritesTheSameModel) {
     SymbolManager original;
     GetParam().build(original);
@@ -402,12 +431,18 @@ TEST_P(ImportRoundTripTest, SaveOpenSaveWritesTheSameModel) {
     ASSERT_TRUE(document.exportMechanism("second.zvkm", 0, false).written);
     EXPECT_FALSE(componentSpaces("first.zvkm").empty());
     EXPECT_EQ(componentSpaces("second.zvkm"), componentSpaces("first.zvkm"));
-    EXPECT_EQ(shapeIdsIn("second.zvkm"), shapeIdsIn("first.zvkm"));
+    const std::vector<std::string> shapes = shapeLinesIn("first.zvkm");
+    EXPECT_NE(std::find(shapes.begin(), shapes.end(), GetParam().standardGeometry), shapes.end());
+    EXPECT_EQ(shapeLinesIn("second.zvkm"), shapes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, ImportRoundTripTest,
-                         ::testing::Values(RoundTripCase{"fourBar", buildFourBar},
-                                           RoundTripCase{"turnedWheel", buildTurnedWheel}),
+                         ::testing::Values(RoundTripCase{"fourBar", buildFourBar,
+                                                         "<Line id=\"Bar.2D.normal.line\" x1=\"0\" x2=\"1\" "
+                                                         "y1=\"0\" y2=\"0\"/>"},
+                                           RoundTripCase{"turnedWheel", buildTurnedWheel,
+                                                         "<Circle cx=\"0\" cy=\"0\" filled=\"false\" "
+                                                         "id=\"Wheel.2D.normal.circle\" radius=\"1\"/>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
