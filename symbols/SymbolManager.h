@@ -76,6 +76,7 @@ class SymbolManagerListener;
 class cnContext;
 class cs_virtInterface2d;
 class CNFeatureInfo;
+class extPlanDef;
 class netDescr;
 namespace VARNSDK { class Mechanism; }
 
@@ -618,6 +619,66 @@ public:
     // an animation runs.
     void generateVariants(variantRange a, variantRange b, variantRange c);
 
+    // Exchange with outside programs (SymbolManagerExchange.cpp).
+    // Cinderella export: the swivel joints as the solver's current plan constructs them and the
+    // bars as segments, written to fileName with CR LF lines, shown through cat and compressed by
+    // gzip into fileName + ".cdy" (the text file goes). When the file cannot be made, "Can't write
+    // file" on standard output and nothing else happens.
+    void exportCinderella(const std::string& fileName);
+    // The point transfer objects the solver merges with the point, its representative first;
+    // empty without a solver.
+    std::vector<class CSTO2_point*> identicalPoints(SymbolPoint* point) const;
+    // Writes the shown truss (joints, bars, supports, force arrows) to "cremonaIn.txt" in the
+    // working directory, runs mkforceplan on it and tells every listener planFileWritten
+    // ("cremonaOut.txt") once that file is there. An input file that cannot be written, or a
+    // mkforceplan that is missing, fails or leaves no output, is reported on standard error and
+    // no listener is told.
+    void generateCremonaPlan();
+
+    // Plan definitions and the built-in tests (SymbolManagerPlans.cpp).
+    // Evaluation plans recorded by hand under a name and fixed in the solver by name. Each
+    // operation answers true, or false with code set (300 to 311).
+    // Makes the named definition the recording one, emptied when it is registered already.
+    bool startPlanDef(int& code, const char* name);   // 304 one records, 300 no name
+    bool stopPlanDef(int& code, const char* name);    // 301 unknown name, 303 not the recording one
+    // Appends one step to the recording definition; words: evaluator kind name, the name of the
+    // element the step computes, the names of its source elements. Kind and sources are not
+    // checked against each other: the solver judges the plan when it is fixed.
+    bool definePlanEntry(int& code, int wordCount, const char* const* words);
+    // Fixes the definition in the solver ("plan fixed" on standard output). A plan the solver
+    // refuses (311) is not left half-built in it: the solver plans by itself again, as it does
+    // after a release.
+    bool activatePlanDef(int& code, const char* name);    // 301 unknown name, 311 refused
+    // Releases the solver's fixed plan, whichever it is ("plan unfixed").
+    bool deactivatePlanDef(int& code, const char* name);  // 301 unknown name
+    extPlanDef* planDefinition(const char* name) const;   // null when none has that name
+    extPlanDef* runningPlanDefinition() const { return runningPlanDefinition_; }
+    // The built-in fixed-plan test: the first call in a process lays five points and five
+    // distances into this drawing and records a plan for them; calls alternate between fixing
+    // ("test plan fixed") and releasing it ("test plan unfixed"). The plan lives for the process.
+    void testPlan();
+    // 0 the Cremona force plan, 1 testPlan, 2 delete everything and run the solver's parameter
+    // search, 3 and 4 the wheel and gear-rack test linkages, anything else the Cinderella export
+    // "cindy".
+    void runTest(int number);
+
+
+    // Path analysis (SymbolManagerPathAnalysis.cpp).
+    // Runs the drawing through its range of motion without a chosen driver: the free line
+    // directions and sliding distances are stepped one at a time (a degree, 1/180), always the one
+    // that moved most next, until the points are back where they began, 1000 steps, or nothing can
+    // move. Every solved step goes into the paths of the points (empty list: every free point no
+    // other point holds). The plan of the first driver without nested guesses becomes the
+    // definition "masterPlan" and the path drive. replay: the first analysed point is then moved
+    // along its path again while the zero finders write their protocol into "nst.txt". The
+    // solver's settings are as before afterwards. False while another animation runs, and when
+    // no driver can move.
+    bool analysePath(const std::vector<SymbolPoint*>& points, bool replay);
+    // Debugging aid, off: the lines "b64.axis" and "b56.axis" never drive, step 91 is announced,
+    // and the replay follows the point "sBar4.pt2" instead of the first analysed point.
+    void setPathAnalysisDebugHooks(bool on) { pathAnalysisDebugHooks_ = on; }
+
+
     // Export to the model file.
     // What an export did: whether the model file was written, and one message naming what the
     // file cannot hold (elements left out, locked distances); empty when it holds the drawing.
@@ -699,6 +760,27 @@ private:
     void dragPointAlongPath(SymbolPoint* point, double x, double y);
     void dragLineTo(double x, double y);
     void dragRadiusTo(double x, double y);
+
+    // Plan definitions (SymbolManagerPlans.cpp).
+    // Deletes a definition where extPlanDef is complete, so this header needs only its name.
+    struct PlanDefinitionDeleter {
+        void operator()(extPlanDef* definition) const;
+    };
+    // Never removed while the document lives: a path drive may point into one.
+    std::unordered_map<std::string, std::unique_ptr<extPlanDef, PlanDefinitionDeleter>> planDefinitions_;
+    extPlanDef* runningPlanDefinition_ = nullptr;   // one of planDefinitions_, or null
+
+    // Path analysis (SymbolManagerPathAnalysis.cpp).
+    struct PathAnalysis;   // the working data of one analysis
+    void collectPathDrivers(PathAnalysis& analysis, const std::vector<SymbolPoint*>& points);
+    void choosePathMaster(PathAnalysis& analysis);
+    void walkPaths(PathAnalysis& analysis);
+    bool tryPathStep(PathAnalysis& analysis, std::size_t driver, int step);
+    void recordPathStep(PathAnalysis& analysis, std::size_t driver, int step);
+    void replayPath(PathAnalysis& analysis);
+    bool pathAnalysisDebugHooks_ = false;
+    // The path drive the last analysis made; shared so this header needs only its name.
+    std::shared_ptr<PathDriveDefinition> analysedPathDrive_;
 
     // Redraw (SymbolManagerRedraw.cpp).
     bool showScaleBar_ = true;

@@ -7,6 +7,7 @@
 // its change mode for exactly one element; every pointer move is one change call and one redraw.
 
 #include "symbols/SymbolManager.h"
+#include "symbols/FixedText.h"
 
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
@@ -58,21 +59,6 @@ constexpr double kProbeFraction = 0.01;
 // The turn of a dragged line per move is the movement's perpendicular over this many lengths of
 // the movement: at most about 1/100 rad.
 constexpr double kLineTurnDamping = 100.0;
-
-// "%+20.15lf" of the C locale, whatever the process locale.
-std::string signedFixed15(double value)
-{
-    char digits[400];
-    if (std::isnan(value) || std::isinf(value)) {
-        std::snprintf(digits, sizeof digits, "%+20f", value);
-        return digits;
-    }
-    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 15);
-    std::string text(digits, result.ptr);
-    if (text[0] != '-') text.insert(text.begin(), '+');
-    if (text.size() < 20) text.insert(text.begin(), 20 - text.size(), ' ');
-    return text;
-}
 
 // Sets a switch for the lifetime of the scope, then puts the old value back.
 class ForcedSwitch {
@@ -282,10 +268,19 @@ void SymbolManager::dragPointAlongPath(SymbolPoint* point, double x, double y)
     };
     auto distanceToPointer = [&] { return std::hypot(point->x() - x, point->y() - y); };
 
-    if (driveTo(here.masterValue) && driveTo(next.masterValue)) {
+    // A turning driver ends its recorded path whole periods away from where the path began:
+    // across that seam the next sample is taken at its equivalent value next to this one.
+    double nextValue = next.masterValue;
+    auto* periodic = dynamic_cast<SymbolParam*>(driver);
+    if (periodic && periodic->period() > 0.0) {
+        const double period = periodic->period();
+        nextValue -= period * std::round((nextValue - here.masterValue) / period);
+    }
+
+    if (driveTo(here.masterValue) && driveTo(nextValue)) {
         // Keep the half of [start, end] on the side where the point came closer; h carries the
         // interval's direction, so a falling interval narrows the same way.
-        double start = here.masterValue, end = next.masterValue;
+        double start = here.masterValue, end = nextValue;
         for (int round = 0; round < kNarrowingRounds; ++round) {
             const double m = (start + end) / 2;
             const double h = (end - start) * kProbeFraction;

@@ -23,19 +23,15 @@
 #include "network/cnContext.h"
 #include "symbols/DialogManager.h"
 #include "symbols/ParameterPanel.h"
+#include "symbols/RunProgram.h"
 #include "symbols/SymbolManagerListener.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -85,18 +81,9 @@ bool fileWritten(const char* fileName) {
     return ::stat(fileName, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-// Runs the converter on its input without a shell and waits for it; true when it ran and
-// reported success.
+// Runs the converter on its input and waits for it; true when it ran and reported success.
 bool runConverter(const std::string& output) {
-    std::string program = "convert", input = kConverterInput, target = output;
-    char* argv[] = {&program[0], &input[0], &target[0], nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, "convert", nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runProgram("convert", {kConverterInput, output}) == 0;
 }
 
 }  // namespace
