@@ -31,7 +31,7 @@ const char* const kRegistrationOrder[] = {
 const CommandMaker* findMaker(const char* word) {
     for (const auto* family : {&modelControlCommands(), &geometryCommands(), &constraintCommands(),
                                &componentCommands(), &conditionalCommands(), &shapeCommands(),
-                               &pendingCommands()}) {
+                               &animationCommands(), &planCommands(), &pendingCommands()}) {
         for (const CommandMaker& maker : *family)
             if (std::strcmp(maker.word, word) == 0) return &maker;
     }
