@@ -3,8 +3,9 @@
 // kelo-cmd: the command language on a console, without a window. One drawing lives for the whole
 // run. With no arguments (or "-") the lines of standard input run one by one and a failing line
 // does not stop the rest, as at a console; each file argument runs through "LoadFile", which
-// stops that file at its first failing line. Exit 0 when every line succeeded, 1 otherwise,
-// 2 for an option it does not know.
+// stops that file at its first failing line. "--model <file>" writes the drawing as a model file
+// once every script has run. Exit 0 when every line succeeded (and the model file was written),
+// 1 otherwise, 2 for an option it does not know.
 #include "commands/InternalSymbolCommander.h"
 #include "commands/SymbolCommander.h"
 #include "symbols/SymbolManager.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,28 +47,43 @@ bool runFile(InternalSymbolCommander& interpreter, const char* fileName) {
     return false;
 }
 
+// The drawing as a model file; what the file cannot hold is named on standard error.
+bool writeModelFile(SymbolManager& drawing, const char* fileName) {
+    const SymbolManager::ModelExport result = drawing.exportMechanism(fileName, 0, false);
+    if (!result.notSaved.empty()) std::fprintf(stderr, "%s\n", result.notSaved.c_str());
+    if (!result.written) std::fprintf(stderr, "ERROR: model file \"%s\" not written\n", fileName);
+    return result.written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* modelFile = nullptr;
+    std::vector<const char*> scripts;
     for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-' && !isStandardInput(argv[i])) {
-            std::fprintf(stderr, "usage: kelo-cmd [script ...]\n");
+        if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc && !modelFile) {
+            modelFile = argv[++i];
+        } else if (argv[i][0] == '-' && !isStandardInput(argv[i])) {
+            std::fprintf(stderr, "usage: kelo-cmd [--model <file>] [script ...]\n");
             return kExitUsage;
+        } else {
+            scripts.push_back(argv[i]);
         }
     }
 
     SymbolCommander* commander = createCommander();
     auto* interpreter = static_cast<InternalSymbolCommander*>(commander);
     bool allGood = true;
-    if (argc == 1) allGood = runStandardInput(*commander);
-    for (int i = 1; i < argc; ++i) {
-        const bool ok = isStandardInput(argv[i]) ? runStandardInput(*commander)
-                                                 : runFile(*interpreter, argv[i]);
+    if (scripts.empty()) allGood = runStandardInput(*commander);
+    for (const char* script : scripts) {
+        const bool ok = isStandardInput(script) ? runStandardInput(*commander)
+                                                : runFile(*interpreter, script);
         allGood = allGood && ok;
     }
 
     // The commander never deletes its drawing.
     SymbolManager* drawing = commander->getSymbolManager();
+    if (modelFile && !writeModelFile(*drawing, modelFile)) allGood = false;
     delete commander;
     delete drawing;
     std::fflush(stdout);

@@ -31,7 +31,7 @@ const char* const kRegistrationOrder[] = {
 const CommandMaker* findMaker(const char* word) {
     for (const auto* family : {&modelControlCommands(), &geometryCommands(), &constraintCommands(),
                                &componentCommands(), &conditionalCommands(), &shapeCommands(),
-                               &animationCommands(), &planCommands(), &pendingCommands()}) {
+                               &animationCommands(), &planCommands()}) {
         for (const CommandMaker& maker : *family)
             if (std::strcmp(maker.word, word) == 0) return &maker;
     }

@@ -96,9 +96,6 @@ const std::vector<CommandMaker>& conditionalCommands();    // CNIfCond
 const std::vector<CommandMaker>& shapeCommands();          // DefineShape, DefineContour, ...
 const std::vector<CommandMaker>& animationCommands();      // Anim, PathOfPoint, CalcPath, ObjPosProt
 const std::vector<CommandMaker>& planCommands();           // StartPlan ... SetConfig
-// Commands registered with their texts and counts whose drawing operations are not part of the
-// document yet (animation, paths, plans, configurations, shapes, snapshots, optimisation).
-const std::vector<CommandMaker>& pendingCommands();
 
 PrefixDescription* makeInactivePrefix(InternalSymbolCommander& commander);   // "CNInactive"
 PrefixDescription* makeModifierPrefix(InternalSymbolCommander& commander);   // "Modifier"

@@ -2,8 +2,9 @@
 //
 // The commands that act on the drawing as a whole, on single elements' flags, on the view and on
 // the solver's settings: clearing, removing, saving as command text, recalculating, pausing,
-// fixing, type IDs and type orders, switches, hiding and showing, the view rectangle and the
-// attribute lines. Two are accepted and do nothing ("Quit", "ActionMode").
+// optimising, fixing, type IDs and type orders, switches, hiding and showing, image snapshots, the
+// view rectangle, the attribute lines and the built-in tests. Two are accepted and do nothing
+// ("Quit", "ActionMode").
 //
 // Before editing: every command checks all of its words before it changes anything, except
 // "Hide" and "Show", which keep the changes made to the names before an unknown one.
@@ -210,6 +211,36 @@ protected:
     }
 };
 
+class mdlCmdStrMng_Optimize final : public ModelCommand {
+public:
+    explicit mdlCmdStrMng_Optimize(InternalSymbolCommander& c) : ModelCommand(c, kTexts) {}
+    static inline const CommandTexts kTexts{"mdlCmdStrMng_Optimize", "Optimize", "Optimize",
+                                            "Try to optimize some parameters.", 0, 3};
+
+protected:
+    // Population size, selection period and step scale; every word is read before the search
+    // starts, so a bad third word leaves the drawing untouched.
+    bool run(int& code, char* params) override {
+        std::vector<char*> words;
+        if (!split(code, params, words)) return false;
+        int populationSize = 5;
+        int selectionPeriod = 10;
+        double stepScale = 0.1;
+        if (words.size() > 0 && !CmdStrManager::parseInt(words[0], populationSize)) {
+            code = CEC_param1NotInteger;
+            return false;
+        }
+        if (words.size() > 1 && !CmdStrManager::parseInt(words[1], selectionPeriod)) {
+            code = CEC_param2NotInteger;
+            return false;
+        }
+        if (words.size() > 2 && !readNumber(code, words[2], CEC_param3NotNumber, stepScale))
+            return false;
+        symbols().optimize(populationSize, selectionPeriod, stepScale);
+        return true;
+    }
+};
+
 // ---------------------------------------------------------------- single elements
 
 // "Fix" and "Unfix": the element's own answer decides, so a refusal is a failure of the line.
@@ -247,6 +278,48 @@ public:
     explicit mdlCmdStrMng_UnFix(InternalSymbolCommander& c) : FixCommand(c, kTexts, 0) {}
     static inline const CommandTexts kTexts{"mdlCmdStrMng_UnFix", "Unfix",
                                             "Unfix <name of object>", "Unfix an object", 1, 1};
+};
+
+class mdlCmdStrMng_SnapShot final : public ModelCommand {
+public:
+    explicit mdlCmdStrMng_SnapShot(InternalSymbolCommander& c) : ModelCommand(c, kTexts) {}
+    static inline const CommandTexts kTexts{
+        "mdlCmdStrMng_SnapShot", "SnapShot",
+        "SnapShot [\"ppm\"|\"png\"|\"ps\"|\"scan\"] <name of file>",
+        "Save the contents of the drawing window in a file.", 2, 2};
+
+protected:
+    // The file name goes to the export as it stands; the export starts any converter from an
+    // argument vector, so no shell ever reads it. No file written is a failed save (code 8),
+    // never a success.
+    bool run(int& code, char* params) override {
+        std::vector<char*> words;
+        if (!split(code, params, words)) return false;
+        const ImageKind kind = imageKind(words[0]);
+        symbols().redraw();   // also for an unknown type: the window shows what a save would
+        if (kind == unknownKind) {
+            code = MEC_unknownFileType;
+            return false;
+        }
+        if (symbols().exportImage(kind, words[1]) == 0) {
+            code = CEC_cannotOpenFile;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // SymbolManager::exportImage's kinds that a script may ask for.
+    enum ImageKind { unknownKind = 0, kindPPM = 1, kindEPS = 2, kindPNG = 3, kindScan = 4 };
+
+    // The export's kind for a type word compared exactly; unknownKind for any other word.
+    static ImageKind imageKind(const char* word) {
+        if (isWord(word, "ppm")) return kindPPM;
+        if (isWord(word, "ps")) return kindEPS;
+        if (isWord(word, "png")) return kindPNG;
+        if (isWord(word, "scan")) return kindScan;
+        return unknownKind;
+    }
 };
 
 class mdlCmdStrMng_TypeID final : public ModelCommand {
@@ -486,6 +559,29 @@ protected:
     }
 };
 
+// ---------------------------------------------------------------- the built-in tests
+
+class mdlCmdStrMng_Test final : public ModelCommand {
+public:
+    explicit mdlCmdStrMng_Test(InternalSymbolCommander& c) : ModelCommand(c, kTexts) {}
+    static inline const CommandTexts kTexts{"mdlCmdStrMng_Test", "Test", "Test",
+                                            "Perform some test. Semantics may change.", 0, 1};
+
+protected:
+    // Without a number the default -1 falls to the catch-all test, the exchange export.
+    bool run(int& code, char* params) override {
+        std::vector<char*> words;
+        if (!split(code, params, words)) return false;
+        int number = -1;
+        if (!words.empty() && !CmdStrManager::parseInt(words[0], number)) {
+            code = CEC_param1NotInteger;
+            return false;
+        }
+        symbols().runTest(number);
+        return true;
+    }
+};
+
 }  // namespace
 
 const std::vector<CommandMaker>& modelControlCommands() {
@@ -497,14 +593,17 @@ const std::vector<CommandMaker>& modelControlCommands() {
         {"SaveModel", make<mdlCmdStrMng_SaveModel>},
         {"Calc", make<mdlCmdStrMng_Calc>},
         {"Sleep", make<mdlCmdStrMng_Sleep>},
+        {"Optimize", make<mdlCmdStrMng_Optimize>},
         {"Fix", make<mdlCmdStrMng_Fix>},
         {"Unfix", make<mdlCmdStrMng_UnFix>},
+        {"SnapShot", make<mdlCmdStrMng_SnapShot>},
         {"TypeID", make<mdlCmdStrMng_TypeID>},
         {"TypeOrder", make<mdlCmdStrMng_TypeOrder>},
         {"SetSwitchTo", make<mdlCmdStrMng_setSwitchTo>},
         {"Remove", make<mdlCmdStrMng_Remove>},
         {"Hide", make<mdlCmdStrMng_Hide>},
         {"Show", make<mdlCmdStrMng_Show>},
+        {"Test", make<mdlCmdStrMng_Test>},
         {"ActionMode", make<mdlCmdStrMng_ActionMode>},
         {"SetLimits", make<mdlCmdStrMng_SetLimits>},
         {"SetAttributes", make<mdlCmdStrMng_SetAttributes>},

@@ -63,7 +63,7 @@ enum mdlCmdErrorCodeValue : int {
     MEC_fixRefused = 162,         // Fix, Unfix, SetPoint2: the element or the solver refused
     MEC_attributeRefused = 163,   // SetAttributes: the target refused a value
     MEC_unknownSwitch = 164,      // SetSwitchTo: no switch of that name
-    MEC_notAvailable = 165,       // a registered command whose drawing operation is not there
+    MEC_notAvailable = 165,       // the drawing has no solver for the command
 };
 
 class mdlCmdErrorManager : public CmdErrorManager {

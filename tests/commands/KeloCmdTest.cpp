@@ -3,6 +3,7 @@
 // The console program kelo-cmd, run as a child process in the test's scratch directory: its exit
 // codes, how far a failing line or file stops it, and two linkages built by a script and driven
 // through a whole crank turn, compared with their closed forms.
+#include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -23,45 +24,10 @@ namespace {
 
 using kelo::test::fileExists;
 using kelo::test::ProgramResult;
+using kelo::test::runKeloCmd;
 using kelo::test::readFile;
 using kelo::test::splitLines;
 using kelo::test::writeFile;
-
-const char* const kProgram = KELO_BINARY_DIR "/app/kelo-cmd";
-
-// Runs kelo-cmd with the arguments and `input` as its standard input; the result holds both
-// output streams together.
-ProgramResult runKeloCmd(const std::vector<std::string>& args, const std::string& input) {
-    ProgramResult result;
-    writeFile("stdin.txt", input);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return result;
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) return result;
-    if (pid == 0) {
-        const int in = open("stdin.txt", O_RDONLY);
-        if (in < 0) _exit(127);
-        dup2(in, 0);
-        dup2(pipeFds[1], 1);
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(kProgram)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(kProgram, argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 // ---- exit codes and how far a failure stops the run ----
 
@@ -100,7 +66,7 @@ const RunCase kRunCases[] = {
     {"dash_reads_standard_input_between_files", {{"a.txt", "Swj A 1 2\n"}}, {"a.txt", "-"},
      "SaveModel out.txt\n", 0, "", "Swj A 1.000000 2.000000"},
     {"unknown_option_runs_nothing", {{"script.txt", "SaveModel out.txt\n"}},
-     {"script.txt", "--verbose"}, "", 2, "usage: kelo-cmd [script ...]", nullptr},
+     {"script.txt", "--verbose"}, "", 2, "usage: kelo-cmd [--model <file>] [script ...]", nullptr},
 };
 
 class KeloCmdRunTest : public ::testing::TestWithParam<RunCase> {};

@@ -1,8 +1,9 @@
 // tests/commands/ModelControlCommandsTest.cpp
 //
-// The model, view and solver control commands and the commands registered ahead of their
-// drawing operations, run as lines through a commander on a real drawing.
+// The model, view and solver control commands, run as lines through a commander on a real
+// drawing. Snapshot files are judged by ghostscript and ImageMagick.
 #include "commands/InternalSymbolCommander.h"
+#include "drawing/PPMWriter.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SimpleSpring.h"
 #include "elements/SwivelJoint.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -44,17 +46,36 @@ protected:
         p2 = new SymbolPoint(3, 4, "p2", nullptr, doc.get(), nullptr);
     }
 
-    // kOk, or the code of the error line the commander wrote.
+    // kOk, or the code of the error line the commander wrote; its text is left in errorText.
     int run(const std::string& line, std::string* errors = nullptr) {
         testing::internal::CaptureStderr();
         const bool ok = cmd.executeCommandLine(line.c_str());
         const std::string text = testing::internal::GetCapturedStderr();
         if (errors) *errors = text;
+        errorText.clear();
         if (ok) return kOk;
         int code = -2;
         const std::size_t at = text.rfind("Error ");
         if (at != std::string::npos) std::sscanf(text.c_str() + at, "Error %d in command line", &code);
+        const std::size_t open = text.find('(', at == std::string::npos ? 0 : at);
+        const std::size_t close = text.rfind(")\n");
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            errorText = text.substr(open + 1, close - open - 1);
         return code;
+    }
+
+    // The drawing as command text: what a line that fails must leave as it was.
+    std::string modelText() {
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        FILE* memory = open_memstream(&buffer, &size);
+        testing::internal::CaptureStderr();   // the writer's own diagnostics
+        doc->writeModelText(memory);
+        testing::internal::GetCapturedStderr();
+        std::fclose(memory);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return text;
     }
 
     cnContext& context() { return *doc->solverContext(); }
@@ -63,6 +84,7 @@ protected:
     InternalSymbolCommander cmd{doc.get()};
     SymbolPoint* p1 = nullptr;
     SymbolPoint* p2 = nullptr;
+    std::string errorText;
 };
 
 // ---------------------------------------------------------------- word counts and codes
@@ -70,64 +92,81 @@ protected:
 struct LineCase {
     const char* line;
     int code;
+    const char* text;   // of the error line
 };
 void PrintTo(const LineCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
+const char* const kTooFew = "to few parameters in command string";
+const char* const kTooMany = "to much parameters in command string";
+
 const LineCase kLineCases[] = {
-    {"Quit", kOk},
-    {"Quit now", 5},
-    {"quit", 1},
-    {"ActionMode X", kOk},
-    {"ActionMode", 4},
-    {"Calc", kOk},
-    {"Calc p1", kOk},
-    {"Calc nosuch", 10},
-    {"SaveModel", 4},
-    {"Fix p1 p2", 5},
-    {"Fix nosuch", 10},
-    {"Unfix nosuch", 10},
-    {"Sleep 2.5", 18},
-    {"Sleep 0", kOk},
-    {"Sleep -3", kOk},
-    {"TypeID nosuch", 10},
-    {"TypeOrder -l", 4},
-    {"TypeOrder ab cd ef", 5},
-    {"SetSwitchTo NO_SUCH_SWITCH 1", 164},
-    {"SetSwitchTo DBG_B_2D_STORE_KIN_PTS", 4},
-    {"Remove", 4},
-    {"Hide nosuch", 10},
-    {"Show p1 nosuch", 10},
-    {"SetLimits 0 1 2", 4},
-    {"SetAttributes p1 Color", 4},
-    {"SetAttributes nosuch Color 3", 163},
-    // Registered ahead of their drawing operations: the counts first, then 165.
-    {"Optimize 3 x", 165},
-    {"Optimize 1 2 3 4", 5},
-    {"SnapShot png", 4},
-    {"SnapShot png a.png", 165},
-    {"Anim", 4},
-    {"IncConfig now", 5},
-    {"StartPlan a", 165},
-    {"SetConfig s1 x", 165},
+    {"Quit", kOk, ""},
+    {"Quit now", 5, kTooMany},
+    {"quit", 1, "unknown command"},
+    {"ActionMode X", kOk, ""},
+    {"ActionMode", 4, kTooFew},
+    {"Calc", kOk, ""},
+    {"Calc p1", kOk, ""},
+    {"Calc nosuch", 10, "unknown id"},
+    {"SaveModel", 4, kTooFew},
+    {"Fix p1 p2", 5, kTooMany},
+    {"Fix nosuch", 10, "unknown id"},
+    {"Unfix nosuch", 10, "unknown id"},
+    {"Sleep 2.5", 18, "parameter 1 must be an integer"},
+    {"Sleep 0", kOk, ""},
+    {"Sleep -3", kOk, ""},
+    {"Optimize x", 18, "parameter 1 must be an integer"},
+    {"Optimize 2.5", 18, "parameter 1 must be an integer"},
+    {"Optimize 3 x", 19, "parameter 2 must be an integer"},
+    {"Optimize 3 4 y", 15, "parameter 3 must be a number"},
+    {"Optimize 3 4 0x10", 15, "parameter 3 must be a number"},
+    {"Optimize 1 2 3 4", 5, kTooMany},
+    {"SnapShot png", 4, kTooFew},
+    {"SnapShot png a.png b", 5, kTooMany},
+    {"TypeID nosuch", 10, "unknown id"},
+    {"TypeOrder -l", 4, kTooFew},
+    {"TypeOrder ab cd ef", 5, kTooMany},
+    {"SetSwitchTo NO_SUCH_SWITCH 1", 164, "unknown switch"},
+    {"SetSwitchTo DBG_B_2D_STORE_KIN_PTS", 4, kTooFew},
+    {"Remove", 4, kTooFew},
+    {"Remove p1 nosuch", 10, "unknown id"},
+    {"Hide nosuch", 10, "unknown id"},
+    {"Show nosuch", 10, "unknown id"},
+    {"Test 2.5", 18, "parameter 1 must be an integer"},
+    {"Test x", 18, "parameter 1 must be an integer"},
+    {"Test 1 2", 5, kTooMany},
+    {"SetLimits 0 1 2", 4, kTooFew},
+    {"SetAttributes p1 Color", 4, kTooFew},
+    {"SetAttributes nosuch Color 3", 163, "attribute value missing or refused"},
+    {"Anim", 4, kTooFew},
+    {"IncConfig now", 5, kTooMany},
 };
 
 class ModelControlLineTest : public ModelControlCommandsTest,
                              public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(ModelControlLineTest, AnswersWithItsCode) {
-    EXPECT_EQ(run(GetParam().line), GetParam().code);
+// A failing line names a real code and its text, never "no error", and leaves the drawing as it was.
+TEST_P(ModelControlLineTest, AnswersWithItsCodeAndText) {
+    const LineCase& c = GetParam();
+    const std::string before = modelText();
+    EXPECT_EQ(run(c.line), c.code);
+    EXPECT_EQ(errorText, c.text);
+    if (c.code != kOk) {
+        EXPECT_EQ(modelText(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ModelControlLineTest, ::testing::ValuesIn(kLineCases));
 
-TEST_F(ModelControlCommandsTest, HelpOfAPendingCommandShowsItsTexts) {
+TEST_F(ModelControlCommandsTest, HelpShowsTheCommandsTexts) {
     std::string out;
     ASSERT_EQ(run("Help SnapShot", &out), kOk);
     EXPECT_EQ(out, "SnapShot   \tSave the contents of the drawing window in a file.\n"
                    "           \tSnapShot [\"ppm\"|\"png\"|\"ps\"|\"scan\"] <name of file>\n");
-    ASSERT_EQ(run("Help LineSegFrom_Pt", &out), kOk);
-    EXPECT_EQ(out, "LineSegFrom_Pt   \tGenerates a line segment within a shape. Second point "
-                   "comes from next segment.\n           \tLineSegFrom_Pt <point-ID>\n");
+    ASSERT_EQ(run("Help Optimize", &out), kOk);
+    EXPECT_EQ(out, "Optimize   \tTry to optimize some parameters.\n           \tOptimize\n");
+    ASSERT_EQ(run("Help Test", &out), kOk);
+    EXPECT_EQ(out, "Test   \tPerform some test. Semantics may change.\n           \tTest\n");
 }
 
 // ---------------------------------------------------------------- single elements
@@ -149,8 +188,10 @@ TEST_F(ModelControlCommandsTest, RefusedFixIsReportedWithItsOwnCode) {
     new RefusingPoint(1, 1, "r", nullptr, doc.get(), nullptr);
     std::string errors;
     EXPECT_EQ(run("Fix r", &errors), 162);
+    EXPECT_EQ(errorText, "object refuses the change");
     EXPECT_EQ(errors.find("Error 0 "), std::string::npos);
     EXPECT_EQ(run("Unfix r"), 162);
+    EXPECT_EQ(errorText, "object refuses the change");
 }
 
 TEST_F(ModelControlCommandsTest, RemoveChecksEveryNameBeforeRemovingAny) {
@@ -280,17 +321,74 @@ TEST_F(ModelControlCommandsTest, SetSwitchToSetsSwitchesAndThePlanRetry) {
     EXPECT_EQ(manager->getTryOtherDistributions(), 1);
 }
 
+// The search prints "Can't optimize!" for a population or a period below 1 and nothing at all
+// when the drawing has no tuned parameters; so the output shows which numbers reached it.
+TEST_F(ModelControlCommandsTest, OptimizeHandsItsNumbersToTheSearch) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"Optimize", ""},
+        {"Optimize 5 10 0.2", ""},
+        {"Optimize 0", "Can't optimize!"},
+        {"Optimize 5 0", "Can't optimize!"},
+        {"Optimize -2 10 0.1", "Can't optimize!"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run(c.line), kOk) << c.line;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.line;
+    }
+    EXPECT_NE(doc->findElement("p1"), nullptr);
+}
+
+// Each number runs its own test; no number (-1) and unknown ones write the exchange file.
+TEST_F(ModelControlCommandsTest, TestRunsTheNumberedTest) {
+    const struct {
+        const char* line;
+        const char* element;   // made by the test
+        const char* file;      // written by the test
+    } cases[] = {
+        {"Test 3", "Wheel1", nullptr},
+        {"Test 4", "sBar1", nullptr},
+        {"Test", nullptr, "cindy.cdy"},
+        {"Test 7", nullptr, "cindy.cdy"},
+    };
+    for (const auto& c : cases) {
+        if (c.file) std::remove(c.file);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run(c.line), kOk) << c.line;
+        testing::internal::GetCapturedStdout();
+        if (c.element) {
+            EXPECT_NE(doc->findElement(c.element), nullptr) << c.line;
+        }
+        if (c.file) {
+            EXPECT_TRUE(kelo::test::fileExists(c.file)) << c.line;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the drawing layer
+
+// A canvas of 2 x 1 pixels, red then blue, that can be dumped as PPM like the screen.
+class PixelDrawAssistant : public RecordingDrawAssistant {
+public:
+    void dumpWindowToPPMFile(const char* name) override {
+        const unsigned char rgb[] = {255, 0, 0, 0, 0, 255};
+        writePPM(name, 2, 1, rgb);
+    }
+};
 
 class DrawingLayerTest : public ModelControlCommandsTest {
 protected:
     DrawingLayerTest() {
+        da.setPixelWindow(0, 799, 599, 0);
         da.setKeepAspect(0);
         doc->setDrawAssistant(&da);
     }
     ~DrawingLayerTest() override { doc->setDrawAssistant(nullptr); }
 
-    RecordingDrawAssistant da;
+    PixelDrawAssistant da;
 };
 
 TEST_F(DrawingLayerTest, SetLimitsReadsLeadingNumbersAndZeroOtherwise) {
@@ -318,6 +416,93 @@ TEST_F(DrawingLayerTest, SleepShowsPendingDrawingFirst) {
     ASSERT_EQ(run("Sleep 0"), kOk);
     EXPECT_EQ(da.linesOf("flushScreen").size(), 1u);
 }
+
+// ---------------------------------------------------------------- snapshots
+
+// ImageMagick's name for the format of a file, or "" when it cannot read it.
+std::string imageFormat(const std::string& file) {
+    const kelo::test::ProgramResult r = kelo::test::runProgram({"identify", "-format", "%m", file});
+    return r.exitCode == 0 ? r.output : "";
+}
+
+struct SnapShotCase {
+    const char* type;
+    const char* file;
+    const char* judge;    // "gs", or the format identify must report
+    const char* needs;    // a program the export itself runs, or null
+};
+void PrintTo(const SnapShotCase& c, std::ostream* out) { *out << c.type << ' ' << c.file; }
+
+const SnapShotCase kSnapShotCases[] = {
+    {"ppm", "shot.ppm", "PPM", nullptr},
+    {"ps", "shot.eps", "gs", nullptr},
+    {"png", "shot.png", "PNG", "convert"},
+    // Used as given, through no shell: a shell would have run the command inside the name.
+    {"png", "$(touch${IFS}pwned).png", "PNG", "convert"},
+};
+
+class SnapShotTest : public DrawingLayerTest, public ::testing::WithParamInterface<SnapShotCase> {};
+
+TEST_P(SnapShotTest, WritesAFileItsJudgeAccepts) {
+    const SnapShotCase& c = GetParam();
+    if (c.needs && !kelo::test::haveProgram(c.needs)) GTEST_SKIP() << c.needs << " not installed";
+    doc->createBar(-2, -1, 3, 2, 0, "bar", nullptr);
+    ASSERT_EQ(run(std::string("SnapShot ") + c.type + " " + c.file), kOk);
+    ASSERT_TRUE(kelo::test::fileExists(c.file));
+    EXPECT_FALSE(kelo::test::fileExists("pwned"));
+    if (std::string(c.judge) == "gs") {
+        if (!kelo::test::haveProgram("gs")) GTEST_SKIP() << "ghostscript not installed";
+        const kelo::test::ProgramResult r = kelo::test::runProgram(
+            {"gs", "-q", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", c.file});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+    } else {
+        if (!kelo::test::haveProgram("identify")) GTEST_SKIP() << "identify not installed";
+        EXPECT_EQ(imageFormat(c.file), c.judge);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SnapShotTest, ::testing::ValuesIn(kSnapShotCases));
+
+// A snapshot that writes no file fails with 8 instead of passing for a saved image; an unknown
+// type word fails with 135. Either way the window was redrawn first and no file appears.
+struct SnapShotFailureCase {
+    const char* line;
+    const char* file;
+    int code;
+    const char* text;
+};
+void PrintTo(const SnapShotFailureCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
+const SnapShotFailureCase kSnapShotFailures[] = {
+    {"SnapShot gif a.gif", "a.gif", 135, "unknown type of file"},
+    {"SnapShot PNG a.png", "a.png", 135, "unknown type of file"},
+    {"SnapShot scan a.scan", "a.scan", 8, "can not open file "},
+    {"SnapShot ppm no/such/dir/a.ppm", "no/such/dir/a.ppm", 8, "can not open file "},
+    {"SnapShot ps no/such/dir/a.eps", "no/such/dir/a.eps", 8, "can not open file "},
+    {"SnapShot png no/such/dir/a.png", "no/such/dir/a.png", 8, "can not open file "},
+    {"SnapShot ps .", ".", 8, "can not open file "},
+    // The converter would read these as an option or a pipe.
+    {"SnapShot png -a.png", "-a.png", 8, "can not open file "},
+    {"SnapShot png |a.png", "|a.png", 8, "can not open file "},
+};
+
+class SnapShotFailureTest : public DrawingLayerTest,
+                            public ::testing::WithParamInterface<SnapShotFailureCase> {};
+
+TEST_P(SnapShotFailureTest, FailsWithItsCodeAndWritesNothing) {
+    const SnapShotFailureCase& c = GetParam();
+    const std::string before = modelText();
+    da.clearLog();
+    EXPECT_EQ(run(c.line), c.code);
+    EXPECT_EQ(errorText, c.text);
+    EXPECT_EQ(da.linesOf("startDrawingScene").size(), 1u);
+    if (std::string(c.file) != ".") {
+        EXPECT_FALSE(kelo::test::fileExists(c.file));
+    }
+    EXPECT_EQ(modelText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SnapShotFailureTest, ::testing::ValuesIn(kSnapShotFailures));
 
 // SetAttributes with the values of each attribute read before any is applied: a line cut short
 // keeps the attributes before the cut, applies nothing of the cut one and fails with 163.

@@ -39,13 +39,15 @@ private:
     boost::filesystem::path home_;
 };
 
-// "Sleep" waits real seconds: time, not a fault; any line naming it is skipped, so that no
-// "Alias" can bring it back under another name. A path with a '/' could reach files outside
-// the scratch directory.
+// Commands that take time, not faults, are skipped on any line naming them, so that no "Alias"
+// can bring them back under another name: "Sleep" waits real seconds; "Anim" runs until a stop
+// that no screen delivers here; "Optimize" searches up to 100000 candidates; "Test" runs long
+// searches and outside programs. A path with a '/' could reach files outside the scratch
+// directory.
 bool skipped(const std::string& line) {
     if (line.find('/') != std::string::npos) return true;
     for (const std::string& word : kelo::fuzz::words(line))
-        if (word == "Sleep") return true;
+        if (word == "Sleep" || word == "Anim" || word == "Optimize" || word == "Test") return true;
     return false;
 }
 
