@@ -10,6 +10,8 @@
 #include "drawing/DA_fox.h"
 #include "elements/elementTypeCode.h"
 #include "gui/ConsoleWindow.h"
+#include "gui/FXDialogManager.h"
+#include "gui/FXPopUpManager.h"
 #include "gui/ToolIcons.h"
 #include "gui/VarnTranslator.h"
 #include "gui/ViewCommands.h"
@@ -200,12 +202,18 @@ miniVarnWindow::miniVarnWindow(FXApp* application)
     commander_->setDrawAssistant(canvas_);
     commander_->addListener(this);
     document()->setInstructor(this);
+    dialogManager_ = std::make_unique<FXDialogManager>(getApp());
+    document()->setDialogManager(dialogManager_.get());
+    popUpManager_ = std::make_unique<FXPopUpManager>(getApp(), this, document());
+    document()->setPopUpManager(popUpManager_.get());
 }
 
 miniVarnWindow::~miniVarnWindow() {
     // The drawing outlives the window: it must not reach the canvas or this window again.
     if (commander_) {
         document()->setInstructor(nullptr);
+        document()->setDialogManager(nullptr);
+        document()->setPopUpManager(nullptr);
         document()->removeListener(this);
         commander_->setDrawAssistant(nullptr);
     }
@@ -214,8 +222,6 @@ miniVarnWindow::~miniVarnWindow() {
     delete infoMenu_;
     helpPages_.clear();
 }
-
-void miniVarnWindow::create() { FXMainWindow::create(); }
 
 void miniVarnWindow::buildMenus() {
     auto* menuBar = new FXMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
@@ -321,6 +327,21 @@ long miniVarnWindow::onCommand(FXObject*, FXSelector sel, void*) {
         return 1;
     }
     switch (id) {
+    case ID_SAVE:
+        saveMechanism(false);
+        return 1;
+    case ID_SAVE_AS:
+        saveMechanism(true);
+        return 1;
+    case ID_NEW:
+        newMechanism();
+        return 1;
+    case ID_OPEN:
+        openMechanism();
+        return 1;
+    case ID_REOPEN:
+        reopenMechanism();
+        return 1;
     case ID_ABOUT: {
         const FXString name = getApp()->getAppName();
         FXMessageBox::information(this, MBOX_OK, (FXString(tr("About")) + " " + name).text(), "%s",
@@ -413,11 +434,6 @@ long miniVarnWindow::onKeyPress(FXObject* sender, FXSelector sel, void* data) {
 long miniVarnWindow::onKeyRelease(FXObject* sender, FXSelector sel, void* data) {
     applyModifierKeys(static_cast<const FXEvent*>(data));
     return FXMainWindow::onKeyRelease(sender, sel, data);
-}
-
-long miniVarnWindow::onClose(FXObject*, FXSelector, void*) {
-    getApp()->exit(0);
-    return 1;
 }
 
 void miniVarnWindow::applyModifierKeys(const FXEvent* event) {

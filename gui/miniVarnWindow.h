@@ -17,6 +17,8 @@
 #include <vector>
 
 class DA_fox;
+class FXDialogManager;
+class FXPopUpManager;
 class SymbolCommander;
 class SymbolManager;
 
@@ -110,8 +112,15 @@ public:
     long onUpdate(FX::FXObject* sender, FX::FXSelector sel, void* data);
     long onKeyPress(FX::FXObject* sender, FX::FXSelector sel, void* data);
     long onKeyRelease(FX::FXObject* sender, FX::FXSelector sel, void* data);
-    // The shutdown: the application's exit(0), which writes the settings and ends the loop.
+    // Asks whether to save the drawing first, then stops a running animation and ends the
+    // program (the application's exit writes the settings). Cancel, or a save that was
+    // cancelled or failed, keeps the window open.
     long onClose(FX::FXObject* sender, FX::FXSelector sel, void* data);
+
+    // Writes the drawing to its model file, asking for a name (Save as) when it has none or
+    // `ask` is set. True when the file was written; false when the user cancelled or the write
+    // failed (an error box has said so, and the title and the file name stay as they were).
+    bool saveMechanism(bool ask);
 
     // The status line's normal text.
     void setStatusText(const FX::FXString& text);
@@ -137,13 +146,37 @@ public:
     // IInstructor: the instruction texts of the creation tools go to the status line.
     void showInstruction(const char* text) override;
 
+    // The kinds of message box the file commands show.
+    enum class BoxKind { question, error, warning };
+
 protected:
     miniVarnWindow();   // for the class registry: only the empty help-page map
+
+    // The dialogs of the file commands, virtual so that a test can answer them.
+    // A modal file dialog at the pointer; false when cancelled, else the chosen file and the
+    // directory the dialog ended in.
+    virtual bool askFileName(const FX::FXString& title, const FX::FXString& patterns,
+                             const FX::FXString& startDirectory, FX::FXString& file,
+                             FX::FXString& directory);
+    // A modal message box with the buttons (MBOX_YES_NO_CANCEL, MBOX_YES_NO or MBOX_OK);
+    // the MBOX_CLICKED_ code of the button pressed.
+    virtual FX::FXuint messageBox(BoxKind kind, FX::FXuint buttons, const FX::FXString& caption,
+                                  const FX::FXString& text);
 
 private:
     void buildMenus();
     void buildToolPanel(FX::FXComposite* panel);
     void startAnimation();
+    // The file commands New, Open and Re-Open.
+    void newMechanism();
+    void openMechanism();
+    void reopenMechanism();
+    // Asks the question of New and Open (Yes saves first); false when the command must stop.
+    bool offerToSave(const FX::FXString& question);
+    // Reads the model file into the drawing; on failure an error box, and the drawing, its file
+    // name and the title stay as they were. Whether the drawing was replaced.
+    bool importFile(const std::string& fileName);
+    void setFileTitle(const std::string& fileName);
     FX::FXIcon* ownIcon(const char** xpm);
 
     SymbolCommander* commander_ = nullptr;
@@ -156,4 +189,6 @@ private:
     // The window and tool icons; the widgets only refer to them.
     std::vector<std::unique_ptr<FX::FXIcon>> icons_;
     FX::FXStatusBar* statusBar_ = nullptr;
+    std::unique_ptr<FXDialogManager> dialogManager_;   // the elements' property dialogs
+    std::unique_ptr<FXPopUpManager> popUpManager_;   // the canvas's context menu
 };

@@ -482,6 +482,9 @@ public:
     void setSchemaLocation(const std::string& location) { schemaLocation_ = location; }
     const std::string& schemaLocation() const { return schemaLocation_; }
     std::string currentFileName() const { return currentFileName_; }
+    // Set by the window after a save that wrote the file: only Open, Save and Save as bind
+    // the drawing to a file, never the exports of tests or variant generation.
+    void setCurrentFileName(const std::string& name) { currentFileName_ = name; }
     VARNSDK::Mechanism* exchangeModel() const;
 
     // Standard symbols.

@@ -259,6 +259,18 @@ protected:
         main_ = tree_.rect(main_.id);
     }
 
+    // Closing asks whether to save the mechanism first, in a box captioned with the program's
+    // name; the answer is No ("&No" and "&Nein" both take Alt+N).
+    void answerTheCloseQuestionNo() {
+        const ProgramResult search =
+            runProgram({"timeout", std::to_string(kWindowWaitSeconds), "xdotool", "search", "--sync",
+                        "--onlyvisible", "--name", "^Varn Free Edition$"});
+        ASSERT_EQ(search.exitCode, 0) << "no close question: " << search.output;
+        const std::string box = std::to_string(std::strtoul(search.output.c_str(), nullptr, 10));
+        ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", box}).exitCode, 0);
+        ASSERT_EQ(runProgram({"xdotool", "key", "--window", box, "alt+n"}).exitCode, 0);
+    }
+
     // The exit status, or -1 when the program was killed or did not end in time.
     int waitForExit() {
         int status = 0;
@@ -388,6 +400,7 @@ TEST_P(KeloProgramTest, FirstStartBuildsAMechanismAndCtrlQWritesBothDirectories)
     // Without a window manager nobody gives the window the keyboard focus.
     ASSERT_EQ(runProgram({"xdotool", "windowfocus", "--sync", idOf(main_.id)}).exitCode, 0);
     ASSERT_EQ(runProgram({"xdotool", "key", "ctrl+q"}).exitCode, 0);
+    answerTheCloseQuestionNo();
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_EQ(iniValue(registryPath(), "Paths", "LastOpenDirectory"), scratchDir());
     EXPECT_EQ(iniValue(registryPath(), "Paths", "LastSaveDirectory"), scratchDir());
@@ -410,6 +423,7 @@ TEST_P(KeloProgramTest, ConsoleTogglesFromTheInfoMenuAndExitKeepsThePreparedDire
     EXPECT_TRUE(eventually([&] { return !visibleWindowNamed(console); })) << "console hidden";
 
     chooseLastItem(titles.front());   // File, Exit
+    answerTheCloseQuestionNo();
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_EQ(iniValue(registryPath(), "Paths", "LastOpenDirectory"), "/models/open");
     EXPECT_EQ(iniValue(registryPath(), "Paths", "LastSaveDirectory"), "/models/save");

@@ -83,9 +83,9 @@ std::pair<std::string, std::string> translateCapturing(const VarnTranslator& tra
 TEST_F(VarnTranslatorTest, EveryKeyIsInBothDictionariesAndEnglishKeepsIt) {
     auto tr = translator(VarnTranslator::English);
     const auto& keys = tr->keys();
-    // The 166 interface texts, "Link", the About text and the toolkit notice, none twice:
-    // a repeated key would silently drop its second German text.
-    EXPECT_EQ(keys.size(), 169u);
+    // The 166 interface texts, the two file errors, "Link", the About text and the toolkit
+    // notice, none twice: a repeated key would silently drop its second German text.
+    EXPECT_EQ(keys.size(), 171u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
@@ -170,7 +170,7 @@ TEST_F(VarnTranslatorTest, AboutTextCarriesTheNameAndTranslates) {
               "There are program versions available for Windows and Linux wich can be provided.\n"
               "Varn Team\n");
     auto tr = translator(VarnTranslator::German);
-    EXPECT_EQ(tr->keys()[167], english);
+    EXPECT_EQ(tr->keys()[169], english);
     EXPECT_STREQ(tr->tr("FXMainWindow", english.c_str()),
                  "Dieses Programm demonstriert die grundlegende Arbeitsweise von Varn.\n"
                  "Mit Varn Free Edition können Sie Technische Prinzipe erstellen, interaktiv bewegen\n"

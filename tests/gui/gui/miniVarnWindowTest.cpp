@@ -5,6 +5,7 @@
 // the Start/Stop button and the widget tree of both editions. Each test has its own
 // application, since a language is fixed for an application's life.
 #include "GuiDriver.h"
+#include "support/StdoutToFile.h"
 
 #include "app/miniVarnApp.h"
 #include "commands/SymbolCommander.h"
@@ -35,6 +36,7 @@ using namespace FX;
 using kelo::test::GuiDriver;
 using kelo::test::readFile;
 using kelo::test::scratchDir;
+using kelo::test::StdoutToFile;
 
 namespace {
 
@@ -81,28 +83,6 @@ SimpleBar* firstBarOf(const SymbolManager& document) {
         if (auto* bar = dynamic_cast<SimpleBar*>(n->element)) return bar;
     return nullptr;
 }
-
-// Standard output sent to a file for as long as the object lives, readable meanwhile.
-class StdoutToFile {
-public:
-    StdoutToFile() : path_(scratchDir() + "/stdout.txt") {
-        std::fflush(stdout);
-        saved_ = dup(1);
-        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        close(fd);
-    }
-    ~StdoutToFile() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-    }
-    std::string text() const { return readFile(path_); }
-
-private:
-    std::string path_;
-    int saved_;
-};
 
 class WindowFixture : public ::testing::Test {
 protected:

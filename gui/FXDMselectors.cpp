@@ -1,0 +1,312 @@
+// gui/FXDMselectors.cpp
+//
+// The selector rows. Parameters and points never take a written value directly: the edited
+// value goes to the solver as a change of that element, so everything that depends on it moves
+// along (or the solver refuses, and the next reload shows what holds).
+#include "gui/FXDMselectors.h"
+
+#include "elements/PropertyDescriptors.h"
+#include "gui/FXDoubleDial.h"
+#include "network/CSTO_simple.h"
+#include "planar/cs_virtInterface2d.h"
+#include "symbols/SymbolManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+using namespace FX;
+
+namespace {
+
+constexpr FXint kDialWidthPixels = 50;
+constexpr FXint kRealFieldColumns = 8;
+constexpr FXint kTextFieldColumns = 10;
+constexpr FXint kSpinnerColumns = 5;
+
+int gChangesRunning = 0;
+
+// The matrix of one row: `columns` widgets side by side.
+FXMatrix* rowOf(FXComposite* parent, int columns) {
+    return new FXMatrix(parent, columns, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0,
+                        0);
+}
+
+FXTextField* realField(FXComposite* row, FXDataTarget* target) {
+    return new FXTextField(row, kRealFieldColumns, target, FXDataTarget::ID_VALUE,
+                           TEXTFIELD_REAL | TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK |
+                               JUSTIFY_RIGHT);
+}
+
+FXDoubleDial* dialOf(FXComposite* row, FXDataTarget* target, double step, double lower,
+                     double upper) {
+    auto* dial = new FXDoubleDial(row, target, FXDataTarget::ID_VALUE,
+                                  DIAL_HORIZONTAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FIX_WIDTH |
+                                      LAYOUT_CENTER_Y,
+                                  0, 0, kDialWidthPixels, 0);
+    dial->setStep(step);
+    dial->setRealRange(lower, upper);
+    return dial;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- FXDMselectorBase
+
+FXIMPLEMENT(FXDMselectorBase, FXObject, nullptr, 0)
+
+FXDMselectorBase::FXDMselectorBase(FXApp* application, propDescrBase* descriptor)
+    : descriptor_(descriptor), translator_(application->getTranslator()) {}
+
+FXDMselectorBase::~FXDMselectorBase() = default;
+
+void FXDMselectorBase::detach() {
+    for (auto& t : targets_) t->connect();
+    descriptor_ = nullptr;
+    handler_ = nullptr;
+}
+
+int FXDMselectorBase::changesRunning() { return gChangesRunning; }
+
+FXDMselectorBase::ChangeScope::ChangeScope() { ++gChangesRunning; }
+FXDMselectorBase::ChangeScope::~ChangeScope() { --gChangesRunning; }
+
+FXString FXDMselectorBase::translatedLabel(const char* context) const {
+    const char* label = descriptor_ && descriptor_->label() ? descriptor_->label() : "";
+    return translator_ ? translator_->tr(context, label) : label;
+}
+
+void FXDMselectorBase::tellHandler() {
+    if (handler_) handler_->propertyChanged();
+}
+
+// ---------------------------------------------------------------- FXDMenumSelector
+
+FXDEFMAP(FXDMenumSelector) FXDMenumSelectorMap[] = {
+    FXMAPFUNCS(SEL_COMMAND, FXDMselectorBase::ID_OPTION, FXDMselectorBase::ID_LAST - 1,
+               FXDMenumSelector::onCmdOption),
+};
+
+FXIMPLEMENT(FXDMenumSelector, FXDMselectorBase, FXDMenumSelectorMap,
+            ARRAYNUMBER(FXDMenumSelectorMap))
+
+FXDMenumSelector::FXDMenumSelector(FXComposite* parent, FXWindow* popupOwner,
+                                   propDescrEnumBase* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    FXMatrix* row = rowOf(parent, 2);
+    new FXLabel(row, translatedLabel("FXDMenumSelector"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    popup_ = new FXPopup(popupOwner);
+    const int count = std::min(descriptor->valueCount(), ID_LAST - ID_OPTION);
+    hasValues_ = count > 0;
+    for (int i = 0; i < count; ++i) {
+        const char* name = descriptor->valueName(i);
+        new FXOption(popup_, translator_ ? translator_->tr("FXDMenumSelector", name) : name,
+                     nullptr, this, ID_OPTION + i, JUSTIFY_HZ_APART | ICON_AFTER_TEXT);
+    }
+    if (!hasValues_)
+        new FXOption(popup_, "?", nullptr, this, ID_OPTION, JUSTIFY_HZ_APART | ICON_AFTER_TEXT);
+    menu_ = new FXOptionMenu(row, popup_, FRAME_RAISED | FRAME_THICK | JUSTIFY_HZ_APART |
+                                              ICON_AFTER_TEXT | LAYOUT_FILL_X);
+    // The menu shows the variable at every update; choices arrive through the options.
+    int* value = descriptor->valuePointer();
+    if (value) {
+        menu_->setTarget(bind(*value, 0));
+        menu_->setSelector(FXDataTarget::ID_VALUE);
+        if (*value >= 0 && *value < menu_->getNumOptions()) menu_->setCurrentNo(*value);
+    }
+}
+
+FXDMenumSelector::~FXDMenumSelector() { delete popup_; }
+
+long FXDMenumSelector::onCmdOption(FXObject*, FXSelector sel, void*) {
+    auto* d = static_cast<propDescrEnumBase*>(descriptor_);
+    if (!d || !d->valuePointer()) return 1;
+    ChangeScope scope;
+    *d->valuePointer() = static_cast<int>(FXSELID(sel)) - ID_OPTION;
+    if (menu_->getCurrentNo() != *d->valuePointer()) menu_->setCurrentNo(*d->valuePointer());
+    // The "?" entry of an enumeration without values only resets the variable.
+    if (hasValues_) tellHandler();
+    return 1;
+}
+
+// ---------------------------------------------------------------- FXDMintSelector
+
+FXDEFMAP(FXDMintSelector) FXDMintSelectorMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_VALUE, FXDMintSelector::onCmdValue),
+};
+
+FXIMPLEMENT(FXDMintSelector, FXDMselectorBase, FXDMintSelectorMap, ARRAYNUMBER(FXDMintSelectorMap))
+
+FXDMintSelector::FXDMintSelector(FXComposite* parent, propDescrInt* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    FXMatrix* row = rowOf(parent, 2);
+    new FXLabel(row, translatedLabel("FXDMintSelector"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    FXDataTarget* target = descriptor->valuePointer() ? bind(*descriptor->valuePointer(), ID_VALUE)
+                                                      : nullptr;
+    spinner_ = new FXSpinner(row, kSpinnerColumns, target, FXDataTarget::ID_VALUE,
+                             FRAME_SUNKEN | FRAME_THICK);
+    // The descriptor's bounds when they make a range; else the spinner is not limited.
+    if (descriptor->lowerBound() <= descriptor->upperBound())
+        spinner_->setRange(descriptor->lowerBound(), descriptor->upperBound());
+    else
+        spinner_->setRange(INT_MIN, INT_MAX);
+}
+
+long FXDMintSelector::onCmdValue(FXObject*, FXSelector, void*) {
+    if (!descriptor_) return 1;
+    ChangeScope scope;
+    tellHandler();
+    return 1;
+}
+
+// ---------------------------------------------------------------- FXDMdoubleSelector
+
+FXDEFMAP(FXDMdoubleSelector) FXDMdoubleSelectorMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_VALUE, FXDMdoubleSelector::onCmdValue),
+};
+
+FXIMPLEMENT(FXDMdoubleSelector, FXDMselectorBase, FXDMdoubleSelectorMap,
+            ARRAYNUMBER(FXDMdoubleSelectorMap))
+
+FXDMdoubleSelector::FXDMdoubleSelector(FXComposite* parent, propDescrDouble* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    FXMatrix* row = rowOf(parent, 3);
+    FXDataTarget* target = descriptor->valuePointer() ? bind(*descriptor->valuePointer(), ID_VALUE)
+                                                      : nullptr;
+    dial_ = dialOf(row, target, descriptor->step(), descriptor->lowerBound(),
+                   descriptor->upperBound());
+    field_ = realField(row, target);
+    new FXLabel(row, translatedLabel("FXDMdoubleSelector"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+}
+
+long FXDMdoubleSelector::onCmdValue(FXObject*, FXSelector, void*) {
+    if (!descriptor_) return 1;
+    ChangeScope scope;
+    tellHandler();
+    return 1;
+}
+
+// ---------------------------------------------------------------- FXDMCSTO_paramSelector
+
+// Only the commands: the dial's continuous changes while it is dragged must not run the solver.
+FXDEFMAP(FXDMCSTO_paramSelector) FXDMCSTO_paramSelectorMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_VALUE, FXDMCSTO_paramSelector::onCmdValue),
+};
+
+FXIMPLEMENT(FXDMCSTO_paramSelector, FXDMselectorBase, FXDMCSTO_paramSelectorMap,
+            ARRAYNUMBER(FXDMCSTO_paramSelectorMap))
+
+FXDMCSTO_paramSelector::FXDMCSTO_paramSelector(FXComposite* parent,
+                                               PropertyDescriptorCSTO_param* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    FXMatrix* row = rowOf(parent, 3);
+    FXDataTarget* target = bind(descriptor->editValue, ID_VALUE);
+    dial_ = dialOf(row, target, descriptor->step(), descriptor->lowerBound(),
+                   descriptor->upperBound());
+    field_ = realField(row, target);
+    new FXLabel(row, descriptor->label() ? descriptor->label() : "", nullptr,
+                JUSTIFY_LEFT | LAYOUT_FILL_X);
+}
+
+void FXDMCSTO_paramSelector::reloadValue() {
+    auto* d = static_cast<PropertyDescriptorCSTO_param*>(descriptor_);
+    if (!d || !d->param) return;
+    d->editValue = d->param->getValue();
+    std::printf("onUpdate: setting to %g\n", d->editValue);
+    std::fflush(stdout);
+}
+
+long FXDMCSTO_paramSelector::onCmdValue(FXObject*, FXSelector, void*) {
+    auto* d = static_cast<PropertyDescriptorCSTO_param*>(descriptor_);
+    if (!d || !d->param) return 1;
+    ChangeScope scope;
+    CSTO_param* param = d->param;
+    // A fixed parameter would refuse the change, so it is released for the change only.
+    const int status = param->getStatus();
+    param->setStatus(0);
+    std::printf("onChanged: setting to %g\n", d->editValue);
+    std::fflush(stdout);
+    auto* document = dynamic_cast<SymbolManager*>(handler_);
+    if (cs_virtInterface2d* solver = document ? document->solver() : nullptr) {
+        CSTO_simpleParam holder(d->editValue);
+        solver->initChg(param, 1);
+        solver->chgParam(param, &holder);
+        solver->stopChg(param);
+    }
+    if (status == 1) param->setStatus(1);
+    tellHandler();
+    return 1;
+}
+
+// ---------------------------------------------------------------- FXDMCSTO_pointSelector
+
+FXDEFMAP(FXDMCSTO_pointSelector) FXDMCSTO_pointSelectorMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_X, FXDMCSTO_pointSelector::onCmdValue),
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_Y, FXDMCSTO_pointSelector::onCmdValue),
+};
+
+FXIMPLEMENT(FXDMCSTO_pointSelector, FXDMselectorBase, FXDMCSTO_pointSelectorMap,
+            ARRAYNUMBER(FXDMCSTO_pointSelectorMap))
+
+FXDMCSTO_pointSelector::FXDMCSTO_pointSelector(FXComposite* parent,
+                                               PropertyDescriptorCSTO_point* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    FXMatrix* row = rowOf(parent, 3);
+    xField_ = realField(row, bind(descriptor->editX, ID_X));
+    yField_ = realField(row, bind(descriptor->editY, ID_Y));
+    new FXLabel(row, descriptor->label() ? descriptor->label() : "", nullptr,
+                JUSTIFY_LEFT | LAYOUT_FILL_X);
+}
+
+void FXDMCSTO_pointSelector::reloadValue() {
+    auto* d = static_cast<PropertyDescriptorCSTO_point*>(descriptor_);
+    if (!d || !d->point) return;
+    d->editX = d->point->getX();
+    d->editY = d->point->getY();
+}
+
+long FXDMCSTO_pointSelector::onCmdValue(FXObject*, FXSelector, void*) {
+    auto* d = static_cast<PropertyDescriptorCSTO_point*>(descriptor_);
+    if (!d || !d->point) return 1;
+    ChangeScope scope;
+    CSTO2_point* point = d->point;
+    const int status = point->getStatus();
+    point->setStatus(0);
+    auto* document = dynamic_cast<SymbolManager*>(handler_);
+    if (cs_virtInterface2d* solver = document ? document->solver() : nullptr) {
+        CSTO2_simplePoint holder(d->editX, d->editY);
+        solver->initChg(point, 2);
+        solver->chgPoint(point, &holder);
+        solver->stopChg(point);
+    }
+    if (status == 1) point->setStatus(1);
+    tellHandler();
+    return 1;
+}
+
+// ---------------------------------------------------------------- FXDMcharPoiSelector
+
+FXDEFMAP(FXDMcharPoiSelector) FXDMcharPoiSelectorMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDMselectorBase::ID_VALUE, FXDMcharPoiSelector::onCmdValue),
+};
+
+FXIMPLEMENT(FXDMcharPoiSelector, FXDMselectorBase, FXDMcharPoiSelectorMap,
+            ARRAYNUMBER(FXDMcharPoiSelectorMap))
+
+FXDMcharPoiSelector::FXDMcharPoiSelector(FXComposite* parent, propDescrCharPoi* descriptor)
+    : FXDMselectorBase(parent->getApp(), descriptor) {
+    if (const std::string* text = descriptor->valuePointer()) text_ = text->c_str();
+    FXMatrix* row = rowOf(parent, 2);
+    new FXLabel(row, translatedLabel("FXDMcharPoiSelector"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    field_ = new FXTextField(row, kTextFieldColumns, bind(text_, ID_VALUE), FXDataTarget::ID_VALUE,
+                             TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK);
+}
+
+long FXDMcharPoiSelector::onCmdValue(FXObject*, FXSelector, void*) {
+    auto* d = static_cast<propDescrCharPoi*>(descriptor_);
+    if (!d) return 1;
+    ChangeScope scope;
+    if (std::string* text = d->valuePointer()) text->assign(text_.text(), text_.length());
+    tellHandler();
+    return 1;
+}
