@@ -31,7 +31,11 @@ configure() {
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+  # Line tables only: enough for stack traces and the debugger's line stepping, and it keeps
+  # the three build trees to a few gigabytes on a machine that shares its disk.
+  cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    "${launcher[@]}" "$@" >/dev/null
 }
 
 # configure_and_build DIR [cmake options...]
@@ -43,3 +47,4 @@ configure_and_build() {
 # ccache keyed on paths relative to the tree, so a fresh clone elsewhere reuses earlier builds.
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}

@@ -4,7 +4,7 @@
 // mark-and-move mode or with showPopup, read back from the shown pane, and an item chosen with
 // a real click while the menu's modal loop runs. The menu is handled from a timer, because the
 // modal loop holds the test's thread until the menu closes.
-#include "GuiDriver.h"
+#include "WindowFixture.h"
 
 #include "app/miniVarnApp.h"
 #include "drawing/DA_fox.h"
@@ -35,8 +35,6 @@ using kelo::test::scratchDir;
 
 namespace {
 
-const char* const kAppName = "Varn Free Edition";
-const char* const kVendor = "Varn Team";
 constexpr FXuint kPollMs = 20;
 // A menu that has not appeared after this many polls never will.
 constexpr int kMaxPolls = 250;
@@ -83,21 +81,11 @@ std::vector<std::string> entriesOf(FXMenuPane* pane) {
     return entries;
 }
 
-class ContextMenuFixture : public ::testing::Test {
+class ContextMenuFixture : public kelo::test::WindowFixtureOf<> {
 protected:
     void open(int language) {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        setenv("HOME", scratchDir().c_str(), 1);
-        static int argc = 1;
-        static char name[] = "ContextMenuTest";
-        static char* argv[] = {name, nullptr};
-        app_ = new miniVarnApp(kAppName, kVendor, language);
-        app_->init(argc, argv);
-        window_ = new miniVarnWindow(app_);
-        app_->create();
-        window_->show(PLACEMENT_SCREEN);
-        driver_ = std::make_unique<GuiDriver>(app_);
-        driver_->settle();
+        WindowFixtureOf::open(language);
+        if (!window_) return;
         // The drawing opens its menu only when it has a property service to pass requests to.
         previousDialogs_ = document().dialogManager();
         document().setDialogManager(&dialogs_);
@@ -187,9 +175,6 @@ protected:
         };
     }
 
-    miniVarnApp* app_ = nullptr;
-    miniVarnWindow* window_ = nullptr;
-    std::unique_ptr<GuiDriver> driver_;
     RecordingDialogs dialogs_;
     DialogManager* previousDialogs_ = nullptr;
 };

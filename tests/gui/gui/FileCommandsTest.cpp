@@ -4,7 +4,7 @@
 // its overwrite question, New, Open, Re-Open and closing. The window's file dialogs and message
 // boxes are answered by a subclass from scripted answers, which also records what was asked;
 // everything behind them (the model file, the drawing, the title, the settings) is real.
-#include "GuiDriver.h"
+#include "WindowFixture.h"
 
 #include "app/miniVarnApp.h"
 #include "commands/SymbolCommander.h"
@@ -31,14 +31,14 @@
 
 using namespace FX;
 using kelo::test::GuiDriver;
+using kelo::test::kAppName;
+using kelo::test::kVendor;
 using kelo::test::readFile;
 using kelo::test::scratchDir;
 using kelo::test::writeFile;
 
 namespace {
 
-const char* const kAppName = "Varn Free Edition";
-const char* const kVendor = "Varn Team";
 const std::string kTitlePrefix = std::string(kAppName) + " - ";
 const char* const kModelPatterns = "Mechanism (*.zvkm)\nAll Files (*)";
 
@@ -131,28 +131,14 @@ int occurrences(const std::string& text, const std::string& word) {
     return count;
 }
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public kelo::test::WindowFixtureOf<ScriptedWindow> {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        setenv("HOME", scratchDir().c_str(), 1);   // the settings registry lies below HOME
         VARNSDK::XMLHandler::setDefaultSchemaDirectory(kelo::test::sourcePath("model/schema"));
-        static int argc = 1;
-        static char name[] = "FileCommandsTest";
-        static char* argv[] = {name, nullptr};
-        app_ = new miniVarnApp(kAppName, kVendor, 0);
-        app_->init(argc, argv);
-        window_ = new ScriptedWindow(app_);
-        app_->create();
-        window_->show(PLACEMENT_SCREEN);
-        driver_ = std::make_unique<GuiDriver>(app_);
-        driver_->settle();
+        open(0);
     }
-    void TearDown() override { delete app_; }
 
-    SymbolManager& document() const { return *window_->document(); }
     std::string title() const { return window_->getTitle().text(); }
-    void command(FXSelector id) { window_->handle(window_, FXSEL(SEL_COMMAND, id), nullptr); }
     void close() { window_->handle(window_, FXSEL(SEL_CLOSE, 0), nullptr); }
     void drawFourBar() {
         SwivelJoint *j1, *j2, *j3, *j4;
@@ -169,9 +155,6 @@ protected:
         ASSERT_TRUE(window_->saveMechanism(true));
     }
 
-    miniVarnApp* app_ = nullptr;
-    ScriptedWindow* window_ = nullptr;
-    std::unique_ptr<GuiDriver> driver_;
 };
 
 // ---------------------------------------------------------------- Save as onto an existing file

@@ -4,7 +4,7 @@
 // opened for an element is a real window found by its title, a value typed into it goes
 // through the solver, open dialogs follow a drag, closed dialogs and those of deleted elements
 // are really deleted, and the dial maps real values onto positions without dividing by zero.
-#include "GuiDriver.h"
+#include "WindowFixture.h"
 #include "support/StdoutToFile.h"
 
 #include "app/miniVarnApp.h"
@@ -43,8 +43,6 @@ using kelo::test::StdoutToFile;
 
 namespace {
 
-const char* const kAppName = "Varn Free Edition";
-const char* const kVendor = "Varn Team";
 
 // The solver meets a bar's length to round-off; far below anything a user types.
 constexpr double kSolverTolerance = 1e-6;
@@ -94,27 +92,14 @@ void commitText(FXTextField* field, const char* text) {
                                const_cast<FXchar*>(field->getText().text()));
 }
 
-class PropertyDialogTest : public ::testing::Test {
+class PropertyDialogTest : public kelo::test::WindowFixtureOf<> {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        setenv("HOME", scratchDir().c_str(), 1);
-        static int argc = 1;
-        static char name[] = "PropertyDialogTest";
-        static char* argv[] = {name, nullptr};
-        app_ = new miniVarnApp(kAppName, kVendor, 0);
-        app_->init(argc, argv);
-        window_ = new miniVarnWindow(app_);
-        app_->create();
-        window_->show(PLACEMENT_SCREEN);
-        driver_ = std::make_unique<GuiDriver>(app_);
-        driver_->settle();
+        WindowFixtureOf::open(0);
+        if (!window_) return;
         manager_ = dynamic_cast<FXDialogManager*>(document().dialogManager());
         ASSERT_NE(manager_, nullptr);
     }
-    void TearDown() override { delete app_; }
-
-    SymbolManager& document() const { return *window_->document(); }
 
     // Dialogs open below the main window unless told otherwise, so they never cover the canvas.
     FXDMDialogBox* open(PrincipleElement* element, propChangeNotificationHandler* handler,
@@ -139,10 +124,7 @@ protected:
         return occurrences(r.output, "\n");
     }
 
-    miniVarnApp* app_ = nullptr;
-    miniVarnWindow* window_ = nullptr;
     FXDialogManager* manager_ = nullptr;
-    std::unique_ptr<GuiDriver> driver_;
 };
 
 // ---------------------------------------------------------------- opening and typing

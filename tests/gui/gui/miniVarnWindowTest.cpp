@@ -4,7 +4,7 @@
 // clicks, elements laid and dragged on the canvas, keys sent with xdotool, the view commands,
 // the Start/Stop button and the widget tree of both editions. Each test has its own
 // application, since a language is fixed for an application's life.
-#include "GuiDriver.h"
+#include "WindowFixture.h"
 #include "support/StdoutToFile.h"
 
 #include "app/miniVarnApp.h"
@@ -34,42 +34,19 @@
 
 using namespace FX;
 using kelo::test::GuiDriver;
+using kelo::test::forEachWidget;
+using kelo::test::widgetsOf;
+using kelo::test::withArgs;
 using kelo::test::readFile;
 using kelo::test::scratchDir;
 using kelo::test::StdoutToFile;
 
 namespace {
 
-const char* const kAppName = "Varn Free Edition";
-const char* const kVendor = "Varn Team";
-
 // The solver keeps a bar's length to round-off; this is far below a pixel of the canvas.
 constexpr double kLengthTolerance = 1e-6;
 // The radius of a point's dot on the window's canvas (world units).
 constexpr double kDotRadius = 0.02;
-
-// Every window below `root`, depth first, in the order the window built them. The toolkit's
-// isMemberOf admits derived classes too; the walks here want the class itself.
-void forEachWidget(FXWindow* root, const std::function<void(FXWindow*)>& visit) {
-    for (FXWindow* child = root->getFirst(); child; child = child->getNext()) {
-        visit(child);
-        forEachWidget(child, visit);
-    }
-}
-
-template <class Widget>
-std::vector<Widget*> widgetsOf(FXWindow* root) {
-    std::vector<Widget*> found;
-    forEachWidget(root, [&](FXWindow* w) {
-        if (w->getMetaClass() == FXMETACLASS(Widget)) found.push_back(static_cast<Widget*>(w));
-    });
-    return found;
-}
-
-std::vector<std::string> withArgs(std::vector<std::string> args, const std::vector<std::string>& more) {
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 std::vector<SwivelJoint*> jointsOf(const SymbolManager& document) {
     std::vector<SwivelJoint*> joints;
@@ -84,42 +61,10 @@ SimpleBar* firstBarOf(const SymbolManager& document) {
     return nullptr;
 }
 
-class WindowFixture : public ::testing::Test {
+class WindowFixture : public kelo::test::WindowFixtureOf<> {
 protected:
-    void open(int language) {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        setenv("HOME", scratchDir().c_str(), 1);   // the settings registry lies below HOME
-        static int argc = 1;
-        static char name[] = "miniVarnWindowTest";
-        static char* argv[] = {name, nullptr};
-        app_ = new miniVarnApp(kAppName, kVendor, language);
-        app_->init(argc, argv);
-        window_ = new miniVarnWindow(app_);
-        app_->create();
-        window_->show(PLACEMENT_SCREEN);
-        driver_ = std::make_unique<GuiDriver>(app_);
-        driver_->settle();
-    }
-    void TearDown() override { delete app_; }
-
-    SymbolManager& document() const { return *window_->document(); }
     DA_fox* canvas() const { return window_->canvas(); }
 
-    FXButton* toolButton(FXSelector id) const {
-        for (FXButton* b : widgetsOf<FXButton>(window_))
-            if (b->getSelector() == id) return b;
-        ADD_FAILURE() << "no tool button with id " << id;
-        return nullptr;
-    }
-
-    // A click in the middle of the widget, given in the main window's coordinates so that
-    // xdotool needs only the one window id.
-    void click(FXWindow* widget) {
-        FXint x = 0, y = 0;
-        widget->translateCoordinatesTo(x, y, window_, widget->getWidth() / 2, widget->getHeight() / 2);
-        driver_->xdotool({"mousemove", "--window", std::to_string(window_->id()), std::to_string(x),
-                          std::to_string(y), "click", "1"});
-    }
     // The canvas pixel of a world position as xdotool arguments.
     std::vector<std::string> onCanvas(double x, double y) const {
         return {"mousemove", "--window", std::to_string(canvas()->id()),
@@ -133,11 +78,6 @@ protected:
         driver_->xdotool({"windowfocus", "--sync", std::to_string(window_->id())});
         driver_->settle();
     }
-    void command(FXSelector id) { window_->handle(window_, FXSEL(SEL_COMMAND, id), nullptr); }
-
-    miniVarnApp* app_ = nullptr;
-    miniVarnWindow* window_ = nullptr;
-    std::unique_ptr<GuiDriver> driver_;
 };
 
 class miniVarnWindowTest : public WindowFixture {
