@@ -49,6 +49,9 @@ fuzz_briefly() {
   return $failed
 }
 
+# Every sanitizer run below reads the same leak suppressions.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
 status=0
 ctest --test-dir build -LE gui -j "$jobs" --output-on-failure || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -21,5 +21,8 @@ extern const char* slidingJoint[];
 extern const char* rigidJoint[];
 extern const char* bar[];
 extern const char* pointAtElement[];
+extern const char* wheel[];
+extern const char* wheelPair[];
+extern const char* fourBar[];
 
 }  // namespace toolIcons

@@ -222,6 +222,25 @@ const Entry kEntries[] = {
     {"Link", "Verknüpfung"},
 };
 
+// Keys that came after the About text and the toolkit notice; they follow those two in the
+// key list, so the earlier keys keep their places.
+const Entry kLaterEntries[] = {
+    {"&Extras", "&Extras"},
+    {"&Record animation\t\tRecord the next animation for the model file",
+     "Animation &aufzeichnen\t\tDie nächste Animation für die Modelldatei aufzeichnen"},
+    {"Generate &variants...\t\tGenerate variants of the mechanism",
+     "&Varianten erzeugen...\t\tVarianten des Mechanismus erzeugen"},
+    {"&Wheel connection test\t\tBuild the test linkage with a wheel connection",
+     "&Radverbindungstest\t\tDas Testgetriebe mit einer Radverbindung aufbauen"},
+    {"&No symbol type\t\tClicks on the canvas place no symbol",
+     "&Kein Symboltyp\t\tKlicks auf die Zeichenfläche setzen kein Symbol"},
+    {"&Help...\t\tShow the general help page", "&Hilfe...\t\tDie allgemeine Hilfeseite anzeigen"},
+    {"Choose this symbol to create a Wheel with the mouse.",
+     "Dieses Symbol wählen, um mit der Maus ein Rad zu erzeugen."},
+    {"Choose this symbol to create a WheelConnection with the mouse.",
+     "Dieses Symbol wählen, um mit der Maus eine Radverbindung zu erzeugen."},
+};
+
 const char kAboutEnglish[] =
     "This program demonstrates the basic working method of Varn.\n"
     "With %s you can create solution principles, move them interactive and animate them.\n"
@@ -271,6 +290,7 @@ VarnTranslator::VarnTranslator(FX::FXApp* application, int language)
     for (const Entry& entry : kEntries) german_->insert(entry.english, entry.german);
     german_->insert(aboutEnglish.c_str(), aboutGerman.c_str());
     german_->insert(kToolkitNotice, kToolkitNoticeGerman);
+    for (const Entry& entry : kLaterEntries) german_->insert(entry.english, entry.german);
 
     english_ = new FX::FXStringDict;
     for (const Entry& entry : kEntries) {
@@ -281,6 +301,10 @@ VarnTranslator::VarnTranslator(FX::FXApp* application, int language)
     english_->insert(kToolkitNotice, kToolkitNotice);
     keys_.push_back(aboutEnglish);
     keys_.emplace_back(kToolkitNotice);
+    for (const Entry& entry : kLaterEntries) {
+        english_->insert(entry.english, entry.english);
+        keys_.emplace_back(entry.english);
+    }
 }
 
 VarnTranslator::~VarnTranslator() {

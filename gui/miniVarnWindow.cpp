@@ -13,6 +13,7 @@
 #include "gui/FXDialogManager.h"
 #include "gui/FXPopUpManager.h"
 #include "gui/ToolIcons.h"
+#include "gui/helpCenter.h"
 #include "gui/VarnTranslator.h"
 #include "gui/ViewCommands.h"
 #include "symbols/SymbolManager.h"
@@ -104,6 +105,13 @@ const ToolButton kSymbolButtons[] = {
      "Choose this symbol to create a Bar with the mouse."},
     {miniVarnWindow::ID_TOOL_POINT_AT_ELEMENT, toolIcons::pointAtElement, "Point at element",
      nullptr, nullptr},
+    // The composite tools have no page of their own: F1 over them shows the general page.
+    {miniVarnWindow::ID_TOOL_WHEEL, toolIcons::wheel, "Wheel", nullptr,
+     "Choose this symbol to create a Wheel with the mouse."},
+    {miniVarnWindow::ID_TOOL_WHEEL_PAIR, toolIcons::wheelPair, "WheelConnection (inverse)", nullptr,
+     "Choose this symbol to create a WheelConnection with the mouse."},
+    {miniVarnWindow::ID_TOOL_FOUR_BAR, toolIcons::fourBar, "4-bar-linkage", nullptr,
+     "Choose this symbol to create a 4-bar-linkage with the mouse."},
 };
 
 ConsoleWindow* consoleOf(FXApp* application) {
@@ -153,9 +161,9 @@ void alternateButton::showPrimary() {
 
 // The close command 58 arrives in several message types; all of them shut the program down.
 FXDEFMAP(miniVarnWindow) miniVarnWindowMap[] = {
-    FXMAPFUNCS(SEL_COMMAND, miniVarnWindow::ID_NONE, miniVarnWindow::ID_LAST_COMMAND,
+    FXMAPFUNCS(SEL_COMMAND, miniVarnWindow::ID_NONE, miniVarnWindow::ID_SOLVER_PROPERTIES,
                miniVarnWindow::onCommand),
-    FXMAPFUNCS(SEL_UPDATE, miniVarnWindow::ID_NONE, miniVarnWindow::ID_LAST_COMMAND,
+    FXMAPFUNCS(SEL_UPDATE, miniVarnWindow::ID_NONE, miniVarnWindow::ID_SOLVER_PROPERTIES,
                miniVarnWindow::onUpdate),
     FXMAPFUNC(SEL_KEYPRESS, 0, miniVarnWindow::onKeyPress),
     FXMAPFUNC(SEL_KEYRELEASE, 0, miniVarnWindow::onKeyRelease),
@@ -191,6 +199,7 @@ miniVarnWindow::miniVarnWindow(FXApp* application)
     auto* toolPacker = new FXPacker(splitter, FRAME_LINE | LAYOUT_FILL_Y);
     auto* canvasPacker = new FXPacker(splitter, FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     buildToolPanel(toolPacker);
+    theHelpCenter()->setHtmlDir(std::string(FXSystem::getCurrentDirectory().text()) + "/hlp/");
 
     commander_ = createCommander();
     canvas_ = new DA_fox(canvasPacker, this, ID_CANVAS);
@@ -217,8 +226,12 @@ miniVarnWindow::~miniVarnWindow() {
         document()->removeListener(this);
         commander_->setDrawAssistant(nullptr);
     }
+    // The canvas refers to the background picture until it is told otherwise.
+    if (canvas_ && backgroundImage_) canvas_->setLayerPicture(nullptr);
+    backgroundImage_.reset();
     delete fileMenu_;
     delete viewMenu_;
+    delete extrasMenu_;
     delete infoMenu_;
     helpPages_.clear();
 }
@@ -227,9 +240,11 @@ void miniVarnWindow::buildMenus() {
     auto* menuBar = new FXMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
     fileMenu_ = new FXMenuPane(this);
     viewMenu_ = new FXMenuPane(this);
+    extrasMenu_ = new FXMenuPane(this);
     infoMenu_ = new FXMenuPane(this);
     new FXMenuTitle(menuBar, tr("&File"), nullptr, fileMenu_);
     new FXMenuTitle(menuBar, tr("&View"), nullptr, viewMenu_);
+    new FXMenuTitle(menuBar, tr("&Extras"), nullptr, extrasMenu_);
     new FXMenuTitle(menuBar, tr("&Info"), nullptr, infoMenu_, LAYOUT_RIGHT);
 
     new FXMenuCommand(fileMenu_, tr("&New\tCtl-N\tNew Mechanism"), nullptr, this, ID_NEW);
@@ -237,13 +252,36 @@ void miniVarnWindow::buildMenus() {
     new FXMenuCommand(fileMenu_, tr("Re-Open\t\tRe-Open Mechanism"), nullptr, this, ID_REOPEN);
     new FXMenuCommand(fileMenu_, tr("Save\tCtl-S\tSave Mechanism"), nullptr, this, ID_SAVE);
     new FXMenuCommand(fileMenu_, tr("Save As...\t\tSave Mechanism"), nullptr, this, ID_SAVE_AS);
+    new FXMenuCommand(fileMenu_, tr("Set &XMLSchema...\tCtl-X\tChoose XML-Schema file"), nullptr,
+                      this, ID_SET_SCHEMA);
+    new FXMenuCommand(fileMenu_, tr("Set Background...\t\tSet the background image"), nullptr,
+                      this, ID_BACKGROUND);
+    new FXMenuSeparator(fileMenu_);
     new FXMenuCommand(fileMenu_, tr("E&xit\tCtl-Q\tQuit program"), nullptr, this,
                       FXTopWindow::ID_CLOSE);
 
     new FXMenuCommand(viewMenu_, tr("View All"), nullptr, this, ID_VIEW_ALL);
     new FXMenuCommand(viewMenu_, tr("Reset View"), nullptr, this, ID_RESET_VIEW);
     new FXMenuCheck(viewMenu_, tr("Raster"), this, ID_RASTER);
+    new FXMenuSeparator(viewMenu_);
+    new FXMenuCommand(viewMenu_, tr("Show &Solver Properties"), nullptr, this,
+                      ID_SOLVER_PROPERTIES);
 
+    new FXMenuCheck(extrasMenu_,
+                    tr("&Record animation\t\tRecord the next animation for the model file"), this,
+                    ID_RECORD_ANIMATION);
+    new FXMenuCommand(extrasMenu_,
+                      tr("Generate &variants...\t\tGenerate variants of the mechanism"), nullptr,
+                      this, ID_GENERATION);
+    new FXMenuCommand(extrasMenu_,
+                      tr("&Wheel connection test\t\tBuild the test linkage with a wheel connection"),
+                      nullptr, this, ID_TEST3);
+    new FXMenuCommand(extrasMenu_,
+                      tr("&No symbol type\t\tClicks on the canvas place no symbol"), nullptr,
+                      this, ID_TOOL_MARK_TYPE);
+
+    new FXMenuCommand(infoMenu_, tr("&Help...\t\tShow the general help page"), nullptr, this,
+                      ID_HELP);
     const FXString about = tr("About");
     new FXMenuCommand(infoMenu_, about + " " + getApp()->getAppName(), nullptr, this, ID_ABOUT);
     new FXMenuCommand(infoMenu_, about + " FOX", nullptr, this, ID_ABOUT_FOX);
@@ -342,6 +380,24 @@ long miniVarnWindow::onCommand(FXObject*, FXSelector sel, void*) {
     case ID_REOPEN:
         reopenMechanism();
         return 1;
+    case ID_SET_SCHEMA:
+        chooseSchema();
+        return 1;
+    case ID_GENERATION:
+        runGenerationDialog();
+        return 1;
+    case ID_TEST3:
+        document()->runTest(3);
+        return 1;
+    case ID_BACKGROUND:
+        chooseBackground();
+        return 1;
+    case ID_HELP: {
+        ScriptHelpCenter* help = theHelpCenter();
+        const std::string failure = help->failureText(help->showHtml(kDefaultHelpPage), kDefaultHelpPage);
+        if (!failure.empty()) setStatusText(failure.c_str());
+        return 1;
+    }
     case ID_ABOUT: {
         const FXString name = getApp()->getAppName();
         FXMessageBox::information(this, MBOX_OK, (FXString(tr("About")) + " " + name).text(), "%s",
@@ -383,16 +439,12 @@ long miniVarnWindow::onCommand(FXObject*, FXSelector sel, void*) {
     case ID_FIX:
         commander_->doAction(AC_toggleFixMarked);
         return 1;
+    case ID_SOLVER_PROPERTIES:
+        toggleSolverProperties();
+        return 1;
     default:
         return 0;
     }
-}
-
-void miniVarnWindow::startAnimation() {
-    // Stop is offered at once: the animation runs inside doAction, and command 94 reaches the
-    // window while it runs.
-    animationButton_->showAlternate();
-    commander_->doAction(AC_animateMarked);
 }
 
 long miniVarnWindow::onUpdate(FXObject* sender, FXSelector sel, void*) {
@@ -409,6 +461,14 @@ long miniVarnWindow::onUpdate(FXObject* sender, FXSelector sel, void*) {
         const ConsoleWindow* console = consoleOf(getApp());
         checked = console && console->isVisible();
     }
+    if (id == ID_SOLVER_PROPERTIES) {
+        auto* item = dynamic_cast<FXMenuCommand*>(sender);
+        const FXString text = switchShell_ && switchShell_->shown() ? tr("Hide &Solver Properties")
+                                                                    : tr("Show &Solver Properties");
+        // The item keeps its text without the hot key's ampersand.
+        if (item && item->getText() != stripHotKey(text)) item->setText(text);
+        return 1;
+    }
     int type = 0;
     if (elementTypeOfTool(id, type) && commander_->getElementType() == type) checked = true;
     sender->handle(this, FXSEL(SEL_COMMAND, checked ? ID_CHECK : ID_UNCHECK), nullptr);
@@ -418,9 +478,15 @@ long miniVarnWindow::onUpdate(FXObject* sender, FXSelector sel, void*) {
 long miniVarnWindow::onKeyPress(FXObject* sender, FXSelector sel, void* data) {
     const auto* event = static_cast<const FXEvent*>(data);
     if (event->code == KEY_F1) {
-        std::printf("%s %p\n", tr("F1 pressed over"),
-                    static_cast<void*>(getApp()->getCursorWindow()));
+        FXWindow* under = getApp()->getCursorWindow();
+        std::printf("%s %p\n", tr("F1 pressed over"), static_cast<void*>(under));
         std::fflush(stdout);
+        if (under) {
+            ScriptHelpCenter* help = theHelpCenter();
+            const std::string page = helpPageOf(under->getSelector());
+            const std::string failure = help->failureText(help->showHtml(page), page);
+            if (!failure.empty()) setStatusText(failure.c_str());
+        }
         return 1;
     }
     if (event->code == KEY_Delete) {

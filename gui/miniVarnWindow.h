@@ -97,6 +97,7 @@ public:
         ID_STOP_ANIMATION,                       // 94
         ID_FIX,                                  // 95
         ID_LAST_COMMAND,                         // 96: no effect
+        ID_SOLVER_PROPERTIES,                    // shows or hides the solver's switch window
         ID_LAST
     };
 
@@ -132,6 +133,9 @@ public:
     // help page counts as given).
     FX::FXButton* addToolButton(FX::FXComposite* grid, FX::FXSelector id, FX::FXIcon* icon,
                                 const char* tip, const char* helpPage, const char* statusText);
+    // Command 70's loading step: the GIF file becomes the canvas's background layer, centred on
+    // the origin, one world unit high; a file that cannot be opened changes nothing.
+    void loadBackgroundImage(const FX::FXString& file);
     // Passes the modifier state of a key event to the drawing and grabs or releases the keyboard.
     void applyModifierKeys(const FX::FXEvent* event);
 
@@ -158,6 +162,10 @@ protected:
     virtual bool askFileName(const FX::FXString& title, const FX::FXString& patterns,
                              const FX::FXString& startDirectory, FX::FXString& file,
                              FX::FXString& directory);
+    // The background picture's GIF file dialog, owned by the application rather than the window;
+    // the same answers as askFileName.
+    virtual bool askBackgroundFile(const FX::FXString& startDirectory, FX::FXString& file,
+                                   FX::FXString& directory);
     // A modal message box with the buttons (MBOX_YES_NO_CANCEL, MBOX_YES_NO or MBOX_OK);
     // the MBOX_CLICKED_ code of the button pressed.
     virtual FX::FXuint messageBox(BoxKind kind, FX::FXuint buttons, const FX::FXString& caption,
@@ -167,6 +175,13 @@ private:
     void buildMenus();
     void buildToolPanel(FX::FXComposite* panel);
     void startAnimation();
+    // Command 68: the variant generation's ranges asked in the GenerationDialog.
+    void runGenerationDialog();
+    // Commands 67 and 70: the validation schema and the background image chosen in file dialogs.
+    void chooseSchema();
+    void chooseBackground();
+    // Shows the switch window of the solver's context, building it on first use, or hides it.
+    void toggleSolverProperties();
     // The file commands New, Open and Re-Open.
     void newMechanism();
     void openMechanism();
@@ -184,11 +199,23 @@ private:
     std::map<FX::FXSelector, std::string> helpPages_;
     FX::FXMenuPane* fileMenu_ = nullptr;
     FX::FXMenuPane* viewMenu_ = nullptr;
+    FX::FXMenuPane* extrasMenu_ = nullptr;
     FX::FXMenuPane* infoMenu_ = nullptr;
+    // The background layer's source picture: the canvas only refers to it.
+    std::unique_ptr<FX::FXImage> backgroundImage_;
     std::unique_ptr<alternateButton> animationButton_;
     // The window and tool icons; the widgets only refer to them.
     std::vector<std::unique_ptr<FX::FXIcon>> icons_;
     FX::FXStatusBar* statusBar_ = nullptr;
     std::unique_ptr<FXDialogManager> dialogManager_;   // the elements' property dialogs
     std::unique_ptr<FXPopUpManager> popUpManager_;   // the canvas's context menu
+
+    // The solver's switch window: a top-level window owned by the application, made on first
+    // use and afterwards only shown and hidden; its list shows the context it was filled for.
+    FX::FXTopWindow* switchShell_ = nullptr;
+    FX::FXTreeList* switchList_ = nullptr;
+    FX::FXPopup* switchPopup_ = nullptr;
+
+public:
+    FX::FXTopWindow* solverPropertiesWindow() const { return switchShell_; }
 };

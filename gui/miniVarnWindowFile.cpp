@@ -10,11 +10,14 @@
 
 #include "app/miniVarnApp.h"
 #include "commands/SymbolCommander.h"
+#include "drawing/DA_fox.h"
+#include "gui/helpCenter.h"
 #include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
 #include "symbols/SymbolManager.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -24,6 +27,7 @@ namespace {
 
 constexpr FXint kFileDialogWidth = 500;
 constexpr FXint kFileDialogHeight = 300;
+constexpr FXuval kBackgroundStreamBuffer = 8192;
 
 // Animation export modes of the drawing's export.
 constexpr int kExportAnimationKept = 0;
@@ -230,6 +234,63 @@ bool miniVarnWindow::importFile(const std::string& fileName) {
 long miniVarnWindow::onClose(FXObject*, FXSelector, void*) {
     if (!offerToSave(tr("Do you want to save the current mechanism?"))) return 1;
     commander_->doAction(AC_stopAnimation);
+    theHelpCenter()->closeView();
     getApp()->exit(0);
     return 1;
+}
+
+// The drawing reads model files against this location; it has the namespace-and-file form the
+// model files' own schemaLocation has, and the reader finds the schema by its file name.
+void miniVarnWindow::chooseSchema() {
+    FXString file, directory;
+    if (!askFileName("XMLSchema-Datei für Validierung wählen", "XMLSchema (*.xsd)", "", file,
+                     directory))
+        return;
+    document()->setSchemaLocation(std::string(VARNSDK::kMechanismNamespace) + " " + file.text());
+}
+
+void miniVarnWindow::chooseBackground() {
+    const FXString start =
+        getApp()->reg().readStringEntry(kSettingsPaths, kSettingBackgroundDirectory, ".");
+    FXString file, directory;
+    if (!askBackgroundFile(start, file, directory)) return;
+    getApp()->reg().writeStringEntry(kSettingsPaths, kSettingBackgroundDirectory, directory.text());
+    loadBackgroundImage(file);
+}
+
+bool miniVarnWindow::askBackgroundFile(const FXString& startDirectory, FXString& file,
+                                       FXString& directory) {
+    // Owned by the application, so it is not stacked over the main window.
+    FXFileDialog dialog(getApp(), "Hintergrundbild laden", 0, 0, 0, kFileDialogWidth,
+                        kFileDialogHeight);
+    dialog.setPatternList("*.gif");
+    dialog.setCurrentPattern(0);
+    dialog.setDirectory(startDirectory);
+    if (!dialog.execute(PLACEMENT_CURSOR)) return false;
+    file = dialog.getFilename();
+    directory = dialog.getDirectory();
+    return true;
+}
+
+void miniVarnWindow::loadBackgroundImage(const FXString& file) {
+    if (!canvas_) return;
+    FXFileStream stream;
+    if (!stream.open(file, FXStreamLoad, kBackgroundStreamBuffer)) return;
+    // A file the reader cannot decode leaves the 1 x 1 image, which is shown all the same.
+    auto image = std::make_unique<FXGIFImage>(getApp(), nullptr, 0, 1, 1);
+    image->loadPixels(stream);
+    stream.close();
+    image->create();
+    // The canvas lets go of the previous picture before that one is released.
+    canvas_->setLayerPicture(image.get());
+    backgroundImage_ = std::move(image);
+
+    int width = 0, height = 0;
+    canvas_->getBGImageSize(width, height);
+    const double aspect = height != 0 ? double(width) / height : 1.0;
+    canvas_->setBGLayerCenter(0.0, 0.0);
+    canvas_->setBGLayerSize(aspect, 1.0);
+    canvas_->setBGLayerFlag(1);   // a script may have hidden the layer
+    canvas_->updateBGLayerImage();
+    document()->redraw();
 }

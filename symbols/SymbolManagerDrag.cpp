@@ -114,7 +114,9 @@ int SymbolManager::handleDrag(double x, double y, int button)
         pressPending_ = 0;
         // The press was the previous pointer event of the drag's first move.
         previousPointerX_ = pressX_, previousPointerY_ = pressY_;
-        startDrag(x, y);
+        // What the button went down on is dragged: the toolkit merges pointer motion while the
+        // program is busy, so the first move can arrive far from the press.
+        startDrag(pressX_, pressY_);
     }
     if (dragPoint_)
         dragPointTo(x, y);

@@ -52,7 +52,7 @@ constexpr int kMainHeight = 360;
 // a square of about that size.
 constexpr int kToolButtonMin = 30;
 constexpr int kToolButtonMax = 40;
-constexpr std::size_t kToolButtonCount = 12;   // 5 activities, 7 symbols
+constexpr std::size_t kToolButtonCount = 15;   // 5 activities, 10 symbols
 // Sorted by row, then column: Activities Mark/Move, Unmark All, Delete / Fix/Unfix, Start; then
 // Symbols SwivelJoint, Sliding SwivelJoint, fixed SwivelJoint / SlidingJoint, RigidJoint, Bar /
 // Point at element.

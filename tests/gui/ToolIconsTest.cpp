@@ -39,6 +39,9 @@ const IconCase kIcons[] = {
     {"rigidJoint", toolIcons::rigidJoint, 30, 30, 2},
     {"bar", toolIcons::bar, 30, 30, 2},
     {"pointAtElement", toolIcons::pointAtElement, 30, 30, 2},
+    {"wheel", toolIcons::wheel, 30, 30, 2},
+    {"wheelPair", toolIcons::wheelPair, 30, 30, 2},
+    {"fourBar", toolIcons::fourBar, 30, 30, 2},
 };
 
 void PrintTo(const IconCase& icon, std::ostream* os) { *os << icon.name; }

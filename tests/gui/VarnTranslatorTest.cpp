@@ -41,7 +41,8 @@ const std::pair<const char*, const char*> kGermanRows[] = {
     {"Directory:", "Suchen &in:"}, {"All Files", "Alle Dateien"}, {"Link", "Verknüpfung"},
     {"Ready.", "Fertig."},
     // The menus of the main window; the accelerator stays as it is.
-    {"&File", "&Datei"}, {"&View", "&Ansicht"}, {"&Info", "&Info"}, {"About", "Über"},
+    {"&File", "&Datei"}, {"&View", "&Ansicht"}, {"&Extras", "&Extras"}, {"&Info", "&Info"},
+    {"About", "Über"},
     {"&New\tCtl-N\tNew Mechanism", "&Neu\tCtl-N\tNeuer Mechanismus"},
     {"Open...\tCtl-O\tOpen Mechanism", "Ö&ffnen...\tCtl-O\tMechanismus laden"},
     {"Re-Open\t\tRe-Open Mechanism", "Wieder ö&ffnen\t\tMechanismus wieder laden"},
@@ -83,9 +84,10 @@ std::pair<std::string, std::string> translateCapturing(const VarnTranslator& tra
 TEST_F(VarnTranslatorTest, EveryKeyIsInBothDictionariesAndEnglishKeepsIt) {
     auto tr = translator(VarnTranslator::English);
     const auto& keys = tr->keys();
-    // The 166 interface texts, the two file errors, "Link", the About text and the toolkit
-    // notice, none twice: a repeated key would silently drop its second German text.
-    EXPECT_EQ(keys.size(), 171u);
+    // The 166 interface texts, the two file errors, "Link", the About text, the toolkit notice
+    // and the 8 texts of the Extras menu, the Help item and the wheel tools, none twice: a
+    // repeated key would silently drop its second German text.
+    EXPECT_EQ(keys.size(), 179u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
@@ -110,7 +112,7 @@ TEST_F(VarnTranslatorTest, ExactlyTheNamedKeysAreTheirOwnGermanText) {
     }
     const std::set<std::string> expected = {"&OK",    "&Info",          "Animation", "Raster",
                                             "Name",   "Position (x,y)", "Details",   "Radius",
-                                            "magenta"};
+                                            "magenta", "&Extras"};
     EXPECT_EQ(selfEqual, expected);
 }
 
@@ -132,7 +134,9 @@ TEST_F(VarnTranslatorTest, GermanTabbedTextsKeepTheirFieldsAndAccelerator) {
             ++menuItems;
         }
     }
-    EXPECT_EQ(menuItems, 10);   // the eight File menu texts and the file dialog's two bookmark items
+    // The eight File menu texts, the four Extras items, Help and the file dialog's two
+    // bookmark items.
+    EXPECT_EQ(menuItems, 15);
 }
 
 TEST_F(VarnTranslatorTest, UnknownTextIsShownAsItIsWithOneTraceLine) {

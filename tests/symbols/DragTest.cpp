@@ -117,6 +117,28 @@ TEST_F(DragTest, ReleaseEndsTheDragAndUnmarksTheDraggedPoint) {
     EXPECT_NEAR(0.6, j3->x(), kSolved);
 }
 
+// A busy program gets the pointer's motion merged: the first move it sees can lie well beyond
+// the pick radius. The element pressed is dragged all the same, and the empty press starts none.
+TEST_F(DragTest, TheElementPressedIsDraggedWhenTheFirstMoveArrivesFarAway) {
+    SwivelJoint *j1, *j2, *j3, *j4;
+    SimpleBar *b1, *b2, *b3;
+    doc.buildFourBar(j1, j2, j3, j4, b1, b2, b3);
+
+    press(0.0, 1.0);
+    moveTo(0.3, 0.95);
+    ASSERT_TRUE(doc.dragInProgress());
+    release(0.6, 0.8);
+    EXPECT_NEAR(0.6, j3->x(), kSolved);
+    EXPECT_NEAR(0.8, j3->y(), kSolved);
+
+    const Pt before = at(j3);
+    press(-3.0, -3.0);
+    moveTo(before.x, before.y);
+    EXPECT_FALSE(doc.dragInProgress());
+    release(before.x + 0.5, before.y);
+    EXPECT_EQ(before.x, j3->x());
+}
+
 // The apex of a triangle of two bars on fixed joints has no freedom: the solver refuses to start
 // its change.
 TEST_F(DragTest, RefusedStartUnmarksRunsNoDragAndReleasePicksNothing) {

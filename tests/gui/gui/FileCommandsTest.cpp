@@ -4,6 +4,7 @@
 // its overwrite question, New, Open, Re-Open and closing. The window's file dialogs and message
 // boxes are answered by a subclass from scripted answers, which also records what was asked;
 // everything behind them (the model file, the drawing, the title, the settings) is real.
+#include "ScriptedWindow.h"
 #include "WindowFixture.h"
 
 #include "app/miniVarnApp.h"
@@ -42,71 +43,10 @@ namespace {
 const std::string kTitlePrefix = std::string(kAppName) + " - ";
 const char* const kModelPatterns = "Mechanism (*.zvkm)\nAll Files (*)";
 
-using BoxKind = miniVarnWindow::BoxKind;
-
-// A message box as the window asked for it.
-struct Box {
-    BoxKind kind;
-    std::string caption;
-    std::string text;
-};
-// A file dialog as the window asked for it.
-struct FileAsk {
-    std::string title;
-    std::string patterns;
-    std::string startDirectory;
-};
-
-// The window with its dialogs answered from queues. A file answer of "" cancels the dialog;
-// error and warning boxes are acknowledged without an answer.
-class ScriptedWindow : public miniVarnWindow {
-public:
-    explicit ScriptedWindow(FXApp* application) : miniVarnWindow(application) {}
-
-    bool realDialogs = false;   // the program's own dialogs, driven with xdotool
-    std::deque<std::string> fileAnswers;
-    std::deque<FXuint> boxAnswers;
-    std::vector<FileAsk> fileAsks;
-    std::vector<Box> boxes;
-
-    std::vector<Box> boxesOf(BoxKind kind) const {
-        std::vector<Box> found;
-        for (const Box& b : boxes)
-            if (b.kind == kind) found.push_back(b);
-        return found;
-    }
-
-protected:
-    bool askFileName(const FXString& title, const FXString& patterns, const FXString& start,
-                     FXString& file, FXString& directory) override {
-        fileAsks.push_back({title.text(), patterns.text(), start.text()});
-        if (realDialogs)
-            return miniVarnWindow::askFileName(title, patterns, start, file, directory);
-        if (fileAnswers.empty()) {
-            ADD_FAILURE() << "unexpected file dialog " << title.text();
-            return false;
-        }
-        const std::string answer = fileAnswers.front();
-        fileAnswers.pop_front();
-        if (answer.empty()) return false;
-        file = answer.c_str();
-        directory = FXPath::directory(file);
-        return true;
-    }
-    FXuint messageBox(BoxKind kind, FXuint buttons, const FXString& caption,
-                      const FXString& text) override {
-        boxes.push_back({kind, caption.text(), text.text()});
-        if (realDialogs) return miniVarnWindow::messageBox(kind, buttons, caption, text);
-        if (kind != BoxKind::question) return MBOX_CLICKED_OK;
-        if (boxAnswers.empty()) {
-            ADD_FAILURE() << "unexpected question " << text.text();
-            return MBOX_CLICKED_CANCEL;
-        }
-        const FXuint answer = boxAnswers.front();
-        boxAnswers.pop_front();
-        return answer;
-    }
-};
+using kelo::test::ScriptedWindow;
+using BoxKind = ScriptedWindow::BoxKind;
+using Box = ScriptedWindow::Box;
+using FileAsk = ScriptedWindow::FileAsk;
 
 // Joint name to position: what a drawing's shape comes down to for these tests.
 std::map<std::string, std::pair<double, double>> jointPositions(const SymbolManager& document) {

@@ -220,8 +220,10 @@ TEST_F(miniVarnWindowTest, DeleteKeyDeletesTheMarkedElementsWhateverHasTheFocus)
 
 TEST_F(miniVarnWindowTest, F1WritesTheWindowUnderThePointer) {
     keysToTheWindow();
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "F1 pressed over %p\n", static_cast<void*>(canvas()));
+    char expected[96];
+    // The canvas has no page of its own: the help centre is asked for the general one.
+    std::snprintf(expected, sizeof expected, "F1 pressed over %p\nScriptHelpCenter::showHtml()\n",
+                  static_cast<void*>(canvas()));
     StdoutToFile out;
     driver_->xdotool({"key", "F1"});
     EXPECT_TRUE(driver_->pumpUntil([&] { return out.text() == expected; })) << out.text();
@@ -361,20 +363,22 @@ TEST_F(miniVarnWindowTest, MenusAndToolPanelListTheirItemsInOrder) {
         });
     }
     const std::vector<std::string> expectedItems = {
-        "New", "Open...", "Re-Open", "Save", "Save As...", "Exit",
-        "View All", "Reset View", "check Raster",
-        "About Varn Free Edition", "About FOX", "check Console",
+        "New", "Open...", "Re-Open", "Save", "Save As...", "Set XMLSchema...", "Set Background...",
+        "Exit",
+        "View All", "Reset View", "check Raster", "Show Solver Properties",
+        "check Record animation", "Generate variants...", "Wheel connection test", "No symbol type",
+        "Help...", "About Varn Free Edition", "About FOX", "check Console",
     };
     EXPECT_EQ(items, expectedItems);
-    ASSERT_EQ(titles.size(), 3u);
-    EXPECT_TRUE(titles[2]->getLayoutHints() & LAYOUT_RIGHT);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_TRUE(titles[3]->getLayoutHints() & LAYOUT_RIGHT);
 
     std::vector<std::string> tips;
     for (FXButton* b : widgetsOf<FXButton>(window_)) tips.push_back(b->getTipText().text());
     const std::vector<std::string> expectedTips = {
         "Mark/Move", "Unmark All", "Delete", "Fix/Unfix", "Start animation",
         "SwivelJoint", "Sliding SwivelJoint", "fixed SwivelJoint", "SlidingJoint", "RigidJoint",
-        "Bar", "Point at element",
+        "Bar", "Point at element", "Wheel", "WheelConnection (inverse)", "4-bar-linkage",
     };
     EXPECT_EQ(tips, expectedTips);
 }
@@ -389,11 +393,11 @@ struct EditionCase {
     const char* selectedStatus;            // what the pick's "Selected: j1" shows
 };
 const EditionCase kEditionCases[] = {
-    {"English", 0, "Varn Free Edition - unnamed", {"File", "View", "Info"},
+    {"English", 0, "Varn Free Edition - unnamed", {"File", "View", "Extras", "Info"},
      {"Activities", "Symbols"},
      {"SwivelJoint", "Sliding SwivelJoint", "fixed SwivelJoint", "SlidingJoint", "RigidJoint", "Bar"},
      "Selected: j1"},
-    {"German", 1, "Varn Free Edition - unbenannt", {"Datei", "Ansicht", "Info"},
+    {"German", 1, "Varn Free Edition - unbenannt", {"Datei", "Ansicht", "Extras", "Info"},
      {"Aktionen", "Symbole"},
      {"Drehgelenk", "Loslager", "Festlager", "Schubgelenk", "Schweißpunkt", "Getriebeglied"},
      "Ausgewählt: j1"},

@@ -1,0 +1,55 @@
+// gui/AnimationDialog.cpp
+//
+// The Animation dialog's layout: two labelled fields and the OK and Cancel buttons, every text
+// through the translator.
+#include "gui/AnimationDialog.h"
+
+using namespace FX;
+
+namespace {
+
+constexpr FXint kSpacing = 4;
+constexpr FXint kFieldColumns = 20;
+constexpr FXint kButtonPadX = 10;
+constexpr FXint kButtonPadY = 5;
+
+}  // namespace
+
+FXIMPLEMENT(AnimationDialog, FXDialogBox, nullptr, 0)
+
+AnimationDialog::AnimationDialog() {
+    durationTarget_.connect(duration);
+    stepsTarget_.connect(steps);
+}
+
+AnimationDialog::AnimationDialog(FXWindow* owner, const FXString& title, FXuint options, FXint x,
+                                 FXint y, FXint width, FXint height)
+    : FXDialogBox(owner, title, options | DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, x, y, width,
+                  height, 0, 0, 0, 0, kSpacing, kSpacing),
+      durationTarget_(duration), stepsTarget_(steps) {
+    auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, kSpacing,
+                                      kSpacing, kSpacing, kSpacing, kSpacing, kSpacing);
+
+    auto* durationRow = new FXHorizontalFrame(frame, LAYOUT_FILL_X);
+    new FXLabel(durationRow, tr("Duration:"));
+    new FXTextField(durationRow, kFieldColumns, &durationTarget_, FXDataTarget::ID_VALUE,
+                    TEXTFIELD_REAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+
+    auto* stepsRow = new FXHorizontalFrame(frame);
+    new FXLabel(stepsRow, tr("Steps:"));
+    new FXTextField(stepsRow, kFieldColumns, &stepsTarget_, FXDataTarget::ID_VALUE,
+                    TEXTFIELD_INTEGER | FRAME_SUNKEN | FRAME_THICK);
+
+    auto* buttons = new FXHorizontalFrame(frame, LAYOUT_SIDE_BOTTOM);
+    const FXuint buttonOptions = BUTTON_NORMAL | FRAME_RAISED | FRAME_THICK;
+    new FXButton(buttons, tr("&OK"), nullptr, this, ID_ACCEPT, buttonOptions, 0, 0, 0, 0,
+                 kButtonPadX, kButtonPadX, kButtonPadY, kButtonPadY);
+    new FXButton(buttons, tr("&Cancel"), nullptr, this, ID_CANCEL, buttonOptions, 0, 0, 0, 0,
+                 kButtonPadX, kButtonPadX, kButtonPadY, kButtonPadY);
+}
+
+void AnimationDialog::create() {
+    FXDialogBox::create();
+    // The requested size is a minimum; the fields and buttons are never clipped.
+    resize(FXMAX(getWidth(), getDefaultWidth()), FXMAX(getHeight(), getDefaultHeight()));
+}

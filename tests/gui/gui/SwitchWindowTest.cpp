@@ -1,0 +1,389 @@
+// tests/gui/gui/SwitchWindowTest.cpp
+//
+// The solver's switch window, driven as a user would (xdotool clicks, typing and drags), and the
+// logic of its rows and value fields on a list of the test's own.
+#include "WindowFixture.h"
+#include "support/StdoutToFile.h"
+
+#include "gui/FXComplexTreeList.h"
+#include "gui/FXTextFieldWithData.h"
+#include "gui/contextCtrlWin.h"
+#include "gui/miniVarnWindow.h"
+#include "network/CSTO_param.h"
+#include "network/cnContext.h"
+#include "symbols/SymbolManager.h"
+
+#include <fx.h>
+#include <fxkeys.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace FX;
+
+namespace FX {
+// Readable failure messages for the toolkit's strings.
+inline void PrintTo(const FXString& text, std::ostream* os) { *os << '"' << text.text() << '"'; }
+}  // namespace FX
+
+namespace {
+
+using kelo::test::GuiDriver;
+using kelo::test::readFile;
+using kelo::test::scratchDir;
+using kelo::test::widgetsOf;
+
+// Answers the next modal file dialog with a file name, as its OK button would, once it is mapped.
+class FileAnswer : public FXObject {
+    FXDECLARE(FileAnswer)
+public:
+    FileAnswer() = default;
+    FileAnswer(FXApp* app, std::string file) : app_(app), file_(std::move(file)) {
+        app_->addTimeout(this, 0, 50);
+    }
+    ~FileAnswer() override { app_->removeTimeout(this, 0); }
+    long onTimeout(FXObject*, FXSelector, void*) {
+        auto* dialog = dynamic_cast<FXFileDialog*>(app_->getModalWindow());
+        if (dialog && dialog->shown() && !answered_) {
+            answered_ = true;
+            dialog->setFilename(file_.c_str());
+            dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+        }
+        if (!answered_) app_->addTimeout(this, 0, 50);
+        return 1;
+    }
+    bool answered() const { return answered_; }
+
+private:
+    FXApp* app_ = nullptr;
+    std::string file_;
+    bool answered_ = false;
+};
+FXDEFMAP(FileAnswer) FileAnswerMap[] = {FXMAPFUNC(SEL_TIMEOUT, 0, FileAnswer::onTimeout)};
+FXIMPLEMENT(FileAnswer, FXObject, FileAnswerMap, ARRAYNUMBER(FileAnswerMap))
+
+// A scalar transfer object with a status a label click can change.
+class TestParam : public CSTO_param {
+public:
+    double getValue() const override { return value; }
+    void setValue(double v, int) override { value = v; }
+    int getStatus() const override { return status; }
+    void setStatus(int s) override { status = s; }
+    double value = 0.0;
+    int status = 0;
+};
+
+class SwitchWindowTest : public kelo::test::WindowFixtureOf<> {
+protected:
+    void toggle() { command(miniVarnWindow::ID_SOLVER_PROPERTIES); }
+    // Shows the switch window and returns its list.
+    contextCtrlWin* showSwitchWindow() {
+        toggle();
+        shell_ = window_->solverPropertiesWindow();
+        if (!shell_) return nullptr;
+        EXPECT_TRUE(driver_->pumpUntil([&] { return shell_->shown() && shell_->id() != 0; }));
+        driver_->settle();
+        const auto lists = widgetsOf<contextCtrlWin>(shell_);
+        return lists.size() == 1 ? lists.front() : nullptr;
+    }
+    // Pointer moves in the shell's coordinates, relative to a widget's top left corner.
+    std::vector<std::string> at(FXWindow* widget, FXint x, FXint y) {
+        FXint sx = 0, sy = 0;
+        widget->translateCoordinatesTo(sx, sy, shell_, x, y);
+        return {"mousemove", "--sync", "--window", std::to_string(shell_->id()), std::to_string(sx),
+                std::to_string(sy)};
+    }
+    void clickIn(FXWindow* widget, int button = 1) {
+        auto move = at(widget, widget->getWidth() / 2, widget->getHeight() / 2);
+        move.insert(move.end(), {"click", std::to_string(button)});
+        driver_->xdotool(move);
+    }
+    template <class Item>
+    std::vector<Item*> itemsOf(FXTreeList* list) {
+        std::vector<Item*> found;
+        for (FXTreeItem* branch = list->getFirstItem(); branch; branch = branch->getNext())
+            for (FXTreeItem* item = branch->getFirst(); item; item = item->getNext())
+                if (auto* it = dynamic_cast<Item*>(item)) found.push_back(it);
+        return found;
+    }
+    FXTopWindow* shell_ = nullptr;
+};
+
+TEST_F(SwitchWindowTest, ShowsTheContextAndEditsItWithMouseAndKeys) {
+    open(0);
+    cnContext* context = document().solverContext();
+    ASSERT_NE(context, nullptr);
+    context->guessScale = 1.0;
+    contextCtrlWin* list = showSwitchWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->context(), context);
+    EXPECT_EQ(context->getSwitchWindow(), list);
+    EXPECT_EQ(list->getParent(), shell_);
+
+    // One check item per switch, in order, and the three values.
+    const auto checks = itemsOf<FXLBoxCkbInt01>(list);
+    const auto& switches = context->getSwitches();
+    ASSERT_EQ(checks.size(), switches.size());
+    for (size_t i = 0; i < switches.size(); ++i)
+        EXPECT_STREQ(checks[i]->getItemText().text(), switches[i].name);
+    const auto rows = itemsOf<FXLBoxTFWithData>(list);
+    ASSERT_EQ(rows.size(), 3u);
+    const char* names[] = {"ineqRampUpper", "ineqRampLower", "guessScale"};
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(rows[i]->getItemText().text(), names[i]);
+    EXPECT_EQ(list->saveCommand()->getText(), "save " + FXString(context->getSwitchFileName().c_str()));
+
+    // A click on the first check box flips its switch.
+    FXCheckButton* first = checks.front()->button();
+    ASSERT_TRUE(first->shown());
+    const int before = *switches.front().value;
+    clickIn(first);
+    EXPECT_TRUE(driver_->pumpUntil([&] { return *switches.front().value != before; }));
+
+    // Typing into the guess scale's field and Return stores the value.
+    FXTextFieldWithData* scale = rows[2]->field();
+    list->makeItemVisible(rows[2]);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return scale->shown(); }));
+    driver_->settle();
+    driver_->xdotool({"windowfocus", "--sync", std::to_string(shell_->id())});
+    clickIn(scale);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return scale->hasFocus(); }));
+    driver_->xdotool({"key", "--window", std::to_string(shell_->id()), "End", "shift+Home"});
+    driver_->xdotool({"type", "--window", std::to_string(shell_->id()), "2.5"});
+    driver_->xdotool({"key", "--window", std::to_string(shell_->id()), "Return"});
+    EXPECT_TRUE(driver_->pumpUntil([&] { return context->guessScale == 2.5; }))
+        << context->guessScale;
+
+    // Dragging 40 pixels up over the ones digit adds 40 x 0.25.
+    context->guessScale = 1.0;
+    rows[2]->field()->killFocus();
+    driver_->pumpUntil([&] { return scale->getText().find("1.0") >= 0; });
+    const FXint onesX = scale->getBorderWidth() + scale->getPadLeft() +
+                        scale->getFont()->getTextWidth("1", 1) / 2;
+    const FXint midY = scale->getHeight() / 2;
+    auto down = at(scale, onesX, midY);
+    down.insert(down.end(), {"mousedown", "1"});
+    driver_->xdotool(down);
+    for (int step = 1; step <= 8; ++step) {
+        driver_->xdotool(at(scale, onesX, midY - 5 * step));
+        driver_->pumpUntil([&] { return context->guessScale >= 1.0 + 1.25 * step - 1e-9; },
+                           std::chrono::milliseconds(500));
+    }
+    driver_->xdotool({"mouseup", "1"});
+    EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(context->guessScale - 11.0) < 1e-9; }))
+        << context->guessScale;
+
+    // A right click shows the popup menu.
+    clickIn(list, 3);
+    EXPECT_TRUE(driver_->pumpUntil([&] { return list->popup()->shown(); }));
+    list->popup()->popdown();
+}
+
+TEST_F(SwitchWindowTest, SavesReloadsClosesAndRebuilds) {
+    open(0);
+    auto out = std::make_unique<kelo::test::StdoutToFile>();   // the commands' trace lines
+    cnContext* context = document().solverContext();
+    contextCtrlWin* list = showSwitchWindow();
+    ASSERT_NE(list, nullptr);
+    const auto& switches = context->getSwitches();
+    ASSERT_GE(switches.size(), 2u);
+    int* a = switches[0].value;
+    int* b = switches[1].value;
+    *a = 1;
+    *b = 0;
+    auto send = [&](FXSelector id) { list->handle(list, FXSEL(SEL_COMMAND, id), nullptr); };
+
+    // 61 writes the context's own file; 63 brings its values back.
+    send(contextCtrlWin::ID_SAVE_STD);
+    const std::string own = scratchDir() + "/" + context->getSwitchFileName();
+    ASSERT_FALSE(readFile(own).empty());
+    *a = 0;
+    *b = 1;
+    send(contextCtrlWin::ID_RELOAD_STD);
+    EXPECT_EQ(*a, 1);
+    EXPECT_EQ(*b, 0);
+
+    // 62 with a chosen file: a fresh context reads the same values from it, and the menu
+    // commands are renamed after it.
+    const std::string chosen = scratchDir() + "/chosen.def";
+    *b = 1;
+    {
+        FileAnswer answer(app_, chosen);
+        send(contextCtrlWin::ID_SAVE_OTHER);
+        EXPECT_TRUE(answer.answered());
+    }
+    ASSERT_FALSE(readFile(chosen).empty());
+    EXPECT_EQ(list->saveCommand()->getText(), "save chosen.def");
+    EXPECT_EQ(list->reloadCommand()->getText(), "reload chosen.def");
+    {
+        cnContext fresh;
+        fresh.loadSwitches(chosen.c_str());
+        for (size_t i = 0; i < switches.size(); ++i)
+            EXPECT_EQ(*fresh.getSwitches()[i].value, *switches[i].value) << switches[i].name;
+    }
+    *b = 0;
+    {
+        FileAnswer answer(app_, chosen);
+        send(contextCtrlWin::ID_RELOAD_OTHER);
+    }
+    EXPECT_EQ(*b, 1);
+    std::fflush(stdout);
+    const std::string trace = out->text();
+    out.reset();
+    for (const char* line : {"save std", "open std", "save oth", "open oth",
+                             " saveAs : selected file is ", " reload : selected file is "})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+
+    // The View menu's item names what it will do.
+    auto* pane = new FXMenuPane(window_);
+    auto* item = new FXMenuCommand(pane, "", nullptr, window_, miniVarnWindow::ID_SOLVER_PROPERTIES);
+    auto menuText = [&] {
+        window_->handle(item, FXSEL(SEL_UPDATE, miniVarnWindow::ID_SOLVER_PROPERTIES), nullptr);
+        return item->getText();
+    };
+    EXPECT_EQ(menuText(), "Hide Solver Properties");
+
+    // The window manager's close hides the window; the next toggle shows it again, and one more
+    // hides it. The Hide command hides the frame too.
+    shell_->handle(shell_, FXSEL(SEL_CLOSE, 0), nullptr);
+    EXPECT_FALSE(shell_->shown());
+    EXPECT_EQ(menuText(), "Show Solver Properties");
+    delete pane;
+    EXPECT_EQ(showSwitchWindow(), list);
+    EXPECT_TRUE(shell_->shown());
+    toggle();
+    EXPECT_FALSE(shell_->shown());
+    EXPECT_EQ(showSwitchWindow(), list);
+    send(contextCtrlWin::ID_HIDE);
+    EXPECT_FALSE(shell_->shown());
+
+    // A context that lets go of the window leaves it empty and without a context; the next
+    // toggle builds the items again for the current context.
+    context->clearSwitchWindow();
+    EXPECT_EQ(list->getNumItems(), 0);
+    EXPECT_EQ(list->context(), nullptr);
+    EXPECT_EQ(showSwitchWindow(), list);
+    EXPECT_EQ(itemsOf<FXLBoxCkbInt01>(list).size(), switches.size());
+    EXPECT_EQ(context->getSwitchWindow(), list);
+
+    // Without a context, 62 and 64 open no dialog and only trace; 61 and 63 write nothing.
+    context->clearSwitchWindow();
+    std::remove(own.c_str());
+    for (FXSelector id : {contextCtrlWin::ID_SAVE_OTHER, contextCtrlWin::ID_RELOAD_OTHER,
+                          contextCtrlWin::ID_SAVE_STD, contextCtrlWin::ID_RELOAD_STD})
+        send(id);
+    EXPECT_FALSE(kelo::test::fileExists(own));
+}
+
+// The rows' logic on a list of the test's own.
+TEST_F(SwitchWindowTest, FieldsAndRowsFollowTheirRules) {
+    open(0);
+    auto* frame = new FXMainWindow(app_, "rows", nullptr, nullptr, DECOR_ALL, 0, 0, 320, 200);
+    auto* list = new FXComplexTreeList(frame, nullptr, 0,
+                                       TREELIST_SHOWS_LINES | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    double shown = 12.345;
+    auto* sensitivityRow = new FXLBoxTFWithData(list, "d", "");
+    sensitivityRow->field()->bind(&shown);
+    sensitivityRow->field()->setFormat(3, 3);
+    int bounded = 0;
+    auto* intRow = new FXLBoxTFWithData(list, "i", "");
+    intRow->field()->bind(&bounded);
+    intRow->field()->setLimits(0, 10);
+    TestParam param;
+    auto* paramRow = new FXLBoxTFWithData(list, "p", "var");
+    paramRow->field()->bind(&param);
+    FXTreeItem* branch = list->appendItem(nullptr, "rows");
+    for (FXTreeItem* row : {static_cast<FXTreeItem*>(sensitivityRow), static_cast<FXTreeItem*>(intRow),
+                            static_cast<FXTreeItem*>(paramRow)})
+        list->appendItem(branch, row);
+    std::vector<FXLBoxCkbInt01*> fillers;
+    int flags[30] = {};
+    for (int i = 0; i < 30; ++i)
+        fillers.push_back(static_cast<FXLBoxCkbInt01*>(
+            list->appendItem(branch, new FXLBoxCkbInt01(list, &flags[i], -1, "filler"))));
+    list->expandTree(branch);
+    frame->create();
+    frame->show(PLACEMENT_SCREEN);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return sensitivityRow->field()->shown(); }));
+    driver_->settle();
+
+    // A press on each character of 12.345 sets the drag sensitivity by the digit's place.
+    FXTextFieldWithData* field = sensitivityRow->field();
+    // The field shows its value once it has painted itself.
+    ASSERT_TRUE(driver_->pumpUntil([&] { return field->getText() == "12.345"; }));
+    const struct { int index; double sensitivity; } presses[] = {
+        {0, 2.5}, {1, 0.25}, {3, 0.025}, {2, 0.025}};
+    for (const auto& p : presses) {
+        FXEvent event{};
+        event.win_x = field->getBorderWidth() + field->getPadLeft() +
+                      field->getFont()->getTextWidth(field->getText().text(), p.index) +
+                      field->getFont()->getTextWidth(field->getText().text() + p.index, 1) / 2;
+        event.win_y = field->getHeight() / 2;
+        event.click_count = 1;
+        field->handle(field, FXSEL(SEL_LEFTBUTTONPRESS, 0), &event);
+        EXPECT_DOUBLE_EQ(field->dragSensitivity(), p.sensitivity) << "index " << p.index;
+        field->handle(field, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &event);
+        EXPECT_DOUBLE_EQ(shown, 12.345);   // a press and release without motion changes nothing
+    }
+
+    // 25 typed into a field with the maximum 10 stores 10 on Return.
+    list->setCurrentItem(intRow);
+    intRow->field()->setText("25");
+    FXEvent enter{};
+    enter.code = KEY_Return;
+    list->handle(list, FXSEL(SEL_KEYPRESS, 0), &enter);
+    EXPECT_EQ(bounded, 10);
+
+    // A bound text takes typed texts up to the maximum length and refuses longer ones.
+    FXString name = "old";
+    FXTextFieldWithData* textField = intRow->field();
+    textField->bind(&name);
+    textField->setLimits(0, 5);
+    const struct { const char* typed; const char* stored; } texts[] = {
+        {"abcdef", "old"}, {"abcde", "abcde"}, {"", ""}};
+    for (const auto& t : texts) {
+        textField->setText(t.typed);
+        textField->applyText();
+        EXPECT_EQ(name, t.stored) << t.typed;
+    }
+
+    // A click on the status label: const stays const, var becomes fix and fix var again.
+    FXCnLabel* status = paramRow->statusLabel();
+    const struct { int before, after; const char* text; const char* tip; } clicks[] = {
+        {2, 2, "const", "Bleibt stets konstant!"},
+        {0, 1, "fix", "Hier klicken um den Wert frei zu geben."},
+        {1, 0, "var", "Hier klicken um den Wert zu fixieren."}};
+    for (const auto& c : clicks) {
+        param.status = c.before;
+        FXEvent press{};
+        status->handle(status, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+        status->handle(status, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &press);
+        EXPECT_EQ(param.status, c.after);
+        EXPECT_EQ(status->getText(), c.text);
+        EXPECT_EQ(status->getTipText(), c.tip);
+    }
+
+    // A row scrolled out of view hides its widgets, and shows them again when scrolled back;
+    // shown widgets lie inside the visible part of the list.
+    auto inside = [&](FXWindow* w) {
+        return w->getY() + w->getHeight() > 0 && w->getY() < list->getViewportHeight();
+    };
+    EXPECT_TRUE(inside(field));
+    list->makeItemVisible(fillers.back());
+    ASSERT_TRUE(driver_->pumpUntil([&] { return !field->shown(); }));
+    EXPECT_FALSE(sensitivityRow->nameLabel()->shown());
+    EXPECT_FALSE(sensitivityRow->statusLabel()->shown());
+    EXPECT_TRUE(fillers.back()->button()->shown());
+    EXPECT_TRUE(inside(fillers.back()->button()));
+    list->makeItemVisible(sensitivityRow);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return field->shown(); }));
+    EXPECT_TRUE(inside(field));
+    EXPECT_FALSE(fillers.back()->button()->shown());
+}
+
+}  // namespace
