@@ -13,6 +13,8 @@
 #include "model/ModelNamespaces.h"
 #include "model/XMLHandler.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/filesystem.hpp>
@@ -234,24 +236,9 @@ void BM_XmllintBarsAndJoints(benchmark::State& state) { xmllintEach(state, linka
 const int kLinkageSizes[] = {2500, kLinkageMembers, 40000};
 
 // Prints, after the usual table, reading against xmllint and writing against reading for both
-// files, and the reading time per member of the bars and joints at each size. With
-// --benchmark_repetitions the median stands for a benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
+// files, and the reading time per member of the bars and joints at each size.
+class RatioReporter : public MedianReporter {
 public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)
-                times_[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[name] = times_[name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void Finalize() override {
         ConsoleReporter::Finalize();
         const std::string linkageRead = "BM_ReadBarsAndJoints/" + std::to_string(kLinkageMembers);
@@ -261,11 +248,11 @@ public:
         bool headed = false;
         for (int members : kLinkageSizes) {
             const std::string name = "BM_ReadBarsAndJoints/" + std::to_string(members);
-            if (times_.count(name) == 0) continue;
+            if (!has(name)) continue;
             if (!headed) std::printf("\nreading bars and joints:\n");
             headed = true;
             std::printf("%6d members %10ld bytes %10.2f ms %8.2f us per member\n", members,
-                        fileSize(files().linkage(members)), times_[name], times_[name] * 1e3 / members);
+                        fileSize(files().linkage(members)), time(name), time(name) * 1e3 / members);
         }
     }
 
@@ -273,21 +260,19 @@ private:
     // The times and MB/s of one file's three benchmarks and the two ratios, of those that ran.
     void printFile(const char* title, int members, const std::string& file, const std::string& read,
                    const std::string& write, const std::string& xmllint) {
-        if (!times_.count(read) && !times_.count(write) && !times_.count(xmllint)) return;
+        if (!has(read) && !has(write) && !has(xmllint)) return;
         const long bytes = fileSize(file);
         std::printf("\n%s: %d members, %ld bytes\n", title, members, bytes);
         for (const std::string& name : {read, write, xmllint})
-            if (times_.count(name))
-                std::printf("%-26s %10.2f ms %8.1f MB/s\n", name.c_str(), times_[name],
-                            bytes / 1e6 / (times_[name] / 1e3));
-        if (times_.count(read) && times_.count(xmllint))
-            std::printf("read / xmllint:  %.2f\n", times_[read] / times_[xmllint]);
-        if (times_.count(write) && times_.count(read))
-            std::printf("write / read:    %.2f\n", times_[write] / times_[read]);
+            if (has(name))
+                std::printf("%-26s %10.2f ms %8.1f MB/s\n", name.c_str(), time(name),
+                            bytes / 1e6 / (time(name) / 1e3));
+        if (has(read) && has(xmllint))
+            std::printf("read / xmllint:  %.2f\n", time(read) / time(xmllint));
+        if (has(write) && has(read))
+            std::printf("write / read:    %.2f\n", time(write) / time(read));
     }
 
-    std::map<std::string, double> times_;     // milliseconds, per benchmark
-    std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
 
 }  // namespace

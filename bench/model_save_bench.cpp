@@ -24,6 +24,8 @@
 #include "network/cnContext.h"
 #include "symbols/SymbolManager.h"
 
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -323,40 +325,24 @@ void BM_WriteRecordedTurn(benchmark::State& state) {
 }
 
 // Prints, after the usual table, the times in milliseconds, the frames per second of both turns,
-// what recording adds to a turn and the ratio of solving to writing. With
-// --benchmark_repetitions the median stands for a benchmark.
-class FigureReporter : public benchmark::ConsoleReporter {
+// what recording adds to a turn and the ratio of solving to writing.
+class FigureReporter : public MedianReporter {
 public:
-    FigureReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)
-                times_[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[name] = times_[name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\n");
-        if (has(kSave)) std::printf("save of %d elements:   %10.3f ms\n", kFourBars * kElementsPerFourBar, times_[kSave]);
-        if (has(kOpen)) std::printf("open of %d elements:   %10.3f ms\n", kFourBars * kElementsPerFourBar, times_[kOpen]);
+        if (has(kSave)) std::printf("save of %d elements:   %10.3f ms\n", kFourBars * kElementsPerFourBar, time(kSave));
+        if (has(kOpen)) std::printf("open of %d elements:   %10.3f ms\n", kFourBars * kElementsPerFourBar, time(kOpen));
         for (const char* name : {kTurn, kRecordedTurn})
             if (has(name))
-                std::printf("%-22s %10.3f ms %8.0f frames/s\n", name, times_[name],
-                            kTurnSteps / (times_[name] / 1e3));
+                std::printf("%-22s %10.3f ms %8.0f frames/s\n", name, time(name),
+                            kTurnSteps / (time(name) / 1e3));
         if (has(kTurn) && has(kRecordedTurn))
-            std::printf("recording adds:        %10.3f ms per turn (%.1f %%)\n", times_[kRecordedTurn] - times_[kTurn],
-                        100.0 * (times_[kRecordedTurn] / times_[kTurn] - 1.0));
-        if (has(kWrite)) std::printf("writing %d frames:    %10.3f ms\n", kTurnSteps, times_[kWrite]);
+            std::printf("recording adds:        %10.3f ms per turn (%.1f %%)\n", time(kRecordedTurn) - time(kTurn),
+                        100.0 * (time(kRecordedTurn) / time(kTurn) - 1.0));
+        if (has(kWrite)) std::printf("writing %d frames:    %10.3f ms\n", kTurnSteps, time(kWrite));
         if (has(kTurn) && has(kWrite))
-            std::printf("solving / writing:     %10.2f\n", times_[kTurn] / times_[kWrite]);
+            std::printf("solving / writing:     %10.2f\n", time(kTurn) / time(kWrite));
     }
 
 private:
@@ -365,10 +351,6 @@ private:
     static constexpr const char* kTurn = "BM_Turn";
     static constexpr const char* kRecordedTurn = "BM_RecordedTurn";
     static constexpr const char* kWrite = "BM_WriteRecordedTurn";
-    bool has(const char* name) const { return times_.count(name) != 0; }
-
-    std::map<std::string, double> times_;     // milliseconds, per benchmark
-    std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 // gives the same bytes, unless a shape script runs, since a script may change what it reads on
 // every read. A missing schema's Exception is the reader's answer, not a fault.
 // Shape scripts run under a short time limit here, so a looping script costs little.
+#include "FuzzModelReading.h"
 #include "FuzzScratch.h"
 
 #include "model/Mechanism.h"
@@ -16,9 +17,6 @@
 #include "model/extras/ShapeManager.h"
 #include "model/extras/ShapeScript.h"
 
-#include <xercesc/util/PlatformUtils.hpp>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,10 +83,7 @@ void readWriteAndReadBack(const std::string& input, const std::string& schema) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Holding the library open keeps each handler's own start and end of it cheap.
-    xercesc::XMLPlatformUtils::Initialize();
-    VARNSDK::XMLHandler::setDefaultSchemaDirectory(KELO_SOURCE_DIR "/model/schema");
-    VARNSDK::SHAPES::setScriptTimeLimit(std::chrono::milliseconds(20));
+    kelo::fuzz::prepareModelReading();
     return 0;
 }
 

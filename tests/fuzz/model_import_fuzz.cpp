@@ -6,6 +6,7 @@
 // gives a document that saves as text and exports; an export that writes a file must open again
 // and, exported once more, give the same component space, as a save after an open does.
 // Shape scripts run under a short time limit here, so a looping script costs little.
+#include "FuzzModelReading.h"
 #include "FuzzScratch.h"
 
 #include "elements/PtInLocPolar.h"
@@ -22,9 +23,8 @@
 #include "model/extras/ShapeScript.h"
 #include "symbols/SymbolManager.h"
 
-#include <xercesc/util/PlatformUtils.hpp>
+#include "support/ShapeIds.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,13 +58,7 @@ std::string textSave(SymbolManager& document, const std::string& name) {
 }
 
 std::vector<std::string> shapeIds(const SymbolManager& document) {
-    std::vector<std::string> ids;
-    VARNSDK::Mechanism* model = document.exchangeModel();
-    if (!model->hasShapeManager()) return ids;
-    VARNSDK::RefList<VARNSDK::SHAPES::Shape> shapes;
-    model->getShapeManager()->getShapes(shapes);
-    for (const auto& shape : shapes) ids.push_back(shape->getId());
-    return ids;
+    return kelo::test::shapeIds(*document.exchangeModel());
 }
 
 // The four-bar of buildFourBar, a held wheel with a point on its rim, and one shape.
@@ -115,10 +109,7 @@ void saveAfterOpen(SymbolManager& document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Holding the library open keeps each reader's own start and end of it cheap.
-    xercesc::XMLPlatformUtils::Initialize();
-    VARNSDK::XMLHandler::setDefaultSchemaDirectory(KELO_SOURCE_DIR "/model/schema");
-    VARNSDK::SHAPES::setScriptTimeLimit(std::chrono::milliseconds(20));
+    kelo::fuzz::prepareModelReading();
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "model/extras/ShapeManager.h"
 #include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
+#include "support/ShapeIds.h"
 
 #include <gtest/gtest.h>
 
@@ -156,13 +157,7 @@ std::vector<ElementState> stateOf(const SymbolManager& document) {
 }
 
 std::vector<std::string> shapeIds(const SymbolManager& document) {
-    std::vector<std::string> ids;
-    VARNSDK::Mechanism* model = document.exchangeModel();
-    if (!model->hasShapeManager()) return ids;
-    VARNSDK::RefList<VARNSDK::SHAPES::Shape> shapes;
-    model->getShapeManager()->getShapes(shapes);
-    for (const auto& shape : shapes) ids.push_back(shape->getId());
-    return ids;
+    return kelo::test::shapeIds(*document.exchangeModel());
 }
 
 class ImportTest : public ::testing::Test {
