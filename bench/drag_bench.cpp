@@ -18,6 +18,8 @@
 #include "symbols/SymbolManager.h"
 #include "symbols/SymbolManagerListener.h"
 
+#include "bench/PlanarMechanisms.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,14 +139,13 @@ struct Drawing {
     double ox = 0.0, oy = 0.0;          // its crank pivot
 };
 
-// The coupler-rocker joint for the crank joint at angle a of the linkage at (ox, oy).
+// The coupler-rocker joint for the crank at angle a of the four-bar whose crank pivot is
+// (ox, oy): above the ground, left of the way from the crank end to the rocker pivot.
 void rockerJoint(double ox, double oy, double a, double& cx, double& cy) {
-    const double bx = kCrank * std::cos(a), by = kCrank * std::sin(a);
-    const double dx = kGround - bx, dy = -by, d = std::hypot(dx, dy);
-    const double along = (kCoupler * kCoupler - kRocker * kRocker + d * d) / (2 * d);
-    const double across = std::sqrt(kCoupler * kCoupler - along * along);
-    cx = ox + bx + (along * dx - across * dy) / d;
-    cy = oy + by + (along * dy + across * dx) / d;
+    const Pt crankEnd{ox + kCrank * std::cos(a), oy + kCrank * std::sin(a)};
+    const Pt joint = leftIntersection(crankEnd, kCoupler, {ox + kGround, oy}, kRocker).value();
+    cx = joint.x;
+    cy = joint.y;
 }
 
 std::unique_ptr<Drawing> buildDrawing() {

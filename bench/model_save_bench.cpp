@@ -25,6 +25,7 @@
 #include "symbols/SymbolManager.h"
 
 #include "MedianReporter.h"
+#include "bench/PlanarMechanisms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,14 +85,13 @@ std::unique_ptr<SymbolManager> newDocument() {
     return doc;
 }
 
-// The coupler-rocker joint for the crank at angle a of the four-bar whose crank pivot is (ox, oy).
+// The coupler-rocker joint for the crank at angle a of the four-bar whose crank pivot is
+// (ox, oy): above the ground, left of the way from the crank end to the rocker pivot.
 void rockerJoint(double ox, double oy, double a, double& cx, double& cy) {
-    const double bx = kCrank * std::cos(a), by = kCrank * std::sin(a);
-    const double dx = kGround - bx, dy = -by, d = std::hypot(dx, dy);
-    const double along = (kCoupler * kCoupler - kRocker * kRocker + d * d) / (2 * d);
-    const double across = std::sqrt(kCoupler * kCoupler - along * along);
-    cx = ox + bx + (along * dx - across * dy) / d;
-    cy = oy + by + (along * dy + across * dx) / d;
+    const Pt crankEnd{ox + kCrank * std::cos(a), oy + kCrank * std::sin(a)};
+    const Pt joint = leftIntersection(crankEnd, kCoupler, {ox + kGround, oy}, kRocker).value();
+    cx = joint.x;
+    cy = joint.y;
 }
 
 // The turning four-bar at the origin, built as the user builds it: joints first, then the bars
