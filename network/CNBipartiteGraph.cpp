@@ -245,12 +245,16 @@ void CNBipartiteGraph::addEdge(unsigned sourceId, unsigned sinkId)
     if (!isSourceInUse(sourceId) || !isSinkInUse(sinkId))
         return;
     CNBiGrGrp& source = *sourceGroups_.at(sourceId);
-    unsigned index;
-    if (source.members.find(sinkId, index))
-        return;
     CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
-    if (!sink.members.find(sourceId, index))
-        sink.members.append(sourceId);
+    // Edges are mutual, so the shorter list answers whether this one exists: the ground's
+    // sink group joins every fixing constraint, and a scan of it per edge is quadratic.
+    unsigned index;
+    const bool known = source.members.count() <= sink.members.count()
+                           ? source.members.find(sinkId, index)
+                           : sink.members.find(sourceId, index);
+    if (known)
+        return;
+    sink.members.append(sourceId);
     source.members.append(sinkId);
 }
 

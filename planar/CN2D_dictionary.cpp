@@ -51,7 +51,7 @@ Entry* CN2D_dictionary::findOrMake(Transfer* object)
     cn2_dictEntry** slot = entries_.findOrInsert(transferKey(object));
     if (*slot == nullptr) {
         *slot = new Entry(object);
-        ordered_.clear();
+        made_.push_back(*slot);
     }
     return static_cast<Entry*>(*slot);
 }
@@ -154,24 +154,16 @@ void CN2D_dictionary::forgetBindings(const CSTransfObj* element)
 
 void CN2D_dictionary::clear()
 {
-    forEachEntry([](cn2_dictEntry* entry) { delete entry; });
+    for (cn2_dictEntry* entry : made_)
+        delete entry;
     entries_.clear();
-    ordered_.clear();
-}
-
-const std::vector<cn2_dictEntry*>& CN2D_dictionary::entriesInKeyOrder()
-{
-    if (ordered_.size() != entries_.count()) {
-        ordered_.clear();
-        forEachEntry([this](cn2_dictEntry* entry) { ordered_.push_back(entry); });
-    }
-    return ordered_;
+    made_.clear();
 }
 
 int CN2D_dictionary::writeBack()
 {
     int written = 0;
-    for (cn2_dictEntry* entry : entriesInKeyOrder())
+    for (cn2_dictEntry* entry : made_)
         written += entry->writeBack();
     return written;
 }

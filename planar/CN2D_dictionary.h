@@ -82,7 +82,8 @@ public:
 
     void clear();                                   // deletes every entry; bindings stay
     unsigned count() const { return entries_.count(); }
-    // writeBack of every entry in key order; the number of entries that copied a value.
+    // writeBack of every entry in the order they were made; the number of entries that copied a
+    // value. Each entry copies from its representative only, so the order is free.
     int writeBack();
     // visit(entry) for every entry in key order (bit-reversed address order).
     template <class Visit>
@@ -92,12 +93,11 @@ private:
     template <class Entry, class Transfer>
     Entry* findOrMake(Transfer* object);
 
-    // The entries in key order, kept for writeBack, which runs on every drag step: a walk of
-    // the tree costs a descent per entry. Emptied whenever an entry comes or goes.
-    const std::vector<cn2_dictEntry*>& entriesInKeyOrder();
-
     PatriciaTree<WordKey, cn2_dictEntry*> entries_;
-    std::vector<cn2_dictEntry*> ordered_;
+    // The entries in the order they were made, for writeBack, which runs on every drag step:
+    // entries, their transfer objects and their network objects were allocated in about this
+    // order, so the walk reads memory forwards where the tree's key order jumps at random.
+    std::vector<cn2_dictEntry*> made_;
     PatriciaTree<WordKey, CSTO2_point*> midPoints_;   // circle → mid point
     PatriciaTree<WordKey, CSTO_param*> radii_;        // circle → radius
 };

@@ -127,8 +127,9 @@ TEST(CNBipartiteGraph, EdgesStayMutualAndRemovalDropsThemOnBothSides)
     graph.addEdge(c, a);
     graph.addEdge(c, b);
     graph.addEdge(c, e);
-    graph.addEdge(c, a);   // repeated: no change
+    graph.addEdge(c, a);   // repeated, found in a's shorter list: no change
     graph.addEdge(d, a);
+    graph.addEdge(d, a);   // repeated, found in d's shorter list
     graph.addEdge(9, a);   // unknown ids are ignored
     graph.addEdge(c, 9);
     EXPECT_EQ(members(graph.sourceGroup(c)), (std::vector<unsigned>{a, b, e}));
