@@ -20,6 +20,7 @@
 #include "elements/Wheel.h"
 #include "elements/elementTypeCode.h"
 #include "model/Mechanism.h"
+#include "network/CSTO_param.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/DialogManager.h"
@@ -388,6 +389,7 @@ void SymbolManager::deleteElements(PrElList& list) {
         if (e == animationParam_) animationParam_ = nullptr;
         if (e == horizLine_) horizLine_ = nullptr;
         forgetDrivingLine(e);
+        if (auto* param = dynamic_cast<CSTO_param*>(e)) forgetPathDriver(param);
         for (SymbolParam*& c : standardConstants_)
             if (e == c) c = nullptr;
         deselect(e);

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CSTO_param;
 class CSTransfObj;
 class DialogManager;
 class DrawAssistant;
@@ -781,6 +782,8 @@ private:
     bool tryPathStep(PathAnalysis& analysis, std::size_t driver, int step);
     void recordPathStep(PathAnalysis& analysis, std::size_t driver, int step);
     void replayPath(PathAnalysis& analysis);
+    // Drops every recorded path that the deleted parameter drove.
+    void forgetPathDriver(const CSTO_param* driver);
     bool pathAnalysisDebugHooks_ = false;
     // The path drive the last analysis made; shared so this header needs only its name.
     std::shared_ptr<PathDriveDefinition> analysedPathDrive_;

@@ -424,3 +424,18 @@ void SymbolManager::replayPath(PathAnalysis& analysis)
     }
     std::fclose(file);
 }
+
+// A path names the parameter that drove it, and a drag of its point drives that parameter: once
+// the parameter is gone the path can no longer be followed, and the point is dragged plainly.
+void SymbolManager::forgetPathDriver(const CSTO_param* driver) {
+    for (PrElList::Node* n = elements_.head(); n; n = n->next) {
+        auto* point = dynamic_cast<SymbolPoint*>(n->element);
+        if (!point) continue;
+        pathInfo& path = point->path();
+        for (int i = 0; i < path.count(); ++i)
+            if (path.entry(i).masterDriver == driver) {
+                path.clear();
+                break;
+            }
+    }
+}

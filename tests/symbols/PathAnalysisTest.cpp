@@ -254,6 +254,33 @@ TEST_F(PathAnalysisTest, DragMovesThePointAlongItsRecordedPathAndAcrossTheSeam) 
     EXPECT_FALSE(doc.dragInProgress());
 }
 
+// The recorded paths name the crank's angle as their driver: once the crank is gone they are
+// dropped, and a drag of B is a plain drag instead of driving a deleted parameter.
+TEST_F(PathAnalysisTest, ADeletedDriverTakesThePathsItDroveWithIt) {
+    build({"crank", "coupler", "rocker"});
+    ASSERT_TRUE(doc.analysePath({}, false));
+    ASSERT_GT(B->path().count(), 0);
+    doc.removeElement(crank);
+    EXPECT_EQ(0, B->path().count());
+    EXPECT_EQ(0, C->path().count());
+
+    da.setWorldWindow(-3, 3, -3, 3, 0);
+    da.setPixelWindow(0, 799, 599, 0);
+    doc.setDrawAssistant(&da);
+    doc.setMode(3);
+    doc.setCreationType(53);
+    const double x = B->x(), y = B->y();
+    doc.handleMove(x, y, 1);
+    doc.handleDown(x, y, 1);
+    doc.handleDrag(x, y + 0.001, 1);
+    ASSERT_TRUE(doc.dragInProgress());
+    doc.handleDrag(x + 0.3, y + 0.2, 1);
+    doc.handleUp(x + 0.3, y + 0.2, 1);
+    EXPECT_FALSE(doc.dragInProgress());
+    EXPECT_NEAR(x + 0.3, B->x(), 1e-9);
+    EXPECT_NEAR(y + 0.2, B->y(), 1e-9);
+}
+
 // Every solver setting the analysis changes is as before afterwards, whether it ran (with the
 // replay) or found no driver; a request during another animation changes nothing.
 TEST_F(PathAnalysisTest, SolverSettingsAreRestoredAfterwards) {
