@@ -4,16 +4,10 @@
 // through the translator.
 #include "gui/AnimationDialog.h"
 
+#include "gui/dialogLayout.h"
+
 using namespace FX;
-
-namespace {
-
-constexpr FXint kSpacing = 4;
-constexpr FXint kFieldColumns = 20;
-constexpr FXint kButtonPadX = 10;
-constexpr FXint kButtonPadY = 5;
-
-}  // namespace
+using namespace dialogLayout;
 
 FXIMPLEMENT(AnimationDialog, FXDialogBox, nullptr, 0)
 

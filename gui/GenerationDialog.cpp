@@ -4,14 +4,13 @@
 // own: onUpdate sets them from the rows' flags on every update cycle.
 #include "gui/GenerationDialog.h"
 
+#include "gui/dialogLayout.h"
+
 using namespace FX;
+using namespace dialogLayout;
 
 namespace {
 
-constexpr FXint kSpacing = 4;
-constexpr FXint kFieldColumns = 20;
-constexpr FXint kButtonPadX = 10;
-constexpr FXint kButtonPadY = 5;
 const char* const kRowLabels[GenerationDialog::kRowCount] = {"a", "b", "c"};
 
 }  // namespace

@@ -54,6 +54,19 @@ std::string lastPathComponent(const std::string& name) {
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+// Runs the file dialog on the patterns (the first preselected), started in the directory; the
+// file chosen and its directory when it was confirmed.
+bool runFileDialog(FXFileDialog& dialog, const FXString& patterns, const FXString& startDirectory,
+                   FXString& file, FXString& directory) {
+    dialog.setPatternList(patterns);
+    dialog.setCurrentPattern(0);
+    dialog.setDirectory(startDirectory);
+    if (!dialog.execute(PLACEMENT_CURSOR)) return false;
+    file = dialog.getFilename();
+    directory = dialog.getDirectory();
+    return true;
+}
+
 // The patterns of the model-file dialogs, Mechanism first and preselected.
 FXString modelFilePatterns(const FXWindow& window) {
     return FXString(window.tr("Mechanism")) + " (*.zvkm)\n" + window.tr("All Files") + " (*)";
@@ -85,13 +98,7 @@ bool miniVarnWindow::askFileName(const FXString& title, const FXString& patterns
                                  const FXString& startDirectory, FXString& file,
                                  FXString& directory) {
     FXFileDialog dialog(this, title, 0, 0, 0, kFileDialogWidth, kFileDialogHeight);
-    dialog.setPatternList(patterns);
-    dialog.setCurrentPattern(0);
-    dialog.setDirectory(startDirectory);
-    if (!dialog.execute(PLACEMENT_CURSOR)) return false;
-    file = dialog.getFilename();
-    directory = dialog.getDirectory();
-    return true;
+    return runFileDialog(dialog, patterns, startDirectory, file, directory);
 }
 
 FXuint miniVarnWindow::messageBox(BoxKind kind, FXuint buttons, const FXString& caption,
@@ -263,13 +270,7 @@ bool miniVarnWindow::askBackgroundFile(const FXString& startDirectory, FXString&
     // Owned by the application, so it is not stacked over the main window.
     FXFileDialog dialog(getApp(), "Hintergrundbild laden", 0, 0, 0, kFileDialogWidth,
                         kFileDialogHeight);
-    dialog.setPatternList("*.gif");
-    dialog.setCurrentPattern(0);
-    dialog.setDirectory(startDirectory);
-    if (!dialog.execute(PLACEMENT_CURSOR)) return false;
-    file = dialog.getFilename();
-    directory = dialog.getDirectory();
-    return true;
+    return runFileDialog(dialog, "*.gif", startDirectory, file, directory);
 }
 
 void miniVarnWindow::loadBackgroundImage(const FXString& file) {
