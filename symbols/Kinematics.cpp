@@ -248,8 +248,8 @@ void Kinematics::addSample(double x, double y, double z, double value) {
 //   w2 = (L2/(L1+L2))^2 (the shorter step weighs less on its own side), unit length;
 //   radius R = |L2^2 / (2 u x d2)| (the circle tangent to u at P1 through P2);
 //   g = |d1 x d2| / (L1 L2), the sine of the turning angle;
-//   arc factor h = 1 + g (((1/sqrt2 - 1) q + 1) pi/2 - 1), q = min(L1, L2) / max(L1, L2);
-//   s1 = h L1, s2 = h L2; v = (s1 + s2) / T, at = 2 (s2/t2 - s1/t1) / T, an = v^2 / R.
+//   s1, s2 = the arcs P0P1 and P1P2 on the circle through the three samples;
+//   v = (s1 + s2) / T, at = 2 (s2/t2 - s1/t1) / T, an = v^2 / R.
 // A straight path has R = kInfiniteRadius, so curvature and an are 0 and the centre, far out on
 // the normal, stays finite.
 void Kinematics::calcKinematics(const point& a, const point& b, const point& p, double total,
@@ -284,10 +284,11 @@ void Kinematics::calcKinematics(const point& a, const point& b, const point& p, 
 
     double g = 0.0;
     if (l1 != 0.0 && l2 != 0.0) g = std::min(std::fabs(turning) / (l1 * l2), 1.0);
-    const double longer = std::max(l1, l2);
-    const double q = longer > 0.0 ? std::min(l1, l2) / longer : 0.0;
-    const double h = 1.0 + g * (((1.0 / std::sqrt(2.0) - 1.0) * q + 1.0) * kPi / 2.0 - 1.0);
-    const double s1 = h * l1, s2 = h * l2, s = s1 + s2;
+    // Each step is the arc of the circle through the three samples: a factor linear in the
+    // turning angle would read every curved path long, where the true arc exceeds the chord by
+    // only about theta^2 / 24.
+    const double s1 = l1 * circleArcOverChord(p, a, b), s2 = l2 * circleArcOverChord(a, b, p);
+    const double s = s1 + s2;
 
     const double v = speed(s, total);
     const double at = tangentialAcceleration(speed(s1, first), speed(s2, second), total);

@@ -1,6 +1,8 @@
 // symbols/KinematicsGeometry.cpp
 #include "symbols/KinematicsGeometry.h"
 
+#include "drawing/Pi.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,4 +67,15 @@ double vertexAngle(const point& v, const point& p, const point& q) {
 double arcLength(const point& p, const point& q, const point& c, double r) {
     if (r >= kInfiniteRadius) return distance(p, q);
     return r * vertexAngle(c, p, q);
+}
+
+// The chord pq seen from v on the circle is |pq| = 2 r sin(w), w the inscribed angle at v, and
+// the shorter arc is 2 r m with m = min(w, pi - w): arc / chord = m / sin(w) = m / sin(m).
+double circleArcOverChord(const point& v, const point& p, const point& q) {
+    const double ax = p.x() - v.x(), ay = p.y() - v.y();
+    const double bx = q.x() - v.x(), by = q.y() - v.y();
+    const double inscribed = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by);
+    const double m = std::min(inscribed, kPi - inscribed);
+    const double sine = std::sin(m);
+    return sine > 0.0 ? m / sine : 1.0;
 }

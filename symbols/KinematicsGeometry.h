@@ -57,3 +57,8 @@ double vertexAngle(const point& v, const point& p, const point& q);
 // From p to q on the circle of centre c and radius r: the chord |pq| for r >= kInfiniteRadius,
 // else r times the angle at c.
 double arcLength(const point& p, const point& q, const point& c, double r);
+// The arc from p to q on the circle through v, p and q (the shorter arc, never more than half
+// the circle), divided by the chord |pq|: 1 for collinear points, up to pi/2 for a half circle.
+// Found from the inscribed angle at v, so it stays exact where the circle is huge and its centre
+// far away, where the law of cosines at the centre would lose every digit.
+double circleArcOverChord(const point& v, const point& p, const point& q);

@@ -44,6 +44,11 @@ constexpr double kSlideStep = 0.005555555555555556;
 // (world units), and not before this step, so that the first steps do not count as closing.
 constexpr double kClosedMeanDistance = 0.011111111111111112;
 constexpr int kFirstClosingStep = 5;
+// ... and every driver is back within this many of its steps of its value after the first step.
+// A point alone cannot tell: a rocker's point passes its first sample twice a cycle, while the
+// crank is half a turn away. A few steps leave room for a point near its pivot, whose last
+// steps move it less than the closing distance.
+constexpr double kClosingDriverSteps = 3.0;
 constexpr int kMaxSteps = 1000;
 // Guess limits while the drivers are collected (plans without nested guesses are preferred)
 // and while walking.
@@ -125,6 +130,19 @@ struct PathDriver {
     double step;
     std::unique_ptr<extPlanDef> plan;
 };
+
+// Whether every driver is within kClosingDriverSteps of its steps of its start value; a
+// direction is compared over its period, so a crank that turned once is back.
+bool driversBackAt(const std::vector<PathDriver>& drivers, const std::vector<double>& startValues)
+{
+    for (std::size_t i = 0; i < drivers.size() && i < startValues.size(); ++i) {
+        double off = drivers[i].param->getValue() - startValues[i];
+        const double period = drivers[i].param->period();
+        if (period > 0.0) off = std::remainder(off, period);
+        if (std::fabs(off) > kClosingDriverSteps * drivers[i].step) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -255,6 +273,7 @@ void SymbolManager::walkPaths(PathAnalysis& analysis)
 
     const std::size_t count = analysis.drivers.size();
     std::size_t current = 0;
+    std::vector<double> startValues;
     for (int step = 0; stopAnim_ == 0;) {
         if (pathAnalysisDebugHooks_ && step == kDebugCatchStep)
             std::printf("pathAnaly: CATCHED %d\n", kDebugCatchStep);
@@ -277,13 +296,17 @@ void SymbolManager::walkPaths(PathAnalysis& analysis)
             if (moved > most) most = moved, next = i;
         }
         recordPathStep(analysis, current, step);
+        if (step == 0)
+            for (const PathDriver& d : analysis.drivers) startValues.push_back(d.param->getValue());
 
         if (step >= kFirstClosingStep) {
             if (analysis.points.empty()) return;
             double sum = 0.0;
             for (SymbolPoint* p : analysis.points)
                 sum += p->path().distanceToEntry(0, p->x(), p->y());
-            if (sum / double(analysis.points.size()) < kClosedMeanDistance) return;
+            if (sum / double(analysis.points.size()) < kClosedMeanDistance &&
+                driversBackAt(analysis.drivers, startValues))
+                return;
         }
         if (++step == kMaxSteps) return;
         current = next;

@@ -13,6 +13,7 @@
 #include "model/Mechanism.h"
 #include "model/extras/Animations.h"
 #include "network/cnContext.h"
+#include "symbols/Kinematics.h"
 #include "symbols/KinematicsObserver.h"
 #include "symbols/SymbolManager.h"
 #include "AnimationProbe.h"
@@ -469,6 +470,75 @@ TEST_F(ParameterSwing, RefusedChangeLeavesDocumentIdle) {
     EXPECT_EQ(doc.animationRunning(), 0);
     EXPECT_EQ(doc.stopAnim(), 1);
     EXPECT_EQ(doc.animationStepsBetween(), -1);
+}
+
+// A point E carried rigidly by the coupler (a triangle B, C, E), recorded through a real
+// animation of 1-degree steps. Without a time base every step lasts 0.05 and two steps 0.1. The
+// recorder must read, at each sample's own crank angle phi: the path length s of the two steps
+// around it and the speed s / 0.1; the tangential acceleration from the two steps' speeds,
+// (s2 / 0.05 - s1 / 0.05) / 0.05; and the normal acceleration v^2 times the curvature
+// |E' x E''| / |E'|^3. The lengths are integrals of |E'| over the closed-form coupler point
+// (Simpson's rule), independent of the recorder's three-sample geometry.
+TEST_F(CrankRocker, RecordedMotionOfACouplerPointMatchesItsClosedForm) {
+    constexpr double kStartDeg = 30.0, kStepDeg = 1.0;
+    constexpr int kSteps = 40;
+    // E sits at 1.2 along BC and 0.8 to its left, in the coupler's own frame.
+    constexpr double kAlong = 1.2, kLeft = 0.8;
+    const auto couplerPoint = [this](double phi) {
+        const double deg = phi / kRadPerDeg;
+        const Pt b = expectedB(deg), c = expectedC(deg);
+        const double ux = (c.x - b.x) / lengths[1], uy = (c.y - b.y) / lengths[1];
+        return Pt{b.x + kAlong * ux - kLeft * uy, b.y + kAlong * uy + kLeft * ux};
+    };
+    constexpr double h = 1e-4;
+    const auto rate = [&](double phi) {   // |E'(phi)|
+        const Pt q = couplerPoint(phi - h), r = couplerPoint(phi + h);
+        return std::hypot(r.x - q.x, r.y - q.y) / (2 * h);
+    };
+    const auto pathLength = [&](double from, double to) {
+        constexpr int n = 64;
+        double sum = rate(from) + rate(to);
+        for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * rate(from + (to - from) * i / n);
+        return sum * (to - from) / (3 * n);
+    };
+    build(kStartDeg);
+    const Pt e0 = couplerPoint(kStartDeg * kRadPerDeg);
+    SwivelJoint* e = doc.createSwivelJoint(e0.x, e0.y, 0, "E", nullptr);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(doc.createBar(jb, e, 0, "be", nullptr), nullptr);
+    ASSERT_NE(doc.createBar(jc, e, 0, "ce", nullptr), nullptr);
+    doc.solverContext()->DBG_B_2D_STORE_KIN_PTS = 1;
+    doc.setAnimationStep(kStepDeg);
+    doc.setFrameCount(kSteps);
+    doc.animateLine(crankBar->axis(), false, false);
+    const Kinematics* kin = e->kinematics();
+    ASSERT_EQ(kin->recordCount(), kSteps);
+
+    const double step = kStepDeg * kRadPerDeg;
+    CAptCursor record = kin->firstCursor();
+    for (int k = 0; k + 1 < kSteps; ++k, record.forward()) {
+        SCOPED_TRACE("sample " + std::to_string(k));
+        const double phi = kStartDeg * kRadPerDeg + k * step;
+        const Pt at = couplerPoint(phi);
+        EXPECT_NEAR(record.value(KV_x), at.x, kSolved);
+        EXPECT_NEAR(record.value(KV_y), at.y, kSolved);
+        if (k == 0) continue;   // the first sample has no sample before it
+        const double s1 = pathLength(phi - step, phi), s2 = pathLength(phi, phi + step);
+        const double speed = (s1 + s2) / 0.1;
+        const Pt m = couplerPoint(phi - h), p = couplerPoint(phi + h);
+        const double dx = (p.x - m.x) / (2 * h), dy = (p.y - m.y) / (2 * h);
+        const double ddx = (p.x - 2 * at.x + m.x) / (h * h), ddy = (p.y - 2 * at.y + m.y) / (h * h);
+        const double curvature = std::abs(dx * ddy - dy * ddx) / std::pow(std::hypot(dx, dy), 3);
+        const double tangential = (s2 / 0.05 - s1 / 0.05) / 0.05;
+        // The speed is exact up to the circle through three samples standing in for the curve
+        // (1e-7 here); the curvature is a three-sample estimate, good to 4e-4. Reading each step
+        // as its chord grown in proportion to the turn made both 2e-3 and 4e-3 high.
+        const double normal = speed * speed * curvature;
+        EXPECT_NEAR(record.value(KV_speed), speed, 1e-6 * speed);
+        EXPECT_NEAR(record.value(KV_normalAcc), normal, 1e-3 * normal);
+        EXPECT_NEAR(record.value(KV_tangentialAcc), tangential, 2e-4 * normal);
+        if (HasFailure()) break;
+    }
 }
 
 TEST(WallClock, GivesTheSystemTimeAndAcceptsNullRecords) {

@@ -271,8 +271,8 @@ class KinematicsCircleTest : public KinematicsTest, public ::testing::WithParamI
 
 // Evenly spaced samples at constant speed: the tangent at the middle sample is exact, so
 // R = r, the centre of curvature is the circle's centre on whichever side the path turns, the
-// turning angle is the step angle, s = h * 2 * chord with h = 1 + sin(step) (pi / (2 sqrt 2) - 1),
-// v = s / T, an = v^2 / r and at = 0.
+// turning angle is the step angle, the path length is the arc r * 2 * step (not a chord scaled
+// by a factor linear in the turn), v = s / T, an = v^2 / r and at = 0.
 TEST_P(KinematicsCircleTest, MatchesTheClosedForms) {
     const CircleCase& k = GetParam();
     FakePoint p;
@@ -280,14 +280,13 @@ TEST_P(KinematicsCircleTest, MatchesTheClosedForms) {
     const CAptCursor b = recordAt(p.kin, 1);
 
     const double step = std::fabs(k.step);
-    const double chord = 2 * k.r * std::sin(step / 2);
-    const double h = 1 + std::sin(step) * (kPiTest / (2 * std::sqrt(2.0)) - 1);
-    const double v = h * 2 * chord / 0.1;
+    const double arc = k.r * 2 * step;
+    const double v = arc / 0.1;
     EXPECT_NEAR(b.value(KV_curvature), 1 / k.r, kTol);
     EXPECT_NEAR(b.value(KV_centreX), k.cx, kTol);
     EXPECT_NEAR(b.value(KV_centreY), k.cy, kTol);
     EXPECT_NEAR(b.value(KV_turningAngle), step, kTol);
-    EXPECT_NEAR(b.value(KV_pathLength), h * 2 * chord, kTol);
+    EXPECT_NEAR(b.value(KV_pathLength), arc, kTol);
     EXPECT_NEAR(b.value(KV_speed), v, 1e-7);
     EXPECT_NEAR(b.value(KV_normalAcc), v * v / k.r, 1e-6);
     EXPECT_NEAR(b.value(KV_tangentialAcc), 0.0, 1e-6);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -165,6 +166,32 @@ TEST_F(HoeckenLinkage, SearchReducesStraightnessErrorOfDetunedLinkage) {
     EXPECT_NEAR(tracer->y(), p.y, kSolved);
     EXPECT_EQ(doc.elements().count(), elementsBefore);
     expectIdleWithoutDriveParameter(doc);
+}
+
+// The search leaves the best candidate it measured, not the last one: the setting's straightness
+// error, in closed form, is the smallest of the start's and of every candidate's printed quality
+// (each progress line opens with its candidate's quality).
+TEST_F(HoeckenLinkage, SearchLeavesTheBestCandidateItPrinted) {
+    const double detuned = 0.55;
+    build(detuned);
+    // 23 candidates end on a row other than the best one.
+    const std::string out = optimize(23, 5, 1000);
+    double best = straightnessError(detuned);
+    std::istringstream lines(out);
+    std::string line;
+    int candidates = 0;
+    double last = -1.0;
+    while (std::getline(lines, line) && line != "Setting:") {
+        double q = 0.0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lf", &q), 1) << line;
+        best = std::min(best, q);
+        last = q;
+        ++candidates;
+    }
+    ASSERT_GT(candidates, 2);
+    ASSERT_GT(last, best) << "the last candidate was the best; the run shows nothing";
+    // Printed with six decimals.
+    EXPECT_NEAR(straightnessError(tracing->getValue()), best, 1e-6);
 }
 
 // A drawing already perfect gives start quality 0: no candidate is tried and the setting lists

@@ -359,6 +359,20 @@ TEST_F(PathAnalysisTest, OnlyTheGivenPointsAreRecorded) {
     }
 }
 
+// The rocker's joint C swings to and fro on its circle about D, so it passes its first sample
+// again in mid-cycle, while the crank is far from where it started. The walk goes on until the
+// crank has all but turned once: C is back within 1/90 and the crank within three of its
+// one-degree steps of a full turn.
+TEST_F(PathAnalysisTest, ARockerPointPassingItsStartInMidCycleDoesNotCloseTheWalk) {
+    build({"crank", "coupler", "rocker"});
+    const std::vector<StepLine> ok = stepLines(analyse({C}, false), "OK");
+    ASSERT_GE(ok.size(), 357u);
+    ASSERT_LE(ok.size(), 360u);
+    EXPECT_EQ("crank.axis.dir", ok.back().driver);
+    EXPECT_NEAR(kStartDeg + 360.0, ok.back().valuesDeg.at(0), 3.0);
+    EXPECT_EQ(int(ok.size()), C->path().count());
+}
+
 // The driver that moved most in a step drives the next: the rocker, found first, turns a degree,
 // which turns the shorter crank by more, so the crank takes over.
 TEST_F(PathAnalysisTest, TheDriverThatMovedMostDrivesTheNextStep) {
