@@ -5,6 +5,8 @@
 // so a teardown of n children walked n * n / 2 entries: 5e9 for the 100,000 used here, tens of
 // seconds, against 1e5 steps now. Each case runs in a child process bounded far above the
 // latter and far below the former.
+#include "model/ComponentSpace.h"
+#include "model/ComponentSpaceManager.h"
 #include "model/Mechanism.h"
 #include "model/extras/Animations.h"
 #include "model/extras/Geometry.h"
@@ -41,6 +43,13 @@ int deleteAnimationFrames(Mechanism& mechanism) {
     return left.empty() ? 0 : 1;
 }
 
+int deleteComponentSpaces(Mechanism& mechanism) {
+    TrackedRef<COMPONENTSPACES::ComponentSpaceManager> manager = mechanism.obtainComponentSpaceManager();
+    for (int i = 0; i < kChildren; ++i) manager->createComponentSpace("");
+    OwnerPtr<COMPONENTSPACES::ComponentSpaceManager>(manager).reset();
+    return mechanism.hasComponentSpaceManager() ? 1 : 0;
+}
+
 int deleteShapeGeometries(Mechanism& mechanism) {
     OwnerPtr<SHAPES::Shape>(shapeWithLines(mechanism, false)).reset();
     RefList<SHAPES::Shape> left;
@@ -63,6 +72,7 @@ struct TeardownCase {
 void PrintTo(const TeardownCase& c, std::ostream* out) { *out << c.name; }
 const TeardownCase kTeardownCases[] = {
     {"animation_frames", &deleteAnimationFrames},
+    {"component_spaces", &deleteComponentSpaces},
     {"shape_geometries", &deleteShapeGeometries},
     {"geometries_cleared_by_script", &clearScriptGeometries},
 };
