@@ -51,10 +51,11 @@ std::chrono::milliseconds& readBudgetLength() {
     return length;
 }
 
-// The open read budget of the thread: its end, and the evaluations refused once it was spent.
+// The open read budget of the thread: the evaluation time it has left, and the evaluations
+// refused once it was spent. Only evaluations draw on it, not the reading around them.
 struct OpenReadBudget {
     bool open = false;
-    std::chrono::steady_clock::time_point end;
+    std::chrono::steady_clock::duration left{};
     unsigned refused = 0;
 };
 
@@ -253,7 +254,7 @@ bool ThreadEngine::onInterrupt(JSContext* cx) {
 bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     OpenReadBudget& budget = openReadBudget();
     const auto start = std::chrono::steady_clock::now();
-    if (budget.open && start >= budget.end) {
+    if (budget.open && budget.left <= std::chrono::steady_clock::duration::zero()) {
         ++budget.refused;
         return false;
     }
@@ -267,9 +268,8 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     }
     expired_ = false;
     stoppedAtLine_ = 0;
-    auto due = start + timeLimit();
-    deadlineIsBudgetEnd_ = budget.open && budget.end < due;
-    if (deadlineIsBudgetEnd_) due = budget.end;
+    deadlineIsBudgetEnd_ = budget.open && budget.left < timeLimit();
+    const auto due = start + (deadlineIsBudgetEnd_ ? budget.left : timeLimit());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         deadline_ = due;
@@ -288,6 +288,7 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     }
     wake_.notify_all();
     expired_ = false;
+    if (budget.open) budget.left -= std::chrono::steady_clock::now() - start;
     return ok;
 }
 
@@ -369,7 +370,7 @@ std::chrono::milliseconds getScriptReadBudget() { return readBudgetLength(); }
 
 ScriptReadBudget::ScriptReadBudget() : outermost_(!openReadBudget().open) {
     if (!outermost_) return;
-    openReadBudget() = {true, std::chrono::steady_clock::now() + readBudgetLength(), 0};
+    openReadBudget() = {true, readBudgetLength(), 0};
 }
 
 ScriptReadBudget::~ScriptReadBudget() {

@@ -40,9 +40,9 @@ void setScriptReadBudget(std::chrono::milliseconds budget);
 std::chrono::milliseconds getScriptReadBudget();
 
 // One budget of script time shared by every evaluation while it lives (the reading of one
-// file's Shapes): an evaluation ends at its own limit or at the budget's end, whichever comes
-// first, and once the budget is spent no further text is evaluated. A budget opened inside
-// another adds nothing: the outer one holds.
+// file's Shapes): the evaluations draw their running time from it, each ends at its own limit
+// or when the budget runs out, whichever comes first, and once the budget is spent no further
+// text is evaluated. A budget opened inside another adds nothing: the outer one holds.
 class ScriptReadBudget {
 public:
     ScriptReadBudget();
