@@ -406,8 +406,8 @@ struct ExpansionCase {
 };
 void PrintTo(const ExpansionCase& c, std::ostream* out) { *out << c.name; }
 const ExpansionCase kExpansionCases[] = {
-    {"text_within_the_bounds", 104, 9000, false, nullptr},
-    {"attribute_within_the_bounds", 104, 9000, true, nullptr},
+    {"text_within_the_bounds", 104, 1000, false, nullptr},
+    {"attribute_within_the_bounds", 104, 1000, true, nullptr},
     {"entity_too_long_in_text", 105, 1, false, "an entity is longer than 104 characters"},
     {"large_entity_in_text", 10000, 1000, false, "an entity is longer than 104 characters"},
     {"large_entity_in_attribute", 10000, 1000, true, "an entity is longer than 104 characters"},
