@@ -26,9 +26,10 @@ fuzz_briefly() {
     work=$(mktemp -d)
     cp -r "$corpus". "$work"
     mkdir -p "build-fuzz/crashes/$target"
-    local dict=()
+    local dict=() options=()
     [ -f "tests/fuzz/$target.dict" ] && dict=("-dict=tests/fuzz/$target.dict")
-    "build-fuzz/tests/fuzz/$target" "${dict[@]}" -max_total_time=$seconds -timeout=10 \
+    [ -f "tests/fuzz/$target.options" ] && read -ra options < "tests/fuzz/$target.options"
+    "build-fuzz/tests/fuzz/$target" "${dict[@]}" -max_total_time=$seconds -timeout=10 "${options[@]}" \
       -close_fd_mask=3 -artifact_prefix="build-fuzz/crashes/$target/" "$work" \
       >"build-fuzz/crashes/$target.log" 2>&1 &
     pids[$target]=$!

@@ -2,6 +2,7 @@
 #include "model/ComponentSpaceManager.h"
 
 #include "model/ComponentSpace.h"
+#include "model/extras/OwnerListHelpers.h"
 
 #include <iostream>
 
@@ -53,11 +54,7 @@ TrackedRef<ComponentSpace> ComponentSpaceManager::getComponentSpaceByNumber(int 
 }
 
 int ComponentSpaceManager::removeComponentSpace(TrackedRef<ComponentSpace> space) {
-    const int removedNumber = space ? space->getNumber() : 0;
-    componentSpaces.remove_if(
-        [&](const TrackedRef<ComponentSpace>& entry) { return entry.getObject() == space.getObject(); });
-    space.release();
-    return removedNumber;
+    return eraseEntries(componentSpaces, space);
 }
 
 int ComponentSpaceManager::readXml(DOMElement* root, bool lenient) {

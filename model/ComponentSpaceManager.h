@@ -38,7 +38,7 @@ public:
     // The first component space with that id (resp. number); empty when there is none.
     TrackedRef<ComponentSpace> getComponentSpace(const std::string& id) const;
     TrackedRef<ComponentSpace> getComponentSpaceByNumber(int number) const;
-    // Erases every entry of the space from the list and gives its number; the reference passed
+    // Erases the entry of the space from the list and gives its number; the reference passed
     // in is released. Called by the ComponentSpace destructor.
     int removeComponentSpace(TrackedRef<ComponentSpace> space);
 

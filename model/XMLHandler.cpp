@@ -8,7 +8,10 @@
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/parsers/DOMLSParserImpl.hpp>
 #include <xercesc/sax/InputSource.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
@@ -17,6 +20,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUTF8Transcoder.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 #include <xercesc/validators/common/Grammar.hpp>
 
 #include <cerrno>
@@ -28,6 +32,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +54,20 @@ static_assert(sizeof(XMLCh) == sizeof(char16_t), "XMLCh is expected to be a 16-b
 // Entity expansions one document may make. Model files use none; the cap stops an internal
 // entity bomb ("billion laughs") long before it costs memory. Fixed, not a tuning knob.
 constexpr XMLSize_t kEntityExpansionLimit = 10000;
+// Elements nested deeper than this are refused before the document is built. The schema nests
+// seven deep (Mechanism, ComponentSpaces, ComponentSpace, Elements, Bar, Line, Param); the
+// margin keeps files of later versions readable, while the library's cost per element, which
+// grows with the depth, stays small. Fixed, not a tuning knob.
+constexpr unsigned kMaxElementDepth = 32;
+// Characters of text and attribute values a document may deliver beyond its own size in bytes.
+// Only entities and defaulted attributes make a document deliver more than it holds; model files
+// use neither, so this bounds what one large entity referenced many times may cost (the
+// expansion count alone does not). Fixed, not a tuning knob.
+constexpr XMLSize_t kExpandedTextAllowance = 1 << 20;
+// The longest replacement text an entity may declare (characters). The text of an attribute is
+// expanded whole before the builder sees it, so the expansions of a document are bounded by
+// their count times this length, which stays within the allowance above.
+constexpr XMLSize_t kMaxEntityLength = kExpandedTextAllowance / kEntityExpansionLimit;
 // Block size of the shared UTF-8 transcoder (bytes per conversion step).
 constexpr XMLSize_t kTranscoderBlockSize = 16 * 1024;
 
@@ -156,6 +175,87 @@ public:
     explicit RefusedInputSource(const XMLCh* systemId) { setSystemId(systemId); }
     BinInputStream* makeStream() const override { return nullptr; }
 };
+
+// A document the builder refuses while it is read: the message says why.
+class RefusedDocument : public std::exception {
+public:
+    explicit RefusedDocument(std::string reason) : reason_(std::move(reason)) {}
+    const char* what() const noexcept override { return reason_.c_str(); }
+
+private:
+    std::string reason_;
+};
+
+// The library's document builder, bounded while it reads: an element nested too deep, an entity
+// too long and text past the document's allowance are refused as the library reports them,
+// before they join the document, so a hostile file costs neither the time of a deep tree nor
+// the memory of expansions.
+class BoundedParser : public DOMLSParserImpl {
+public:
+    BoundedParser() : DOMLSParserImpl(nullptr, XMLPlatformUtils::fgMemoryManager) {}
+
+    // Starts the bounds of one document that may deliver allowedUnits characters.
+    void startBounds(XMLSize_t allowedUnits) {
+        depth_ = 0;
+        deliveredUnits_ = 0;
+        allowedUnits_ = allowedUnits;
+    }
+
+    void startElement(const XMLElementDecl& declaration, const unsigned int uriId, const XMLCh* const prefix,
+                      const RefVectorOf<XMLAttr>& attributes, const XMLSize_t attributeCount, const bool isEmpty,
+                      const bool isRoot) override {
+        if (++depth_ > kMaxElementDepth)
+            throw RefusedDocument("elements are nested deeper than " + std::to_string(kMaxElementDepth));
+        for (XMLSize_t i = 0; i < attributeCount; ++i) deliver(XMLString::stringLen(attributes.elementAt(i)->getValue()));
+        DOMLSParserImpl::startElement(declaration, uriId, prefix, attributes, attributeCount, isEmpty, isRoot);
+        if (isEmpty) --depth_;
+    }
+    void endElement(const XMLElementDecl& declaration, const unsigned int uriId, const bool isRoot,
+                    const XMLCh* const prefix) override {
+        --depth_;
+        DOMLSParserImpl::endElement(declaration, uriId, isRoot, prefix);
+    }
+    void docCharacters(const XMLCh* const characters, const XMLSize_t length, const bool cdata) override {
+        deliver(length);
+        DOMLSParserImpl::docCharacters(characters, length, cdata);
+    }
+    void ignorableWhitespace(const XMLCh* const characters, const XMLSize_t length, const bool cdata) override {
+        deliver(length);
+        DOMLSParserImpl::ignorableWhitespace(characters, length, cdata);
+    }
+    void entityDecl(const DTDEntityDecl& declaration, const bool isParameterEntity, const bool isIgnored) override {
+        if (declaration.getValueLen() > kMaxEntityLength)
+            throw RefusedDocument("an entity is longer than " + std::to_string(kMaxEntityLength) + " characters");
+        DOMLSParserImpl::entityDecl(declaration, isParameterEntity, isIgnored);
+    }
+    void docComment(const XMLCh* const comment) override {
+        deliver(XMLString::stringLen(comment));
+        DOMLSParserImpl::docComment(comment);
+    }
+    void docPI(const XMLCh* const target, const XMLCh* const data) override {
+        deliver(XMLString::stringLen(target) + XMLString::stringLen(data));
+        DOMLSParserImpl::docPI(target, data);
+    }
+
+private:
+    void deliver(XMLSize_t units) {
+        deliveredUnits_ += units;
+        if (deliveredUnits_ > allowedUnits_)
+            throw RefusedDocument("it expands to more than " + std::to_string(allowedUnits_) +
+                                  " characters");
+    }
+
+    unsigned depth_ = 0;
+    XMLSize_t deliveredUnits_ = 0;
+    XMLSize_t allowedUnits_ = 0;
+};
+
+// The characters a file may deliver: its size in bytes and the allowance for expansions.
+XMLSize_t allowedUnitsOf(const std::string& fileName) {
+    struct stat status;
+    const XMLSize_t size = stat(fileName.c_str(), &status) == 0 ? static_cast<XMLSize_t>(status.st_size) : 0;
+    return size + kExpandedTextAllowance;
+}
 
 // Writes the bytes to an open file; false with errno set when any step failed.
 bool writeAll(FILE* file, const XMLByte* bytes, XMLSize_t length) {
@@ -321,8 +421,7 @@ XMLHandler::XMLHandler() : errorHandler(new XMLErrorHandler), schemaResolver(new
     if (gLiveHandlers++ == 0) gUtf8 = new XMLUTF8Transcoder(XMLUni::fgUTF8EncodingString, kTranscoderBlockSize);
 
     DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(u"LS");
-    builder = static_cast<DOMImplementationLS*>(implementation)
-                  ->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager);
+    builder = new BoundedParser;
     securityManager.reset(new SecurityManager);
     securityManager->setEntityExpansionLimit(kEntityExpansionLimit);
     DOMConfiguration* parserConfig = builder->getDomConfig();
@@ -411,7 +510,20 @@ int XMLHandler::parse(const std::string& fileName, const std::string& schemaLoca
         parsedDocument = nullptr;
         // A local file, never a URL: the model file is not fetched from anywhere.
         Wrapper4InputSource input(new LocalFileInputSource(asXml(name)), true);
+        static_cast<BoundedParser*>(builder)->startBounds(allowedUnitsOf(fileName));
         parsedDocument = builder->parse(&input);
+    } catch (const RefusedDocument& refusal) {
+        std::cerr << "ERROR: cannot read " << fileName << ": " << refusal.what() << std::endl;
+        parsedDocument = nullptr;
+        result = 1;
+    } catch (const OutOfMemoryException&) {
+        std::cerr << "ERROR: cannot read " << fileName << ": out of memory" << std::endl;
+        parsedDocument = nullptr;
+        result = 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "ERROR: cannot read " << fileName << ": out of memory" << std::endl;
+        parsedDocument = nullptr;
+        result = 1;
     } catch (const XMLException& error) {
         std::cerr << "Exception message is: " << std::endl << fromXml(error.getMessage()) << std::endl;
         result = 1;

@@ -4,6 +4,7 @@
 // list when they are deleted: deleting them all, erasing a child's entries, handing out copies.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "model/TrackedRef.h"
@@ -18,12 +19,17 @@ void deleteFromFront(OwnerList<T>& list) {
     list.deleteAll();
 }
 
-// Erases every entry of list that refers to the object of entry, then releases entry.
-// Gives the object's number, 0 for a null reference.
+// Erases the entry of list that refers to the object of entry, then releases entry. Gives the
+// object's number, 0 for a null reference. A container lists each child once, so the search
+// ends at its entry; deleted front first, each child is found at once, and a teardown of n
+// children costs n steps rather than n * n / 2.
 template <class T>
 int eraseEntries(OwnerList<T>& list, TrackedRef<T>& entry) {
     const int removedNumber = entry ? entry->getNumber() : 0;
-    list.remove_if([&](const TrackedRef<T>& candidate) { return candidate.getObject() == entry.getObject(); });
+    const MetaObject* target = entry.getObject();
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const TrackedRef<T>& candidate) { return candidate.getObject() == target; });
+    if (found != list.end()) list.erase(found);
     entry.release();
     return removedNumber;
 }

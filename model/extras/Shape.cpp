@@ -205,10 +205,17 @@ int Shape::getGeometries(RefList<Geometry>& out) const { return copyReferences(g
 int Shape::removeGeometry(TrackedRef<Geometry> geometry) { return eraseEntries(geometries, geometry); }
 
 void Shape::clearScriptGeometries() {
-    RefList<Geometry> doomed;
-    for (const TrackedRef<Geometry>& entry : geometries)
-        if (entry && entry->isCreatedByScript()) doomed.emplace_back(entry);
-    for (const TrackedRef<Geometry>& geometry : doomed) OwnerPtr<Geometry>(geometry).reset();
+    // The doomed entries move to the front in their order (splicing keeps every reference in
+    // its chain), so each is deleted from the front, where its own removal finds it at once.
+    std::list<TrackedRef<Geometry>> doomed;
+    for (auto entry = geometries.begin(); entry != geometries.end();) {
+        const auto next = std::next(entry);
+        if (*entry && (*entry)->isCreatedByScript()) doomed.splice(doomed.end(), geometries, entry);
+        entry = next;
+    }
+    std::size_t count = doomed.size();
+    geometries.splice(geometries.begin(), doomed);
+    for (; count > 0 && !geometries.empty(); --count) OwnerPtr<Geometry>(geometries.front()).reset();
 }
 
 void Shape::orderGeometries() {

@@ -3,6 +3,7 @@
 
 #include "model/extras/OwnerListHelpers.h"
 #include "model/extras/Shape.h"
+#include "model/extras/ShapeScript.h"
 
 #include <iostream>
 
@@ -48,11 +49,16 @@ int ShapeManager::readXml(DOMElement* root, bool lenient) {
     if (xmlReadError) return xmlReadError;
     XMLHandler::getStringAttribute(section, "xmlns", namespaceUri);   // a missing one is no error
 
-    // A section without any Shape fails; after a failed Shape the rest are not read.
+    // A section without any Shape fails; after a failed Shape the rest are not read. All the
+    // scripts of the file share one budget of time.
+    ScriptReadBudget budget;
     DOMElement* child = nullptr;
     xmlReadError = XMLHandler::firstChildElement(section, "Shape", child);
     for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement("Shape", child))
         shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), child, lenient));
+    if (budget.refusedEvaluations() > 0)
+        std::cerr << "ERROR: the shape scripts of this file ran longer than " << getScriptReadBudget().count()
+                  << " ms in all; " << budget.refusedEvaluations() << " script runs were left out" << std::endl;
     return xmlReadError;
 }
 

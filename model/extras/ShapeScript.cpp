@@ -2,6 +2,8 @@
 //
 // The thread's engine (context, watchdog, heap cap) and the Shape's global on SpiderMonkey 102.
 // Engine errors are taken after each failed evaluation (the engine has no reporter callback).
+// The engine queues promise jobs only through a queue the embedding gives it; without one a
+// script that settles a promise would bring the program down.
 #include "model/extras/ShapeScript.h"
 
 #include "model/extras/ScriptClasses.h"
@@ -13,6 +15,7 @@
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/Object.h>
+#include <js/Promise.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <jsapi.h>
@@ -20,6 +23,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -40,6 +45,90 @@ std::chrono::milliseconds& timeLimit() {
     thread_local std::chrono::milliseconds limit = kDefaultScriptTimeLimit;
     return limit;
 }
+
+std::chrono::milliseconds& readBudgetLength() {
+    thread_local std::chrono::milliseconds length = kDefaultScriptReadBudget;
+    return length;
+}
+
+// The open read budget of the thread: the evaluation time it has left, and the evaluations
+// refused once it was spent. Only evaluations draw on it, not the reading around them.
+struct OpenReadBudget {
+    bool open = false;
+    std::chrono::steady_clock::duration left{};
+    unsigned refused = 0;
+};
+
+OpenReadBudget& openReadBudget() {
+    thread_local OpenReadBudget budget;
+    return budget;
+}
+
+// The promise jobs of the thread's context, run in the order they were queued (a job may queue
+// more). Each evaluation drains it: what a stop leaves is dropped, so no job outlives the
+// evaluation, nor the Shape whose global it belongs to.
+class ScriptJobQueue final : public JS::JobQueue {
+public:
+    // stop is asked before each job whether the rest are dropped; failed is called right after
+    // a job failed, with its failure still pending in the context.
+    ScriptJobQueue(std::function<bool()> stop, std::function<void()> failed)
+        : stop_(std::move(stop)), failed_(std::move(failed)) {}
+
+    JSObject* getIncumbentGlobal(JSContext* cx) override { return JS::CurrentGlobalOrNull(cx); }
+    bool enqueuePromiseJob(JSContext* cx, JS::HandleObject, JS::HandleObject job, JS::HandleObject,
+                           JS::HandleObject) override {
+        jobs_.push_back(std::make_unique<JS::PersistentRootedObject>(cx, job));
+        return true;
+    }
+    void runJobs(JSContext* cx) override {
+        JS::RootedObject job(cx);
+        while (!jobs_.empty() && !stop_()) {
+            job = *jobs_.front();
+            jobs_.pop_front();
+            JSAutoRealm realm(cx, job);
+            JS::RootedValue ignored(cx);
+            if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &ignored)) {
+                anyFailed_ = true;
+                failed_();
+            }
+        }
+        jobs_.clear();
+    }
+    bool empty() const override { return jobs_.empty(); }
+
+    // True when a job failed since the last clear.
+    bool anyFailed() const { return anyFailed_; }
+    // Drops every queued job.
+    void clear() {
+        jobs_.clear();
+        anyFailed_ = false;
+    }
+
+protected:
+    // The engine's debugger sets the queue aside while it runs code of its own.
+    js::UniquePtr<SavedJobQueue> saveJobQueue(JSContext* cx) override {
+        auto saved = js::MakeUnique<SavedJobs>(*this);
+        if (!saved) JS_ReportOutOfMemory(cx);
+        return saved;
+    }
+
+private:
+    using Jobs = std::deque<std::unique_ptr<JS::PersistentRootedObject>>;
+    class SavedJobs final : public SavedJobQueue {
+    public:
+        explicit SavedJobs(ScriptJobQueue& queue) : queue_(queue) { saved_.swap(queue.jobs_); }
+        ~SavedJobs() override { queue_.jobs_.swap(saved_); }
+
+    private:
+        ScriptJobQueue& queue_;
+        Jobs saved_;
+    };
+
+    std::function<bool()> stop_;
+    std::function<void()> failed_;
+    Jobs jobs_;
+    bool anyFailed_ = false;
+};
 
 // The thread's one context and the watchdog that interrupts an evaluation past its deadline.
 class ThreadEngine {
@@ -64,6 +153,9 @@ public:
 private:
     ThreadEngine() = default;
     bool start();
+    // Runs the jobs the evaluation queued, within its deadline; false when one failed or the
+    // deadline came first (reported). The queue is empty afterwards.
+    bool runQueuedJobs();
     void setShapes(unsigned count);
     void watch();
     static bool onInterrupt(JSContext* cx);
@@ -77,7 +169,9 @@ private:
     bool stopping_ = false;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     std::atomic<bool> expired_{false};
+    bool deadlineIsBudgetEnd_ = false;
     unsigned stoppedAtLine_ = 0;
+    ScriptJobQueue jobQueue_{[this] { return expired_.load(); }, [this] { reportFailure(); }};
 };
 
 thread_local std::unique_ptr<ThreadEngine> threadEngine;
@@ -108,6 +202,7 @@ bool ThreadEngine::start() {
         cx_ = nullptr;
         return false;
     }
+    JS::SetJobQueue(cx_, &jobQueue_);
     JS_AddInterruptCallback(cx_, &ThreadEngine::onInterrupt);
     watchdog_ = std::thread([this] { watch(); });
     return true;
@@ -157,6 +252,12 @@ bool ThreadEngine::onInterrupt(JSContext* cx) {
 }
 
 bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
+    OpenReadBudget& budget = openReadBudget();
+    const auto start = std::chrono::steady_clock::now();
+    if (budget.open && budget.left <= std::chrono::steady_clock::duration::zero()) {
+        ++budget.refused;
+        return false;
+    }
     JSAutoRealm realm(cx_, global);
     JS::CompileOptions options(cx_);
     options.setFileAndLine("script", 0);
@@ -166,27 +267,46 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
         return false;
     }
     expired_ = false;
+    stoppedAtLine_ = 0;
+    deadlineIsBudgetEnd_ = budget.open && budget.left < timeLimit();
+    const auto due = start + (deadlineIsBudgetEnd_ ? budget.left : timeLimit());
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        deadline_ = std::chrono::steady_clock::now() + timeLimit();
+        deadline_ = due;
     }
     wake_.notify_all();
     JS::RootedValue result(cx_);
-    const bool ok = JS::Evaluate(cx_, options, source, &result);
+    bool ok = JS::Evaluate(cx_, options, source, &result);
+    if (ok)
+        ok = runQueuedJobs();
+    else
+        reportFailure();
+    jobQueue_.clear();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         deadline_.reset();
     }
     wake_.notify_all();
-    if (!ok) reportFailure();
     expired_ = false;
+    if (budget.open) budget.left -= std::chrono::steady_clock::now() - start;
     return ok;
+}
+
+bool ThreadEngine::runQueuedJobs() {
+    jobQueue_.runJobs(cx_);
+    if (jobQueue_.anyFailed()) return false;
+    if (!expired_) return true;
+    reportFailure();   // the deadline fell between two jobs
+    return false;
 }
 
 void ThreadEngine::reportFailure() {
     if (expired_) {
-        reportScriptError(stoppedAtLine_, "script stopped: it ran longer than " +
-                                              std::to_string(timeLimit().count()) + " ms");
+        reportScriptError(stoppedAtLine_, deadlineIsBudgetEnd_
+                                              ? "script stopped: the scripts of this file ran longer than " +
+                                                    std::to_string(readBudgetLength().count()) + " ms in all"
+                                              : "script stopped: it ran longer than " +
+                                                    std::to_string(timeLimit().count()) + " ms");
         JS_ClearPendingException(cx_);
         return;
     }
@@ -243,6 +363,21 @@ void reportScriptError(unsigned line, const std::string& message) {
 void setScriptTimeLimit(std::chrono::milliseconds limit) { timeLimit() = limit; }
 
 std::chrono::milliseconds getScriptTimeLimit() { return timeLimit(); }
+
+void setScriptReadBudget(std::chrono::milliseconds budget) { readBudgetLength() = budget; }
+
+std::chrono::milliseconds getScriptReadBudget() { return readBudgetLength(); }
+
+ScriptReadBudget::ScriptReadBudget() : outermost_(!openReadBudget().open) {
+    if (!outermost_) return;
+    openReadBudget() = {true, readBudgetLength(), 0};
+}
+
+ScriptReadBudget::~ScriptReadBudget() {
+    if (outermost_) openReadBudget() = OpenReadBudget();
+}
+
+unsigned ScriptReadBudget::refusedEvaluations() const { return openReadBudget().refused; }
 
 struct ShapeScript::Roots {
     Roots(JSContext* cx, JSObject* globalObject) : global(cx, globalObject) {

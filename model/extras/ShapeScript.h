@@ -20,6 +20,9 @@ class Shape;
 // The default time limit of one evaluation. Fixed, not a tuning knob: honest shape scripts run
 // in milliseconds, and a looping one must not seem to hang the program that reads the file.
 constexpr std::chrono::milliseconds kDefaultScriptTimeLimit{2000};
+// The time all the scripts of one file read may take together. Fixed, not a tuning knob: a
+// file of many looping Shapes must not hold the program for the sum of their limits.
+constexpr std::chrono::milliseconds kDefaultScriptReadBudget{4000};
 // The engine heap each Shape with a script may use (bytes). The engine has one heap per thread;
 // its cap grows and shrinks by this much with every Shape whose script is set up.
 constexpr unsigned kScriptHeapPerShapeBytes = 8388608;
@@ -31,6 +34,28 @@ void reportScriptError(unsigned line, const std::string& message);
 // The time limit of every later evaluation on this thread (the fuzz target shortens it).
 void setScriptTimeLimit(std::chrono::milliseconds limit);
 std::chrono::milliseconds getScriptTimeLimit();
+
+// The budget of every later file read on this thread (the tests shorten it).
+void setScriptReadBudget(std::chrono::milliseconds budget);
+std::chrono::milliseconds getScriptReadBudget();
+
+// One budget of script time shared by every evaluation while it lives (the reading of one
+// file's Shapes): the evaluations draw their running time from it, each ends at its own limit
+// or when the budget runs out, whichever comes first, and once the budget is spent no further
+// text is evaluated. A budget opened inside another adds nothing: the outer one holds.
+class ScriptReadBudget {
+public:
+    ScriptReadBudget();
+    ~ScriptReadBudget();
+    ScriptReadBudget(const ScriptReadBudget&) = delete;
+    ScriptReadBudget& operator=(const ScriptReadBudget&) = delete;
+
+    // Evaluations refused so far because the budget was spent.
+    unsigned refusedEvaluations() const;
+
+private:
+    bool outermost_;
+};
 
 // One Shape's engine instance: its global object (private data: the Shape), the eight script
 // classes registered on it, and the evaluation of texts in it.
@@ -44,7 +69,10 @@ public:
     ShapeScript& operator=(const ShapeScript&) = delete;
 
     // Evaluates text with the file name "script" from line 0; errors go to reportScriptError.
-    // False when the evaluation failed (a script error, the time limit, the heap cap).
+    // The promise jobs the text queues run right after it, within the same limit; those still
+    // queued when the limit is reached are dropped.
+    // False when the evaluation failed (a script error, the time limit, the heap cap) or was
+    // not run because the read budget was spent.
     bool evaluate(const std::string& text);
 
     // Binds the global variable id to a new object of the script class className, made while

@@ -5,6 +5,7 @@
 // write with its failure handling. Each test runs in its own scratch directory.
 #include "model/XMLHandler.h"
 
+#include "support/BoundedChild.h"
 #include "support/Scratch.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -357,4 +358,115 @@ TEST_F(XMLHandlerTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(readFile("model.zvkm"), "previous content");
     EXPECT_EQ(kelo::test::runProgram({"sh", "-c", "ls model.zvkm.* 2>/dev/null"}).output, "");   // no temporary left
+}
+
+// A file nested 200,000 deep once took minutes inside the library; nesting is now refused at
+// the element past the limit, before the rest is built. The schema itself nests 7 deep.
+struct NestingCase {
+    const char* name;
+    int depth;
+    bool reads;
+};
+void PrintTo(const NestingCase& c, std::ostream* out) { *out << c.name; }
+const NestingCase kNestingCases[] = {
+    {"as_deep_as_the_schema", 7, true},
+    {"at_the_limit", 32, true},
+    {"one_past_the_limit", 33, false},
+    {"two_hundred_thousand", 200000, false},
+};
+
+class NestingTest : public XMLHandlerTest, public ::testing::WithParamInterface<NestingCase> {};
+
+TEST_P(NestingTest, DeeperThanTheLimitIsRefused) {
+    std::string text;
+    for (int i = 0; i < GetParam().depth; ++i) text += "<a>";
+    for (int i = 0; i < GetParam().depth; ++i) text += "</a>";
+    testing::internal::CaptureStderr();
+    DOMElement* root = parseText(text);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(root != nullptr, GetParam().reads) << messages;
+    if (!GetParam().reads) {
+        EXPECT_NE(messages.find("ERROR: cannot read input.xml: elements are nested deeper than 32"), std::string::npos)
+            << messages;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestingTest, ::testing::ValuesIn(kNestingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One large entity referenced many times passed the expansion count: a small file expanded
+// to gigabytes. An entity may hold at most 2^20 / 10000 = 104 characters, so the 10000
+// expansions allowed add at most 2^20 characters, in text and attributes alike.
+struct ExpansionCase {
+    const char* name;
+    int entityLength;
+    int references;
+    bool inAttribute;
+    const char* refusal;   // null when the file reads
+};
+void PrintTo(const ExpansionCase& c, std::ostream* out) { *out << c.name; }
+const ExpansionCase kExpansionCases[] = {
+    {"text_within_the_bounds", 104, 1000, false, nullptr},
+    {"attribute_within_the_bounds", 104, 1000, true, nullptr},
+    {"entity_too_long_in_text", 105, 1, false, "an entity is longer than 104 characters"},
+    {"large_entity_in_text", 10000, 1000, false, "an entity is longer than 104 characters"},
+    {"large_entity_in_attribute", 10000, 1000, true, "an entity is longer than 104 characters"},
+};
+
+class ExpansionTest : public XMLHandlerTest, public ::testing::WithParamInterface<ExpansionCase> {};
+
+TEST_P(ExpansionTest, TotalExpandedTextIsCapped) {
+    const ExpansionCase& c = GetParam();
+    std::string references;
+    for (int i = 0; i < c.references; ++i) references += "&e;";
+    const std::string text = "<!DOCTYPE Root [<!ELEMENT Root (#PCDATA)><!ATTLIST Root a CDATA #IMPLIED>"
+                             "<!ENTITY e \"" + std::string(c.entityLength, 'x') + "\">]>\n" +
+                             (c.inAttribute ? "<Root a=\"" + references + "\"/>" : "<Root>" + references + "</Root>");
+    testing::internal::CaptureStderr();
+    DOMElement* root = parseText(text);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(root != nullptr, c.refusal == nullptr) << messages;
+    if (!c.refusal) {
+        const XMLCh* value = c.inAttribute ? root->getAttribute(u"a") : root->getTextContent();
+        EXPECT_EQ(xercesc::XMLString::stringLen(value), XMLSize_t(c.entityLength) * c.references);
+    } else {
+        EXPECT_NE(messages.find(std::string("ERROR: cannot read input.xml: ") + c.refusal), std::string::npos)
+            << messages;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpansionTest, ::testing::ValuesIn(kExpansionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Defaulted attributes multiply text without any entity: what a document delivers beyond its
+// own size is capped at 2^20 characters all the same.
+TEST_F(XMLHandlerTest, DefaultedAttributesPastTheAllowanceAreRefused) {
+    const std::string dtd = "<!DOCTYPE Root [<!ELEMENT Root (e*)><!ELEMENT e EMPTY><!ATTLIST e a CDATA \"" +
+                            std::string(100000, 'x') + "\">]>\n";
+    std::string within = dtd + "<Root>", past = dtd + "<Root>";
+    for (int i = 0; i < 10; ++i) within += "<e/>";   // 1e6 characters: within 2^20 and the file's size
+    for (int i = 0; i < 13; ++i) past += "<e/>";     // 1.3e6: past them
+    testing::internal::CaptureStderr();
+    DOMElement* refused = parseText(past + "</Root>");
+    DOMElement* read = parseText(within + "</Root>");   // the handler reads on after a refusal
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(read, nullptr) << messages;
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_NE(messages.find("ERROR: cannot read input.xml: it expands to more than"), std::string::npos)
+        << messages;
+}
+
+// A read that ran out of memory ended the program on the library's uncaught out-of-memory
+// exception; it is now a failed read. A child process whose address space leaves 32 MiB
+// reads a legal 24 MB text, which the document would hold as 48 MB of UTF-16. The sanitizers
+// reserve address space of their own, so the bound cannot be set under them.
+TEST_F(XMLHandlerTest, ReadThatRunsOutOfMemoryFails) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space bound does not work under AddressSanitizer";
+#endif
+    writeFile("input.xml", "<Root>" + std::string(24 << 20, 'x') + "</Root>");
+    const kelo::test::ChildOutcome outcome =
+        kelo::test::runBoundedChild(RLIMIT_AS, kelo::test::addressSpaceInUse() + (32 << 20),
+                                    [&] { return handler.parse("input.xml", ""); });
+    EXPECT_TRUE(outcome.exited && outcome.code == 1) << outcome.describe();
 }

@@ -308,6 +308,69 @@ TEST(ShapeScriptFileTest, HostileScriptsNeitherStopTheReadNorRunPastedCode) {
 }
 
 
+// A script that settled a promise brought the program down: the engine had no job queue.
+// The jobs now run right after the text, in the order they were queued.
+TEST_F(ShapeScriptTest, PromiseJobsRunAfterTheTextInTheirOrder) {
+    EXPECT_TRUE(engine().evaluate("Promise.resolve(3).then(function (v) { new Line(v, 0, 0, 0); });\n"
+                                  "(async function () { await null; new Line(5, 0, 0, 0); })();"));
+    const std::vector<Geometry*> made = geometries();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(static_cast<Line*>(made[0])->x1, 3);
+    EXPECT_EQ(static_cast<Line*>(made[1])->x1, 5);
+}
+
+// Jobs that queue jobs for ever are held to the evaluation's limit, and the rest are dropped.
+TEST_F(ShapeScriptTest, EndlessPromiseChainStopsAtTheTimeLimit) {
+    const auto saved = getScriptTimeLimit();
+    setScriptTimeLimit(std::chrono::milliseconds(50));
+    bool ok = true;
+    const std::string errors = errorsOf("function f() { Promise.resolve().then(f); }\nf();", &ok);
+    setScriptTimeLimit(saved);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(errors.find("script stopped: it ran longer than 50 ms"), std::string::npos) << errors;
+    EXPECT_TRUE(engine().evaluate("new Line()"));
+    EXPECT_EQ(geometries().size(), 1u);
+}
+
+// A file of many looping Shapes held the read for the sum of their limits. One read now has
+// one budget: the first looping script stops at its end, and no later script runs, so the
+// last Shape's init never moves its line.
+TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneBudget) {
+    const int kLooping = 10;
+    std::string file = "<Mechanism zvklib_MecID=\"1\"><Shapes xmlns=\"urn:kelo:zvkm:shapes\">";
+    for (int i = 0; i < kLooping; ++i)
+        file += "<Shape id=\"loop" + std::to_string(i) + "\"><![CDATA[function init() {\n  while (1) {}\n}]]></Shape>";
+    file += "<Shape id=\"last\"><Line id=\"last.l\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+            "<![CDATA[function init() { l.x1 = 4; }]]></Shape></Shapes></Mechanism>";
+    kelo::test::writeFile("input.zvkm", file);
+    const auto savedLimit = getScriptTimeLimit();
+    const auto savedBudget = getScriptReadBudget();
+    setScriptTimeLimit(std::chrono::seconds(60));
+    setScriptReadBudget(std::chrono::milliseconds(100));
+    Mechanism mechanism("m");
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("input.zvkm", "", false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    setScriptReadBudget(savedBudget);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: the scripts of this file ran longer than "
+                      "100 ms in all\n"
+                      "ERROR: the shape scripts of this file ran longer than 100 ms in all; " +
+                          std::to_string(kLooping) + " script runs were left out\n");
+    RefList<Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    ASSERT_EQ(shapes.size(), std::size_t(kLooping + 1));
+    RefList<Geometry> lines;
+    shapes.back()->getGeometries(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(refCast<Line>(lines.front())->x1, 0);
+    // The budget ended with the read: the Shape's engine evaluates again.
+    EXPECT_TRUE(shapes.back()->getScriptEngine()->evaluate("l.x1 = 4;"));
+    setScriptTimeLimit(savedLimit);
+    EXPECT_EQ(refCast<Line>(lines.front())->x1, 4);
+}
+
 }  // namespace
 }  // namespace SHAPES
 }  // namespace VARNSDK
