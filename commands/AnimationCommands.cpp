@@ -121,10 +121,7 @@ private:
         if (read > 0) doc.setAnimationRange(numbers[0], doc.animationTo());
         if (read > 1) doc.setAnimationRange(doc.animationFrom(), numbers[1]);
         if (read > 2) doc.setAnimationStepsBetween(std::abs(integerPart(numbers[2])));
-        if (read > 3) {
-            const int frames = integerPart(numbers[3]);
-            doc.setFrameCount(frames > 0 ? frames : -1);
-        }
+        if (read > 3) doc.setFrameCount(frames > 0 ? frames : -1);
         doc.animateParameter(parameter, false, true);
         return tookSteps(code);
     }
@@ -214,6 +211,7 @@ private:
         return false;
     }
 
+    // Without a driving line the plain form relaxes the drawing, which settles by itself.
     bool hasDrivingLine(const PrElList& elements) const {
         for (const PrElList::Node* n = elements.head(); n; n = n->next)
             if (symbols().driveLineOf(n->element) != nullptr) return true;
