@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
 
     SymbolCommander* commander = createCommander();
     auto* interpreter = static_cast<InternalSymbolCommander*>(commander);
+    // No window here to stop an animation from: one that only a stop would end is refused.
+    commander->getSymbolManager()->setStopRequestsPossible(false);
     bool allGood = true;
     if (scripts.empty()) allGood = runStandardInput(*commander);
     for (const char* script : scripts) {

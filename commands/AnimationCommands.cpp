@@ -15,6 +15,7 @@
 #include "elements/SymbolPoint.h"
 #include "symbols/SymbolManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -115,15 +116,14 @@ private:
             return false;
         }
         SymbolManager& doc = symbols();
+        const int frames = read > 3 ? integerPart(numbers[3]) : doc.frameCount();
+        if (!endsByItself(code, frames)) return false;
         if (read > 0) doc.setAnimationRange(numbers[0], doc.animationTo());
         if (read > 1) doc.setAnimationRange(doc.animationFrom(), numbers[1]);
         if (read > 2) doc.setAnimationStepsBetween(std::abs(integerPart(numbers[2])));
-        if (read > 3) {
-            const int frames = integerPart(numbers[3]);
-            doc.setFrameCount(frames > 0 ? frames : -1);
-        }
+        if (read > 3) doc.setFrameCount(frames > 0 ? frames : -1);
         doc.animateParameter(parameter, false, true);
-        return true;
+        return tookSteps(code);
     }
 
     // <file> [parameters]: the columns of the file set the parameters in word order.
@@ -146,8 +146,7 @@ private:
             }
             parameters.push_back(parameter);
         }
-        symbols().playAnimationFile(std::move(parameters), file.get());
-        return true;
+        return played(code, symbols().playAnimationFile(std::move(parameters), file.get()));
     }
 
     // <point> <file> [first row [last row]].
@@ -176,8 +175,7 @@ private:
             if (!readNumber(code, words[i], MEC_dataAfterId, value)) return false;
             rows[i - 2] = integerPart(value);
         }
-        symbols().readAnimationData(point, file.get(), rows[0], rows[1]);
-        return true;
+        return played(code, symbols().readAnimationData(point, file.get(), rows[0], rows[1]));
     }
 
     // [step angle [frames]] [names]: the named elements join the selection, whose driving lines
@@ -198,11 +196,53 @@ private:
             if (element == nullptr) return false;
             named.push_back(element);
         }
+        const bool drives = std::any_of(named.begin(), named.end(), [&doc](PrincipleElement* e) {
+            return doc.driveLineOf(e) != nullptr;
+        });
+        if (drives || hasDrivingLine(doc.selection())) {
+            if (!endsByItself(code, framesGiven ? integerPart(frames) : doc.frameCount()))
+                return false;
+        }
         if (stepGiven) doc.setAnimationStep(step);
         if (framesGiven) doc.setFrameCount(integerPart(frames));
         for (PrincipleElement* element : named) doc.select(element);
-        doc.animateSelection(false);
-        return true;
+        if (doc.animateSelection(false)) return true;
+        code = MEC_fixRefused;
+        return false;
+    }
+
+    // Without a driving line the plain form relaxes the drawing, which settles by itself.
+    bool hasDrivingLine(const PrElList& elements) const {
+        for (const PrElList::Node* n = elements.head(); n; n = n->next)
+            if (symbols().driveLineOf(n->element) != nullptr) return true;
+        return false;
+    }
+
+    // A frame count of 0 or less runs until a stop request, which only a window can make.
+    bool endsByItself(int& code, int frames) const {
+        if (frames > 0 || symbols().stopRequestsPossible()) return true;
+        code = MEC_endlessAnimation;
+        return false;
+    }
+
+    // A parameter swing that the solver let take no step made no frame.
+    bool tookSteps(int& code) const {
+        if (symbols().lastAnimation().solved > 0) return true;
+        code = MEC_fixRefused;
+        return false;
+    }
+
+    // A file driver's answer: a file it could not read or a range it refused, then rows whose
+    // solve the solver refused.
+    bool played(int& code, bool readAndRun) const {
+        const SymbolManager::AnimationOutcome& outcome = symbols().lastAnimation();
+        if (!readAndRun) {
+            code = outcome.endless ? MEC_endlessAnimation : MEC_unknownFileType;
+            return false;
+        }
+        if (outcome.refused == 0) return true;
+        code = MEC_fixRefused;
+        return false;
     }
 };
 const CommandTexts mdlCmdStrMng_Anim::kTexts{

@@ -225,6 +225,24 @@ public:
     }
 };
 
+// One line of a command file, up to its line feed whatever bytes it holds, without the line
+// feed. A longer line than the interpreter takes is read to its end and flagged, so none of its
+// bytes can start a line of their own. False at the end of the file with nothing read.
+bool readLine(FILE* file, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < static_cast<std::size_t>(kMaxCommandLineLength))
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 // ---- CmdErrorManager ----
@@ -534,22 +552,20 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
     }
     ++loadNesting_;
 
-    // Room for the longest line, its line feed and the terminator: a read that fills the buffer
-    // without a line feed is a line too long to run.
-    std::vector<char> buffer(kMaxCommandLineLength + 2);
+    std::string line;
     long lineNumber = 0;
     bool ok = true;
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), file) != nullptr) {
+    bool tooLong = false;
+    while (readLine(file, line, tooLong)) {
         ++lineNumber;
-        const std::size_t length = std::strlen(buffer.data());
-        const bool hasLineFeed = length > 0 && buffer[length - 1] == '\n';
-        if (length - (hasLineFeed ? 1 : 0) > static_cast<std::size_t>(kMaxCommandLineLength)) {
+        if (tooLong) {
             code = CEC_lineTooLong;
             ok = false;
         } else {
+            // A NUL byte ends the text the interpreter sees, never the line.
             char* word = nullptr;
             char* rest = nullptr;
-            if (!splitFirstWord(buffer.data(), word, rest)) continue;
+            if (!splitFirstWord(&line[0], word, rest)) continue;
             ok = executeLine(code, word, rest);
         }
         if (!ok) {

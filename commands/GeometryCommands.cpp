@@ -306,7 +306,10 @@ protected:
         PrincipleElement* feature =
             found(code, symbols().findElement(words[1]), CEC_secondIdUnknown);
         if (feature == nullptr) return false;
-        return symbols().putInFeature(sub, feature);
+        // A bar or a wheel has no object of its own in the network to link.
+        if (symbols().putInFeature(sub, feature)) return true;
+        code = MEC_cannotConnect;
+        return false;
     }
 };
 const CommandTexts mdlCmdStrMng_FeatureLink::kTexts{

@@ -182,9 +182,17 @@ protected:
             root = found(code, symbols().findElement(words[0]), CEC_unknownId);
             if (root == nullptr) return false;
         }
-        // A drawing that cannot be made consistent is still a drawing: the answer is not a failure.
-        symbols().makeConsistent(root);
-        return true;
+        if (symbols().makeConsistent(root) != 0) return true;
+        // The drawing stays as the solver left it; the line says so, with the constraints that
+        // the positions shown break.
+        const std::vector<std::string> broken = symbols().brokenConstraints();
+        if (!broken.empty()) {
+            std::string names;
+            for (const std::string& name : broken) names += " " + name;
+            std::fprintf(stderr, "ERROR: constraints not holding:%s\n", names.c_str());
+        }
+        code = MEC_notConsistent;
+        return false;
     }
 };
 
@@ -236,8 +244,9 @@ protected:
         }
         if (words.size() > 2 && !readNumber(code, words[2], CEC_param3NotNumber, stepScale))
             return false;
-        symbols().optimize(populationSize, selectionPeriod, stepScale);
-        return true;
+        if (symbols().optimize(populationSize, selectionPeriod, stepScale)) return true;
+        code = MEC_cannotOptimize;
+        return false;
     }
 };
 
@@ -577,8 +586,9 @@ protected:
             code = CEC_param1NotInteger;
             return false;
         }
-        symbols().runTest(number);
-        return true;
+        if (symbols().runTest(number)) return true;
+        code = MEC_noForcePlan;
+        return false;
     }
 };
 

@@ -63,7 +63,7 @@ const char* const kModelTexts[] = {
     "unknown point 3",
 };
 
-// Codes 160 to 165: failures that have no code of their own otherwise.
+// Codes 160 to 169: failures that have no code of their own otherwise.
 const char* const kRefusalTexts[] = {
     "side must be R or L",
     "object could not be created",
@@ -71,6 +71,10 @@ const char* const kRefusalTexts[] = {
     "attribute value missing or refused",
     "unknown switch",
     "command not available",
+    "drawing is not consistent",
+    "animation would not end by itself",
+    "can not optimize",
+    "no force plan made",
 };
 
 // Codes 300 to 311, set by the definition of recorded plans.
@@ -90,7 +94,7 @@ const char* const kPlanTexts[] = {
 };
 
 static_assert(sizeof(kModelTexts) / sizeof(kModelTexts[0]) == 53, "codes 100 to 152");
-static_assert(sizeof(kRefusalTexts) / sizeof(kRefusalTexts[0]) == 6, "codes 160 to 165");
+static_assert(sizeof(kRefusalTexts) / sizeof(kRefusalTexts[0]) == 10, "codes 160 to 169");
 static_assert(sizeof(kPlanTexts) / sizeof(kPlanTexts[0]) == 12, "codes 300 to 311");
 
 template <std::size_t N>

@@ -64,6 +64,10 @@ enum mdlCmdErrorCodeValue : int {
     MEC_attributeRefused = 163,   // SetAttributes: the target refused a value
     MEC_unknownSwitch = 164,      // SetSwitchTo: no switch of that name
     MEC_notAvailable = 165,       // the drawing has no solver for the command
+    MEC_notConsistent = 166,      // Calc: the solver could not make the drawing consistent
+    MEC_endlessAnimation = 167,   // Anim: only a stop request would end it, and none can come
+    MEC_cannotOptimize = 168,     // Optimize: a bad size or period, a role missing, drive refused
+    MEC_noForcePlan = 169,        // Test 0: the force plan program failed or wrote nothing
 };
 
 class mdlCmdErrorManager : public CmdErrorManager {

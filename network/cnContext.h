@@ -24,9 +24,9 @@ class cn_list;
 // dumps, DBG_P_* turn trace prints on, DBG_V_* turn on function plots while zero finding, DBG_S_*
 // are states the system sets and reads while it runs.
 #define KELO_CN_SWITCHES(X) \
-    X(DBG_B_DUMP_TRF, 1) \
+    X(DBG_B_DUMP_TRF, 0) \
     X(DBG_B_DUMP_FEAT, 0) \
-    X(DBG_B_DUMP_NET, 1) \
+    X(DBG_B_DUMP_NET, 0) \
     X(DBG_B_DUMP_BG0, 0) \
     X(DBG_B_DUMP_BG1, 0) \
     X(DBG_B_DUMP_BG1G, 0) \

@@ -208,6 +208,9 @@ void cs_2d::setCircleRadius(CSTO_param* radius, CSTO2_circle* circle)
 
 netDescr* cs_2d::isSubFeatOf(CSTransfObj* sub, CSTransfObj* feature)
 {
+    // An element without a transfer object has no place in the network to link.
+    if (sub == nullptr || feature == nullptr)
+        return nullptr;
     return addConstraint(new NDisSubFeatOf(sub, feature, this, &transformer_));
 }
 

@@ -70,7 +70,7 @@ public:
     virtual void setCircleMidPoint(CSTO2_point* point, CSTO2_circle* circle) = 0;
     virtual void setCircleRadius(CSTO_param* radius, CSTO2_circle* circle) = 0;
     // Relation texts below: null or unknown means a plain equation.
-    virtual netDescr* isSubFeatOf(CSTransfObj* sub, CSTransfObj* feature) = 0;
+    virtual netDescr* isSubFeatOf(CSTransfObj* sub, CSTransfObj* feature) = 0;   // null: either null
     virtual netDescr* aeqa(CSTO_param* a, CSTO_param* b) = 0;
     virtual netDescr* veqv(CSTO2_point* p, CSTO2_point* q) = 0;
     virtual netDescr* leql(CSTO2_line* l1, CSTO2_line* l2, int sense) = 0;   // sense 1: opposite

@@ -13,6 +13,7 @@
 #include "elements/SimpleBar.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
+#include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
@@ -23,6 +24,7 @@
 #include "network/CSTO_param.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
+#include "planar/netDescr.h"
 #include "symbols/DialogManager.h"
 #include "symbols/IInstructor.h"
 #include "symbols/SymbolManagerListener.h"
@@ -147,6 +149,30 @@ void SymbolManager::setShowFlagOfAll(int which) {
 int SymbolManager::makeConsistent(PrincipleElement* element) {
     if (!solver_) return 0;
     return solver_->makeConsistent(element ? element->transferObject() : nullptr);
+}
+
+namespace {
+
+bool broken(const netDescr* handle) { return handle && handle->isActive() && !handle->holds(); }
+
+// A dimension driven by a given parameter is two descriptions: its own and the tie to the given.
+template <class Operand>
+bool brokenTie(PrincipleElement* element) {
+    auto* dimension = dynamic_cast<SymbolCnsDimension<Operand>*>(element);
+    return dimension && broken(dimension->tieHandle());
+}
+
+}  // namespace
+
+std::vector<std::string> SymbolManager::brokenConstraints() const {
+    std::vector<std::string> names;
+    if (!solver_) return names;
+    for (const PrElList::Node* n = elements_.head(); n; n = n->next) {
+        PrincipleElement* e = n->element;
+        if (broken(e->cnObject()) || brokenTie<SymbolPoint>(e) || brokenTie<SymbolLine>(e))
+            names.emplace_back(e->name());
+    }
+    return names;
 }
 
 void SymbolManager::doAction(int code) {
@@ -560,9 +586,9 @@ std::string SymbolManager::namePart(const std::string& name, int index) {
 }
 
 bool SymbolManager::putInFeature(PrincipleElement* a, PrincipleElement* b) {
-    if (solver_)
-        solver_->isSubFeatOf(a ? a->transferObject() : nullptr, b ? b->transferObject() : nullptr);
-    return true;
+    if (!solver_) return false;
+    return solver_->isSubFeatOf(a ? a->transferObject() : nullptr,
+                                b ? b->transferObject() : nullptr) != nullptr;
 }
 
 void SymbolManager::setConstraintInactive(PrincipleElement* element) {

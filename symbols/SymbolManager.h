@@ -127,6 +127,9 @@ public:
     // The solver's makeConsistent on the element's transfer object (null: the whole drawing);
     // 0 without a solver.
     int makeConsistent(PrincipleElement* element);
+    // The names of the active constraint elements that the positions shown break, in drawing
+    // order; empty without a solver.
+    std::vector<std::string> brokenConstraints() const;
     void doAction(int code);          // an actionCode; other codes do nothing
 
     int getIntVariable(const char* name) const;        // "stopAnim"; else 0
@@ -470,7 +473,8 @@ public:
 
     // Small helpers of the commands.
     static std::string namePart(const std::string& name, int index);
-    bool putInFeature(PrincipleElement* a, PrincipleElement* b);   // true
+    // The solver's isSubFeatOf with both transfer objects; false when either has none.
+    bool putInFeature(PrincipleElement* a, PrincipleElement* b);
     void setConstraintInactive(PrincipleElement* element);
     std::string addConditionalConstraint(const char* name, const std::vector<netDescr*>& conditions,
                                          const std::vector<int>& negations,
@@ -552,7 +556,23 @@ public:
     // through stopAnim, and at once while another driver runs.
     bool animateParameter(SymbolParam* parameter, bool stopOnFailure, bool interactive);
     // Animates the driving lines of the marked elements in turn; without any, relaxes the drawing.
-    void animateSelection(bool limited);
+    // False when the lines were there and the solver took not one step of them, and while another
+    // animation runs.
+    bool animateSelection(bool limited);
+    // What the latest run of a driver did: the steps the solver took (animateLine,
+    // animateParameter), the rows whose solve it refused (the file drivers), and whether
+    // readAnimationData refused a range that only a stop request would end.
+    struct AnimationOutcome {
+        int solved = 0;
+        int refused = 0;
+        bool endless = false;
+    };
+    const AnimationOutcome& lastAnimation() const { return lastAnimation_; }
+    // Whether a stop request can reach a running loop, as the window's Stop does through
+    // flushScreen; true unless told. Without one, readAnimationData refuses a range that goes
+    // round for ever, and the "Anim" command any animation without a frame count.
+    void setStopRequestsPossible(bool possible) { stopRequestsPossible_ = possible; }
+    bool stopRequestsPossible() const { return stopRequestsPossible_; }
     // Seconds and microseconds since 1970-01-01 UTC; the zone in minutes west of UTC and the
     // daylight-saving flag. Either out-record may be null. Always 0.
     struct WallTime {
@@ -586,8 +606,8 @@ public:
     // Moves the point along the rows of a point-data file (a row count, then "index x y" rows),
     // from row first to row last (counted from 1). first outside the rows: the row nearest the
     // point; last 0 or less: one full cycle; last beyond the rows: round and round until a stop
-    // request. False, nothing moved, for a bad file, a null point and while another animation
-    // runs.
+    // request, refused (lastAnimation().endless) when none can come. False, nothing moved, for a
+    // bad file, a refused range, a null point and while another animation runs.
     bool readAnimationData(SymbolPoint* point, FILE* file, int first, int last);
     // Sweeps the parameter from `from` to `to` degrees in count samples (the caller has opened a
     // change on it); the sum of the squared distances of the list's check point from y = 0.4,
@@ -604,8 +624,8 @@ public:
     // the driver's start angle. Runs until the measure is 0, a stop request or 100000 steps.
     // Nothing while an animation runs or when a role is missing; "Can't optimize!" for
     // populationSize or selectionPeriod below 1 and when the solver refuses the drive. A run
-    // leaves the document idle (no animation running, stopAnim 1).
-    void optimize(int populationSize, int selectionPeriod, double stepScale);
+    // leaves the document idle (no animation running, stopAnim 1). False when no search ran.
+    bool optimize(int populationSize, int selectionPeriod, double stepScale);
 
     // Variant generation (SymbolManagerVariants.cpp).
     // One range of a four-bar's link length; single: only `from`.
@@ -636,8 +656,8 @@ public:
     // working directory, runs mkforceplan on it and tells every listener planFileWritten
     // ("cremonaOut.txt") once that file is there. An input file that cannot be written, or a
     // mkforceplan that is missing, fails or leaves no output, is reported on standard error and
-    // no listener is told.
-    void generateCremonaPlan();
+    // no listener is told. False when no plan file was made.
+    bool generateCremonaPlan();
 
     // Plan definitions and the built-in tests (SymbolManagerPlans.cpp).
     // Evaluation plans recorded by hand under a name and fixed in the solver by name. Each
@@ -663,8 +683,8 @@ public:
     void testPlan();
     // 0 the Cremona force plan, 1 testPlan, 2 delete everything and run the solver's parameter
     // search, 3 and 4 the wheel and gear-rack test linkages, anything else the Cinderella export
-    // "cindy".
-    void runTest(int number);
+    // "cindy". False when the force plan was not made; the other tests answer true.
+    bool runTest(int number);
 
 
     // Path analysis (SymbolManagerPathAnalysis.cpp).
@@ -716,7 +736,8 @@ private:
     // parameter itself. False when a solve failed.
     bool solveAnimationStep(double value, double signedStep, bool lineStep, SymbolParam& driver,
                             bool storeValue);
-    int lastLineRunSolved_ = 0;   // steps the latest line animation solved
+    AnimationOutcome lastAnimation_;
+    bool stopRequestsPossible_ = true;
     void writeTestModel();   // action 9: "test.zvkm" with trace; what failed on standard error
     void createStandardSymbols();
     // No creation step open, every creation and drag reference null; a pair or chain reference

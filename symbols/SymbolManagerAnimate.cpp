@@ -130,7 +130,7 @@ bool SymbolManager::animateLine(SymbolLine* line, bool severalLines, bool intera
     // the document is being destroyed.
     if (!solver_ || !animationParam_ || !horizLine_) return false;
 
-    lastLineRunSolved_ = 0;
+    lastAnimation_ = AnimationOutcome();
     int budget = frameCount_;
     if (!interactive && frameCount_ < 0) budget = static_cast<int>(360.0 / animationAglDeg_) + 2;
 
@@ -158,7 +158,7 @@ bool SymbolManager::animateLine(SymbolLine* line, bool severalLines, bool intera
             while (stopAnim_ == 0) {
                 const bool solved =
                     solveAnimationStep(angleDeg / kDegPerRad, step / kDegPerRad, true, driver, false);
-                if (solved) ++lastLineRunSolved_;
+                if (solved) ++lastAnimation_.solved;
                 if (!solved && severalLines && ++failures == 2) {
                     // This line will not turn; the caller tries the next one.
                     if (drawAssistant_) drawAssistant_->flushScreen();
@@ -204,6 +204,7 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
     if (animationRunning_) return true;
     if (!parameter || !solver_ || !animationParam_) return false;
 
+    lastAnimation_ = AnimationOutcome();
     bool stopped = false;
     {
         RunningAnimation running(animationRunning_, stopAnim_);
@@ -223,7 +224,9 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
             SymbolParam driver(value, nullptr, nullptr, nullptr);
 
             while (stopAnim_ == 0) {
-                if (!solveAnimationStep(value, step, false, driver, true)) {
+                if (solveAnimationStep(value, step, false, driver, true)) {
+                    ++lastAnimation_.solved;
+                } else {
                     if (stopOnFailure) {
                         if (drawAssistant_) drawAssistant_->flushScreen();
                         break;
@@ -260,8 +263,8 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
     return stopped;
 }
 
-void SymbolManager::animateSelection(bool limited) {
-    if (animationRunning_) return;
+bool SymbolManager::animateSelection(bool limited) {
+    if (animationRunning_) return false;
 
     firstDrivingLineRef = nullptr;
     secondDrivingLineRef = nullptr;
@@ -279,7 +282,7 @@ void SymbolManager::animateSelection(bool limited) {
     if (lines.empty()) {
         forceBasedAnimation(false);
         relaxNodes(false);
-        return;
+        return true;
     }
 
     // The walk goes round until a run is stopped. A whole round in which no line solved a single
@@ -287,11 +290,14 @@ void SymbolManager::animateSelection(bool limited) {
     const bool several = lines.size() > 1;
     int visited = 0;
     int solvedThisRound = 0;
+    int solvedInAll = 0;
     for (std::size_t i = 0;; i = (i + 1) % lines.size()) {
         // A line deleted while an earlier one ran ends the walk: the drawing changed under it.
         if (!isRegistered(lines[i])) break;
-        if (animateLine(lines[i], several, !limited)) break;
-        solvedThisRound += lastLineRunSolved_;
+        const bool stopped = animateLine(lines[i], several, !limited);
+        solvedInAll += lastAnimation_.solved;
+        if (stopped) break;
+        solvedThisRound += lastAnimation_.solved;
         if (limited && ++visited >= kLimitedVisits) break;
         if (i + 1 == lines.size()) {
             if (solvedThisRound == 0) break;
@@ -299,4 +305,5 @@ void SymbolManager::animateSelection(bool limited) {
         }
     }
     if (limited) redraw();
+    return solvedInAll > 0;
 }

@@ -104,6 +104,7 @@ bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE
     // Refused without touching stopAnim: it belongs to the driver that is running.
     if (animationRunning_) return false;
     animationRunning_ = 1;
+    lastAnimation_ = AnimationOutcome();
 
     const std::size_t columns = parameters.size();
     std::vector<double> values;   // row after row, one per parameter, in radians
@@ -129,7 +130,7 @@ bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE
                 // and a later rebuild of the network starts from it.
                 parameter->setValue(radians, CSTO_writePlain);
             }
-            makeConsistent(nullptr);
+            if (!makeConsistent(nullptr)) ++lastAnimation_.refused;
             // The redraw writes this row's frame while the frame switch is on.
             redraw();
             recordKinematics(0.0);
@@ -143,6 +144,7 @@ bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE
 
 bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first, int last) {
     if (animationRunning_) return false;
+    lastAnimation_ = AnimationOutcome();
     int n = 0;
     if (!point || !readRowCount(file, n)) {
         stopAnim_ = 1;
@@ -173,6 +175,11 @@ bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first,
         rows.push_back(r);
     }
 
+    if (last > n && !stopRequestsPossible_) {
+        lastAnimation_.endless = true;
+        stopAnim_ = 1;
+        return false;
+    }
     stopAnim_ = 0;
     animationRunning_ = 1;
     const int start = first >= 1 && first <= n ? first - 1 : nearest;
@@ -185,7 +192,7 @@ bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first,
         CSTO2_simplePoint position(r.x, r.y);
         syncNetwork(solver_);
         solver_->setPointValue(point, &position);
-        makeConsistent(point);
+        if (!makeConsistent(point)) ++lastAnimation_.refused;
         redraw();
         recordKinematics(0.0);
         if (drawAssistant_) drawAssistant_->flushScreen();

@@ -151,7 +151,7 @@ void SymbolManager::exportCinderella(const std::string& fileName)
 
 // ---- Cremona force plan ----
 
-void SymbolManager::generateCremonaPlan()
+bool SymbolManager::generateCremonaPlan()
 {
     std::vector<SwivelJoint*> joints;
     std::vector<SimpleBar*> bars;
@@ -175,7 +175,7 @@ void SymbolManager::generateCremonaPlan()
     FILE* file = std::fopen(kCremonaInput, "w");
     if (file == nullptr) {
         std::fprintf(stderr, "ERROR: %s: cannot write: %s; no force plan\n", kCremonaInput, std::strerror(errno));
-        return;
+        return false;
     }
     std::fprintf(file, "# input to generate a cremona plan\n\n");
     // The position only: a joint's save line would add its fixed direction, which the force plan
@@ -201,7 +201,7 @@ void SymbolManager::generateCremonaPlan()
     const bool written = std::ferror(file) == 0;
     if (std::fclose(file) != 0 || !written) {
         std::fprintf(stderr, "ERROR: %s: writing failed; no force plan\n", kCremonaInput);
-        return;
+        return false;
     }
 
     // An output left by an earlier run must not pass for this one.
@@ -213,14 +213,15 @@ void SymbolManager::generateCremonaPlan()
                          kCremonaOutput);
         else
             std::fprintf(stderr, "ERROR: mkforceplan could not be run; no force plan in %s\n", kCremonaOutput);
-        return;
+        return false;
     }
     if (!regularFileExists(kCremonaOutput)) {
         std::fprintf(stderr, "ERROR: %s: mkforceplan left no output; no force plan\n", kCremonaOutput);
-        return;
+        return false;
     }
     // A listener may unregister itself when told.
     const std::vector<SymbolManagerListener*> listeners = listeners_;
     for (SymbolManagerListener* listener : listeners)
         listener->planFileWritten(kCremonaOutput);
+    return true;
 }

@@ -230,23 +230,24 @@ private:
 
 }  // namespace
 
-void SymbolManager::optimize(int populationSize, int selectionPeriod, double stepScale) {
-    if (animationRunning_) return;
+bool SymbolManager::optimize(int populationSize, int selectionPeriod, double stepScale) {
+    if (animationRunning_) return false;
     // The search steps through the rows modulo the population size and selects modulo size
     // times period; neither can be empty.
     if (populationSize < 1 || selectionPeriod < 1) {
         std::printf("Can't optimize!");
         std::fflush(stdout);
-        return;
+        return false;
     }
     // Both standard symbols are made again right after a deletion; they are missing only while
     // the document is being destroyed.
-    if (!solver_ || !horizLine_) return;
+    if (!solver_ || !horizLine_) return false;
     const Roles roles = findRoles(*this);
-    if (!roles.driveLine || roles.tuned.empty() || roles.check.empty()) return;
+    if (!roles.driveLine || roles.tuned.empty() || roles.check.empty()) return false;
 
     SymbolParam* drive = createParam(0.0, 0, kDriveParamName, nullptr);
-    if (!drive) return;
+    if (!drive) return false;
+    bool searched = false;
     {
         RunningSearch running(*this, animationRunning_);
         netDescr* tie = solver_->lagl(horizLine_, roles.driveLine, drive);
@@ -259,6 +260,7 @@ void SymbolManager::optimize(int populationSize, int selectionPeriod, double ste
             context->DBG_S_CONTMOVMODE_INIT = 1;
             const double startAngle = roles.driveLine->angle();
             PopulationSearch(*this, drive, roles, populationSize, selectionPeriod, stepScale).run();
+            searched = true;
             solver_->stopChg(drive->transferObject());
             context->DBG_S_CONTMOVMODE = 0;
             // The sweep left the driver at its last sample and the points at the last candidate:
@@ -270,4 +272,5 @@ void SymbolManager::optimize(int populationSize, int selectionPeriod, double ste
         solver_->removeCns(tie);
         removeElement(drive);
     }
+    return searched;
 }

@@ -164,11 +164,10 @@ void SymbolManager::testPlan() {
     std::fflush(stdout);
 }
 
-void SymbolManager::runTest(int number) {
+bool SymbolManager::runTest(int number) {
     switch (number) {
     case 0:
-        generateCremonaPlan();
-        break;
+        return generateCremonaPlan();
     case 1:
         testPlan();
         break;
@@ -187,4 +186,5 @@ void SymbolManager::runTest(int number) {
         exportCinderella("cindy");
         break;
     }
+    return true;
 }

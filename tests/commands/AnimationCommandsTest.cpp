@@ -48,6 +48,8 @@ protected:
     void SetUp() override {
         doc->solverContext()->DBG_B_DUMP_TRF = 0;
         doc->solverContext()->DBG_B_DUMP_NET = 0;
+        // As on the console: no window whose Stop could end an animation.
+        doc->setStopRequestsPossible(false);
         // C where the coupler from B (1, 0) and the rocker from D meet, above the ground.
         const double cx = 3.0 - 2.0 * 0.25, cy = std::sqrt(4.0 - 0.25);   // |BC| = 3, |CD| = 2
         a = doc->createSwivelJoint(0, 0, 1, "A", nullptr);
@@ -63,6 +65,7 @@ protected:
         ASSERT_TRUE(a && d && b && c && crank && rocker && coupler && point && p && q);
         writeFile("params.txt", "2\n1 90 0\n2 45 -30\n");
         writeFile("points.txt", "3\n1 1 2\n2 1.5 2.5\n3 2 3\n");
+        writeFile("bad.txt", "x\n");
         filesBefore = openFiles();
     }
     void TearDown() override {
@@ -122,6 +125,11 @@ const FailCase kFailCases[] = {
     {"Anim -pt P no/such/file", 8},
     {"Anim -pt P points.txt 3 x", 137},
     {"Anim -pt P points.txt 1 2 3", 137},
+    {"Anim -pt P bad.txt", 135},
+    // only a stop request would end these: a frame count of 0, or a last row past the file's 3
+    {"Anim 5 0 crank", 167},
+    {"Anim -pa 0 1 1 -3 p", 167},
+    {"Anim -pt P points.txt 1 4", 167},
     {"PathOfPoint nosuch", 100},
     {"PathOfPoint P O", 134},
     {"PathOfPoint P red", 134},
@@ -238,9 +246,9 @@ TEST_F(AnimationCommandsTest, ParameterFileSetsTheParametersAndIsClosed) {
     EXPECT_NEAR(p->getValue(), kPi / 4, kSolved);
     EXPECT_NEAR(q->getValue(), -kPi / 6, kSolved);
     EXPECT_EQ(openFiles(), filesBefore);
-    // A bad file is the player's business; the command succeeds and closes it.
+    // A file the player cannot read fails the line, and is closed all the same.
     writeFile("bad.txt", "x\n");
-    EXPECT_EQ(run("Anim -pl bad.txt p"), kOk);
+    EXPECT_EQ(run("Anim -pl bad.txt p"), 135);
     EXPECT_EQ(openFiles(), filesBefore);
 }
 
@@ -349,6 +357,48 @@ TEST_F(AnimationCommandsTest, ProtocolLineWithAnUnknownNameChangesNothing) {
     EXPECT_EQ(text.find(" B "), std::string::npos) << text;
     EXPECT_EQ(text.find(" P "), std::string::npos) << text;
     EXPECT_EQ(text.find(" C "), std::string::npos) << text;
+}
+
+// ---------------------------------------------------------------- what the solver refuses
+
+// With no frame count left (-1 when the drawing is made) the plain and parameter forms would run
+// until a stop request: refused before anything turns.
+TEST_F(AnimationCommandsTest, NoFrameCountLeftIsRefusedWithoutAWindow) {
+    ASSERT_EQ(doc->frameCount(), -1);
+    for (const char* line : {"Anim 5 crank", "Anim -pa 0 1 p"}) {
+        std::string errors;
+        EXPECT_EQ(run(line, &errors), 167) << line;
+        EXPECT_NE(errors.find("(animation would not end by itself)"), std::string::npos) << errors;
+    }
+    EXPECT_DOUBLE_EQ(crankDeg(), 0);
+    EXPECT_DOUBLE_EQ(p->getValue(), 0.25);
+    EXPECT_FALSE(doc->isSelected(crank));
+}
+
+// B held at distance 2 from D as well as 1 from A: the crank is locked, so no step solves.
+// A parameter fixed by the fixed A and D cannot swing either.
+TEST_F(AnimationCommandsTest, ChangesTheSolverRefusesFailTheLine) {
+    ASSERT_EQ(run("VtoV lock B D"), kOk);
+    EXPECT_EQ(run("Anim 5 3 crank"), 162);
+    EXPECT_NEAR(crankDeg(), 0, kSolved);
+    ASSERT_EQ(run("Param ground 3"), kOk);
+    ASSERT_EQ(run("VtoV span A D ground"), kOk);
+    EXPECT_EQ(run("Anim -pa 2 4 1 3 ground"), 162);
+}
+
+// The rows set a fixed length |BD| in degrees of the file (converted to radians): 3 can be
+// reached (|BD| runs from 2 to 4 as the crank turns), 5 cannot. The line fails and the drawing
+// stays where the last row it could solve put it: 10 - 6 cos(angle) = 3^2, so B.x = 1/6.
+TEST_F(AnimationCommandsTest, ParameterFileRowTheSolverRefusesFailsTheLine) {
+    const double degPerRad = 180.0 / kPi;
+    writeFile("reach.txt", "2\n1 " + std::to_string(3 * degPerRad) + "\n2 " +
+                               std::to_string(5 * degPerRad) + "\n");
+    ASSERT_EQ(run("Param len 2"), kOk);
+    ASSERT_EQ(run("Fix len"), kOk);
+    ASSERT_EQ(run("VtoV reach B D len"), kOk);
+    EXPECT_EQ(run("Anim -pl reach.txt len"), 162);
+    EXPECT_NEAR(b->x(), 1.0 / 6.0, 1e-5);
+    EXPECT_NEAR(std::hypot(3 - b->x(), b->y()), 3, 1e-5);
 }
 
 }  // namespace

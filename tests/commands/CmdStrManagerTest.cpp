@@ -446,6 +446,9 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
     struct Case { const char* name; std::string content; Log ran; std::string error; };
     const std::string longComment = "# " + std::string(9990, 'x') + " rec tail";   // 10000 chars
     const std::string longestLine = "rec " + std::string(9995, 'y');                // 9999 chars
+    // 10001 bytes up to the line feed, a NUL early among them.
+    const std::string longNulComment =
+        "# " + std::string(20, 'x') + std::string(1, '\0') + std::string(9969, 'x') + " rec tail";
     const Case cases[] = {
         {"third", "rec 1\nrec 2\nbogus\nrec 3\n", {"rec 1", "rec 2"},
          "Error 1 at third.txt:3 (unknown command)\n"},
@@ -459,6 +462,10 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
          "Error 30 at toolong.txt:2 (line too long)\n"},
         {"toolongend", "rec 1\n" + longComment, {"rec 1"},
          "Error 30 at toolongend.txt:2 (line too long)\n"},
+        // a NUL byte counts as a byte of its line, which ends only at the line feed
+        {"nullong", "rec 1\n" + longNulComment + "\nrec 2\n", {"rec 1"},
+         "Error 30 at nullong.txt:2 (line too long)\n"},
+        {"nulshort", std::string("# c\0rec hidden\nrec 1\n", 21), {"rec 1"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

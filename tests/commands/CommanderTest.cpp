@@ -177,11 +177,15 @@ TEST(mdlCmdErrorManager, TextsAreExactAndOtherCodesEmpty) {
         {163, "attribute value missing or refused"},
         {164, "unknown switch"},
         {165, "command not available"},
+        {166, "drawing is not consistent"},
+        {167, "animation would not end by itself"},
+        {168, "can not optimize"},
+        {169, "no force plan made"},
         {300, "bad ID"},
         {303, "ID doesn't match the current plan"},
         {306, "to few parameters"},
         {311, "bad plan"},
-        {23, ""}, {99, ""}, {153, ""}, {159, ""}, {166, ""}, {299, ""}, {312, ""}, {-3, ""},
+        {23, ""}, {99, ""}, {153, ""}, {159, ""}, {170, ""}, {299, ""}, {312, ""}, {-3, ""},
     };
     mdlCmdErrorManager texts;
     for (const Case& c : cases) {

@@ -250,4 +250,24 @@ TEST_F(GeometryCommandsTest, SegmentAndArcWithoutNameGetOne) {
     EXPECT_DOUBLE_EQ(newest<SymbolArc>()->radius(), 2.0);
 }
 
+// A bar and a wheel have no object of their own in the network, so neither can be part or whole
+// of a feature: the line is refused with "can't connect" and the drawing still solves.
+TEST(GeometryCommandsFeatureLink, ElementsOutsideTheNetworkAreRefusedAndCalcStillRuns) {
+    SymbolManager symbols;
+    InternalSymbolCommander commander(&symbols);
+    for (const char* line : {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Wheel w 3 0 1 0", "Feat f"})
+        ASSERT_TRUE(commander.executeCommandLine(line)) << line;
+    for (const char* line : {"CNInFeature b f", "CNInFeature w f", "CNInFeature A b"}) {
+        SCOPED_TRACE(line);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(commander.executeCommandLine(line));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Error 133 in command line"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(commander.executeCommandLine("CNInFeature A f"));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(commander.executeCommandLine("Calc"));
+    testing::internal::GetCapturedStderr();
+}
+
 }  // namespace

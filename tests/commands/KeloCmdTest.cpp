@@ -42,6 +42,14 @@ struct RunCase {
 };
 
 const std::string kLongLine = "Swj " + std::string(10000, 'x') + "\n";
+// A comment of 10009 bytes with a NUL early on; its last 9 bytes would be a line of their own if
+// the NUL ended the line.
+const std::string kNulComment =
+    "# " + std::string(100, 'x') + std::string(1, '\0') + std::string(9897, ' ') + "Remove A\n";
+// A four-bar whose crank reaches at most acos(0.625) = 51.3 degrees (|BD| <= coupler + rocker).
+const std::string kShortCoupler =
+    "Swj A 0 0\nSwj B 1 0\nSwj C 2.3125 0.7261843774138906\nSwj D 3 0\nFix A\nFix D\n"
+    "Bar crank A B\nBar coupler B C\nBar rocker C D\n";
 
 const RunCase kRunCases[] = {
     {"all_lines_good", {}, {}, "Swj A 1 2\n\n  \t\n# a comment\nSaveModel out.txt\n", 0, "",
@@ -67,6 +75,18 @@ const RunCase kRunCases[] = {
      "SaveModel out.txt\n", 0, "", "Swj A 1.000000 2.000000"},
     {"unknown_option_runs_nothing", {{"script.txt", "SaveModel out.txt\n"}},
      {"script.txt", "--verbose"}, "", 2, "usage: kelo-cmd [--model <file>] [script ...]", nullptr},
+    {"nul_inside_a_long_comment_stays_in_its_line",
+     {{"nul.txt", "Swj A 1 2\n" + kNulComment + "Swj B 3 4\n"}, {"save.txt", "SaveModel out.txt\n"}},
+     {"nul.txt", "save.txt"}, "", 1, "Error 30 at nul.txt:2 (line too long)", "Swj A 1.000000 2.000000"},
+    {"feature_link_of_a_bar_is_refused", {}, {},
+     "Swj A 0 0\nSwj B 1 0\nBar b A B\nFeat f\nCNInFeature b f\nCalc\nSaveModel out.txt\n", 1,
+     "Error 133 in command line", "Bar b A B"},
+    {"calc_past_the_crank_limit_fails", {}, {},
+     kShortCoupler + "VslV drive A B 1.5707963267948966\nCalc\nSaveModel out.txt\n", 1,
+     "Error 166 in command line (drawing is not consistent)", "Swj B 1.000000 0.000000"},
+    {"animation_without_a_frame_count_is_refused", {}, {},
+     kShortCoupler + "Anim 5 crank\nSaveModel out.txt\n", 1,
+     "Error 167 in command line (animation would not end by itself)", "Swj B 1.000000 0.000000"},
 };
 
 class KeloCmdRunTest : public ::testing::TestWithParam<RunCase> {};
@@ -86,6 +106,14 @@ TEST_P(KeloCmdRunTest, ExitCodeOutputAndSavedDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRunTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Solving and saving print nothing the script did not ask for: the solver's dumps stay off.
+TEST(KeloCmdOutput, SolvingAndSavingPrintNothing) {
+    const ProgramResult run =
+        runKeloCmd({}, kShortCoupler + "VslV drive A B 0.5\nCalc\nSaveModel out.txt\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+}
 
 // ---- linkages driven through a crank turn ----
 

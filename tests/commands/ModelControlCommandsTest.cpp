@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -322,7 +325,8 @@ TEST_F(ModelControlCommandsTest, SetSwitchToSetsSwitchesAndThePlanRetry) {
 }
 
 // The search prints "Can't optimize!" for a population or a period below 1 and nothing at all
-// when the drawing has no tuned parameters; so the output shows which numbers reached it.
+// when the drawing has no tuned parameters; so the output shows which numbers reached it. No
+// search ran in either case, and the line says so.
 TEST_F(ModelControlCommandsTest, OptimizeHandsItsNumbersToTheSearch) {
     const struct {
         const char* line;
@@ -336,8 +340,10 @@ TEST_F(ModelControlCommandsTest, OptimizeHandsItsNumbersToTheSearch) {
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(run(c.line), kOk) << c.line;
+        const int code = run(c.line);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.line;
+        EXPECT_EQ(code, 168) << c.line;
+        EXPECT_EQ(errorText, "can not optimize") << c.line;
     }
     EXPECT_NE(doc->findElement("p1"), nullptr);
 }
@@ -554,5 +560,62 @@ TEST_P(AttributeLineTest, AppliesOnlyWholeAttributes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AttributeLineTest, ::testing::ValuesIn(kAttributeCases));
+
+// ---------------------------------------------------------------- failures the line must say
+
+// A four-bar whose crank can turn only while |BD| = sqrt(10 - 6 cos(angle)) stays within
+// coupler + rocker = 2.5, that is up to acos(0.625) = 51.3 degrees: 30 degrees solves, 90 cannot.
+// The refused drawing keeps the crank where it was and names the slope that stays broken.
+TEST_F(ModelControlCommandsTest, CalcSaysWhenTheDrawingCannotBeSolved) {
+    const double kPi = std::acos(-1.0);
+    for (const char* line : {"Swj A 0 0", "Swj B 1 0", "Swj C 2.3125 0.7261843774138906",
+                             "Swj D 3 0", "Fix A", "Fix D", "Bar crank A B", "Bar coupler B C",
+                             "Bar rocker C D", "VslV reach A B 0.5235987755982988"})
+        ASSERT_EQ(run(line), kOk) << line;
+    SymbolPoint* b = doc->findPoint("B");
+    EXPECT_EQ(run("Calc"), kOk);
+    EXPECT_NEAR(b->x(), std::cos(kPi / 6), 1e-6);
+    EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
+
+    ASSERT_EQ(run("Remove reach"), kOk);
+    ASSERT_EQ(run("VslV drive A B 1.5707963267948966"), kOk);
+    std::string errors;
+    EXPECT_EQ(run("Calc", &errors), 166);
+    EXPECT_EQ(errorText, "drawing is not consistent");
+    EXPECT_NE(errors.find("constraints not holding: drive\n"), std::string::npos) << errors;
+    EXPECT_NEAR(b->x(), std::cos(kPi / 6), 1e-6);
+    EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
+}
+
+// "Test 0" runs mkforceplan on the truss: missing, failing or silent, the line fails.
+TEST_F(ModelControlCommandsTest, ForcePlanThatIsNotMadeFailsTheLine) {
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    const std::string bin = kelo::test::scratchDir() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    setenv("PATH", bin.c_str(), 1);
+    const struct {
+        const char* body;   // of the stand-in; null: none on PATH
+        int code;
+    } cases[] = {
+        {nullptr, 169},
+        {"exit 3", 169},
+        {"exit 0", 169},
+        {"echo plan > \"$2\"", kOk},
+    };
+    for (const auto& c : cases) {
+        const std::string script = bin + "/mkforceplan";
+        std::remove(script.c_str());
+        if (c.body) {
+            kelo::test::writeFile(script, std::string("#!/bin/sh\n") + c.body + "\n");
+            ::chmod(script.c_str(), 0755);
+        }
+        EXPECT_EQ(run("Test 0"), c.code) << (c.body ? c.body : "missing");
+        if (c.code != kOk) {
+            EXPECT_EQ(errorText, "no force plan made");
+        }
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+}
 
 }  // namespace

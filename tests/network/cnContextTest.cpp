@@ -76,7 +76,7 @@ struct DefaultCase {
     int expected;
 };
 const DefaultCase kDefaultCases[] = {
-    {"DBG_B_DUMP_TRF", 1},      {"DBG_B_DUMP_FEAT", 0},        {"DBG_B_DUMP_NET", 1},
+    {"DBG_B_DUMP_TRF", 0},      {"DBG_B_DUMP_FEAT", 0},        {"DBG_B_DUMP_NET", 0},
     {"DBG_P_CCNS_STATE", 0},    {"DBG_B_USE_STATRFO", 1},      {"DBG_B_MAX_DOFS", 1},
     {"DBG_B_AUTO_PLAN", 0},     {"DBG_B_REDIST_ALLOWED", 1},   {"DBG_B_USE_TYPE_IN_DA", 1},
     {"DBG_B_REVS_SORT", 1},     {"DBG_B_FST_DSTR_ONLY", 1},    {"DBG_B_SEL_GS_RSC", 0},
@@ -178,7 +178,7 @@ TEST(cnContext, SaveWritesDateHeaderCommentAndOneAlignedLinePerSwitch) {
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "# my comment ");
     EXPECT_EQ(lines[3], "");
-    EXPECT_EQ(lines[4], "DBG_B_DUMP_TRF                 1");
+    EXPECT_EQ(lines[4], "DBG_B_DUMP_TRF                 0");
     EXPECT_EQ(lines[5], "DBG_B_DUMP_FEAT                0");
     EXPECT_EQ(lines[4 + 29], "DBG_B_AUTO_PLAN                -12");
     EXPECT_EQ(lines[4 + 59], "DBG_P_EVITER_SHOW_GUESSES_ON_FAIL 4");
@@ -192,7 +192,7 @@ TEST(cnContext, SaveWithoutCommentPutsSwitchesAfterTheBlankLine) {
     const std::vector<std::string> lines = splitLines(readFile("plain.def"));
     ASSERT_EQ(lines.size(), 2 + kSwitchCount);
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], "DBG_B_DUMP_TRF                 1");
+    EXPECT_EQ(lines[2], "DBG_B_DUMP_TRF                 0");
 
     // An empty comment still counts as a comment.
     ASSERT_TRUE(context.saveSwitches("empty.def", ""));
@@ -235,15 +235,15 @@ TEST(cnContext, SwitchFileInWorkingDirectoryOverridesDefaultsOfNewContext) {
 TEST(cnContext, LoadTakesSubsetsInAnyOrderAndWrapsRoundOnce) {
     writeFile("some.def",
               "DBG_P_ZF_IERROR 1\n"
-              "DBG_B_DUMP_TRF 0\n"      // before the previous match: found by wrapping round
+              "DBG_B_DUMP_TRF 1\n"      // before the previous match: found by wrapping round
               "DBG_P_ZF_IERROR 2\n"
               "   DBG_B_AUTO_PLAN    +3   trailing words\n");
     cnContext context;
     context.loadSwitches("some.def");
     EXPECT_EQ(context.DBG_P_ZF_IERROR, 2);
-    EXPECT_EQ(context.DBG_B_DUMP_TRF, 0);
+    EXPECT_EQ(context.DBG_B_DUMP_TRF, 1);
     EXPECT_EQ(context.DBG_B_AUTO_PLAN, 3);
-    EXPECT_EQ(context.DBG_B_DUMP_NET, 1);
+    EXPECT_EQ(context.DBG_B_DUMP_NET, 0);
 }
 
 TEST(cnContext, LoadOfMissingFileChangesNothing) {

@@ -574,7 +574,7 @@ TEST(SymbolManagerHelpers, AttributesConditionsAndTraces) {
 
     EXPECT_EQ(doc.addConditionalConstraint(nullptr, {}, {}, {}), "aCondCnssEntry");
     EXPECT_EQ(doc.addConditionalConstraint("c1", {}, {}, {}), "c1");
-    EXPECT_TRUE(doc.putInFeature(nullptr, nullptr));
+    EXPECT_FALSE(doc.putInFeature(nullptr, nullptr));   // nothing in the network to link
 
     doc.positionProtocol(true, false, stdout, true);
     EXPECT_EQ(log, (Log{"attributes a Color", "controlTrace a 10f1"}));
