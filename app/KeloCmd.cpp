@@ -5,9 +5,11 @@
 // does not stop the rest, as at a console; each file argument runs through "LoadFile", which
 // stops that file at its first failing line. "--model <file>" writes the drawing as a model file
 // once every script has run. Exit 0 when every line succeeded (and the model file was written),
-// 1 otherwise, 2 for an option it does not know.
+// 1 otherwise, 2 for an option it does not know. The drawing is drawn into an off-screen raster,
+// so image exports, view rectangles and the drawing layer's attribute lines work as in the window.
 #include "commands/InternalSymbolCommander.h"
 #include "commands/SymbolCommander.h"
+#include "drawing/DA_raster.h"
 #include "symbols/SymbolManager.h"
 
 #include <cstdio>
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int kExitFailedLine = 1;
 constexpr int kExitUsage = 2;
+
+// The off-screen drawing layer: its size in pixels and the point radius the window's canvas uses.
+constexpr int kRasterWidth = 800;
+constexpr int kRasterHeight = 600;
+constexpr double kVisRadius = 0.02;
 
 bool isStandardInput(const char* argument) { return std::strcmp(argument, "-") == 0; }
 
@@ -73,6 +80,10 @@ int main(int argc, char** argv) {
 
     SymbolCommander* commander = createCommander();
     auto* interpreter = static_cast<InternalSymbolCommander*>(commander);
+    DA_raster raster(kRasterWidth, kRasterHeight);
+    raster.setListener(commander);
+    raster.setVisRadius(kVisRadius);
+    commander->setDrawAssistant(&raster);
     // No window here to stop an animation from: one that only a stop would end is refused.
     commander->getSymbolManager()->setStopRequestsPossible(false);
     bool allGood = true;
@@ -86,6 +97,7 @@ int main(int argc, char** argv) {
     // The commander never deletes its drawing.
     SymbolManager* drawing = commander->getSymbolManager();
     if (modelFile && !writeModelFile(*drawing, modelFile)) allGood = false;
+    commander->setDrawAssistant(nullptr);
     delete commander;
     delete drawing;
     std::fflush(stdout);

@@ -74,14 +74,18 @@ FILE* DA_eps::openFile() {
     return file_;
 }
 
-void DA_eps::closeFile() {
-    if (!file_) return;
-    std::fclose(file_);
+bool DA_eps::closeFile() {
+    if (!file_) return false;
+    // The error flag keeps any failed write; the close reports the last buffer's.
+    const bool written = !std::ferror(file_);
+    const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
+    return written && closed;
 }
 
 void DA_eps::startDrawingScene() {
     closeFile();
+    sceneWritten_ = false;
     std::time_t now = std::time(nullptr);
     FILE* f = openFile();
     if (f) {
@@ -115,13 +119,15 @@ void DA_eps::startDrawingScene() {
 void DA_eps::stopDrawingScene() {
     if (!file_) return;
     std::fprintf(file_, "\nrestore\n\n");
-    closeFile();
+    sceneWritten_ = closeFile();
 }
 
-void DA_eps::dumpWindowToFile(const char* fileName) {
+bool DA_eps::dumpWindowToFile(const char* fileName) {
     dumpName_ = fileName ? fileName : "";
+    sceneWritten_ = false;
     if (InteractManager* listener = getListener()) listener->redraw();
     dumpName_.clear();
+    return sceneWritten_;
 }
 
 // ---- colours and widths ----

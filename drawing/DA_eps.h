@@ -27,8 +27,9 @@ public:
     void startDrawingScene() override;
     // Writes the trailer and closes the file; nothing when no file is open.
     void stopDrawingScene() override;
-    // Writes one redraw of the listener into fileName (null: the usual name); no listener: nothing.
-    void dumpWindowToFile(const char* fileName) override;
+    // Writes one redraw of the listener into fileName (null: the usual name); no listener:
+    // nothing. True when that scene was written whole (sceneWritten).
+    bool dumpWindowToFile(const char* fileName) override;
     // The first length bytes of text (null: empty), escaped, in the foreground colour.
     void drawText(double x, double y, const char* text, int length) override;
     void drawCircle(double x, double y, double r, DA_color border, DA_color inner) override;
@@ -56,6 +57,9 @@ public:
     // Name of the file last opened (empty before the first).
     const std::string& getCurrentPath() const { return currentPath_; }
     bool isFileOpen() const { return file_ != nullptr; }
+    // True when the last scene opened its file and every byte of it reached the file when it
+    // was stopped; false before the first scene and while one is open.
+    bool sceneWritten() const { return sceneWritten_; }
 
 private:
     struct Rgb {
@@ -67,12 +71,13 @@ private:
     // Opens the file when none is open: dump name, else own name, else "tmpEps.eps". Null when it
     // cannot be opened (the writing calls then write nothing).
     FILE* openFile();
-    void closeFile();
+    bool closeFile();   // false when a write failed or nothing was open
     void writeColour(FILE* file, DA_color colour);   // 0: the foreground colour
     void writeColour(FILE* file, const Rgb& rgb);
     void writeWidth(FILE* file, double width);
 
     FILE* file_ = nullptr;
+    bool sceneWritten_ = false;
     std::string currentPath_;
     std::string dumpName_;
     std::string ownName_;

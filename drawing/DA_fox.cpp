@@ -6,7 +6,7 @@
 #include "drawing/DA_fox.h"
 
 #include "drawing/DA_foxCursors.h"
-#include "drawing/PPMWriter.h"
+#include "drawing/ImageFile.h"
 #include "drawing/Pi.h"
 #include "symbols/InteractManager.h"
 
@@ -53,34 +53,6 @@ constexpr int kFullCircleArc = 360 * 64;
 
 constexpr int kFirstMouseButton = 1;   // left
 constexpr int kLastMouseButton = 3;    // right
-
-enum DumpFormat { dumpBMP, dumpGIF, dumpPNG };
-
-FXColor colourOfCode(DA_color code) {
-    switch (code) {
-        case DA_white: return FXRGB(255, 255, 255);
-        case DA_red: return FXRGB(255, 0, 0);
-        case DA_green: return FXRGB(0, 255, 0);
-        case DA_blue: return FXRGB(0, 0, 255);
-        case DA_yellow: return FXRGB(255, 255, 0);
-        case DA_cyan: return FXRGB(0, 255, 255);
-        case DA_magenta: return FXRGB(255, 0, 255);
-        default: return FXRGB(0, 0, 0);
-    }
-}
-
-DA_color codeOfColour(FXColor colour) {
-    return DA_colorFromHighComponents((FXREDVAL(colour) & 0x80) != 0, (FXGREENVAL(colour) & 0x80) != 0,
-                                      (FXBLUEVAL(colour) & 0x80) != 0);
-}
-
-// A colour component 0..1 as a byte, truncated as the drawing interface specifies.
-FXuchar componentByte(double value) {
-    const double scaled = value * 255.0;
-    if (!(scaled > 0)) return 0;
-    if (scaled >= 255) return 255;
-    return static_cast<FXuchar>(scaled);
-}
 
 // The fraction of v with the sign of v (v minus its integer part taken towards zero).
 double signedFraction(double v) {
@@ -316,67 +288,49 @@ bool DA_fox::readBackBuffer() {
     return backBuffer_->getData() != nullptr;
 }
 
-bool DA_fox::writeBackBuffer(const char* fileName, int format) {
+bool DA_fox::writeBackBuffer(const char* fileName, ImageFileFormat format) {
     FXApp* app = getApp();
     app->beginWaitCursor();
-    FXFileStream out;
-    bool written = false;
-    if (out.open(fileName, FXStreamSave)) {
-        const FXColor* pixels = backBuffer_->getData();
-        const FXint w = backBuffer_->getWidth(), h = backBuffer_->getHeight();
-        if (format == dumpBMP) written = fxsaveBMP(out, pixels, w, h);
-        if (format == dumpGIF) written = fxsaveGIF(out, pixels, w, h, true);
-        if (format == dumpPNG) written = fxsavePNG(out, pixels, w, h);
-        out.close();
-    }
+    const bool written = writeImageFile(fileName, format, backBuffer_->getData(),
+                                        backBuffer_->getWidth(), backBuffer_->getHeight());
     app->endWaitCursor();
     return written;
 }
 
-void DA_fox::dumpWindowToFile(const char* fileName) {
+bool DA_fox::dumpWindowToFile(const char* fileName) {
     std::printf("DA_fox::dumpWindowToFile(%s)\n", fileName ? fileName : "");
     std::fflush(stdout);
-    dumpWindowToBMPFile(fileName);
+    return dumpWindowToBMPFile(fileName);
 }
 
-void DA_fox::dumpWindowToBMPFile(const char* fileName) {
-    if (!fileName || !readBackBuffer()) return;
-    writeBackBuffer(fileName, dumpBMP);
+bool DA_fox::dumpWindowToBMPFile(const char* fileName) {
+    if (!fileName || !readBackBuffer()) return false;
+    return writeBackBuffer(fileName, ImageFileFormat::bmp);
 }
 
-void DA_fox::dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue) {
-    if (!fileName || !readBackBuffer()) return;
+bool DA_fox::dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue) {
+    if (!fileName || !readBackBuffer()) return false;
     if (transparent) {
         const FXColor opaque = FXRGBA(red, green, blue, 255), clear = FXRGBA(red, green, blue, 0);
         FXColor* pixels = backBuffer_->getData();
         const std::size_t count = static_cast<std::size_t>(backBuffer_->getWidth()) * backBuffer_->getHeight();
         std::replace(pixels, pixels + count, opaque, clear);
     }
-    writeBackBuffer(fileName, dumpGIF);
+    return writeBackBuffer(fileName, ImageFileFormat::gif);
 }
 
-void DA_fox::dumpWindowToPNGFile(const char* fileName) {
-    if (!fileName || !readBackBuffer()) return;
+bool DA_fox::dumpWindowToPNGFile(const char* fileName) {
+    if (!fileName || !readBackBuffer()) return false;
     FXColor* pixels = backBuffer_->getData();
     const std::size_t count = static_cast<std::size_t>(backBuffer_->getWidth()) * backBuffer_->getHeight();
     std::replace(pixels, pixels + count, FXRGBA(255, 255, 255, 255), FXRGBA(255, 255, 255, 0));
-    writeBackBuffer(fileName, dumpPNG);
+    return writeBackBuffer(fileName, ImageFileFormat::png);
 }
 
-// FOX has no PPM saver: the back buffer's pixels go to the PPM writer as RGB bytes.
-void DA_fox::dumpWindowToPPMFile(const char* fileName) {
-    if (!fileName || !readBackBuffer()) return;
-    const FXColor* pixels = backBuffer_->getData();
-    const FXint w = backBuffer_->getWidth(), h = backBuffer_->getHeight();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
-        rgb[3 * i] = FXREDVAL(pixels[i]);
-        rgb[3 * i + 1] = FXGREENVAL(pixels[i]);
-        rgb[3 * i + 2] = FXBLUEVAL(pixels[i]);
-    }
-    getApp()->beginWaitCursor();
-    writePPM(fileName, w, h, rgb.data());
-    getApp()->endWaitCursor();
+// FOX has no PPM saver: the back buffer's pixels go out as RGB bytes, alpha dropped.
+bool DA_fox::dumpWindowToPPMFile(const char* fileName) {
+    if (!fileName || !readBackBuffer()) return false;
+    return writeBackBuffer(fileName, ImageFileFormat::ppm);
 }
 
 // ---------------------------------------------------------------- other overrides
@@ -480,23 +434,23 @@ void DA_fox::returnTextLabel(DATextLabel* label) {
 // ---------------------------------------------------------------- colours and pen
 
 FXColor DA_fox::resolve(DA_color colour) const {
-    return colour == DA_anyColor ? fgColor_ : colourOfCode(colour);
+    return colour == DA_anyColor ? fgColor_ : foxColourOfCode(colour);
 }
 
 DA_color DA_fox::getFGColor() const {
-    return codeOfColour(fgColor_);
+    return codeOfFoxColour(fgColor_);
 }
 
 DA_color DA_fox::getBGColor() const {
-    return codeOfColour(bgColor_);
+    return codeOfFoxColour(bgColor_);
 }
 
 void DA_fox::setFGColor(DA_color colour) {
-    if (colour != DA_anyColor) fgColor_ = colourOfCode(colour);
+    if (colour != DA_anyColor) fgColor_ = foxColourOfCode(colour);
 }
 
 void DA_fox::setBGColor(DA_color colour) {
-    if (colour != DA_anyColor) bgColor_ = colourOfCode(colour);
+    if (colour != DA_anyColor) bgColor_ = foxColourOfCode(colour);
 }
 
 void DA_fox::setInvert() {
@@ -521,7 +475,7 @@ int DA_fox::getLineWidthInPixel() const {
 void DA_fox::clear(DA_color colour) {
     FXDCWindow* dc = getDC();
     if (!dc) return;
-    dc->setForeground(colour == DA_anyColor ? bgColor_ : colourOfCode(colour));
+    dc->setForeground(colour == DA_anyColor ? bgColor_ : foxColourOfCode(colour));
     dc->fillRectangle(0, 0, width, height);
 }
 
@@ -567,7 +521,7 @@ void DA_fox::drawCircle(double x, double y, double r, DA_color border, DA_color 
     int left, top, side;
     circleBox(x, y, r, left, top, side);
     if (inner != DA_anyColor) {
-        dc->setForeground(colourOfCode(inner));
+        dc->setForeground(foxColourOfCode(inner));
         dc->fillArc(left, top, side, side, 0, kFullCircleArc);
     }
     dc->setForeground(resolve(border));
@@ -583,11 +537,11 @@ void DA_fox::drawCircleRGBA(double x, double y, double r,
     int left, top, side;
     circleBox(x, y, r, left, top, side);
     if (!(fillRed < 0)) {
-        dc->setForeground(FXRGB(componentByte(fillRed), componentByte(fillGreen), componentByte(fillBlue)));
+        dc->setForeground(FXRGB(foxComponentByte(fillRed), foxComponentByte(fillGreen), foxComponentByte(fillBlue)));
         dc->fillArc(left, top, side, side, 0, kFullCircleArc);
     }
     const FXColor outline = outlineRed < 0
-        ? fgColor_ : FXRGB(componentByte(outlineRed), componentByte(outlineGreen), componentByte(outlineBlue));
+        ? fgColor_ : FXRGB(foxComponentByte(outlineRed), foxComponentByte(outlineGreen), foxComponentByte(outlineBlue));
     dc->setForeground(outline);
     dc->setLineWidth(lineWidth_);
     dc->drawArc(left, top, side, side, 0, kFullCircleArc);
@@ -675,7 +629,7 @@ void DA_fox::drawPolygon(const double* points, int count, DA_color fill) {
     FXDCWindow* dc = getDC();
     if (!dc || !points || count < 1) return;
     const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, false);
-    dc->setForeground(fill == DA_anyColor ? colourOfCode(DA_white) : colourOfCode(fill));
+    dc->setForeground(fill == DA_anyColor ? foxColourOfCode(DA_white) : foxColourOfCode(fill));
     dc->fillPolygon(pixels.data(), static_cast<FXuint>(count));
     dc->setForeground(fgColor_);
     dc->setLineWidth(lineWidth_);
@@ -687,7 +641,7 @@ void DA_fox::drawPolygonT(const double* points, int count, DA_color fill, int fi
     if (!dc || !points || count < 1) return;
     const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, true);
     if (fillFlag) {
-        dc->setForeground(fill == DA_anyColor ? colourOfCode(DA_white) : colourOfCode(fill));
+        dc->setForeground(fill == DA_anyColor ? foxColourOfCode(DA_white) : foxColourOfCode(fill));
         dc->fillPolygon(pixels.data(), static_cast<FXuint>(count));
     }
     dc->setForeground(fgColor_);
@@ -716,7 +670,7 @@ void DA_fox::drawZoomRectangle(int toX, int toY) {
     // Inverting twice restores the pixels, so drawing the same path again erases it.
     if (FXDCWindow* dc = getDC()) dc->setFunction(BLT_NOT_DST);
     const FXColor savedForeground = fgColor_;
-    fgColor_ = colourOfCode(DA_magenta);
+    fgColor_ = foxColourOfCode(DA_magenta);
     moveTo(zoomPressPX_, zoomPressPY_);
     lineTo(zoomPressPX_, toY);
     lineTo(toX, toY);
@@ -742,7 +696,7 @@ long DA_fox::onKeyPress(FXObject*, FXSelector, void* ptr) {
     bufferFlag_ = 0;
     if (FXDCWindow* dc = getDC()) {
         dc->setFunction(BLT_NOT_DST);
-        dc->setForeground(colourOfCode(DA_black));
+        dc->setForeground(foxColourOfCode(DA_black));
     }
     zoomPressPX_ = zoomCurPX_ = ev->win_x;
     zoomPressPY_ = zoomCurPY_ = ev->win_y;

@@ -14,6 +14,7 @@
 #include "drawing/DATextLabel.h"
 #include "drawing/DA_foxCursors.h"
 #include "drawing/DrawAssistant.h"
+#include "drawing/ImageFile.h"
 #include "drawing/FXDblBufCanvas.h"
 
 #include <fx.h>
@@ -53,12 +54,12 @@ public:
     // ---- DrawAssistant ----
     void startDrawingScene() override;
     void stopDrawingScene() override;
-    void dumpWindowToFile(const char* fileName) override;     // BMP with a trace line
-    void dumpWindowToBMPFile(const char* fileName) override;
+    bool dumpWindowToFile(const char* fileName) override;     // BMP with a trace line
+    bool dumpWindowToBMPFile(const char* fileName) override;
     // PNG with white made transparent, so a dump lays over other pictures.
-    void dumpWindowToPNGFile(const char* fileName) override;
-    void dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue) override;
-    void dumpWindowToPPMFile(const char* fileName) override;   // P6, alpha dropped
+    bool dumpWindowToPNGFile(const char* fileName) override;
+    bool dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue) override;
+    bool dumpWindowToPPMFile(const char* fileName) override;   // P6, alpha dropped
     void flushScreen() override;
     void setCursor(int cursorIndex) override;   // an index outside 0..12 selects cursor 0
     void resetCursor() override;
@@ -119,7 +120,7 @@ private:
     void circleBox(double x, double y, double r, int& left, int& top, int& side) const;
     FX::FXColor resolve(DA_color colour) const;   // 0 gives the foreground colour
     bool readBackBuffer();                        // back buffer pixels from the server
-    bool writeBackBuffer(const char* fileName, int format);
+    bool writeBackBuffer(const char* fileName, ImageFileFormat format);
     void redrawListener();
 
     FX::FXImage* backgroundPicture_ = nullptr;    // owned, window size

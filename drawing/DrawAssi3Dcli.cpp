@@ -1,6 +1,8 @@
 // drawing/DrawAssi3Dcli.cpp
 #include "drawing/DrawAssi3Dcli.h"
 
+#include "drawing/ProgramPath.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -31,6 +34,9 @@ enum ViewerOpcode : std::int32_t {
 constexpr int kViewerQuitPollMs = 10;
 constexpr int kViewerQuitPolls = 200;     // 2 s after end of input, then SIGTERM
 constexpr int kViewerTermPolls = 100;     // 1 s after SIGTERM, then SIGKILL
+// How long one record may wait for room in the pipe: a viewer that takes nothing for this long
+// is dropped, so a stuck viewer never stops the program.
+constexpr int kRecordTakeMs = 2000;
 
 void appendBytes(std::vector<unsigned char>& record, const void* bytes, size_t size) {
     const auto* p = static_cast<const unsigned char*>(bytes);
@@ -57,9 +63,17 @@ std::vector<std::string> splitCommand(const char* command) {
     return words;
 }
 
-// write() that cannot raise SIGPIPE: SIGPIPE is blocked in this thread for the call and a
-// SIGPIPE that the call itself raised is taken back before the mask is restored. This keeps the
-// rest of the program's signal handling as it was. Answers 0 or the errno of the failed write.
+long long monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// write() to the non-blocking pipe that cannot raise SIGPIPE: SIGPIPE is blocked in this thread
+// for the call and a SIGPIPE that the call itself raised is taken back before the mask is
+// restored. This keeps the rest of the program's signal handling as it was. While the pipe is
+// full it waits for room, kRecordTakeMs at most for the whole record. Answers 0, ETIMEDOUT when
+// the viewer took too little in that time, or the errno of the failed write.
 int writeAllNoSigpipe(int fd, const unsigned char* bytes, size_t size) {
     sigset_t pipeSet, oldMask, pending;
     sigemptyset(&pipeSet);
@@ -69,8 +83,18 @@ int writeAllNoSigpipe(int fd, const unsigned char* bytes, size_t size) {
     const bool pipeWasPending = sigismember(&pending, SIGPIPE) == 1;
 
     int error = 0;
+    const long long deadline = monotonicMs() + kRecordTakeMs;
     while (size > 0) {
         ssize_t n = write(fd, bytes, size);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const long long left = deadline - monotonicMs();
+            pollfd room{fd, POLLOUT, 0};
+            if (left <= 0 || poll(&room, 1, static_cast<int>(left)) == 0) {
+                error = ETIMEDOUT;
+                break;
+            }
+            continue;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -144,8 +168,10 @@ void DrawAssi3Dcli::start() {
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
 
+    const std::string program = findProgramOnPath(words[0]);
     pid_t pid = -1;
-    const int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    const int err = program.empty() ? ENOENT
+                                    : posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(fds[0]);
@@ -155,6 +181,8 @@ void DrawAssi3Dcli::start() {
                      std::strerror(err));
         return;
     }
+    // Writes never block: a viewer that stops reading is dropped after a while (writeRecord).
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     pipeFd_ = fds[1];
     viewerPid_ = pid;
 }
@@ -179,8 +207,12 @@ void DrawAssi3Dcli::dropPipe() {
 bool DrawAssi3Dcli::writeRecord(const void* bytes, size_t size) {
     const int error = writeAllNoSigpipe(pipeFd_, static_cast<const unsigned char*>(bytes), size);
     if (error == 0) return true;
-    std::fprintf(stderr, "ERROR: the 3-D viewer \"%s\" stopped reading (%s); it gets no more data\n",
-                 command_, std::strerror(error));
+    if (error == ETIMEDOUT)
+        std::fprintf(stderr, "ERROR: the 3-D viewer \"%s\" took no record for %d ms; it is dropped\n",
+                     command_, kRecordTakeMs);
+    else
+        std::fprintf(stderr, "ERROR: the 3-D viewer \"%s\" stopped reading (%s); it gets no more data\n",
+                     command_, std::strerror(error));
     dropPipe();
     return false;
 }

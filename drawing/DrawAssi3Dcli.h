@@ -4,9 +4,10 @@
 // with a pipe to its standard input and writes one binary record per call: a 32-bit opcode,
 // 32-bit ints and, for surface data, 64-bit doubles, all in host byte order, no padding.
 //
-// Before editing: the viewer is not ours and may be missing or quit at any time. A failed start
-// or a failed write leaves the client without a pipe and every call answers false; a write to a
-// viewer that has gone must never raise SIGPIPE in this process.
+// Before editing: the viewer is not ours and may be missing, quit or stop reading at any time. A
+// failed start, a failed write or a record the viewer does not take within about 2 s leaves the
+// client without a pipe and every call answers false; a write to a viewer that has gone must
+// never raise SIGPIPE in this process, and a viewer that reads nothing must never block it.
 #pragma once
 
 #include "drawing/DrawAssi3D.h"
@@ -16,8 +17,8 @@
 
 class DrawAssi3Dcli : public DrawAssi3D {
 public:
-    // Starts `command` (a program name from PATH, optionally followed by arguments separated by
-    // blanks; no shell expansion). The text is not copied: it must outlive the client. A program
+    // Starts `command` (a program name looked up in the absolute directories of PATH, optionally
+    // followed by arguments separated by blanks; no shell expansion). The text is not copied: it must outlive the client. A program
     // that cannot be started prints one ERROR: line and leaves the client without a pipe.
     explicit DrawAssi3Dcli(const char* command);
     // Closes the pipe, so the viewer reads end of input, and reaps it.

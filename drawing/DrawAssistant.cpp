@@ -103,11 +103,11 @@ bool DrawAssistant::isActive() const { return mode_ != 0; }
 int DrawAssistant::visualizeCurrentPos(double, double) { return 0; }
 void DrawAssistant::startDrawingScene() {}
 void DrawAssistant::stopDrawingScene() {}
-void DrawAssistant::dumpWindowToFile(const char*) {}
-void DrawAssistant::dumpWindowToBMPFile(const char*) {}
-void DrawAssistant::dumpWindowToPNGFile(const char*) {}
-void DrawAssistant::dumpWindowToGIFFile(const char*, int, int, int, int) {}
-void DrawAssistant::dumpWindowToPPMFile(const char*) {}
+bool DrawAssistant::dumpWindowToFile(const char*) { return false; }
+bool DrawAssistant::dumpWindowToBMPFile(const char*) { return false; }
+bool DrawAssistant::dumpWindowToPNGFile(const char*) { return false; }
+bool DrawAssistant::dumpWindowToGIFFile(const char*, int, int, int, int) { return false; }
+bool DrawAssistant::dumpWindowToPPMFile(const char*) { return false; }
 void DrawAssistant::flushScreen() {}
 InteractManager* DrawAssistant::getListener() const { return listener_; }
 void DrawAssistant::setListener(InteractManager* listener) { listener_ = listener; }

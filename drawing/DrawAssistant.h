@@ -72,11 +72,12 @@ public:
     virtual int visualizeCurrentPos(double x, double y);  // nothing, 0; the handlers answer it
     virtual void startDrawingScene();                     // back-ends: begin a frame
     virtual void stopDrawingScene();                      // back-ends: end a frame
-    virtual void dumpWindowToFile(const char* fileName);
-    virtual void dumpWindowToBMPFile(const char* fileName);
-    virtual void dumpWindowToPNGFile(const char* fileName);
+    // The dumps answer true only when the whole file was written; false here (no pixels).
+    virtual bool dumpWindowToFile(const char* fileName);
+    virtual bool dumpWindowToBMPFile(const char* fileName);
+    virtual bool dumpWindowToPNGFile(const char* fileName);
     // Colour components 0..255; a set transparent flag makes pixels of exactly that colour clear.
-    virtual void dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue);
+    virtual bool dumpWindowToGIFFile(const char* fileName, int transparent, int red, int green, int blue);
     virtual void flushScreen();                           // screen: show now, run pending events
     virtual InteractManager* getListener() const;
     virtual void setListener(InteractManager* listener);  // not owned; null: no listener
@@ -204,7 +205,7 @@ public:
     virtual int handleMove(double x, double y, int button);
     virtual int handleWheel(double x, double y, int delta);
     // The canvas as a binary PPM picture (P6); nothing in back-ends without pixels.
-    virtual void dumpWindowToPPMFile(const char* fileName);
+    virtual bool dumpWindowToPPMFile(const char* fileName);
 
     // ---- non-virtual operations ----
 

@@ -6,6 +6,8 @@
 // status of another child (a converter the drawing is waiting for, say).
 #include "gui/helpCenter.h"
 
+#include "drawing/ProgramPath.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,30 +25,6 @@ extern char** environ;
 namespace {
 
 const char* const kOpener = "xdg-open";
-// Where the opener is looked for when PATH is not set at all.
-const char* const kFallbackPath = "/usr/local/bin:/usr/bin:/bin";
-
-// The opener in the first absolute PATH directory that holds it as an executable file; empty when
-// there is none. Empty and relative entries name the working directory or lie below it, which
-// anyone who can write there could fill, so they are passed over.
-std::string findOpener() {
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : kFallbackPath;
-    std::size_t begin = 0;
-    while (begin <= dirs.size()) {
-        std::size_t end = dirs.find(':', begin);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string dir = dirs.substr(begin, end - begin);
-        begin = end + 1;
-        if (dir.empty() || dir[0] != '/') continue;
-        const std::string candidate = dir + "/" + kOpener;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 // Everything the opener is started with, prepared before the fork: the intermediate child of a
 // threaded program may not allocate.
@@ -130,7 +108,7 @@ HelpStart ScriptHelpCenter::showHtml(const std::string& page) {
     const std::string file = pagePath(page);
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return HelpStart::pageMissing;
-    const std::string opener = findOpener();
+    const std::string opener = findProgramOnPath(kOpener);
     if (opener.empty() || !startOpener(opener, file)) return HelpStart::openerFailed;
     return HelpStart::started;
 }

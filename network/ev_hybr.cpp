@@ -1,6 +1,8 @@
 // network/ev_hybr.cpp
 #include "network/ev_hybr.h"
 
+#include "drawing/ProgramPath.h"
+
 #include "network/cnContext.h"
 #include "network/cn_constr.h"
 #include "network/cn_element.h"
@@ -76,8 +78,11 @@ void runConverter(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    const std::string program = findProgramOnPath(args.front());
+    if (program.empty())
+        return;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -1,6 +1,8 @@
 // symbols/RunProgram.cpp
 #include "symbols/RunProgram.h"
 
+#include "drawing/ProgramPath.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,7 +14,13 @@ extern char** environ;
 
 int runProgram(const std::string& program, const std::vector<std::string>& args)
 {
-    // posix_spawnp takes non-const texts; these copies live until the child has started.
+    const std::string found = findProgramOnPath(program);
+    if (found.empty()) {
+        std::fprintf(stderr, "ERROR: cannot start %s: not found in the absolute directories of PATH\n",
+                     program.c_str());
+        return -1;
+    }
+    // posix_spawn takes non-const texts; these copies live until the child has started.
     std::vector<std::string> words;
     words.reserve(args.size() + 1);
     words.push_back(program);
@@ -25,7 +33,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args)
     // What the caller printed comes before what the program prints.
     std::fflush(stdout);
     pid_t child = 0;
-    const int startError = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int startError = ::posix_spawn(&child, found.c_str(), nullptr, nullptr, argv.data(), environ);
     if (startError != 0) {
         std::fprintf(stderr, "ERROR: cannot start %s: %s\n", program.c_str(), std::strerror(startError));
         return -1;

@@ -373,7 +373,7 @@ public:
     // Fits the world window to every shown element that is not a constraint; no redraw.
     void zoomToFit();
     // kind 1 "ppm", 2 EPS, 3 PNG through "convert", 4 nothing, 5 BMP, 6 PNG dump of the canvas.
-    // 1 when the file was written, 0 when nothing was produced.
+    // 1 when the whole file was written, 0 when the write failed or nothing was produced.
     int exportImage(int kind, const char* fileName);
     void setShowScaleBar(bool on) { showScaleBar_ = on; }
     bool showScaleBar() const { return showScaleBar_; }
@@ -816,7 +816,7 @@ private:
     bool platteTestDisplay_ = false;
     void drawScaleBar();
     void captureFrame();
-    void exportEPS(const char* fileName);
+    bool exportEPS(const char* fileName);
     // The points the redraw puts aside, one list per drawing group; kept so a redraw allocates
     // nothing once the lists have grown to the drawing's size.
     std::vector<PrincipleElement*> pointsAside_[5];

@@ -26,8 +26,6 @@
 #include "symbols/RunProgram.h"
 #include "symbols/SymbolManagerListener.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -73,12 +71,6 @@ bool hasPlace(const PrincipleElement* e) {
     return !dynamic_cast<const SymbolParam*>(e) && !dynamic_cast<const PureFeature*>(e) &&
            !dynamic_cast<const DirectionConnection*>(e) && !dynamic_cast<const PointStopperConnection*>(e) &&
            !dynamic_cast<const GearRackConnection*>(e) && !dynamic_cast<const RigidShape*>(e);
-}
-
-// The user's exports end in a file; "written" means it is there and holds something.
-bool fileWritten(const char* fileName) {
-    struct stat info {};
-    return ::stat(fileName, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
 // Runs the converter on its input and waits for it; true when it ran and reported success.
@@ -213,41 +205,40 @@ void SymbolManager::zoomToFit() {
 
 int SymbolManager::exportImage(int kind, const char* fileName) {
     if (!fileName || !*fileName) return 0;
+    // Success is the write itself: a file left from an earlier export proves nothing.
+    bool written = false;
     switch (kind) {
     case imagePPM:
-        if (!drawAssistant_) return 0;
-        drawAssistant_->dumpWindowToPPMFile(fileName);
+        written = drawAssistant_ && drawAssistant_->dumpWindowToPPMFile(fileName);
         break;
     case imageBMP:
-        if (!drawAssistant_) return 0;
-        drawAssistant_->dumpWindowToBMPFile(fileName);
+        written = drawAssistant_ && drawAssistant_->dumpWindowToBMPFile(fileName);
         break;
     case imagePNGDump:
-        if (!drawAssistant_) return 0;
-        drawAssistant_->dumpWindowToPNGFile(fileName);
+        written = drawAssistant_ && drawAssistant_->dumpWindowToPNGFile(fileName);
         break;
     case imageEPS:
-        exportEPS(fileName);
+        written = exportEPS(fileName);
         break;
     case imagePNG:
         // The converter reads a leading "-" as an option and a leading "|" as a shell pipe.
         if (fileName[0] == '-' || fileName[0] == '|' || !drawAssistant_) return 0;
         // A stale input from an earlier export must not pass for this canvas.
         std::remove(kConverterInput);
-        drawAssistant_->dumpWindowToPPMFile(kConverterInput);
-        if (!fileWritten(kConverterInput)) return 0;
         // The prefix fixes the output format and keeps the name from being read as anything else.
-        if (!runConverter(std::string("png:") + fileName)) return 0;
+        written = drawAssistant_->dumpWindowToPPMFile(kConverterInput) &&
+                  runConverter(std::string("png:") + fileName);
         break;
     default:
         return 0;
     }
-    return fileWritten(fileName) ? 1 : 0;
+    return written ? 1 : 0;
 }
 
 // The whole drawing drawn anew into an EPS layer that stands in for the canvas during one
 // redraw, with the canvas's windows and widths (pixel rows growing upwards, so it is upright).
-void SymbolManager::exportEPS(const char* fileName) {
+// True when that redraw wrote the whole file.
+bool SymbolManager::exportEPS(const char* fileName) {
     DrawAssistant* model = drawAssistant_;
     DA_eps eps(fileName);
     if (model) {
@@ -264,4 +255,5 @@ void SymbolManager::exportEPS(const char* fileName) {
     drawAssistant_ = &eps;
     redraw();
     drawAssistant_ = model;
+    return eps.sceneWritten();
 }

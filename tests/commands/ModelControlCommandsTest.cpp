@@ -379,9 +379,9 @@ TEST_F(ModelControlCommandsTest, TestRunsTheNumberedTest) {
 // A canvas of 2 x 1 pixels, red then blue, that can be dumped as PPM like the screen.
 class PixelDrawAssistant : public RecordingDrawAssistant {
 public:
-    void dumpWindowToPPMFile(const char* name) override {
+    bool dumpWindowToPPMFile(const char* name) override {
         const unsigned char rgb[] = {255, 0, 0, 0, 0, 255};
-        writePPM(name, 2, 1, rgb);
+        return writePPM(name, 2, 1, rgb);
     }
 };
 

@@ -236,3 +236,32 @@ TEST_F(DrawAssi3DcliTest, SamplesMissingForAGridAreRefusedWithoutWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A viewer that never reads: the record that does not fit the pipe is given up after a while,
+// the viewer is dropped with a message and the call comes back. The alarm only ends a run that
+// would otherwise hang; it measures nothing.
+TEST_F(DrawAssi3DcliTest, ViewerThatReadsNothingIsDroppedAndTheCallReturns) {
+    installViewer("exec sleep 60");
+    alarm(60);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        DrawAssi3Dcli client("view3dhost");
+        ASSERT_TRUE(client.hasPipe());
+        // Far more than a pipe holds.
+        const int n = 100;
+        const std::vector<double> samples(size_t(n + 1) * (n + 1) * 3, 0.5);
+        EXPECT_FALSE(client.setRawData_2d_1(1, n, n, samples.data()));
+        EXPECT_FALSE(client.hasPipe());
+        EXPECT_FALSE(client.showElem(1));
+    }
+    alarm(0);
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("ERROR: the 3-D viewer \"view3dhost\" took no record for 2000 ms; it is dropped"),
+              std::string::npos) << errors;
+}
+
+}  // namespace

@@ -66,12 +66,13 @@ public:
 
     void startDrawingScene() override { record("startDrawingScene()"); }
     void stopDrawingScene() override { record("stopDrawingScene()"); }
-    void dumpWindowToFile(const char* name) override { record(named("dumpWindowToFile", name)); }
-    void dumpWindowToBMPFile(const char* name) override { record(named("dumpWindowToBMPFile", name)); }
-    void dumpWindowToPNGFile(const char* name) override { record(named("dumpWindowToPNGFile", name)); }
-    void dumpWindowToGIFFile(const char* name, int transparent, int r, int g, int b) override {
+    // The dumps write nothing, so they answer false.
+    bool dumpWindowToFile(const char* name) override { return recordDump(named("dumpWindowToFile", name)); }
+    bool dumpWindowToBMPFile(const char* name) override { return recordDump(named("dumpWindowToBMPFile", name)); }
+    bool dumpWindowToPNGFile(const char* name) override { return recordDump(named("dumpWindowToPNGFile", name)); }
+    bool dumpWindowToGIFFile(const char* name, int transparent, int r, int g, int b) override {
         std::string line = fmtCall("dumpWindowToGIFFile", {double(transparent), double(r), double(g), double(b)});
-        record(line.insert(line.find('(') + 1, std::string(name ? name : "(null)") + ", "));
+        return recordDump(line.insert(line.find('(') + 1, std::string(name ? name : "(null)") + ", "));
     }
     void flushScreen() override { record("flushScreen()"); }
     void setCursor(int index) override { record(fmtCall("setCursor", {double(index)})); }
@@ -144,6 +145,10 @@ private:
         return std::string(op) + "(" + (name ? name : "(null)") + ")";
     }
     void record(const std::string& line) { lines_.push_back(line); }
+    bool recordDump(const std::string& line) {
+        record(line);
+        return false;
+    }
 
     std::vector<std::string> lines_;
     DA_color fg_ = DA_black;

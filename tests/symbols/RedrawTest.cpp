@@ -93,10 +93,10 @@ public:
 class PixelDrawAssistant : public RecordingDrawAssistant {
 public:
     std::vector<std::string> ppmDumps;
-    void dumpWindowToPPMFile(const char* name) override {
+    bool dumpWindowToPPMFile(const char* name) override {
         ppmDumps.push_back(name ? name : "(null)");
         const unsigned char rgb[] = {255, 0, 0, 0, 0, 255};
-        writePPM(name, 2, 1, rgb);
+        return writePPM(name, 2, 1, rgb);
     }
 };
 
