@@ -181,14 +181,21 @@ void SymbolPoint::showHide(int mode) {
 // ---- fixed direction ----
 
 int SymbolPoint::setFixedDirection(double angle) {
+    // The line through the point at that angle: d = x sin(a) - y cos(a).
+    const double distance = x_ * std::sin(angle) - y_ * std::cos(angle);
     if (fixedDirection_ != nullptr) {
+        // Turned about the point, with its direction parameter; the solver reads the new line
+        // afresh, or it would keep (or restore) the old one.
+        fixedDirection_->setDistance(distance, 0);
         fixedDirection_->setAngle(angle, 0);
+        if (SymbolParam* direction = fixedDirection_->directionParam())
+            direction->setValue(angle, 0);
+        if (cs_virtInterface2d* s = solver())
+            s->notifyFixed(static_cast<CSTO2_line*>(fixedDirection_));
         return 2;
     }
-    // The line through the point at that angle: d = x sin(a) - y cos(a).
     const std::string lineName = ownName() + ".fixDir";
-    fixedDirection_ = new SymbolLine(x_ * std::sin(angle) - y_ * std::cos(angle), angle,
-                                     lineName.c_str(), owner(), this);
+    fixedDirection_ = new SymbolLine(distance, angle, lineName.c_str(), owner(), this);
     dependOn(fixedDirection_);
     fixedDirection_->setFixed(1);
     // The description goes with the line, so its handle is not kept.

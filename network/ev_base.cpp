@@ -220,4 +220,12 @@ void ev_base::clearMark(int m)
         if (cn_object* arg = getArgAt(i))
             if (ev_base* feeder = arg->findConstructor(true))
                 feeder->clearMark(m);
+    // A whole's value is made of its parts' values (a circle of its mid point and radius), so
+    // the steps that compute the parts feed this step as much as its arguments do.
+    if (cn_object* target = getTarget())
+        for (int i = 0; i < target->numParts(); ++i)
+            if (cn_element* part = target->partAt(i))
+                if (cn_object* object = part->asObject())
+                    if (ev_base* feeder = object->findConstructor(false))
+                        feeder->clearMark(m);
 }

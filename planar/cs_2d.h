@@ -184,6 +184,8 @@ private:
     // After a rebuild while a change is open: the changed object anew from the changed element,
     // the change prepared again (with DBG_B_AUTO_PLAN off; the steps prepare themselves when on).
     void renewChange();
+    // The network object a change of the element moves: a circle's mid point moves its circle.
+    cn_object* changeObjectOf(CSTransfObj* element);
     // The same inside a change step that switched descriptions: rebuilt when dirty and prepared
     // again without starting anew, so the step's stopwatch and hooks run once. 0 when no plan.
     int prepareWithinStep(unsigned& selector);

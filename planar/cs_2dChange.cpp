@@ -16,6 +16,7 @@
 #include "network/cn_list.h"
 #include "network/ev_compos.h"
 #include "network/printableName.h"
+#include "planar/cn2_crcl.h"
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"
 
@@ -92,9 +93,23 @@ void cs_2d::rebuildNetwork()
         attachedFeatureInfo_->update();
 }
 
+// Moved on its own, the mid point could only be placed by an iteration over one of its
+// coordinates; the circle's own steps put the centre as near the given position as the circle's
+// constraints allow.
+cn_object* cs_2d::changeObjectOf(CSTransfObj* element)
+{
+    cn_object* object = transformer_.netObjectOf(element);
+    if (auto* point = dynamic_cast<cn2_pt*>(object))
+        for (int i = 0; i < point->numWholes(); ++i)
+            if (auto* circle = dynamic_cast<cn2_crcl*>(point->getWholes().at(unsigned(i))))
+                if (circle->midPoint() == point)
+                    return circle;
+    return object;
+}
+
 void cs_2d::renewChange()
 {
-    changedObject_ = transformer_.netObjectOf(changedElement_);
+    changedObject_ = changeObjectOf(changedElement_);
     cnContext* context = getContext();
     // A failed preparation leaves no plan: the next step is then rejected, not run on a stale one.
     if (changedObject_ != nullptr && !context->DBG_B_AUTO_PLAN)
@@ -203,14 +218,14 @@ int cs_2d::initChg(CSTransfObj* element, int handle)
     cnContext* context = getContext();
     if (context->DBG_B_AUTO_PLAN) {
         transformer_.setHandle(element, handle);
-        changedObject_ = transformer_.netObjectOf(element);
+        changedObject_ = changeObjectOf(element);
         handle_ = unsigned(transformer_.getHandle(element));
         changedElement_ = element;
         if (!needsPrepare(changedObject_, handle_))
             return 1;
         return prepareForChange(changedObject_, handle_, context->DBG_B_MAX_DOFS, 1);
     }
-    changedObject_ = transformer_.netObjectOf(element);
+    changedObject_ = changeObjectOf(element);
     if (changedObject_ == nullptr) {
         if (verbose_)
             std::fprintf(stderr, "initChg : element not linked in net\n");
@@ -264,7 +279,7 @@ int cs_2d::changeStep(CSTransfObj* element, const char* operation, const char* n
     if (getContext()->DBG_B_AUTO_PLAN) {
         if (rebuildAgain)
             transferCnss();
-        changedObject_ = transformer_.netObjectOf(element);
+        changedObject_ = changeObjectOf(element);
         handle_ = unsigned(transformer_.getHandle(element));
         changedElement_ = element;
     } else if (element != changedElement_ || element == nullptr) {
@@ -376,7 +391,7 @@ int cs_2d::prepareWithinStep(unsigned& selector)
         rebuildNetwork();
         relinkSubnets();
     }
-    changedObject_ = transformer_.netObjectOf(changedElement_);
+    changedObject_ = changeObjectOf(changedElement_);
     if (!needsPrepare(changedObject_, selector))
         return 1;
     return prepareForChange(changedObject_, selector, getContext()->DBG_B_MAX_DOFS, 0);

@@ -271,3 +271,21 @@ TEST(GeometryCommandsFeatureLink, ElementsOutsideTheNetworkAreRefusedAndCalcStil
 }
 
 }  // namespace
+
+// A second Fix1D turns the point's line about the point itself: the point lies on it at either
+// angle, so solving leaves it where it was, and the line and its direction keep the new angle.
+TEST_F(GeometryCommandsTest, SecondFix1DTurnsTheLineAboutThePoint) {
+    SymbolPoint* a = symbols_->findPoint("A");
+    ASSERT_TRUE(run("Fix1D A"));
+    ASSERT_TRUE(run("Calc"));
+    ASSERT_TRUE(run("Fix1D A 45"));
+    ASSERT_TRUE(run("Calc"));
+    EXPECT_NEAR(a->x(), 1.0, 1e-12);
+    EXPECT_NEAR(a->y(), 2.0, 1e-12);
+    SymbolLine* line = a->fixedDirectionLine();
+    ASSERT_NE(line, nullptr);
+    // Normal form through (1, 2) at 45 degrees: d = 1 sin 45 - 2 cos 45 = -sqrt(1/2).
+    EXPECT_NEAR(line->getDistance(), -std::sqrt(0.5), 1e-12);
+    EXPECT_NEAR(line->getAngle(), kHalfPi / 2, 1e-12);
+    EXPECT_NEAR(line->directionParam()->getValue(), kHalfPi / 2, 1e-12);
+}

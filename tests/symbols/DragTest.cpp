@@ -510,3 +510,63 @@ TEST_F(FourBarDrag, CrankJointDraggedFullTurnKeepsLinkageClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crank that cannot turn fully: fixed A (0, 0) and D (3, 0), crank A-B 1, coupler B-C 1.2,
+// rocker C-D 1. C exists while |B - D| <= 2.2, that is while the crank angle t keeps
+// 10 - 6 cos t <= 4.84. The pointer sweeps B from t = 0.2 past that limit (about 0.5355) to 0.8
+// and back: the moves beyond the limit are refused and must leave every joint exactly where it
+// was; the others put B on the unit circle at t and C above the line from B to D.
+class LimitedCrankDrag : public FourBarDrag {
+protected:
+    void SetUp() override { DragTest::SetUp(); }
+};
+
+TEST_F(LimitedCrankDrag, MovesPastTheLimitAreRefusedAndChangeNothing) {
+    auto* a = new SwivelJoint(0.0, 0.0, "A", &doc, nullptr);
+    auto* d = new SwivelJoint(3.0, 0.0, "D", &doc, nullptr);
+    a->setFixed(1);
+    d->setFixed(1);
+    const double t0 = 0.2;
+    const Pt b0{std::cos(t0), std::sin(t0)};
+    Pt c0;
+    ASSERT_TRUE(intersectLeft(b0, 1.2, {3.0, 0.0}, 1.0, c0));
+    auto* b = new SwivelJoint(b0.x, b0.y, "B", &doc, nullptr);
+    auto* c = new SwivelJoint(c0.x, c0.y, "C", &doc, nullptr);
+    ASSERT_NE(nullptr, doc.createBar(a, b, 0, "crank", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(b, c, 0, "coupler", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(c, d, 0, "rocker", nullptr));
+
+    const double limit = std::acos(0.86);
+    int acceptedMoves = 0, refusedMoves = 0;
+    press(b0.x, b0.y);
+    for (int k = 1; k <= 24; ++k) {
+        const double t = t0 + 0.05 * (k <= 12 ? k : 24 - k) + 0.001;
+        SCOPED_TRACE("move " + std::to_string(k));
+        const Pt before[] = {at(a), at(b), at(c), at(d)};
+        moveTo(std::cos(t), std::sin(t));
+        ASSERT_TRUE(doc.dragInProgress());
+        const Pt after[] = {at(a), at(b), at(c), at(d)};
+        if (t > limit) {
+            ++refusedMoves;
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_EQ(before[j].x, after[j].x) << "joint " << j;
+                EXPECT_EQ(before[j].y, after[j].y) << "joint " << j;
+            }
+            continue;
+        }
+        ++acceptedMoves;
+        Pt expectedC;
+        ASSERT_TRUE(intersectLeft({std::cos(t), std::sin(t)}, 1.2, {3.0, 0.0}, 1.0, expectedC));
+        EXPECT_NEAR(std::cos(t), b->x(), kSolved);
+        EXPECT_NEAR(std::sin(t), b->y(), kSolved);
+        EXPECT_NEAR(expectedC.x, c->x(), kSolved);
+        EXPECT_NEAR(expectedC.y, c->y(), kSolved);
+    }
+    doc.handleUp(b->x(), b->y(), 1);
+    EXPECT_EQ(acceptedMoves, 13);
+    EXPECT_EQ(refusedMoves, 11);
+}
+
+}  // namespace
