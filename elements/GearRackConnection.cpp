@@ -32,13 +32,19 @@ constexpr double kInitialEndDistance = 0.2;
 constexpr int kConst0 = 0;
 constexpr int kConst1 = 1;
 
+// The name given, else the next counter name; a model file keeps its connections' names.
+std::string connectionName(const char* name) {
+    if (name != nullptr && *name != '\0') return name;
+    return "GearRackConnection" + std::to_string(GearRackConnection::nextNumber++);
+}
+
 }  // namespace
 
 int GearRackConnection::nextNumber = 1;
 
 GearRackConnection::GearRackConnection(SymbolLineSeg* rack, Wheel* gear, SymbolManager* owner,
-                                       PrincipleElement* parent)
-    : PrincipleElement("GearRackConnection", nextNumber++, owner, parent) {
+                                       PrincipleElement* parent, const char* name)
+    : PrincipleElement(connectionName(name).c_str(), owner, parent) {
     rack_ = rack;
     gear_ = gear;
     if (rack_) dependOn(rack_);

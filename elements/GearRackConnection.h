@@ -20,9 +20,9 @@ class Wheel;
 
 class GearRackConnection : public PrincipleElement {
 public:
-    // "GearRackConnection%d".
+    // Named name, or "GearRackConnection%d" when name is null or empty.
     GearRackConnection(SymbolLineSeg* rack, Wheel* gear, SymbolManager* owner,
-                       PrincipleElement* parent);
+                       PrincipleElement* parent, const char* name = nullptr);
     // The constraints go, then the owner deletes the six sub-elements.
     ~GearRackConnection() override;
 

@@ -35,13 +35,20 @@ constexpr double kMarkInset = 1.3;
 constexpr double kMeshHalfStroke = 3.0;
 constexpr double kMarkHalfSpan = 2.0;
 
+// The name given, else the next counter name; a model file keeps its contacts' names.
+std::string contactName(const char* name)
+{
+    if (name != nullptr && *name != '\0') return name;
+    return "WheelCnct" + std::to_string(WheelCnct::nextNumber++);
+}
+
 }   // namespace
 
 int WheelCnct::nextNumber = 1;
 
 WheelCnct::WheelCnct(Wheel* first, Wheel* second, int mode, SymbolManager* owner,
-                     PrincipleElement* parent)
-    : PrincipleElement("WheelCnct", nextNumber++, owner, parent), first_(first),
+                     PrincipleElement* parent, const char* name)
+    : PrincipleElement(contactName(name).c_str(), owner, parent), first_(first),
       second_(second), mode_(mode)
 {
     if (first_ == nullptr || second_ == nullptr) {

@@ -20,10 +20,10 @@ class Wheel;
 
 class WheelCnct : public PrincipleElement {
 public:
-    // Named "WheelCnct%d". Without a solver no constraint is made; null wheels make an invalid
-    // contact without sub-elements.
+    // Named name, or "WheelCnct%d" when name is null or empty. Without a solver no constraint is
+    // made; null wheels make an invalid contact without sub-elements.
     WheelCnct(Wheel* first, Wheel* second, int mode, SymbolManager* owner,
-              PrincipleElement* parent);
+              PrincipleElement* parent, const char* name = nullptr);
     // Removes its constraints; the owner deletes the line of centres and the five parameters.
     ~WheelCnct() override;
 

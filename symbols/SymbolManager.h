@@ -728,6 +728,9 @@ public:
     // whose parts are missing is left out with a message. On success the current file name
     // becomes fileName. trace: progress lines on standard output.
     bool importMechanism(const std::string& fileName, bool trace);
+    // "pt" and digits: the id the model gives an element's points. A further point of a bar or
+    // wheel with such an id is named "<element>.<id>"; any other id is the point's own name.
+    static bool isModelPointId(const std::string& id);
 
 private:
     // One step of an animation driver through the animation parameter: one solve at value, or

@@ -42,6 +42,7 @@
 #include "model/extras/ShapeManager.h"
 #include "model/extras/StandardShape.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -278,8 +279,11 @@ void ModelWriter::exportElement(PrincipleElement* e) {
 TrackedRef<MetaObject> ModelWriter::exportSwivelJoint(SwivelJoint* j) {
     TrackedRef<CS::SwivelJoint> c = space_->createSwivelJoint(j->ownName(), j->x(), j->y());
     fixAsJoint(c, j);
-    // The fixed direction of a floating bearing: the file holds only that it is held.
-    setLine(c->getLineRef(), "", j->fixedDirectionLine() != nullptr, 0.0, false, j->y());
+    // The fixed direction of a floating bearing: a held line whose held direction parameter
+    // carries the angle (radians).
+    double direction = 0.0;
+    const bool held = j->fixedDirection(direction);
+    setLine(c->getLineRef(), "", held, held ? direction : 0.0, held, j->y());
     recordJoinedPoints(j);
     return c;
 }
@@ -386,12 +390,35 @@ void ModelWriter::recordJoinedPoints(SymbolPoint* joint) {
     joinedJointsByJoint_[joint->ownName()] = joints;
 }
 
+// The id of a further point in the file, so that the open gives its name back: "<id>" of a point
+// named "<element>.<id>" with a model point id, its own name when that is no such id and holds no
+// dot; else the model's own id, the first "pt<n>" that no other point of the element has.
+void setFurtherPointId(const TrackedRef<CS::ElementPoint>& point, const std::string& name,
+                       const CS::Element& element) {
+    const std::string prefix = element.getId() + ".";
+    std::string id;
+    if (name.compare(0, prefix.size(), prefix) == 0 && SymbolManager::isModelPointId(name.substr(prefix.size())))
+        id = name.substr(prefix.size());
+    else if (!name.empty() && name.find('.') == std::string::npos && !SymbolManager::isModelPointId(name))
+        id = name;
+    RefList<CS::ElementPoint> points;
+    element.getPoints(points);
+    const auto taken = [&](const std::string& candidate) {
+        return std::any_of(points.begin(), points.end(), [&](const TrackedRef<CS::ElementPoint>& other) {
+            return other && other.get() != point.get() && other->getId() == candidate;
+        });
+    };
+    for (int n = point->getNumber(); id.empty() || taken(id); ++n) id = "pt" + std::to_string(n);
+    point->setId(id);
+}
+
 void ModelWriter::addPolarPoints(const TrackedRef<CS::Element>& element,
                                  const std::vector<PrincipleElement*>& polar) {
     for (PrincipleElement* e : polar) {
         auto* p = dynamic_cast<SymbolPoint*>(e);
         if (!p) continue;
         TrackedRef<CS::ElementPoint> point = element->addPoint(p->x(), p->y());
+        setFurtherPointId(point, p->ownName(), *element);
         point->setFixed(p->isFixed() != 0);
         modelPoints_.emplace(p, point);
         held_.insert(p);

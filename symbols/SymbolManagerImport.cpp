@@ -35,6 +35,8 @@
 #include "model/XMLHandler.h"
 #include "model/extras/ShapeManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <iostream>
@@ -81,6 +83,7 @@ struct ModelElement {
     std::vector<ModelPoint> further;    // the polar points, in the element's order
     ModelLine line;
     double radius = 0.0;                // wheels
+    bool mainFixed = true;              // the bar's length or the wheel's radius; held without one
 };
 
 // A swivel, sliding or rigid joint of the model.
@@ -153,6 +156,7 @@ std::string readElement(const cs::Element& element, ModelElement& out) {
     std::string fault = readPoint(element.getPt1().get(), "pt1", out.first);
     if (fault.empty() && out.kind == cs::BarKind) fault = readPoint(element.getPt2().get(), "pt2", out.second);
     if (fault.empty()) fault = readLine(element.getLine().get(), out.line);
+    if (TrackedRef<cs::Param> main = element.getMainParam()) out.mainFixed = main->isFixed();
     if (fault.empty() && out.kind == cs::WheelKind) {
         TrackedRef<cs::Param> radius = element.getMainParam();
         TrackedRef<cs::Scalar> value = radius ? radius->getScalarRef() : TrackedRef<cs::Scalar>();
@@ -287,6 +291,7 @@ private:
     void buildBar(const ModelElement& m) {
         auto* bar = new SimpleBar(m.first.x, m.first.y, m.second.x, m.second.y, m.id.c_str(), &document_, nullptr);
         bar->setFixed(m.fixed);
+        bar->lengthParam()->setFixed(m.mainFixed);
         bar->axis()->setFixed(m.line.fixed);
         bar->axis()->directionParam()->setFixed(m.line.directionFixed);
         bar->firstPoint()->setFixed(m.first.fixed);
@@ -305,6 +310,7 @@ private:
         auto* wheel = new Wheel(m.first.x, m.first.y, m.radius, m.line.direction, m.id.c_str(), &document_, nullptr);
         SymbolPoint* centre = wheel->rim()->center();
         wheel->setFixed(m.fixed);
+        wheel->rim()->radiusParam()->setFixed(m.mainFixed);
         wheel->referenceLine()->setFixed(m.line.fixed);
         wheel->referenceLine()->directionParam()->setFixed(m.line.directionFixed);
         // A wheel turning about a held centre: the save writes the centre's flag as "pt1"'s.
@@ -326,7 +332,9 @@ private:
                                   SymbolParam* direction, double elementAngle) {
         const double dx = p.x - reference->x();
         const double dy = p.y - reference->y();
-        const std::string name = elementId + "." + p.id;
+        // The model's own point ids stand below the element's name; any other id is the name.
+        const bool counted = p.id.empty() || SymbolManager::isModelPointId(p.id);
+        const std::string name = counted ? elementId + "." + p.id : p.id;
         PtInLocPolar* point = document_.createPtInLocPolar(reference, direction, std::hypot(dx, dy),
                                                            std::atan2(dy, dx) - elementAngle, name.c_str(), nullptr);
         point->setFixed(p.fixed);
@@ -341,7 +349,8 @@ private:
         case cs::SwivelJointKind: {
             joint = new SwivelJoint(m.point.x, m.point.y, name, &document_, nullptr);
             if (m.fixed || m.point.fixed) joint->setFixed(1);
-            if (m.line.fixed) joint->setFixedDirection(0.0);
+            // A held direction parameter carries the bearing's direction; else it is 0.
+            if (m.line.fixed) joint->setFixedDirection(m.line.directionFixed ? m.line.direction : 0.0);
             break;
         }
         case cs::SlidingJointKind: {
@@ -409,14 +418,14 @@ private:
             Wheel* second = builtAs<Wheel>(m.second);
             if (first == nullptr || second == nullptr || first == second) return false;
             // Wheels turning the same way are a belt (+1), the other way meshing gears (-1).
-            new WheelCnct(first, second, m.direction == 0 ? 1 : -1, &document_, nullptr);
+            new WheelCnct(first, second, m.direction == 0 ? 1 : -1, &document_, nullptr, m.id.c_str());
             return true;
         }
         case cs::GearRackConnectionKind: {
             Wheel* gear = builtAs<Wheel>(m.first);
             SimpleBar* rack = builtAs<SimpleBar>(m.second);
             if (gear == nullptr || rack == nullptr) return false;
-            new GearRackConnection(rack, gear, &document_, nullptr);
+            new GearRackConnection(rack, gear, &document_, nullptr, m.id.c_str());
             return true;
         }
         case cs::CouplingConnectionKind: {
@@ -466,6 +475,11 @@ void replaceShapes(VARNSDK::Mechanism& document, const VARNSDK::Mechanism& model
 }
 
 }  // namespace
+
+bool SymbolManager::isModelPointId(const std::string& id) {
+    return id.size() > 2 && id.compare(0, 2, "pt") == 0 &&
+           std::all_of(id.begin() + 2, id.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
 
 bool SymbolManager::importMechanism(const std::string& fileName, bool trace) {
     if (trace) std::cout << fileName << std::endl;
