@@ -66,7 +66,8 @@ const RunCase kRunCases[] = {
     {"dash_reads_standard_input_between_files", {{"a.txt", "Swj A 1 2\n"}}, {"a.txt", "-"},
      "SaveModel out.txt\n", 0, "", "Swj A 1.000000 2.000000"},
     {"unknown_option_runs_nothing", {{"script.txt", "SaveModel out.txt\n"}},
-     {"script.txt", "--verbose"}, "", 2, "usage: kelo-cmd [--model <file>] [script ...]", nullptr},
+     {"script.txt", "--verbose"}, "", 2,
+     "usage: kelo-cmd [--open <file>] [--model <file>] [script ...]", nullptr},
 };
 
 class KeloCmdRunTest : public ::testing::TestWithParam<RunCase> {};
