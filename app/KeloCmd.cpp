@@ -1,12 +1,14 @@
 // app/KeloCmd.cpp
 //
 // kelo-cmd: the command language on a console, without a window. One drawing lives for the whole
-// run. With no arguments (or "-") the lines of standard input run one by one and a failing line
-// does not stop the rest, as at a console; each file argument runs through "LoadFile", which
-// stops that file at its first failing line. "--model <file>" writes the drawing as a model file
-// once every script has run. Exit 0 when every line succeeded (and the model file was written),
-// 1 otherwise, 2 for an option it does not know. The drawing is drawn into an off-screen raster,
-// so image exports, view rectangles and the drawing layer's attribute lines work as in the window.
+// run. With no scripts and no opened file (or with "-") the lines of standard input run one by
+// one and a failing line does not stop the rest, as at a console; each file argument runs through
+// "LoadFile", which stops that file at its first failing line. "--open <file>" reads a model file
+// into the drawing before any script runs; "--model <file>" writes the drawing as a model file
+// once every script has run. Exit 0 when every line succeeded (and the model file was opened and
+// written), 1 otherwise, 2 for an option it does not know. The drawing is drawn into an
+// off-screen raster, so image exports, view rectangles and the drawing layer's attribute lines
+// work as in the window.
 #include "commands/InternalSymbolCommander.h"
 #include "commands/SymbolCommander.h"
 #include "drawing/DA_raster.h"
@@ -54,6 +56,14 @@ bool runFile(InternalSymbolCommander& interpreter, const char* fileName) {
     return false;
 }
 
+// The import prints what it meets; a file that cannot be opened ends the run before the scripts,
+// which would otherwise work on a drawing the user did not mean.
+bool readModelFile(SymbolManager& drawing, const char* fileName) {
+    if (drawing.importMechanism(fileName, false)) return true;
+    std::fprintf(stderr, "ERROR: model file \"%s\" not opened\n", fileName);
+    return false;
+}
+
 // The drawing as a model file; what the file cannot hold is named on standard error.
 bool writeModelFile(SymbolManager& drawing, const char* fileName) {
     const SymbolManager::ModelExport result = drawing.exportMechanism(fileName, 0, false);
@@ -66,12 +76,15 @@ bool writeModelFile(SymbolManager& drawing, const char* fileName) {
 
 int main(int argc, char** argv) {
     const char* modelFile = nullptr;
+    const char* openedFile = nullptr;
     std::vector<const char*> scripts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc && !modelFile) {
             modelFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc && !openedFile) {
+            openedFile = argv[++i];
         } else if (argv[i][0] == '-' && !isStandardInput(argv[i])) {
-            std::fprintf(stderr, "usage: kelo-cmd [--model <file>] [script ...]\n");
+            std::fprintf(stderr, "usage: kelo-cmd [--open <file>] [--model <file>] [script ...]\n");
             return kExitUsage;
         } else {
             scripts.push_back(argv[i]);
@@ -84,10 +97,18 @@ int main(int argc, char** argv) {
     raster.setListener(commander);
     raster.setVisRadius(kVisRadius);
     commander->setDrawAssistant(&raster);
+    SymbolManager* drawing = commander->getSymbolManager();
     // No window here to stop an animation from: one that only a stop would end is refused.
-    commander->getSymbolManager()->setStopRequestsPossible(false);
+    drawing->setStopRequestsPossible(false);
+    if (openedFile && !readModelFile(*drawing, openedFile)) {
+        commander->setDrawAssistant(nullptr);
+        delete commander;
+        delete drawing;
+        return kExitFailedLine;
+    }
     bool allGood = true;
-    if (scripts.empty()) allGood = runStandardInput(*commander);
+    // An opened file is a drawing to work on already: standard input only when "-" asks for it.
+    if (scripts.empty() && !openedFile) allGood = runStandardInput(*commander);
     for (const char* script : scripts) {
         const bool ok = isStandardInput(script) ? runStandardInput(*commander)
                                                 : runFile(*interpreter, script);
@@ -95,7 +116,6 @@ int main(int argc, char** argv) {
     }
 
     // The commander never deletes its drawing.
-    SymbolManager* drawing = commander->getSymbolManager();
     if (modelFile && !writeModelFile(*drawing, modelFile)) allGood = false;
     commander->setDrawAssistant(nullptr);
     delete commander;

@@ -49,6 +49,18 @@ locale_t cLocale() {
     return locale;
 }
 
+// A strict decimal of a finite value, however large.
+bool readDecimal(const char* word, double& value) {
+    if (word == nullptr) return false;
+    const char* end = scanDecimal(word);
+    if (end == nullptr || *end != '\0') return false;
+    char* parsedEnd = nullptr;
+    const double parsed = strtod_l(word, &parsedEnd, cLocale());
+    if (parsedEnd != end || std::isinf(parsed)) return false;
+    value = parsed;   // an underflow reads as (signed) zero or a denormal: still a number
+    return true;
+}
+
 // The same entry text in "Help" and in the default "ListCmd" style.
 void printEntry(const CmdDescription* description) {
     const char* help = description->getHelp();
@@ -488,14 +500,14 @@ bool CmdStrManager::executeLine(int& code, char* word, char* rest) {
 }
 
 bool CmdStrManager::parseDouble(const char* word, double& value) {
-    if (word == nullptr) return false;
-    const char* end = scanDecimal(word);
-    if (end == nullptr || *end != '\0') return false;
-    errno = 0;
-    char* parsedEnd = nullptr;
-    const double parsed = strtod_l(word, &parsedEnd, cLocale());
-    if (parsedEnd != end || std::isinf(parsed)) return false;
-    value = parsed;   // an underflow reads as (signed) zero or a denormal: still a number
+    double parsed = 0.0;
+    if (!readDecimal(word, parsed)) return false;
+    if (std::abs(parsed) > kLargestNumber) {
+        std::fprintf(stderr, "ERROR: the number %s is beyond the largest a command takes (%g)\n",
+                     word, kLargestNumber);
+        return false;
+    }
+    value = parsed;
     return true;
 }
 
@@ -515,7 +527,7 @@ bool CmdStrManager::parseInt(const char* word, int& value) {
 
 bool CmdStrManager::isNumber(const char* word) {
     double ignored = 0.0;
-    return parseDouble(word, ignored);
+    return readDecimal(word, ignored);
 }
 
 void CmdStrManager::setErrorManager(CmdErrorManager* manager) {

@@ -142,10 +142,17 @@ public:
 
     // Strict decimal numbers: [sign] digits [. digits] [e [sign] digits], or [sign] . digits
     // with the same exponent; no hexadecimal, "nan", "inf", blanks or trailing characters, and
-    // nothing that overflows to an infinity. False for null.
+    // nothing that overflows to an infinity. False for null. A number beyond kLargestNumber is
+    // refused with an "ERROR: " line on standard error.
     static bool parseDouble(const char* word, double& value);
     static bool parseInt(const char* word, int& value);   // [sign] digits within int's range
+    // The form of parseDouble's numbers, whatever their size: the word plays a number's part.
     static bool isNumber(const char* word);
+
+    // The largest magnitude of a number in a command line. A mechanism's coordinates are far
+    // smaller; numbers near 1e154 and beyond give squared distances that overflow, and the
+    // drawing fills with infinities the save cannot write back.
+    static constexpr double kLargestNumber = 1e15;
 
     CmdErrorManager* errorManager() const { return errorManager_; }
     // Takes ownership; the old manager is destroyed.

@@ -441,22 +441,28 @@ private:
                readPoint(code, w[p + 1], ends.p2, MEC_unknownPoint2);
     }
 
+    bool isPoint(const char* word) const { return symbols().findPoint(word) != nullptr; }
+
     bool readEnds(int& code, const std::vector<char*>& w, Ends& ends) const {
         switch (w.size()) {
         case 2:
             return readTwoPoints(code, w, 0, ends);
         case 3:
-            if (!isCoordinateLike(w[1])) {
+            // Points named like numbers are points: the save names its joints so.
+            if (!isCoordinateLike(w[1]) || (isPoint(w[1]) && isPoint(w[2]))) {
                 ends.name = w[0];
                 return readTwoPoints(code, w, 1, ends);
             }
             if (isCoordinateLike(w[0])) return readPointAndCoordinates(code, w, 2, 0, ends);
             return readPointAndCoordinates(code, w, 0, 1, ends);
         case 4:
-            if (CmdStrManager::isNumber(w[0]) && symbols().findParam(w[0]) == nullptr)
+            if (CmdStrManager::isNumber(w[0]) && symbols().findParam(w[0]) == nullptr &&
+                !isPoint(w[1]) && !isPoint(w[2]) && !isPoint(w[3]) && isCoordinateLike(w[1]) &&
+                isCoordinateLike(w[3]))
                 return readFourCoordinates(code, w, 0, ends);
             ends.name = w[0];
-            if (!CmdStrManager::isNumber(w[1]) || symbols().findParam(w[1]) != nullptr)
+            if (!CmdStrManager::isNumber(w[1]) || symbols().findParam(w[1]) != nullptr ||
+                (isPoint(w[1]) && !isPoint(w[3])))
                 return readPointAndCoordinates(code, w, 1, 2, ends);
             return readPointAndCoordinates(code, w, 3, 1, ends);
         case 5:

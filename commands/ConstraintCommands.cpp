@@ -136,9 +136,13 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         // Three words are "first second value" when the third can be a value, else
-        // "id first second".
+        // "id first second". A third word naming an operand while the first names none is an
+        // operand named like a number ("VtoV v A 7"), as the save writes it.
+        const auto isOperand = [&](const char* word) { return (symbols().*operands_.find)(word); };
         const bool named =
-            words.size() == 4 || (words.size() == 3 && !isCoordinateLike(words[2]));
+            words.size() == 4 ||
+            (words.size() == 3 && (!isCoordinateLike(words[2]) ||
+                                   (isOperand(words[2]) && !isOperand(words[0]))));
         const char* name = named ? words[0] : nullptr;
         const char* firstWord = words[named ? 1 : 0];
         const char* secondWord = words[named ? 2 : 1];

@@ -4,13 +4,25 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+long nonFiniteCount = 0;
+}
+
+long nonFiniteWritten() { return nonFiniteCount; }
+
 std::string lf(double value)
 {
+    if (!std::isfinite(value)) ++nonFiniteCount;
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char text[400];   // 1e308 in fixed notation: 309 digits, a point and six decimals
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    return std::string(text, result.ptr);
+    std::string written(text, result.ptr);
+    // A value that rounds to zero is written unsigned: a reader rebuilding the element from it
+    // may well come out at +0, and the second save must give the same text as the first.
+    if (written[0] == '-' && written.find_first_not_of("0.", 1) == std::string::npos)
+        written.erase(0, 1);
+    return written;
 }
 
 std::string lfSigned(double value)

@@ -7,8 +7,11 @@
 
 #include <string>
 
-// "%f": fixed, six decimals ("1.000000", "-0.500000").
+// "%f": fixed, six decimals ("1.000000", "-0.500000"); a value that rounds to zero unsigned.
 std::string lf(double value);
+// How many infinities and NaNs lf has written so far in this process. No reader takes them back,
+// so the text save counts them around each element's lines and leaves out lines that hold one.
+long nonFiniteWritten();
 // "%+f": the same with a sign always ("+1.000000").
 std::string lfSigned(double value);
 

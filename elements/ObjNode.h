@@ -74,6 +74,8 @@ public:
     // Nothing of its own: the later written node's "CnsNode" line names it. True once both
     // nodes are written and one of them is a constraint node; false otherwise.
     bool writeCommand(FILE* file) override;
+    // The node's line makes it under a counter name no later line can know.
+    bool writesOwnLine() const override { return false; }
     void draw() override;
     void detachElement(PrincipleElement* e) override;   // a node going makes the link invalid
     void setMarkedRaw(int value) override { setMarked(value); }

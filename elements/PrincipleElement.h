@@ -63,6 +63,9 @@ public:
     virtual void writeConnections(FILE* file);       // nothing here
     virtual bool isWritten() const;                  // own mark, else the parent's
     virtual void setWritten(int flag);
+    // False for an element that no line of its own makes (another element's line does, or the
+    // lines naming it write its value): the save then writes no "Fix" line for it either.
+    virtual bool writesOwnLine() const { return true; }
 
     virtual void draw() = 0;                         // through the owner's DrawAssistant
     // Element e is being deleted: forget every reference to it, and set valid to 0 when this

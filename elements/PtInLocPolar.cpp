@@ -110,7 +110,17 @@ PtInLocPolar::~PtInLocPolar() {
 // ---- text save ----
 
 bool PtInLocPolar::writeCommand(FILE* file) {
-    if (hasParent()) return writeAsSubElement();
+    // A point placed on a wheel or a bar by hand hangs on it as a sub-element, but no line of
+    // the carrier makes it: it writes its own line, and its fix line, as a free point would.
+    const bool placedOnCarrier = dynamic_cast<Wheel*>(parent()) != nullptr ||
+                                 dynamic_cast<SymbolLineSeg*>(parent()) != nullptr;
+    if (hasParent() && !placedOnCarrier) return writeAsSubElement();
+    if (!writePolarLine(file)) return false;
+    if (hasParent() && isFixed()) std::fprintf(file, "Fix %s\n", name());
+    return true;
+}
+
+bool PtInLocPolar::writePolarLine(FILE* file) {
     if (referencePoint_ == nullptr || direction_ == nullptr) return false;
 
     // "PoW" rebuilds exactly this frame: the wheel's rim centre and its direction parameter.

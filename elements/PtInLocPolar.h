@@ -46,6 +46,8 @@ public:
 
 private:
     void init(SymbolPoint* referencePoint, SymbolParam* directionParam, double r, double b);
+    // The "PoW" or "PiLP" line; false while its wheel, point or parameter is not written.
+    bool writePolarLine(FILE* file);
 
     SymbolPoint* referencePoint_ = nullptr;
     SymbolParam* direction_ = nullptr;

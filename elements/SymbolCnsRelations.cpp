@@ -8,11 +8,18 @@
 #include "planar/cs_virtInterface2d.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 // The relation words the command reader accepts; used only where no solver can be asked.
 const char* const kRelationWords[] = {"==", ">=", "<=", ">", "<", "!="};
+
+// An operand as the line names it: a constant made from a number by its number.
+std::string operandWord(const SymbolParam* operand) {
+    std::string number;
+    return operand->writtenAsNumber(&number) ? number : std::string(operand->name());
+}
 
 }  // namespace
 
@@ -111,8 +118,8 @@ bool SymbolCnsLnEq::writeCommand(FILE* file) {
     if (!operandsWritten()) return false;
     // "=" is no solver relation: in the relation place it reads back as the plain equation.
     const char* rel = relation().empty() ? "=" : relation().c_str();
-    std::fprintf(file, "LnEq %s %s %s %s * %s + %s\n", name(), a()->name(), rel, b()->name(),
-                 c()->name(), d()->name());
+    std::fprintf(file, "LnEq %s %s %s %s * %s + %s\n", name(), operandWord(a()).c_str(), rel,
+                 operandWord(b()).c_str(), operandWord(c()).c_str(), operandWord(d()).c_str());
     return true;
 }
 

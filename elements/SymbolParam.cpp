@@ -10,8 +10,10 @@
 #include "symbols/ParameterPanel.h"
 #include "symbols/SymbolManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +24,12 @@ bool changeRunning = false;
 // The panel's range for a parameter; the two remaining settings are left to the panel (-1).
 constexpr double kPanelLower = -10.0;
 constexpr double kPanelUpper = 10.0;
+
+// The status of a frozen constant (0 free, 1 fixed, 2 frozen).
+constexpr int kFrozenStatus = 2;
+// A constant's name holds its value with ten decimals: a name and a value further apart than
+// this (relative) belong to different numbers.
+constexpr double kNameDigitsTolerance = 1e-9;
 
 }   // namespace
 
@@ -68,7 +76,29 @@ bool SymbolParam::writeCommand(FILE* file)
 {
     if (hasParent())
         return writeAsSubElement();
+    if (writtenAsNumber(nullptr))
+        return true;
     std::fprintf(file, "Param %s %s\n", name(), lf(getValue()).c_str());
+    return true;
+}
+
+bool SymbolParam::writtenAsNumber(std::string* text) const
+{
+    static const std::string kPrefix = "const_";
+    const std::string& own = ownName();
+    if (isFixed() != kFrozenStatus || hasParent() || own.compare(0, kPrefix.size(), kPrefix) != 0)
+        return false;
+    // The name's digits must read back as this value: a renamed or reused name does not.
+    const std::string digits = own.substr(kPrefix.size());
+    if (digits.empty() || digits.find_first_not_of("-0123456789.") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(digits.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed) ||
+        std::abs(parsed - getValue()) > kNameDigitsTolerance * std::max(1.0, std::abs(parsed)))
+        return false;
+    if (text != nullptr)
+        *text = digits;
     return true;
 }
 

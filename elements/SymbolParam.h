@@ -9,6 +9,8 @@
 #include "elements/PrincipleElement.h"
 #include "network/CSTO_param.h"
 
+#include <string>
+
 class SymbolParam : public PrincipleElement, public CSTO_param {
 public:
     SymbolParam(double value, const char* name, SymbolManager* owner, PrincipleElement* parent);
@@ -18,7 +20,9 @@ public:
     ~SymbolParam() override;
 
     // PrincipleElement
-    bool writeCommand(FILE* file) override;          // "Param %s %lf\n"
+    // "Param %s %lf\n"; nothing for a constant written as its number.
+    bool writeCommand(FILE* file) override;
+    bool writesOwnLine() const override { return !writtenAsNumber(nullptr); }
     void draw() override {}
     void setVisibility(int hide, bool nameLabel) override;   // hidden leaves the panel
     CSTransfObj* transferObject() override { return this; }
@@ -45,6 +49,11 @@ public:
     void setPeriod(double period) { period_ = period; }
     double period() const { return period_; }
     double previousValue() const { return previous_; }
+
+    // A frozen constant made from a number ("const_2.5") is written as that number ("2.5")
+    // where a line names it, so that the reader makes it a frozen constant again; true with the
+    // number's text (when text is not null) for such a constant.
+    bool writtenAsNumber(std::string* text) const;
 
     static int nextNumber;   // the "arg" counter, from 1
 

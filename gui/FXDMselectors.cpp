@@ -13,11 +13,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 using namespace FX;
 
 namespace {
+
+// A typed number too large for a double ("1e999") reads as an infinity, which no element can
+// hold and no save can write: it is refused, with a line in the console, and the old value stays.
+bool finiteOrRefused(double value, const char* label) {
+    if (std::isfinite(value)) return true;
+    std::fprintf(stderr, "ERROR: %s: %g is no finite number; the value stays as it was\n",
+                 label ? label : "?", value);
+    return false;
+}
 
 constexpr FXint kDialWidthPixels = 50;
 constexpr FXint kRealFieldColumns = 8;
@@ -177,10 +187,17 @@ FXDMdoubleSelector::FXDMdoubleSelector(FXComposite* parent, propDescrDouble* des
                    descriptor->upperBound());
     field_ = realField(row, target);
     new FXLabel(row, translatedLabel("FXDMdoubleSelector"), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    if (descriptor->valuePointer()) accepted_ = *descriptor->valuePointer();
 }
 
 long FXDMdoubleSelector::onCmdValue(FXObject*, FXSelector, void*) {
     if (!descriptor_) return 1;
+    double* value = static_cast<propDescrDouble*>(descriptor_)->valuePointer();
+    if (value && !finiteOrRefused(*value, descriptor_->label())) {
+        *value = accepted_;
+        return 1;
+    }
+    if (value) accepted_ = *value;
     ChangeScope scope;
     tellHandler();
     return 1;
@@ -219,6 +236,10 @@ void FXDMCSTO_paramSelector::reloadValue() {
 long FXDMCSTO_paramSelector::onCmdValue(FXObject*, FXSelector, void*) {
     auto* d = static_cast<PropertyDescriptorCSTO_param*>(descriptor_);
     if (!d || !d->param) return 1;
+    if (!finiteOrRefused(d->editValue, d->label())) {
+        d->editValue = d->param->getValue();
+        return 1;
+    }
     ChangeScope scope;
     CSTO_param* param = d->param;
     // A fixed parameter would refuse the change, so it is released for the change only.

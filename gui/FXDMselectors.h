@@ -120,6 +120,7 @@ protected:
 private:
     FXDoubleDial* dial_ = nullptr;
     FX::FXTextField* field_ = nullptr;
+    double accepted_ = 0.0;   // the last value taken: a typed infinity gives way to it
 };
 
 // Dial, real text field and label on a parameter, changed through the drawing's solver.

@@ -66,6 +66,12 @@ void FXTextFieldWithData::applyText() {
     case kTransfer: {
         double v = 0.0;
         if (std::sscanf(text.text(), "%lf", &v) != 1) break;
+        // "%lf" also reads "nan" and "inf", which no value of the solver may take.
+        if (!std::isfinite(v)) {
+            std::fprintf(stderr, "ERROR: %s is no finite number; the value stays as it was\n",
+                         text.text());
+            break;
+        }
         v = clamp(v);
         if (precision_ > 0) {
             const double scale = std::pow(10.0, precision_);

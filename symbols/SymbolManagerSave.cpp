@@ -6,6 +6,7 @@
 #include "symbols/SymbolManager.h"
 
 #include "drawing/DrawAssistant.h"
+#include "elements/CommandText.h"
 #include "elements/PrincipleElement.h"
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_2d.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,29 +24,67 @@ namespace {
 const char* const kOpeningSeparator = "\n# ----------------------------------------\n";
 const char* const kSeparator = "# ----------------------------------------\n\n";
 
+// What write(stream) writes, caught in memory; write's own answer. Without memory for the
+// stream, the lines go straight to `file` and `lines` stays empty. nonFinite tells whether the
+// lines hold an infinity or a NaN: the reader refuses such a line, and every line after it.
+template <class Write>
+bool catchLines(FILE* file, Write write, std::string& lines, bool& nonFinite) {
+    const long nonFiniteBefore = nonFiniteWritten();
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* caught = open_memstream(&buffer, &size);
+    const bool answer = write(caught != nullptr ? caught : file);
+    if (caught != nullptr) {
+        std::fclose(caught);
+        lines.assign(buffer, size);
+        std::free(buffer);
+    }
+    nonFinite = nonFiniteWritten() != nonFiniteBefore;
+    return answer;
+}
+
+// The element's attribute lines, unless a value in them is no finite number.
+void writeAttributeLines(FILE* file, PrincipleElement* e) {
+    std::string lines;
+    bool nonFinite = false;
+    catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, lines, nonFinite);
+    if (nonFinite)
+        std::fprintf(stderr,
+                     "ERROR: text save: an attribute of %s is no finite number and is not written\n",
+                     e->name());
+    else
+        std::fputs(lines.c_str(), file);
+}
+
 // A fixed element gets its "Fix" line right after its own lines; a sub-element is fixed through
 // its parent's line.
 void writeFixLine(FILE* file, PrincipleElement* e) {
+    if (!e->writesOwnLine()) return;
     if (e->isFixed() && !e->hasParent()) std::fprintf(file, "Fix %s\n", e->name());
 }
 
 // The element's own lines. A constraint the solver holds switched off gets the prefix
 // "CNInactive " on its line, so it comes back switched off; its writer cannot know the state,
-// so the line is caught first and only a line actually written is prefixed.
-bool writeElementLines(FILE* file, PrincipleElement* e) {
-    const netDescr* handle = e->cnObject();
-    if (handle == nullptr || handle->isActive()) return e->writeCommand(file);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* caught = open_memstream(&buffer, &size);
-    if (caught == nullptr) return e->writeCommand(file);
-    const bool written = e->writeCommand(caught);
-    std::fclose(caught);
-    if (size > 0) {
-        std::fputs("CNInactive ", file);
-        std::fwrite(buffer, 1, size, file);
+// so the line is caught first and only a line actually written is prefixed. Lines holding a
+// value that is no finite number are not written: the element counts as not written (so the
+// lines naming it wait as well), is reported once and joins `leftOut`.
+bool writeElementLines(FILE* file, PrincipleElement* e,
+                       std::unordered_set<PrincipleElement*>& leftOut) {
+    std::string lines;
+    bool nonFinite = false;
+    const bool written =
+        catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, lines, nonFinite);
+    if (nonFinite) {
+        if (leftOut.insert(e).second)
+            std::fprintf(stderr,
+                         "ERROR: text save: %s holds a value that is no finite number and is not "
+                         "written\n",
+                         e->name());
+        return false;
     }
-    std::free(buffer);
+    const netDescr* handle = e->cnObject();
+    if (!lines.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
+    std::fputs(lines.c_str(), file);
     return written;
 }
 
@@ -94,6 +134,7 @@ void SymbolManager::writeModelText(FILE* file) {
     // Every drawing has the standard symbols, so they are never written; they count as written
     // so that lines naming them (a distance of const1, a direction to horizLine) are written.
     std::vector<PrincipleElement*> pending;
+    std::unordered_set<PrincipleElement*> leftOut;
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
         e->setWritten(0);
@@ -108,7 +149,7 @@ void SymbolManager::writeModelText(FILE* file) {
     while (!pending.empty()) {
         std::vector<PrincipleElement*> waiting;
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e)) {
+            if (writeElementLines(file, e, leftOut)) {
                 e->setWritten(1);
                 writeFixLine(file, e);
             } else {
@@ -122,9 +163,9 @@ void SymbolManager::writeModelText(FILE* file) {
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e))
+            if (writeElementLines(file, e, leftOut))
                 writeFixLine(file, e);
-            else if (!e->hasParent())
+            else if (leftOut.insert(e).second && !e->hasParent())
                 std::fprintf(stderr,
                              "ERROR: text save: %s is not written: an element it refers to is missing\n",
                              e->name());
@@ -132,14 +173,18 @@ void SymbolManager::writeModelText(FILE* file) {
         pending.clear();
     }
 
-    for (PrElList::Node* n = elements_.head(); n; n = n->next) n->element->writeConnections(file);
+    // An element left out takes its connection and attribute lines along: they would name an
+    // element the reader does not know.
+    for (PrElList::Node* n = elements_.head(); n; n = n->next)
+        if (leftOut.count(n->element) == 0) n->element->writeConnections(file);
     writeConditionalLines(file, solver_, elements_);
 
     // The save level stays open over the attribute block, so attribute lines address the same
     // unique names (x, x._2) as the element lines above them.
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
-    for (PrElList::Node* n = elements_.head(); n; n = n->next) n->element->writeAttributes(file);
+    for (PrElList::Node* n = elements_.head(); n; n = n->next)
+        if (leftOut.count(n->element) == 0) writeAttributeLines(file, n->element);
     std::fputs(kSeparator, file);
     leaveSave();
 

@@ -396,3 +396,32 @@ TEST_F(PropertyDialogTest, DoubleDialMapsValuesOntoPositions) {
 }
 
 }  // namespace
+
+// A number too large for a double reads as an infinity: the field refuses it and the value stays.
+TEST_F(PropertyDialogTest, TypedInfinityIsRefusedAndTheValueStays) {
+    double size = 0.5;
+    propDescrList list;
+    list.append(new propDescrDouble("Size", &size, -1.0, 1.0, 0.1));
+    CountingHandler handler;
+    auto* dialog = new FXDMDialogBox(app_, "test", list, &handler, 10, 10);
+    SwivelJoint* a = document().createSwivelJoint(0.0, 0.0, 1, "a", nullptr);
+    SwivelJoint* b = document().createSwivelJoint(0.3, 0.4, 0, "b", nullptr);
+    SimpleBar* bar = document().createBar(a, b, 0, "bar", nullptr);
+    ASSERT_TRUE(a && b && bar);
+    FXDMDialogBox* barDialog = open(bar, &document(), 40, 40);
+    ASSERT_NE(barDialog, nullptr);
+    auto* length = selectorOf<FXDMCSTO_paramSelector>(barDialog, "Length");
+    ASSERT_NE(length, nullptr);
+    driver_->settle();
+
+    testing::internal::CaptureStderr();
+    commitText(static_cast<FXDMdoubleSelector*>(dialog->selectors()[0])->field(), "1e999");
+    commitText(length->field(), "-1e999");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(size, 0.5);
+    EXPECT_EQ(handler.calls, 0);
+    // The bar from (0, 0) to (0.3, 0.4) keeps its length 0.5.
+    EXPECT_NEAR(bar->length(), 0.5, kSolverTolerance);
+    EXPECT_EQ(occurrences(errors, "is no finite number"), 2) << errors;
+    FXDMDialogBox::discard(dialog);
+}

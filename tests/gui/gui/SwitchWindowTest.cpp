@@ -331,6 +331,16 @@ TEST_F(SwitchWindowTest, FieldsAndRowsFollowTheirRules) {
         EXPECT_DOUBLE_EQ(shown, 12.345);   // a press and release without motion changes nothing
     }
 
+    // "%lf" reads "nan" and "inf" as well: refused, the bound double keeps its value.
+    testing::internal::CaptureStderr();
+    for (const char* typed : {"nan", "inf", "-inf"}) {
+        field->setText(typed);
+        field->applyText();
+        EXPECT_DOUBLE_EQ(shown, 12.345) << typed;
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: nan is no finite number"),
+              std::string::npos);
+
     // 25 typed into a field with the maximum 10 stores 10 on Return.
     list->setCurrentItem(intRow);
     intRow->field()->setText("25");

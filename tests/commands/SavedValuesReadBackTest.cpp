@@ -1,0 +1,293 @@
+// tests/commands/SavedValuesReadBackTest.cpp
+//
+// Drawings whose text save used to hold lines that "LoadFile" refuses or reads as something
+// else: points placed on a wheel or a bar by hand, node links, constants made from numbers,
+// elements named like numbers, values that are no finite number, and zeros with a minus sign.
+// Each is saved and read back, into a new drawing and into the same drawing after "Clear"
+// (where the process-wide name counters have moved on), and compared with values worked out
+// from the script by hand.
+#include "commands/InternalSymbolCommander.h"
+
+#include "drawing/RecordingDrawAssistant.h"
+#include "elements/ObjNode.h"
+#include "elements/PtInLocPolar.h"
+#include "elements/SimpleBar.h"
+#include "elements/SymbolCircle.h"
+#include "elements/SymbolCnsDimensions.h"
+#include "elements/SymbolParam.h"
+#include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
+#include "support/Scratch.h"
+#include "support/WrittenText.h"
+#include "symbols/SymbolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelo::test::writtenBy;
+
+// The save writes six decimals.
+constexpr double kSavedPrecision = 1e-6;
+
+struct Drawing {
+    std::unique_ptr<SymbolManager> symbols = std::make_unique<SymbolManager>();
+    std::unique_ptr<InternalSymbolCommander> commander =
+        std::make_unique<InternalSymbolCommander>(symbols.get());
+    kelo::test::RecordingDrawAssistant assistant;
+    Drawing() { symbols->setDrawAssistant(&assistant); }
+    ~Drawing() {
+        // The commander refers to the drawing it does not own: it goes first.
+        commander.reset();
+        symbols.reset();
+    }
+
+    // Runs the lines; stops at the first failing one (standard error in the message).
+    ::testing::AssertionResult run(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            testing::internal::CaptureStderr();
+            const bool ok = commander->executeCommandLine(line.c_str());
+            const std::string errors = testing::internal::GetCapturedStderr();
+            if (!ok) return ::testing::AssertionFailure() << line << ": " << errors;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::string save() { return writtenBy([&](FILE* f) { symbols->writeModelText(f); }); }
+    // "LoadFile" of the text; standard error in the message when it fails.
+    ::testing::AssertionResult load(const std::string& text) {
+        static int files = 0;
+        const std::string path =
+            kelo::test::scratchDir() + "/saved" + std::to_string(++files) + ".txt";
+        kelo::test::writeFile(path, text);
+        return run({"LoadFile " + path}) << "\n--- saved text ---\n" << text;
+    }
+};
+
+// The text read into a new drawing and, after "Clear", into the original one; each must give
+// the same text when saved again, and passes the check.
+template <class Check>
+void readBackBothWays(Drawing& original, const std::string& text, Check check) {
+    {
+        SCOPED_TRACE("read into a new drawing");
+        Drawing fresh;
+        ASSERT_TRUE(fresh.load(text));
+        EXPECT_EQ(fresh.save(), text);
+        check(*fresh.symbols);
+    }
+    SCOPED_TRACE("read into the same drawing after Clear");
+    ASSERT_TRUE(original.run({"Clear"}));
+    ASSERT_TRUE(original.load(text));
+    EXPECT_EQ(original.save(), text);
+    check(*original.symbols);
+}
+
+// ---- points placed on a wheel or a bar with the "Point at element" tool ----
+
+TEST(SavedValuesReadBack, PointsPlacedOnAWheelOrABarComeBackOnTheirCarrier) {
+    const struct {
+        const char* carrier;     // its name
+        const char* build;
+        double clickX, clickY;   // the click: on the wheel's rim, or on the bar
+        const char* point;       // the name the tool gives the point
+        double x, y;             // where the point sits
+        const char* reference;   // the point it turns about
+        double distance;         // its distance from there
+    } cases[] = {
+        // Wheel centre (1, 1), radius 2: the rim passes through (1, 3); the tool names the first
+        // point on wheel W "W.pt2".
+        {"W", "Wheel W 1 1 2 0", 1, 3, "W.pt2", 1, 3, "W.crcl.mp", 2},
+        // Bar from (0, 0) to (4, 0): the click (1, 0) lies on it, 1 from its first end; the first
+        // point on bar b is "b.pt3".
+        {"b", "Bar b 0 0 4 0", 1, 0, "b.pt3", 1, 0, "b.pt1", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.carrier);
+        Drawing d;
+        ASSERT_TRUE(d.run({c.build, "Point2 P 5 5"}));
+        d.symbols->select(d.symbols->findElement(c.carrier));
+        PtInLocPolar* placed = d.symbols->createPtInLocPolarAtClick(c.clickX, c.clickY);
+        ASSERT_NE(placed, nullptr);
+        ASSERT_EQ(placed->ownName(), c.point);
+        // A constraint and a fix line name the point: both must find it again.
+        ASSERT_TRUE(d.run({std::string("VtoV d ") + c.point + " P", std::string("Fix ") + c.point}));
+
+        readBackBothWays(d, d.save(), [&](SymbolManager& symbols) {
+            auto* point = dynamic_cast<PtInLocPolar*>(symbols.findElement(c.point));
+            ASSERT_NE(point, nullptr);
+            EXPECT_NEAR(point->x(), c.x, kSavedPrecision);
+            EXPECT_NEAR(point->y(), c.y, kSavedPrecision);
+            EXPECT_TRUE(point->isFixed());
+            ASSERT_NE(point->referencePoint(), nullptr);
+            EXPECT_EQ(point->referencePoint()->ownName(), c.reference);
+            EXPECT_NEAR(point->distanceParam()->getValue(), c.distance, kSavedPrecision);
+            auto* d = dynamic_cast<SymbolCnsVtoV*>(symbols.findElement("d"));
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->firstPoint(), point);
+        });
+    }
+}
+
+// ---- node links, which the node's line makes under a counter name ----
+
+TEST(SavedValuesReadBack, FixedNodeLinkLeavesNoLineNamingIt) {
+    Drawing d;
+    ASSERT_TRUE(d.run({"ObjNode n1 20 0", "ObjNode n2 22 0", "CnsNode cn1 21 1 n1 n2"}));
+    auto links = [](SymbolManager& symbols) {
+        std::vector<ObjLink*> found;
+        for (PrElList::Node* n = symbols.elements().head(); n; n = n->next)
+            if (auto* link = dynamic_cast<ObjLink*>(n->element)) found.push_back(link);
+        return found;
+    };
+    ASSERT_EQ(links(*d.symbols).size(), 2u);
+    links(*d.symbols)[0]->setFixed(1);   // as the Fix tool does on a click on the link
+
+    readBackBothWays(d, d.save(), [&](SymbolManager& symbols) {
+        // cn1's line names its two nodes: two links, from cn1 to n1 and to n2.
+        const std::vector<ObjLink*> found = links(symbols);
+        ASSERT_EQ(found.size(), 2u);
+        for (ObjLink* link : found) EXPECT_EQ(link->firstNode(), symbols.findElement("cn1"));
+    });
+}
+
+// ---- constants made from numbers ----
+
+TEST(SavedValuesReadBack, ConstantsMadeFromNumbersComeBackFrozen) {
+    Drawing d;
+    // Two equations share the number 2.5; 0.75 is a constant of its own.
+    ASSERT_TRUE(d.run({"Param xv 1", "Param yv 3.25", "LnEq e yv 2.5 * xv + 0.75",
+                       "LnEq f yv 2.5 * xv + 0.75"}));
+    readBackBothWays(d, d.save(), [&](SymbolManager& symbols) {
+        const struct {
+            const char* name;
+            double value;
+        } constants[] = {{"const_2.5", 2.5}, {"const_0.75", 0.75}};
+        for (const auto& c : constants) {
+            SCOPED_TRACE(c.name);
+            SymbolParam* constant = symbols.findParam(c.name);
+            ASSERT_NE(constant, nullptr);
+            // Frozen is status 2, and no "Unfix" changes it.
+            EXPECT_EQ(constant->getStatus(), 2);
+            constant->toggleFixed();
+            EXPECT_EQ(constant->getStatus(), 2);
+            EXPECT_EQ(constant->getValue(), c.value);
+        }
+    });
+}
+
+// ---- elements named like numbers ----
+
+TEST(SavedValuesReadBack, ElementsNamedLikeNumbersAreReadBackByName) {
+    const struct {
+        const char* name;
+        std::vector<std::string> build;
+        const char* element;   // an element whose ends the check follows
+        const char* first;     // the names of the points it joins
+        const char* second;
+        double length;         // the distance between them, from the coordinates
+    } cases[] = {
+        {"distance_to_a_point_named_7", {"Point2 A 0 0", "Point2 7 3 4", "VtoV v A 7"}, "v", "A",
+         "7", 5},
+        {"bar_between_joints_named_7_and_8", {"Swj 7 0 0", "Swj 8 3 4", "Bar b 7 8"}, "b", "7",
+         "8", 5},
+        {"bar_from_a_joint_named_9_to_a_free_end", {"Swj 9 3 4", "Bar b 9 6 8"}, "b", "9",
+         nullptr, 5},
+        {"bar_named_7_from_a_joint", {"Swj A 0 0", "Bar 7 A 6 8"}, "7", "A", nullptr, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        ASSERT_TRUE(d.run(c.build));
+        readBackBothWays(d, d.save(), [&](SymbolManager& symbols) {
+            PrincipleElement* element = symbols.findElement(c.element);
+            ASSERT_NE(element, nullptr);
+            SymbolPoint* first = nullptr;
+            SymbolPoint* second = nullptr;
+            if (auto* v = dynamic_cast<SymbolCnsVtoV*>(element)) {
+                first = v->firstPoint();
+                second = v->secondPoint();
+            } else if (auto* bar = dynamic_cast<SimpleBar*>(element)) {
+                first = bar->firstPoint();
+                second = bar->secondPoint();
+            }
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            // A bar's end is joined with the joint: the end itself or a point joined to it.
+            auto joins = [&symbols](SymbolPoint* end, const char* name) {
+                SymbolPoint* joint = symbols.findPoint(name);
+                if (joint == nullptr || end == joint) return end == joint;
+                for (SymbolPoint* p : {end, joint})
+                    for (int i = 0; i < p->connectionCount(); ++i)
+                        if (p->connectionAt(i) == (p == end ? joint : end)) return true;
+                return false;
+            };
+            EXPECT_TRUE(joins(first, c.first));
+            if (c.second) EXPECT_TRUE(joins(second, c.second));
+            EXPECT_NEAR(std::hypot(second->x() - first->x(), second->y() - first->y()), c.length,
+                        kSavedPrecision);
+        });
+    }
+}
+
+// ---- values that are no finite number ----
+
+// Numbers so large that the drawing's squared distances overflow are refused where they enter;
+// the line fails, says why, and adds nothing.
+TEST(SavedValuesReadBack, NumbersBeyondTheLargestAreRefusedWhereTheyEnter) {
+    const char* const lines[] = {"Point2 A 1e308 0", "Swj S 0 -1e16", "Param p 2e15",
+                                 "VtoV d B C 1e300", "Bar b 0 0 1e20 0"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Drawing d;
+        ASSERT_TRUE(d.run({"Point2 B 0 0", "Point2 C 1 0"}));
+        const int before = d.symbols->elements().count();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(d.commander->executeCommandLine(line));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("ERROR: the number"), std::string::npos) << errors;
+        EXPECT_EQ(d.symbols->elements().count(), before);
+    }
+}
+
+// A value that became no number inside the drawing is not written: the rest reads back.
+TEST(SavedValuesReadBack, ElementHoldingNoNumberIsLeftOutOfTheSave) {
+    Drawing d;
+    ASSERT_TRUE(d.run({"Point2 A 1 2", "Point2 B 3 4", "VtoV d A B"}));
+    ASSERT_NE(d.symbols->createSwivelJoint(std::numeric_limits<double>::quiet_NaN(), 0, 0, "S",
+                                           nullptr),
+              nullptr);
+    ASSERT_TRUE(d.run({"Point2 Q 5 6", "VtoV e S Q"}));
+    testing::internal::CaptureStderr();
+    const std::string text = d.save();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_NE(errors.find("ERROR: text save: S "), std::string::npos) << errors;
+
+    Drawing fresh;
+    ASSERT_TRUE(fresh.load(text));
+    for (const char* kept : {"A", "B", "d", "Q"}) EXPECT_NE(fresh.symbols->findElement(kept), nullptr) << kept;
+    for (const char* left : {"S", "e"}) EXPECT_EQ(fresh.symbols->findElement(left), nullptr) << left;
+}
+
+// ---- zeros with a minus sign ----
+
+// A point 1e-7 below and left of its reference prints as zero at six decimals; rebuilt from
+// that zero it sits at +0, so the first save must already write the zero unsigned.
+TEST(SavedValuesReadBack, ValueRoundingToZeroIsWrittenAsTheZeroItReadsBackAs) {
+    Drawing d;
+    ASSERT_TRUE(d.run({"Point2 A 0 0", "Param ang 0.5", "PiLP p -0.0000001 -0.0000001 A ang"}));
+    const std::string text = d.save();
+    EXPECT_EQ(text.find("-0.000000"), std::string::npos) << text;
+    readBackBothWays(d, text, [](SymbolManager& symbols) {
+        SymbolPoint* p = symbols.findPoint("p");
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->x(), 0.0, kSavedPrecision);
+    });
+}
+
+}  // namespace
