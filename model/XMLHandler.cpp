@@ -214,6 +214,13 @@ int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t lengt
     return 0;
 }
 
+// The rename of a replacement needs only the directory's permission, so the file's own is
+// checked here. access() grants root everything; a file without any write bit is protected
+// for root too.
+bool isWriteProtected(const std::string& path, const struct stat& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
     if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
     std::string path = target;
@@ -237,6 +244,11 @@ int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length
             result = 1;
         }
         return result;
+    }
+    if (stat(path.c_str(), &status) == 0 && isWriteProtected(path, status)) {
+        errno = EACCES;
+        reportWriteFailure(target, "replace");
+        return 1;
     }
     return replaceFile(path, bytes, length);
 }

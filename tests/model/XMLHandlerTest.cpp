@@ -16,6 +16,8 @@
 #include <cstring>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VARNSDK;
 using kelo::test::fileExists;
@@ -358,3 +360,49 @@ TEST_F(XMLHandlerTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile) {
     EXPECT_EQ(readFile("model.zvkm"), "previous content");
     EXPECT_EQ(kelo::test::runProgram({"sh", "-c", "ls model.zvkm.* 2>/dev/null"}).output, "");   // no temporary left
 }
+
+// The replacement's rename needs only the directory's permission; the file's own must hold too,
+// also for root, so a file without any write bit is kept. A link to it is no way round.
+struct ProtectedWriteCase {
+    const char* name;
+    mode_t mode;
+    const char* target;   // the file itself or a link to it
+    int result;
+};
+void PrintTo(const ProtectedWriteCase& c, std::ostream* out) { *out << c.name; }
+const ProtectedWriteCase kProtectedWriteCases[] = {
+    {"read_only", 0444, "model.zvkm", 1},
+    {"no_permission_at_all", 0, "model.zvkm", 1},
+    {"read_only_through_a_link", 0444, "link.zvkm", 1},
+    {"writable_by_its_group_only", 0464, "model.zvkm", 0},
+    {"writable", 0644, "model.zvkm", 0},
+};
+
+class ProtectedWriteTest : public XMLHandlerTest, public ::testing::WithParamInterface<ProtectedWriteCase> {};
+
+TEST_P(ProtectedWriteTest, KeepsAFileThatMayNotBeWritten) {
+    const std::string previous = "previous content";
+    writeFile("model.zvkm", previous);
+    ASSERT_EQ(symlink("model.zvkm", "link.zvkm"), 0);
+    ASSERT_EQ(chmod("model.zvkm", GetParam().mode), 0);
+    newDocument();
+    testing::internal::CaptureStderr();
+    const int result = handler.write(GetParam().target);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    chmod("model.zvkm", 0644);   // lets the scratch directory go and the file be read by anyone
+
+    EXPECT_EQ(result, GetParam().result);
+    struct stat status;
+    ASSERT_EQ(lstat("model.zvkm", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    if (GetParam().result) {
+        EXPECT_EQ(readFile("model.zvkm"), previous);
+        EXPECT_NE(messages.find(std::string("ERROR: cannot write ") + GetParam().target), std::string::npos)
+            << messages;
+    } else {
+        EXPECT_EQ(readFile("model.zvkm").rfind("<?xml", 0), 0u);   // the new document
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProtectedWriteTest, ::testing::ValuesIn(kProtectedWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
