@@ -388,7 +388,15 @@ std::string XMLHandler::getSchemaDirectory() const { return schemaResolver->dire
 void XMLHandler::setDefaultSchemaDirectory(const std::string& directory) { gDefaultSchemaDirectory = directory; }
 
 std::string XMLHandler::getDefaultSchemaDirectory() {
-    return gDefaultSchemaDirectory.empty() ? programDirectory() + "/schema" : gDefaultSchemaDirectory;
+    return gDefaultSchemaDirectory.empty() ? findSchemaDirectory(programDirectory()) : gDefaultSchemaDirectory;
+}
+
+std::string XMLHandler::findSchemaDirectory(const std::string& programFolder) {
+    const std::string candidates[] = {programFolder + "/schema", programFolder + "/" KELO_SCHEMA_FROM_PROGRAM,
+                                      KELO_SOURCE_SCHEMA_DIR};
+    for (const std::string& directory : candidates)
+        if (isRegularFile(directory + "/" + kMechanismSchemaFile)) return directory;
+    return candidates[0];
 }
 
 int XMLHandler::parse(const std::string& fileName, const std::string& schemaLocation) {
