@@ -77,7 +77,7 @@ private:
     }
 
     std::list<TrackedRef<T>>& list_;
-    // Entries of one id by the order they were appended: the first is the first in list order.
+    // Entries of one id by rank and arrival: the first is the first in list order.
     std::unordered_map<std::string, std::map<Order, Entry>> byId_;
     std::unordered_map<const MetaObject*, Slot> byObject_;
     std::uint64_t nextOrder_ = 0;
