@@ -1,14 +1,19 @@
 // Reading and writing model files, set against xmllint validating the same file against the
 // same schema, in the same run. The first file holds 10,000 component-space members (5,000
-// positions, 5,000 scalars in one component space); the second 10,000 members that are bars and
-// swivel joints, whose points and parameters name their positions and scalars by id, so reading
-// it looks every one of them up. The second is also read at 2,500 and 40,000 members, to show
-// that reading grows in proportion to the members. Reading includes making the Mechanism and
-// validating against the schema, not deleting the model afterwards; writing builds the document
-// and replaces the file. Each figure carries the file size as bytes processed, so the library
-// prints MB/s; the lines printed last give the ratios.
+// positions, 5,000 scalars in one component space); the second bars and swivel joints, half
+// each, whose points and parameters name their positions and scalars by id, and a chain of point
+// connections that name the bars' points and the joints' points by their owners' ids, so reading
+// it looks every one of them up. The second is read, written and validated at 2,500, 10,000 and
+// 40,000 members, to show that both grow in proportion to the file. Reading includes making the
+// Mechanism and validating against the schema, not deleting the model afterwards; writing builds
+// the document and replaces the file. Each figure carries the file size as bytes processed, so
+// the library prints MB/s; the lines printed last give the ratios.
 #include "model/ComponentSpace.h"
 #include "model/ComponentSpaceManager.h"
+#include "model/Connection.h"
+#include "model/Coupling.h"
+#include "model/LineSegElement.h"
+#include "model/Point.h"
 #include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
 #include "model/XMLHandler.h"
@@ -94,18 +99,26 @@ Mechanism& model() {
 
 // Bars and swivel joints, half each, at coordinates that need all 17 digits. A bar makes two
 // positions and three scalars (line direction and offset, length), a joint one position and two.
+// The bars form a chain: the second point of bar i and the first of bar i + 1 are each connected
+// to joint i, so nearly every member comes with two point connections.
 std::unique_ptr<Mechanism> newLinkage(int members) {
     return newModel([members](COMPONENTSPACES::ComponentSpace& space) {
+        TrackedRef<COMPONENTSPACES::SwivelJoint> previous;
         for (int i = 0; i < members / 2; ++i) {
-            space.createBar("", i / 3.0, -i * 0.1, i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
-            space.createSwivelJoint("", i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
+            auto bar = space.createBar("", i / 3.0, -i * 0.1, i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
+            auto joint = space.createSwivelJoint("", i / 3.0 + 1.0 / 7, -i * 0.1 + 2.0 / 3);
+            if (previous) space.createPointConnection("", bar->getPt1(), previous->getPointRef());
+            space.createPointConnection("", bar->getPt2(), joint->getPointRef());
+            previous = joint;
         }
     });
 }
 
-// The bars and joints the writing benchmark writes. Never deleted.
-Mechanism& linkage() {
-    static Mechanism* mechanism = newLinkage(kLinkageMembers).release();
+// The bars and joints the writing benchmark writes, one model per size. Never deleted.
+Mechanism& linkage(int members) {
+    static std::map<int, Mechanism*> models;
+    Mechanism*& mechanism = models[members];
+    if (!mechanism) mechanism = newLinkage(members).release();
     return *mechanism;
 }
 
@@ -144,17 +157,13 @@ const std::string& modelFile() {
     return file;
 }
 
-// The file of bars and joints of that many members, written once; only the writing
-// benchmark's model is kept.
+// The file of bars and joints of that many members, written once by the model the writing
+// benchmark writes.
 const std::string& linkageFile(int members) {
     static std::map<int, std::string> written;
     auto found = written.find(members);
-    if (found == written.end()) {
-        const std::string file = files().linkage(members);
-        found = written.emplace(members, members == kLinkageMembers ? writeChecked(linkage(), file)
-                                                                    : writeChecked(*newLinkage(members), file))
-                    .first;
-    }
+    if (found == written.end())
+        found = written.emplace(members, writeChecked(linkage(members), files().linkage(members))).first;
     return found->second;
 }
 
@@ -190,9 +199,11 @@ void writeEach(benchmark::State& state, Mechanism& mechanism) {
 }
 
 void BM_WriteModelFile(benchmark::State& state) { writeEach(state, model()); }
+// The argument is the number of members.
 void BM_WriteBarsAndJoints(benchmark::State& state) {
-    linkageFile(kLinkageMembers);   // checks that the model reads back as written
-    writeEach(state, linkage());
+    const int members = int(state.range(0));
+    linkageFile(members);   // checks that the model reads back as written
+    writeEach(state, linkage(members));
 }
 
 // xmllint --noout --schema <schema> <file>, started with an argument vector, output discarded.
@@ -230,21 +241,23 @@ void xmllintEach(benchmark::State& state, const std::string& file) {
 }
 
 void BM_Xmllint(benchmark::State& state) { xmllintEach(state, modelFile()); }
-void BM_XmllintBarsAndJoints(benchmark::State& state) { xmllintEach(state, linkageFile(kLinkageMembers)); }
+void BM_XmllintBarsAndJoints(benchmark::State& state) { xmllintEach(state, linkageFile(int(state.range(0)))); }
 
 // The sizes at which the file of bars and joints is read, to show reading in proportion to them.
 const int kLinkageSizes[] = {2500, kLinkageMembers, 40000};
 
-// Prints, after the usual table, reading against xmllint and writing against reading for both
-// files, and the reading time per member of the bars and joints at each size.
+// Prints, after the usual table, reading against xmllint and writing against reading for the
+// first file and for the bars and joints at each size, and the reading time per member at each.
 class RatioReporter : public MedianReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const std::string linkageRead = "BM_ReadBarsAndJoints/" + std::to_string(kLinkageMembers);
         printFile("model file", kMembers, files().model, "BM_ReadModelFile", "BM_WriteModelFile", "BM_Xmllint");
-        printFile("bars and joints", kLinkageMembers, files().linkage(kLinkageMembers), linkageRead,
-                  "BM_WriteBarsAndJoints", "BM_XmllintBarsAndJoints");
+        for (int members : kLinkageSizes) {
+            const std::string size = "/" + std::to_string(members);
+            printFile("bars, joints and connections", members, files().linkage(members), "BM_ReadBarsAndJoints" + size,
+                      "BM_WriteBarsAndJoints" + size, "BM_XmllintBarsAndJoints" + size);
+        }
         bool headed = false;
         for (int members : kLinkageSizes) {
             const std::string name = "BM_ReadBarsAndJoints/" + std::to_string(members);
@@ -281,14 +294,13 @@ private:
 BENCHMARK(BM_ReadModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteModelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Xmllint)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadBarsAndJoints)
-    ->Apply([](benchmark::internal::Benchmark* bench) {
-        for (int members : kLinkageSizes) bench->Arg(members);
-    })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_WriteBarsAndJoints)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_XmllintBarsAndJoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The bars and joints at each size.
+void linkageSizes(benchmark::internal::Benchmark* bench) {
+    for (int members : kLinkageSizes) bench->Arg(members);
+}
+BENCHMARK(BM_ReadBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmllintBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

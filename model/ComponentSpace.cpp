@@ -87,14 +87,6 @@ void deleteUnclaimed(RefList<T>& list) {
     for (TrackedRef<T>& entry : unclaimed) OwnerPtr<T>(entry).reset();
 }
 
-// The first entry of the list whose object has that id, as a new reference; empty when none.
-template <class T>
-TrackedRef<T> findById(const std::list<TrackedRef<T>>& list, const std::string& id) {
-    for (const TrackedRef<T>& entry : list)
-        if (entry && entry->getId() == id) return TrackedRef<T>(entry);
-    return TrackedRef<T>();
-}
-
 // Replaces out by copies of the list's entries (a list copied onto itself stays as it is).
 template <class T>
 void copyEntries(const std::list<TrackedRef<T>>& list, RefList<T>& out) {
@@ -103,25 +95,37 @@ void copyEntries(const std::list<TrackedRef<T>>& list, RefList<T>& out) {
     for (const TrackedRef<T>& entry : list) out.emplace_back(entry);
 }
 
-// Erases every entry of the object from the list, releases the reference and gives the
-// object's number (0 for an empty reference).
-// The factories list each object once, so the search ends at its entry; a space deleting its
-// objects first entry first then finds each at once, not at the end of a walk through the list.
+// Erases the object's entry from the list through its index, releases the reference and gives
+// the object's number (0 for an empty reference).
 template <class T>
-int eraseEntries(std::list<TrackedRef<T>>& list, TrackedRef<T>& object) {
+int eraseIndexed(IdIndex<T>& index, TrackedRef<T>& object) {
     const int removedNumber = object ? object->getNumber() : 0;
-    const MetaObject* target = object.getObject();
-    const auto entry =
-        std::find_if(list.begin(), list.end(), [&](const TrackedRef<T>& listed) { return listed.getObject() == target; });
-    if (entry != list.end()) list.erase(entry);
+    index.erase(object.getObject());
     object.release();
     return removedNumber;
 }
 
-// The grouped insertion of a new element or coupling, as a reference of its own class.
+// The grouped insertion of a new element, coupling or connection, indexed, as a reference of
+// its own class.
 template <class T, class Base>
-TrackedRef<T> insertNew(OwnerList<Base>& list, T* object, int highestKind) {
-    return refCast<T>(insertGrouped<Base>(list, object, highestKind));
+TrackedRef<T> insertNew(OwnerList<Base>& list, IdIndex<Base>& index, T* object, int highestKind) {
+    return refCast<T>(index.insertAt(groupedPlace<Base>(list, object, highestKind), object));
+}
+
+// Points and parameters name positions and scalars by id, so a second one under a listed id
+// would leave its users on the first and be written back as a file that does not validate.
+template <class T>
+void rejectSecondId(const IdIndex<T>& index, const T& read) {
+    if (xmlReadError != 0 || !index.find(read.getId())) return;
+    std::cerr << read.getTypeName() << " id " << read.getId() << " is given twice." << std::endl;
+    xmlReadError = 1;
+}
+
+// The first listed entry with that id, as a new reference; empty when there is none.
+template <class T>
+TrackedRef<T> findIndexed(const IdIndex<T>& index, const std::string& id) {
+    const TrackedRef<T>* entry = index.find(id);
+    return entry ? TrackedRef<T>(*entry) : TrackedRef<T>();
 }
 
 }  // namespace
@@ -157,8 +161,7 @@ void ComponentSpace::forEachChild(const std::function<bool(const TrackedRefBase&
 }
 
 TrackedRef<MetaObject> ComponentSpace::findChild(const std::string& childId) const {
-    const TrackedRef<Position>* entry = positionIndex.find(childId);
-    return entry ? TrackedRef<MetaObject>(*entry) : TrackedRef<MetaObject>();
+    return TrackedRef<MetaObject>(findIndexed(positionIndex, childId));
 }
 
 TrackedRef<Position> ComponentSpace::createPosition(const std::string& id, const TrackedRef<Point>& owner, double x,
@@ -171,147 +174,170 @@ TrackedRef<Scalar> ComponentSpace::createScalar(const std::string& id, const Tra
 }
 
 TrackedRef<Position> ComponentSpace::createPositionFromXml(DOMElement* element, bool lenient) {
-    return TrackedRef<Position>(positionIndex.append(new Position(element, TrackedRef<MetaObject>(this), lenient)));
+    auto* position = new Position(element, TrackedRef<MetaObject>(this), lenient);
+    rejectSecondId(positionIndex, *position);
+    return TrackedRef<Position>(positionIndex.append(position));
 }
 
 TrackedRef<Scalar> ComponentSpace::createScalarFromXml(DOMElement* element, bool lenient) {
-    return TrackedRef<Scalar>(scalarIndex.append(new Scalar(element, TrackedRef<MetaObject>(this), lenient)));
+    auto* scalar = new Scalar(element, TrackedRef<MetaObject>(this), lenient);
+    rejectSecondId(scalarIndex, *scalar);
+    return TrackedRef<Scalar>(scalarIndex.append(scalar));
 }
 
 TrackedRef<Bar> ComponentSpace::createBar(const std::string& id, double x1, double y1, double x2, double y2) {
-    return insertNew(elements, new Bar(TrackedRef<MetaObject>(this), id, x1, y1, x2, y2), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new Bar(TrackedRef<MetaObject>(this), id, x1, y1, x2, y2), LastElementKind);
 }
 
 TrackedRef<SwivelJoint> ComponentSpace::createSwivelJoint(const std::string& id, double x, double y) {
-    return insertNew(couplings, new SwivelJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new SwivelJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
 }
 
 TrackedRef<SlidingJoint> ComponentSpace::createSlidingJoint(const std::string& id, double x, double y) {
-    return insertNew(couplings, new SlidingJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new SlidingJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
 }
 
 TrackedRef<RigidJoint> ComponentSpace::createRigidJoint(const std::string& id, double x, double y) {
-    return insertNew(couplings, new RigidJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new RigidJoint(TrackedRef<MetaObject>(this), id, x, y), LastCouplingKind);
 }
 
 TrackedRef<Bar> ComponentSpace::createBarFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new Bar(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex, new Bar(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<LinearDriver> ComponentSpace::createLinearDriverFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new LinearDriver(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new LinearDriver(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<Spring> ComponentSpace::createSpringFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new Spring(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new Spring(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<ForceArrow> ComponentSpace::createForceArrowFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new ForceArrow(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new ForceArrow(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<SwivelJoint> ComponentSpace::createSwivelJointFromXml(DOMElement* element, bool lenient) {
-    return insertNew(couplings, new SwivelJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new SwivelJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
 
 TrackedRef<SlidingJoint> ComponentSpace::createSlidingJointFromXml(DOMElement* element, bool lenient) {
-    return insertNew(couplings, new SlidingJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new SlidingJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
 
 TrackedRef<RigidJoint> ComponentSpace::createRigidJointFromXml(DOMElement* element, bool lenient) {
-    return insertNew(couplings, new RigidJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
+    return insertNew(couplings, couplingIndex,
+                     new RigidJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
 
 TrackedRef<Wheel> ComponentSpace::createWheel(const std::string& id, double x, double y, double radius) {
-    return insertNew(elements, new Wheel(TrackedRef<MetaObject>(this), id, x, y, radius), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new Wheel(TrackedRef<MetaObject>(this), id, x, y, radius), LastElementKind);
 }
 
 TrackedRef<Wheel> ComponentSpace::createWheelFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new Wheel(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new Wheel(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<Camdisc> ComponentSpace::createCamdiscFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new Camdisc(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
+    return insertNew(elements, elementIndex,
+                     new Camdisc(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<PointRepresentation> ComponentSpace::createPointRepresentationFromXml(DOMElement* element, bool lenient) {
-    return insertNew(elements, new PointRepresentation(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(elements, elementIndex, new PointRepresentation(TrackedRef<MetaObject>(this), element, lenient),
                      LastElementKind);
 }
 
 TrackedRef<PointConnection> ComponentSpace::createPointConnection(const std::string& id,
                                                                   const TrackedRef<ElementPoint>& elementPoint,
                                                                   const TrackedRef<CouplingPoint>& couplingPoint) {
-    return insertNew(connections, new PointConnection(TrackedRef<MetaObject>(this), id, elementPoint, couplingPoint),
+    return insertNew(connections, connectionIndex,
+                     new PointConnection(TrackedRef<MetaObject>(this), id, elementPoint, couplingPoint),
                      LastConnectionKind);
 }
 
 TrackedRef<LineConnection> ComponentSpace::createLineConnection(const std::string& id,
                                                                 const TrackedRef<ElementLine>& elementLine,
                                                                 const TrackedRef<CouplingLine>& couplingLine) {
-    return insertNew(connections, new LineConnection(TrackedRef<MetaObject>(this), id, elementLine, couplingLine),
+    return insertNew(connections, connectionIndex,
+                     new LineConnection(TrackedRef<MetaObject>(this), id, elementLine, couplingLine),
                      LastConnectionKind);
 }
 
 TrackedRef<WheelConnection> ComponentSpace::createWheelConnection(const std::string& id,
                                                                   const TrackedRef<Wheel>& wheel1,
                                                                   const TrackedRef<Wheel>& wheel2, int direction) {
-    return insertNew(connections, new WheelConnection(TrackedRef<MetaObject>(this), id, wheel1, wheel2, direction),
+    return insertNew(connections, connectionIndex,
+                     new WheelConnection(TrackedRef<MetaObject>(this), id, wheel1, wheel2, direction),
                      LastConnectionKind);
 }
 
 TrackedRef<CouplingConnection> ComponentSpace::createCouplingConnection(const std::string& id,
                                                                         const TrackedRef<Coupling>& coupling1,
                                                                         const TrackedRef<Coupling>& coupling2) {
-    return insertNew(connections, new CouplingConnection(TrackedRef<MetaObject>(this), id, coupling1, coupling2),
+    return insertNew(connections, connectionIndex,
+                     new CouplingConnection(TrackedRef<MetaObject>(this), id, coupling1, coupling2),
                      LastConnectionKind);
 }
 
 TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnection(const std::string& id,
                                                                         const TrackedRef<Wheel>& wheel,
                                                                         const TrackedRef<Bar>& bar) {
-    return insertNew(connections, new GearRackConnection(TrackedRef<MetaObject>(this), id, wheel, bar),
+    return insertNew(connections, connectionIndex, new GearRackConnection(TrackedRef<MetaObject>(this), id, wheel, bar),
                      LastConnectionKind);
 }
 
 TrackedRef<PointBarStopper> ComponentSpace::createPointBarStopperFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new PointBarStopper(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex, new PointBarStopper(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<PointConnection> ComponentSpace::createPointConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new PointConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex, new PointConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<LineConnection> ComponentSpace::createLineConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new LineConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex, new LineConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<WheelConnection> ComponentSpace::createWheelConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new WheelConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex, new WheelConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new GearRackConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex,
+                     new GearRackConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<CouplingConnection> ComponentSpace::createCouplingConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new CouplingConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex,
+                     new CouplingConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<CamConnection> ComponentSpace::createCamConnectionFromXml(DOMElement* element, bool lenient) {
-    return insertNew(connections, new CamConnection(TrackedRef<MetaObject>(this), element, lenient),
+    return insertNew(connections, connectionIndex, new CamConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
-TrackedRef<Element> ComponentSpace::getElement(const std::string& id) const { return findById(elements, id); }
+TrackedRef<Element> ComponentSpace::getElement(const std::string& id) const { return findIndexed(elementIndex, id); }
 
-TrackedRef<Coupling> ComponentSpace::getCoupling(const std::string& id) const { return findById(couplings, id); }
+TrackedRef<Coupling> ComponentSpace::getCoupling(const std::string& id) const { return findIndexed(couplingIndex, id); }
 
 void ComponentSpace::getElements(RefList<Element>& out) const { copyEntries(elements, out); }
 
@@ -321,7 +347,7 @@ void ComponentSpace::getConnections(RefList<Connection>& out) const { copyEntrie
 
 int ComponentSpace::removeElement(TrackedRef<Element> element) {
     if (element) element->releaseParts();
-    return eraseEntries(elements, element);
+    return eraseIndexed(elementIndex, element);
 }
 
 int ComponentSpace::removeCoupling(TrackedRef<Coupling> coupling) {
@@ -332,23 +358,19 @@ int ComponentSpace::removeCoupling(TrackedRef<Coupling> coupling) {
             if (TrackedRef<Param> direction = line->getDirectionRef()) direction->releaseScalar();
         }
     }
-    return eraseEntries(couplings, coupling);
+    return eraseIndexed(couplingIndex, coupling);
 }
 
 int ComponentSpace::removeConnection(TrackedRef<Connection> connection) {
-    return eraseEntries(connections, connection);
+    return eraseIndexed(connectionIndex, connection);
 }
 
 TrackedRef<Scalar> ComponentSpace::getScalar(const std::string& id) const {
-    const TrackedRef<Scalar>* entry = scalarIndex.find(id);
-    return entry ? TrackedRef<Scalar>(*entry) : TrackedRef<Scalar>();
+    return findIndexed(scalarIndex, id);
 }
 
 int ComponentSpace::removeScalar(TrackedRef<Scalar> scalar) {
-    const int removedNumber = scalar ? scalar->getNumber() : 0;
-    scalarIndex.erase(scalar.getObject());
-    scalar.release();
-    return removedNumber;
+    return eraseIndexed(scalarIndex, scalar);
 }
 
 void ComponentSpace::erasePosition(const MetaObject* position) {

@@ -170,21 +170,25 @@ private:
     // each: without an index both grow with the square of the list.
     IdIndex<Position> positionIndex{positions};
     IdIndex<Scalar> scalarIndex{scalars};
-    OwnerList<Element> elements;       // grouped by kind, see insertGrouped
+    OwnerList<Element> elements;       // grouped by kind, see groupedPlace
     OwnerList<Coupling> couplings;
     OwnerList<Connection> connections;
+    // Connections name their elements and couplings by id, and deleting a model erases each.
+    IdIndex<Element> elementIndex{elements};
+    IdIndex<Coupling> couplingIndex{couplings};
+    IdIndex<Connection> connectionIndex{connections};
     std::string type = "planar";
 };
 
-// Inserts an entry for a new object into a list kept grouped by kind: before the first entry
-// whose kind is greater than the object's and not greater than highestKind, else at the end.
-// Objects of one kind thus stay in the order they came. Gives the new entry, which heads the
-// object's chain.
+// Where a new object goes in a list kept grouped by kind: before the first entry whose kind is
+// greater than the object's and not greater than highestKind, else at the end. Objects of one
+// kind thus stay in the order they came.
 // The grouped entries stand sorted by kind, so the place is sought from the end, back to the
 // last grouped entry of a kind not greater: a file brings its objects kind by kind, and each
 // then goes in at once instead of after a walk through the whole list.
 template <class T>
-TrackedRef<T>& insertGrouped(std::list<TrackedRef<T>>& list, T* object, int highestKind) {
+typename std::list<TrackedRef<T>>::iterator groupedPlace(std::list<TrackedRef<T>>& list, const T* object,
+                                                         int highestKind) {
     const int kind = static_cast<const MetaObject*>(object)->getKind();
     auto place = list.end();
     for (auto entry = list.end(); entry != list.begin();) {
@@ -193,7 +197,14 @@ TrackedRef<T>& insertGrouped(std::list<TrackedRef<T>>& list, T* object, int high
         if (listed->getKind() <= kind) break;
         place = entry;
     }
-    return *list.emplace(place, object);
+    return place;
+}
+
+// Inserts an entry for a new object at its groupedPlace; gives the new entry, which heads the
+// object's chain.
+template <class T>
+TrackedRef<T>& insertGrouped(std::list<TrackedRef<T>>& list, T* object, int highestKind) {
+    return *list.emplace(groupedPlace(list, object, highestKind), object);
 }
 
 }  // namespace COMPONENTSPACES

@@ -32,6 +32,7 @@ Element::Element(const TrackedRef<MetaObject>& parent, const DOMElement* element
 Element::~Element() {
     if (TrackedRef<ComponentSpace> space = refCast<ComponentSpace>(parent))
         space->removeElement(TrackedRef<Element>(this));
+    pointsById.clear();
     points.deleteAll();
 }
 
@@ -61,6 +62,9 @@ void Element::print() const {
 }
 
 TrackedRef<ElementPoint> Element::findPoint(const std::string& name) const {
+    const auto indexed = pointsById.find(name);
+    if (indexed != pointsById.end() && *indexed->second) return TrackedRef<ElementPoint>(*indexed->second);
+    // Not listed, or its point deleted from outside: the list decides.
     for (const TrackedRef<ElementPoint>& point : points)
         if (point && point->getId() == name) return TrackedRef<ElementPoint>(point);
     return TrackedRef<ElementPoint>();
@@ -110,8 +114,14 @@ TrackedRef<ElementPoint> Element::addPoint(double x, double y) {
 }
 
 TrackedRef<ElementPoint> Element::appendPoint(const std::string& pointId, int pointNumber, double x, double y) {
-    points.emplace_back(new ElementPoint(TrackedRef<MetaObject>(this), pointId, pointNumber, x, y));
-    return TrackedRef<ElementPoint>(points.back());
+    return TrackedRef<ElementPoint>(
+        listPoint(new ElementPoint(TrackedRef<MetaObject>(this), pointId, pointNumber, x, y)));
+}
+
+TrackedRef<ElementPoint>& Element::listPoint(ElementPoint* point) {
+    TrackedRef<ElementPoint>& entry = points.emplace_back(point);
+    pointsById.emplace(point->getId(), &entry);
+    return entry;
 }
 
 int Element::readXml(const DOMElement* element, bool lenient) {
@@ -125,7 +135,7 @@ int Element::readXml(const DOMElement* element, bool lenient) {
     if (xmlReadError == 0) xmlReadError = XMLHandler::firstChildElement(element, "Point", child);
     for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement("Point", child)) {
         const int next = points.empty() ? 1 : points.back()->getNumber() + 1;
-        points.emplace_back(new ElementPoint(child, TrackedRef<MetaObject>(this), next));
+        listPoint(new ElementPoint(child, TrackedRef<MetaObject>(this), next));
     }
     requirePoint("pt1");
     return xmlReadError;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "model/FixableObject.h"
 
@@ -89,6 +90,13 @@ protected:
 
     OwnerList<ElementPoint> points;
     DOMElement* outElement = nullptr;   // the element written last; not owned
+
+private:
+    // Lists a new point and indexes it under its id (the first point of an id keeps it).
+    TrackedRef<ElementPoint>& listPoint(ElementPoint* point);
+
+    // Connections name an element's points by id; an element may have any number of points.
+    std::unordered_map<std::string, const TrackedRef<ElementPoint>*> pointsById;
 };
 
 }  // namespace COMPONENTSPACES

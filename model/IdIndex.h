@@ -1,12 +1,12 @@
 // model/IdIndex.h
 //
-// IdIndex: finds the entries of an append-only reference list by their object's id, and erases
-// an object's entry, without scanning the list. The list stays the record of order; the index
-// only follows it, so entries enter the list through append and leave it through erase.
+// IdIndex: finds the entries of a reference list by their object's id, and erases an object's
+// entry, without scanning the list. The list stays the record of order; the index only follows
+// it, so entries enter the list through append or insertAt and leave it through erase.
 //
-// Before editing: an object is indexed under the id it had when it was appended. The lists it
-// serves (a component space's positions and scalars) hold objects whose ids are read or given
-// before they are listed and never change afterwards.
+// Before editing: an object is indexed under the id it had when it was listed. The lists it
+// serves (a component space's positions, scalars, elements, couplings and connections) hold
+// objects whose ids are read or given before they are listed and never change afterwards.
 #pragma once
 
 #include "model/MetaObject.h"
@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace VARNSDK {
 
@@ -31,13 +32,13 @@ public:
 
     // Appends an entry for the object (not yet listed) and indexes it; gives the new entry,
     // which heads the object's chain.
-    TrackedRef<T>& append(T* object) {
-        TrackedRef<T>& entry = list_.emplace_back(object);
-        const std::string id = static_cast<const MetaObject*>(object)->getId();
-        const std::uint64_t order = nextOrder_++;
-        byId_[id].emplace(order, std::prev(list_.end()));
-        byObject_.emplace(object, Slot{std::prev(list_.end()), id, order});
-        return entry;
+    TrackedRef<T>& append(T* object) { return add(list_.emplace(list_.end(), object), 0); }
+
+    // Inserts an entry for the object (not yet listed) before place and indexes it, for a list
+    // kept sorted by kind and, within a kind, by arrival (see groupedPlace): that pair then
+    // ranks the entries of one id in list order.
+    TrackedRef<T>& insertAt(typename std::list<TrackedRef<T>>::iterator place, T* object) {
+        return add(list_.emplace(place, object), static_cast<const MetaObject*>(object)->getKind());
     }
 
     // The first entry in list order whose object has that id; null when there is none.
@@ -60,15 +61,24 @@ public:
 
 private:
     using Entry = typename std::list<TrackedRef<T>>::iterator;
+    using Order = std::pair<int, std::uint64_t>;   // rank, then arrival
     struct Slot {
         Entry entry;
-        std::string id;        // the key of the entry in byId_
-        std::uint64_t order;   // its place among the entries of that id
+        std::string id;   // the key of the entry in byId_
+        Order order;      // its place among the entries of that id
     };
 
+    TrackedRef<T>& add(Entry entry, int rank) {
+        const std::string id = entry->getObject()->getId();
+        const Order order{rank, nextOrder_++};
+        byId_[id].emplace(order, entry);
+        byObject_.emplace(entry->getObject(), Slot{entry, id, order});
+        return *entry;
+    }
+
     std::list<TrackedRef<T>>& list_;
-    // Entries of one id by the order they were appended: the first is the first in list order.
-    std::unordered_map<std::string, std::map<std::uint64_t, Entry>> byId_;
+    // Entries of one id by rank and arrival: the first is the first in list order.
+    std::unordered_map<std::string, std::map<Order, Entry>> byId_;
     std::unordered_map<const MetaObject*, Slot> byObject_;
     std::uint64_t nextOrder_ = 0;
 };

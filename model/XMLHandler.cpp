@@ -314,6 +314,13 @@ int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t lengt
     return 0;
 }
 
+// The rename of a replacement needs only the directory's permission, so the file's own is
+// checked here. access() grants root everything; a file without any write bit is protected
+// for root too.
+bool isWriteProtected(const std::string& path, const struct stat& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
 int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
     if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
     std::string path = target;
@@ -337,6 +344,11 @@ int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length
             result = 1;
         }
         return result;
+    }
+    if (stat(path.c_str(), &status) == 0 && isWriteProtected(path, status)) {
+        errno = EACCES;
+        reportWriteFailure(target, "replace");
+        return 1;
     }
     return replaceFile(path, bytes, length);
 }
@@ -475,7 +487,15 @@ std::string XMLHandler::getSchemaDirectory() const { return schemaResolver->dire
 void XMLHandler::setDefaultSchemaDirectory(const std::string& directory) { gDefaultSchemaDirectory = directory; }
 
 std::string XMLHandler::getDefaultSchemaDirectory() {
-    return gDefaultSchemaDirectory.empty() ? programDirectory() + "/schema" : gDefaultSchemaDirectory;
+    return gDefaultSchemaDirectory.empty() ? findSchemaDirectory(programDirectory()) : gDefaultSchemaDirectory;
+}
+
+std::string XMLHandler::findSchemaDirectory(const std::string& programFolder) {
+    const std::string candidates[] = {programFolder + "/schema", programFolder + "/" KELO_SCHEMA_FROM_PROGRAM,
+                                      KELO_SOURCE_SCHEMA_DIR};
+    for (const std::string& directory : candidates)
+        if (isRegularFile(directory + "/" + kMechanismSchemaFile)) return directory;
+    return candidates[0];
 }
 
 int XMLHandler::parse(const std::string& fileName, const std::string& schemaLocation) {

@@ -85,11 +85,15 @@ public:
     DOMDocument* getCreatedDocument() const { return createdDocument; }
 
     // The directory of the local schema files. Each handler starts from the process default,
-    // which is "<directory of the running program>/schema" until set.
+    // which is findSchemaDirectory of the running program's directory until set.
     void setSchemaDirectory(const std::string& directory);
     std::string getSchemaDirectory() const;
     static void setDefaultSchemaDirectory(const std::string& directory);
     static std::string getDefaultSchemaDirectory();
+    // The first of these that holds the document's schema file: "schema" beside the program,
+    // the data folder an install puts beside the program's folder ("../share/kelo/schema"),
+    // the source tree's model/schema. None: the first, and reading files with a schema fails.
+    static std::string findSchemaDirectory(const std::string& programFolder);
 
     // Attribute getters: 1 when the element is null or lacks the attribute (out unchanged), else 0.
     static int getStringAttribute(const DOMElement* element, const std::string& name, std::string& out);

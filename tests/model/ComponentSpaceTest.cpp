@@ -6,6 +6,9 @@
 #include "model/ComponentSpace.h"
 
 #include "model/ComponentSpaceManager.h"
+#include "model/Coupling.h"
+#include "model/LineSegElement.h"
+#include "model/Wheel.h"
 #include "model/Position.h"
 #include "model/Scalar.h"
 
@@ -220,4 +223,22 @@ TEST_F(ComponentSpaceTest, LookupsGiveTheFirstListedOfAnIdAlsoAfterItLeaves) {
     EXPECT_FALSE(space->getScalar("a"));
     EXPECT_EQ(space->createScalar("a", TrackedRef<Param>(), 4)->getValue(), 4);
     EXPECT_EQ(space->getScalar("a")->getValue(), 4);
+}
+
+// Elements and couplings that share an id are found as the list holds them, also when a later
+// one went in before an earlier one, and the next takes over when the first is deleted.
+TEST_F(ComponentSpaceTest, LooksUpTheFirstListedOfAnId) {
+    TrackedRef<Wheel> wheel = space->createWheel("x", 0, 0, 1);
+    TrackedRef<Bar> bar = space->createBar("x", 0, 0, 1, 1);   // bars stand before wheels
+    RefList<Element> listed;
+    space->getElements(listed);
+    ASSERT_EQ(listed.front().getObject(), bar.getObject());
+    EXPECT_EQ(space->getElement("x").getObject(), bar.getObject());
+    OwnerPtr<Bar>(bar).reset();
+    EXPECT_EQ(space->getElement("x").getObject(), wheel.getObject());
+
+    TrackedRef<SlidingJoint> sliding = space->createSlidingJoint("j", 0, 0);
+    TrackedRef<SwivelJoint> swivel = space->createSwivelJoint("j", 0, 0);   // swivel joints first
+    EXPECT_EQ(space->getCoupling("j").getObject(), swivel.getObject());
+    EXPECT_FALSE(space->getCoupling("none"));
 }

@@ -5,6 +5,7 @@
 // written by hand, so the schema is checked apart from the writers.
 #include "model/XMLHandler.h"
 
+#include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
 #include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
@@ -156,4 +157,51 @@ TEST_P(ModelSchemaFaultTest, IsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ModelSchemaFaultTest, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The identity faults the parser leaves to the reader: xmllint rejects each file, and reading it
+// fails with a message that names the id (for a reference that finds nothing, the Point or Param
+// that holds it). The first row leaves the full model whole: both accept it.
+struct IdentityCase {
+    const char* name;
+    const char* find;
+    const char* replace;
+    const char* named;   // on the error stream
+    int result = 1;      // of the read; xmllint fails exactly when this does
+};
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+const IdentityCase kIdentityCases[] = {
+    {"whole", "<Position id=\"pos3\"", "<Position id=\"pos3\"", "", 0},
+    {"two_positions_of_one_id", "<Position id=\"pos3\"", "<Position id=\"pos1\"", "Position id pos1 is given twice."},
+    {"two_scalars_of_one_id", "<Scalar id=\"scalar5\"", "<Scalar id=\"scalar4\"", "Scalar id scalar4 is given twice."},
+    {"point_naming_no_position", "posRef=\"pos3\"", "posRef=\"pos9\"", "Point wheel2.pt1"},
+    {"param_naming_no_scalar", "scalarRef=\"scalar6\"", "scalarRef=\"scalar\"", "Param wheel2.radius"},
+};
+class ModelIdentityTest : public ::testing::TestWithParam<IdentityCase> {};
+
+}  // namespace
+
+TEST_P(ModelIdentityTest, FailsTheReadNamingTheId) {
+    std::string text = kFullModel;
+    const std::size_t at = text.find(GetParam().find);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(GetParam().find).size(), GetParam().replace);
+    kelo::test::writeFile("model.zvkm", text);
+    if (kelo::test::haveProgram("xmllint")) {
+        const auto check = kelo::test::runProgram(
+            {"xmllint", "--noout", "--schema", kSchemaDirectory + "/mechanism.xsd", "model.zvkm"});
+        EXPECT_EQ(check.exitCode != 0, GetParam().result != 0) << check.output;
+    }
+    Mechanism mechanism("read");
+    mechanism.getXMLHandler()->setSchemaDirectory(kSchemaDirectory);
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("model.zvkm", kMechanismSchemaFile, false);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, GetParam().result) << messages;
+    EXPECT_NE(messages.find(GetParam().named), std::string::npos) << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModelIdentityTest, ::testing::ValuesIn(kIdentityCases),
                          [](const auto& info) { return std::string(info.param.name); });

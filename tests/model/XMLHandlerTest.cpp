@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace VARNSDK;
 using kelo::test::fileExists;
@@ -469,4 +473,115 @@ TEST_F(XMLHandlerTest, ReadThatRunsOutOfMemoryFails) {
         kelo::test::runBoundedChild(RLIMIT_AS, kelo::test::addressSpaceInUse() + (32 << 20),
                                     [&] { return handler.parse("input.xml", ""); });
     EXPECT_TRUE(outcome.exited && outcome.code == 1) << outcome.describe();
+}
+
+// The replacement's rename needs only the directory's permission; the file's own must hold too,
+// also for root, so a file without any write bit is kept. A link to it is no way round.
+struct ProtectedWriteCase {
+    const char* name;
+    mode_t mode;
+    const char* target;   // the file itself or a link to it
+    int result;
+};
+void PrintTo(const ProtectedWriteCase& c, std::ostream* out) { *out << c.name; }
+const ProtectedWriteCase kProtectedWriteCases[] = {
+    {"read_only", 0444, "model.zvkm", 1},
+    {"no_permission_at_all", 0, "model.zvkm", 1},
+    {"read_only_through_a_link", 0444, "link.zvkm", 1},
+    {"writable_by_its_group_only", 0464, "model.zvkm", 0},
+    {"writable", 0644, "model.zvkm", 0},
+};
+
+class ProtectedWriteTest : public XMLHandlerTest, public ::testing::WithParamInterface<ProtectedWriteCase> {};
+
+TEST_P(ProtectedWriteTest, KeepsAFileThatMayNotBeWritten) {
+    const std::string previous = "previous content";
+    writeFile("model.zvkm", previous);
+    ASSERT_EQ(symlink("model.zvkm", "link.zvkm"), 0);
+    ASSERT_EQ(chmod("model.zvkm", GetParam().mode), 0);
+    newDocument();
+    testing::internal::CaptureStderr();
+    const int result = handler.write(GetParam().target);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    chmod("model.zvkm", 0644);   // lets the scratch directory go and the file be read by anyone
+
+    EXPECT_EQ(result, GetParam().result);
+    struct stat status;
+    ASSERT_EQ(lstat("model.zvkm", &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    if (GetParam().result) {
+        EXPECT_EQ(readFile("model.zvkm"), previous);
+        EXPECT_NE(messages.find(std::string("ERROR: cannot write ") + GetParam().target), std::string::npos)
+            << messages;
+    } else {
+        EXPECT_EQ(readFile("model.zvkm").rfind("<?xml", 0), 0u);   // the new document
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProtectedWriteTest, ::testing::ValuesIn(kProtectedWriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The schema set as the programs look for it, laid out in the scratch directory: the folders that
+// hold the document's schema file, and which of them a program in "prefix/bin" takes (empty: the
+// source tree's model/schema).
+struct SchemaPlaceCase {
+    const char* name;
+    std::vector<std::string> folders;
+    std::string found;
+};
+void PrintTo(const SchemaPlaceCase& c, std::ostream* out) { *out << c.name; }
+const SchemaPlaceCase kSchemaPlaceCases[] = {
+    {"beside_the_program_first", {"prefix/bin/schema", "prefix/share/kelo/schema"}, "prefix/bin/schema"},
+    {"installed_data_folder", {"prefix/share/kelo/schema"}, "prefix/share/kelo/schema"},
+    {"source_tree", {}, ""},
+};
+
+class SchemaPlaceTest : public ::testing::TestWithParam<SchemaPlaceCase> {};
+
+std::string canonical(const std::string& path) {
+    boost::system::error_code error;
+    const auto resolved = boost::filesystem::canonical(path, error);
+    return error ? "missing: " + path : resolved.string();
+}
+
+}  // namespace
+
+TEST_P(SchemaPlaceTest, TakesTheFirstFolderThatHoldsTheSchema) {
+    const std::string root = kelo::test::scratchDir() + "/";
+    boost::filesystem::create_directories(root + "prefix/bin");
+    for (const std::string& folder : GetParam().folders) {
+        boost::filesystem::create_directories(root + folder);
+        writeFile(root + folder + "/mechanism.xsd", "<schema/>");
+    }
+    const std::string expected = GetParam().found.empty() ? kSchemaDirectory : root + GetParam().found;
+    EXPECT_EQ(canonical(XMLHandler::findSchemaDirectory(root + "prefix/bin")), canonical(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SchemaPlaceTest, ::testing::ValuesIn(kSchemaPlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program of the build started from anywhere: nothing lies beside this test program, so the
+// source tree's copy serves.
+TEST(SchemaPlace, ABuildFallsBackToTheSourceTree) {
+    const std::string given = XMLHandler::getDefaultSchemaDirectory();
+    XMLHandler::setDefaultSchemaDirectory("");
+    const std::string found = XMLHandler::getDefaultSchemaDirectory();
+    XMLHandler::setDefaultSchemaDirectory(given);
+    EXPECT_EQ(canonical(found), canonical(kSchemaDirectory));
+}
+
+// cmake --install puts the schema set where a program installed into the same prefix's "bin"
+// finds it, whatever the prefix.
+TEST(SchemaPlace, AnInstallFindsItsSchema) {
+    if (!kelo::test::haveProgram("cmake")) GTEST_SKIP() << "no cmake";
+    const std::string prefix = kelo::test::scratchDir() + "/installed";
+    const auto install = kelo::test::runProgram(
+        {"cmake", "--install", KELO_BINARY_DIR, "--prefix", prefix, "--component", "kelo_schema"});
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    boost::filesystem::create_directories(prefix + "/bin");   // the programs' folder, not installed here
+    EXPECT_EQ(canonical(XMLHandler::findSchemaDirectory(prefix + "/bin")), canonical(prefix + "/share/kelo/schema"));
+    EXPECT_EQ(readFile(prefix + "/share/kelo/schema/componentspaces.xsd"),
+              readFile(kSchemaDirectory + "/componentspaces.xsd"));
 }
