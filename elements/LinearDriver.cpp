@@ -16,6 +16,8 @@
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -98,6 +100,16 @@ bool LinearDriver::writeCommand(FILE* file) {
     return writeTwoEndedCommand(file, "LinDrv", this, nullptr);
 }
 
+// A reload builds the drive from its written ends and starts the piston at two thirds of that.
+double LinearDriver::pistonOnReload() const {
+    SymbolPoint* first = firstPoint();
+    SymbolPoint* second = secondPoint();
+    if (!first || !second) return 0.0;
+    auto written = [](double v) { return std::strtod(lf(v).c_str(), nullptr); };
+    return kPistonShare * std::hypot(written(second->x()) - written(first->x()),
+                                     written(second->y()) - written(first->y()));
+}
+
 int LinearDriver::subElementFixedOnLoad(const PrincipleElement* sub) const {
     if (sub != nullptr && sub == piston_) return 1;
     return SymbolLineSeg::subElementFixedOnLoad(sub);
@@ -106,7 +118,7 @@ int LinearDriver::subElementFixedOnLoad(const PrincipleElement* sub) const {
 bool LinearDriver::writeAttributes(FILE* file) {
     if (file == nullptr) return true;
     PrincipleElement::writeAttributes(file);
-    if (piston_)
+    if (piston_ && lf(piston_->getValue()) != lf(pistonOnReload()))
         std::fprintf(file, "SetAttributes %s PistonLength %s\n", name(),
                      lf(piston_->getValue()).c_str());
     if (cylinderLineWidth_ != 0)

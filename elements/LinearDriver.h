@@ -21,7 +21,7 @@ public:
     void draw() override;
     void detachElement(PrincipleElement* e) override;
     int subElementFixedOnLoad(const PrincipleElement* sub) const override;   // piston length 1
-    // "PistonLength" always, as a reload would start from two thirds of the saved length; the
+    // "PistonLength" unless a reload gives it again (two thirds of the written length); the
     // cylinder's "CylinderLineWidth", "CylinderWidth", "CylinderLineColor" and
     // "CylinderFillColor" when set; "Color" as usual.
     bool writeAttributes(FILE* file) override;
@@ -42,6 +42,7 @@ public:
 
 private:
     void init();
+    double pistonOnReload() const;
 
     SymbolParam* piston_ = nullptr;
     netDescr* lowerBound_ = nullptr;
