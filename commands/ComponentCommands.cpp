@@ -475,13 +475,16 @@ private:
     }
 };
 
-// A component with the three forms of the bar. A point after the coordinates gives the same
-// element as a point before them: it always starts at the point.
+// A component with the forms of the bar. It runs the way its words run, as the arrow
+// does: a point written after the coordinates takes its second end, so a saved line whose second
+// end alone sits on a joint comes back the same way round.
 template <class Element,
           Element* (SymbolManager::*Between)(double, double, double, double, int, const char*,
                                              PrincipleElement*),
           Element* (SymbolManager::*FromPoint)(SymbolPoint*, double, double, int, const char*,
                                                PrincipleElement*),
+          Element* (SymbolManager::*ToPoint)(double, double, SymbolPoint*, int, const char*,
+                                             PrincipleElement*),
           Element* (SymbolManager::*Joining)(SymbolPoint*, SymbolPoint*, int, const char*,
                                              PrincipleElement*)>
 class SegmentCommand : public TwoEndedCommand {
@@ -496,8 +499,9 @@ protected:
         case Ends::coordinates:
             return (s.*Between)(e.x1, e.y1, e.x2, e.y2, 0, e.name, nullptr);
         case Ends::pointFirst:
-        case Ends::pointLast:
             return (s.*FromPoint)(e.p1, e.x2, e.y2, 0, e.name, nullptr);
+        case Ends::pointLast:
+            return (s.*ToPoint)(e.x2, e.y2, e.p1, 0, e.name, nullptr);
         case Ends::twoPoints:
             return (s.*Joining)(e.p1, e.p2, 0, e.name, nullptr);
         }
@@ -507,18 +511,18 @@ protected:
 
 using mdlCmdStrMng_CreateSBar_PP =
     SegmentCommand<SimpleBar, &SymbolManager::createBar, &SymbolManager::createBar,
-                   &SymbolManager::createBar>;
+                   &SymbolManager::createBar, &SymbolManager::createBar>;
 using mdlCmdStrMng_CreateGMec_PP =
     SegmentCommand<GenevaMec, &SymbolManager::createGenevaMec, &SymbolManager::createGenevaMec,
-                   &SymbolManager::createGenevaMec>;
+                   &SymbolManager::createGenevaMec, &SymbolManager::createGenevaMec>;
 using mdlCmdStrMng_CreateSSpring_PP =
     SegmentCommand<SimpleSpring, &SymbolManager::createSpring, &SymbolManager::createSpring,
-                   &SymbolManager::createSpring>;
+                   &SymbolManager::createSpring, &SymbolManager::createSpring>;
 using mdlCmdStrMng_CreatePiezoStick_PP =
     SegmentCommand<PiezoStick, &SymbolManager::createPiezoStick, &SymbolManager::createPiezoStick,
-                   &SymbolManager::createPiezoStick>;
+                   &SymbolManager::createPiezoStick, &SymbolManager::createPiezoStick>;
 using mdlCmdStrMng_CreateLinearDriver_PP =
-    SegmentCommand<LinearDriver, &SymbolManager::createLinearDriver,
+    SegmentCommand<LinearDriver, &SymbolManager::createLinearDriver, &SymbolManager::createLinearDriver,
                    &SymbolManager::createLinearDriver, &SymbolManager::createLinearDriver>;
 
 const CommandTexts kBarTexts{

@@ -13,6 +13,7 @@
 #include "elements/SymbolPoint.h"
 #include "symbols/SymbolManager.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -153,7 +154,7 @@ public:
     explicit mdlCmdStrMng_DefineShape(InternalSymbolCommander& c) : ModelCommand(c, kTexts) {}
 
 protected:
-    // The shape itself comes with the first segment command's press.
+    // The shape itself comes with the first segment command's press, and takes the name then.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
@@ -162,17 +163,30 @@ protected:
             return false;
         }
         symbols().setMode(kShapePickingMode);
+        symbols().nameNextShape(words.empty() ? nullptr : words[0]);
         return true;
     }
 };
 const CommandTexts mdlCmdStrMng_DefineShape::kTexts{
-    "mdlCmdStrMng_DefineShape", "DefineShape", "DefineShape",
-    "Starts generation of a shape. Use CloseShape to stop.", 0, 0};
+    "mdlCmdStrMng_DefineShape", "DefineShape", "DefineShape [<id>]",
+    "Starts generation of a shape. Use CloseShape to stop.", 0, 1};
 
 // The press and release of the left button that a segment command stands for.
 void pressAt(SymbolManager& symbols, double x, double y) {
     symbols.handleDown(x, y, kLeftButton);
     symbols.handleUp(x, y, kLeftButton);
+}
+
+// The words after a segment's own: the name of the piece that starts here and "smooth" when it
+// joins the piece before smoothly. The next press, which makes the piece, takes them.
+void describePiece(SymbolManager& symbols, const std::vector<char*>& words, std::size_t first) {
+    bool smooth = false;
+    std::size_t end = words.size();
+    if (end > first && std::strcmp(words[end - 1], "smooth") == 0) {
+        smooth = true;
+        --end;
+    }
+    symbols.describeNextPiece(end > first ? words[first] : nullptr, smooth);
 }
 
 class mdlCmdStrMng_LineSegFrom_XY : public ModelCommand {
@@ -188,12 +202,15 @@ protected:
         if (!readPosition(code, words[0], words[1], x, y)) return false;
         pressAt(symbols(), x, y);
         symbols().setCreationType(kLineSegmentType);
+        describePiece(symbols(), words, 2);
         return true;
     }
 };
 const CommandTexts mdlCmdStrMng_LineSegFrom_XY::kTexts{
-    "mdlCmdStrMng_LineSegFrom_XY", "LineSegFrom_XY", "LineSegFrom_XY <x-ccord> <ycoord>",
-    "Generates a line segment within a shape. Second point comes from next segment.", 2, 2};
+    "mdlCmdStrMng_LineSegFrom_XY", "LineSegFrom_XY", "LineSegFrom_XY <x-ccord> <ycoord> [<id>] [smooth]",
+    "Generates a line segment within a shape. Second point comes from next segment. smooth keeps "
+    "the corner to the segment before.",
+    2, 4};
 
 class mdlCmdStrMng_LineSegFrom_Pt : public ModelCommand {
 public:
@@ -211,12 +228,15 @@ protected:
         symbols().addContourSegment(point);
         symbols().setCreationType(kLineSegmentType);
         symbols().setPickingDisabled(true);
+        describePiece(symbols(), words, 1);
         return true;
     }
 };
 const CommandTexts mdlCmdStrMng_LineSegFrom_Pt::kTexts{
-    "mdlCmdStrMng_LineSegFrom_Pt", "LineSegFrom_Pt", "LineSegFrom_Pt <point-ID>",
-    "Generates a line segment within a shape. Second point comes from next segment.", 1, 1};
+    "mdlCmdStrMng_LineSegFrom_Pt", "LineSegFrom_Pt", "LineSegFrom_Pt <point-ID> [<id>] [smooth]",
+    "Generates a line segment within a shape. Second point comes from next segment. smooth keeps "
+    "the corner to the segment before.",
+    1, 3};
 
 class mdlCmdStrMng_ArcFrom_XYA : public ModelCommand {
 public:
@@ -240,15 +260,18 @@ protected:
         } else {
             symbols().setCreationType(kTangentArcType);
         }
+        describePiece(symbols(), words, 3);
         return true;
     }
 };
 const CommandTexts mdlCmdStrMng_ArcFrom_XYA::kTexts{
-    "mdlCmdStrMng_ArcFrom_XYA", "ArcFrom_XYA", "ArcFrom_XYA <x-ccord> <ycoord> [<angle in deg>]",
+    "mdlCmdStrMng_ArcFrom_XYA", "ArcFrom_XYA",
+    "ArcFrom_XYA <x-ccord> <ycoord> [<angle in deg> [<id>] [smooth]]",
     "Generates an arc within a shape. Second point comes from next segment. Angle may be -360 .. "
     "+360 deg. 0 deg is similar to a line. Positive values mean counter clockwise and negative "
-    "values mean clockwise. When angle isn't given we try to assume some tangency.",
-    2, 3};
+    "values mean clockwise. When angle isn't given we try to assume some tangency. smooth keeps "
+    "the arc tangent to the segment before.",
+    2, 5};
 
 class mdlCmdStrMng_CloseShape : public ModelCommand {
 public:
@@ -256,25 +279,41 @@ public:
     explicit mdlCmdStrMng_CloseShape(InternalSymbolCommander& c) : ModelCommand(c, kTexts) {}
 
 protected:
-    // Picking comes back first, so that the pick at the start closes the shape.
+    // Picking comes back first, so that the pick at the start closes the shape. With a position
+    // the last segment ends there and the contour stays open: that press picks nothing, so it
+    // neither takes an element there nor closes the shape, and picking comes back after it.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        symbols().setPickingDisabled(false);
+        double x = 0.0, y = 0.0;
+        if (words.size() == 1) {
+            code = CEC_tooFewParams;
+            return false;
+        }
+        if (words.size() == 2 && !readPosition(code, words[0], words[1], x, y)) return false;
+        if (words.size() != 2) symbols().setPickingDisabled(false);
         SimpleShape* shape = symbols().openSimpleShape();
         if (shape == nullptr) {
+            symbols().setPickingDisabled(false);
             code = MEC_mustBeInShapeMode;
             return false;
         }
-        double x = 0.0, y = 0.0;
+        if (words.size() == 2) {
+            symbols().setPickingDisabled(true);
+            symbols().endSimpleShapeOpen(x, y);
+            symbols().setPickingDisabled(false);
+            return true;
+        }
         shape->referencePosition(x, y);
         symbols().shapePick(x, y, nullptr);
         return true;
     }
 };
 const CommandTexts mdlCmdStrMng_CloseShape::kTexts{
-    "mdlCmdStrMng_CloseShape", "CloseShape", "CloseShape",
-    "Stops generation of a shape. First point of shape is used.", 0, 0};
+    "mdlCmdStrMng_CloseShape", "CloseShape", "CloseShape [<x> <y>]",
+    "Stops generation of a shape. First point of shape is used. With x and y the last segment "
+    "ends there and the shape stays open.",
+    0, 2};
 
 }  // namespace
 

@@ -52,7 +52,7 @@ void ForceArrow::init(bool relative) {
     SymbolLine* ax = axis();
     second->setVisibility(1, false);
     ax->setVisibility(1, false);
-    lengthParam()->setFixed(0);
+    freeLengthAtStart();
     relative_ = relative ? 1 : 0;
 
     // The normal direction a - pi/2, kept in [-pi, pi).

@@ -5,6 +5,7 @@
 // user changes; the solver moves the drive anywhere inside the range.
 #include "elements/LinearDriver.h"
 
+#include "commands/AttributeList.h"
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
@@ -15,6 +16,8 @@
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -64,7 +67,7 @@ void LinearDriver::init() {
         upperBound_ = s->lnEq(lengthParam(), owner_->standardConstant(kConst2), piston_,
                               owner_->standardConstant(kConst0), "<=", true);
     }
-    if (lengthParam()) lengthParam()->setFixed(0);
+    freeLengthAtStart();
     piston_->setFixed(1);
     cylinderLineWidth_ = 0;
     cylinderWidth_ = 0.0;
@@ -95,6 +98,70 @@ LinearDriver::~LinearDriver() {
 bool LinearDriver::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
     return writeTwoEndedCommand(file, "LinDrv", this, nullptr);
+}
+
+// A reload builds the drive from its written ends and starts the piston at two thirds of that.
+double LinearDriver::pistonOnReload() const {
+    SymbolPoint* first = firstPoint();
+    SymbolPoint* second = secondPoint();
+    if (!first || !second) return 0.0;
+    auto written = [](double v) { return std::strtod(lf(v).c_str(), nullptr); };
+    return kPistonShare * std::hypot(written(second->x()) - written(first->x()),
+                                     written(second->y()) - written(first->y()));
+}
+
+int LinearDriver::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    if (sub != nullptr && sub == piston_) return 1;
+    return SymbolLineSeg::subElementFixedOnLoad(sub);
+}
+
+bool LinearDriver::writeAttributes(FILE* file) {
+    if (file == nullptr) return true;
+    PrincipleElement::writeAttributes(file);
+    if (piston_ && lf(piston_->getValue()) != lf(pistonOnReload()))
+        std::fprintf(file, "SetAttributes %s PistonLength %s\n", name(),
+                     lf(piston_->getValue()).c_str());
+    if (cylinderLineWidth_ != 0)
+        std::fprintf(file, "SetAttributes %s CylinderLineWidth %d\n", name(), cylinderLineWidth_);
+    if (cylinderWidth_ != 0.0)
+        std::fprintf(file, "SetAttributes %s CylinderWidth %s\n", name(),
+                     lf(cylinderWidth_).c_str());
+    if (cylinderLineColor_ != 0)
+        std::fprintf(file, "SetAttributes %s CylinderLineColor %d\n", name(), cylinderLineColor_);
+    if (cylinderFillColor_ != 0)
+        std::fprintf(file, "SetAttributes %s CylinderFillColor %d\n", name(), cylinderFillColor_);
+    return true;
+}
+
+bool LinearDriver::readAttributes(AttributeList& list) {
+    bool inRange = true;
+    const bool ok = readAttributesWith(list, [&](const std::string& attribute, AttributeList& values) {
+        if (attribute == "PistonLength" || attribute == "CylinderWidth") {
+            // A value missing at the line's end is not read as 0: the attribute stays as it was.
+            const double value = values.nextDouble();
+            if (!values.isOk()) return true;
+            if (attribute == "CylinderWidth")
+                cylinderWidth_ = value;
+            else if (piston_)
+                piston_->setValue(value, 0);
+            return true;
+        }
+        if (attribute == "CylinderLineWidth") {
+            const int value = values.nextInt();
+            if (values.isOk()) cylinderLineWidth_ = value;
+            return true;
+        }
+        if (attribute != "CylinderLineColor" && attribute != "CylinderFillColor") return false;
+        const int value = values.nextInt();
+        if (!values.isOk()) return true;
+        // The property dialog indexes its colour list by the value: keep codes it can show.
+        if (value < 0 || value > DA_magenta)
+            inRange = false;
+        else
+            (attribute == "CylinderLineColor" ? cylinderLineColor_ : cylinderFillColor_) = value;
+        return true;
+    });
+    return ok && inRange;
 }
 
 void LinearDriver::draw() {

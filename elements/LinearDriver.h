@@ -20,6 +20,13 @@ public:
     bool writeCommand(FILE* file) override;           // "LinDrv" forms, as the bar's
     void draw() override;
     void detachElement(PrincipleElement* e) override;
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;   // piston length 1
+    // "PistonLength" unless a reload gives it again (two thirds of the written length); the
+    // cylinder's "CylinderLineWidth", "CylinderWidth", "CylinderLineColor" and
+    // "CylinderFillColor" when set; "Color" as usual.
+    bool writeAttributes(FILE* file) override;
+    // The same names; a colour outside 0..8 is not stored and fails the line.
+    bool readAttributes(AttributeList& list) override;
 
     SymbolParam* pistonLength() const { return piston_; }
     int cylinderLineWidth() const { return cylinderLineWidth_; }
@@ -35,6 +42,7 @@ public:
 
 private:
     void init();
+    double pistonOnReload() const;
 
     SymbolParam* piston_ = nullptr;
     netDescr* lowerBound_ = nullptr;

@@ -286,6 +286,11 @@ bool PrincipleElement::readAttributesWith(
     return list.isOk() && restOk;
 }
 
+int PrincipleElement::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    if (sub == nullptr || sub->parent_ == nullptr || sub->parent_ == this) return -1;
+    return sub->parent_->subElementFixedOnLoad(sub);
+}
+
 bool PrincipleElement::writeAttributes(FILE* file) {
     if (file && color_ != 0)
         std::fprintf(file, "SetAttributes %s Color %i\n", name(), color_);

@@ -109,6 +109,11 @@ public:
     virtual bool readAttributes(AttributeList& list);
     // "SetAttributes %s Color %i\n" when the colour is not 0. True.
     virtual bool writeAttributes(FILE* file);
+    // The fixed state (0 or 1) that sub, a sub-element of this element at any depth, has once
+    // this element's line and fix line are read back, its parents' states being what they are
+    // now; -1 when the state is not the element's to tell, so the save writes none. Here: what
+    // sub's own parent tells, -1 for a direct sub-element.
+    virtual int subElementFixedOnLoad(const PrincipleElement* sub) const;
 
     // Non-virtual helpers.
     SymbolManager* owner() const { return owner_; }

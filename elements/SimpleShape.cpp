@@ -71,20 +71,27 @@ SymbolCircle* SimpleShapeData::circle() const {
 bool SimpleShapeData::writeText(FILE* file) {
     SymbolPoint* start = startPoint();
     if (!start) return false;
+    std::string line;
     if (bar()) {
         if (tiePoint)
-            std::fprintf(file, "LineSegFrom_Pt %s\n", tiePoint->name());
+            line = std::string("LineSegFrom_Pt ") + tiePoint->name();
         else
-            std::fprintf(file, "LineSegFrom_XY %s %s\n", lf(start->x()).c_str(),
-                         lf(start->y()).c_str());
-        return true;
+            line = "LineSegFrom_XY " + lf(start->x()) + " " + lf(start->y());
+    } else {
+        SymbolArc* a = arc();
+        const double sweepDeg =
+            std::fmod((a->endAngle() - a->startAngle()) * kDegPerRad, kFullTurnDeg);
+        line = "ArcFrom_XYA " + lf(start->x()) + " " + lf(start->y()) + " " + lf(sweepDeg);
     }
-    SymbolArc* a = arc();
-    const double sweepDeg =
-        std::fmod((a->endAngle() - a->startAngle()) * kDegPerRad, kFullTurnDeg);
-    std::fprintf(file, "ArcFrom_XYA %s %s %s\n", lf(start->x()).c_str(), lf(start->y()).c_str(),
-                 lf(sweepDeg).c_str());
+    line += std::string(" ") + element->name();
+    if (isSmooth()) line += " smooth";
+    std::fprintf(file, "%s\n", line.c_str());
     return true;
+}
+
+bool SimpleShapeData::isSmooth() const {
+    return angle != nullptr || angleParam != nullptr || lineTangent != nullptr ||
+           circleTangent != nullptr;
 }
 
 // ---- SimpleShape ----
@@ -93,6 +100,10 @@ int SimpleShape::nextNumber = 1;
 
 SimpleShape::SimpleShape(double x, double y, SymbolManager* owner, PrincipleElement* parent)
     : PrincipleElement("shape", nextNumber++, owner, parent), x_(x), y_(y) {}
+
+SimpleShape::SimpleShape(double x, double y, const char* name, SymbolManager* owner,
+                         PrincipleElement* parent)
+    : PrincipleElement(name, owner, parent), x_(x), y_(y) {}
 
 // The constraints go before the pieces, while every operand still exists; the pieces are
 // deleted through the owner. A piece already gone in the same cascade is no longer registered.
@@ -138,14 +149,21 @@ SimpleShapeData* SimpleShape::oldestLink() const {
 // nothing. A point tied to a link's start is named so that it is tied again.
 bool SimpleShape::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
+    // A shape whose first piece was never made has nothing to build again.
+    if (chain_ == nullptr) return true;
     std::vector<SimpleShapeData*> oldestFirst;
     for (SimpleShapeData* link = chain_; link; link = link->next) {
         if (link->tiePoint && !link->tiePoint->isWritten()) return false;
         oldestFirst.insert(oldestFirst.begin(), link);
     }
-    std::fprintf(file, "DefineShape\n");
+    std::fprintf(file, "DefineShape %s\n", name());
     for (SimpleShapeData* link : oldestFirst) link->writeText(file);
-    std::fprintf(file, "CloseShape\n");
+    // An open contour ends where its newest piece ends, not back at its start.
+    SymbolPoint* end = chain_ ? chain_->endPoint() : nullptr;
+    if (closed_ || end == nullptr)
+        std::fprintf(file, "CloseShape\n");
+    else
+        std::fprintf(file, "CloseShape %s %s\n", lf(end->x()).c_str(), lf(end->y()).c_str());
     return true;
 }
 
@@ -239,6 +257,12 @@ void SimpleShape::showHide(int mode) {
             hide(a->circle(), hideIt);
         }
     }
+}
+
+int SimpleShape::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    for (SimpleShapeData* link = chain_; link; link = link->next)
+        if (sub != nullptr && link->element == sub) return fixed_ != 0 ? 1 : 0;
+    return PrincipleElement::subElementFixedOnLoad(sub);
 }
 
 int SimpleShape::setFixed(int value) {
@@ -365,6 +389,7 @@ void SimpleShape::addArc(SymbolArc* arc, bool smooth) {
 void SimpleShape::close() {
     SimpleShapeData* oldest = oldestLink();
     if (!oldest || oldest->joint) return;
+    closed_ = 1;
     SymbolPoint* end = chain_->endPoint();
     SymbolPoint* start = oldest->startPoint();
     if (end && start)

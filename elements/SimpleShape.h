@@ -32,8 +32,11 @@ public:
     // The command that starts this piece again when read back: "LineSegFrom_Pt <point>" for a
     // bar whose start is tied to an existing point, else "LineSegFrom_XY x y" for a bar and
     // "ArcFrom_XYA x y sweep" for an arc (start position; sweep in degrees, positive
-    // counter-clockwise). False, nothing written, for a link without a bar or an arc.
+    // counter-clockwise); then the piece's name, and "smooth" when it joins the piece before
+    // smoothly. False, nothing written, for a link without a bar or an arc.
     virtual bool writeText(FILE* file);
+
+    bool isSmooth() const;               // a corner angle or a tangency to the piece before
 
     SimpleBar* bar() const;              // the piece as a bar, or null
     SymbolArc* arc() const;              // the piece as an arc, or null
@@ -58,13 +61,15 @@ class SimpleShape : public PrincipleElement {
 public:
     // Starts at (x, y), the first pick: no links, closed flag 0. "shape%d".
     SimpleShape(double x, double y, SymbolManager* owner, PrincipleElement* parent);
+    SimpleShape(double x, double y, const char* name, SymbolManager* owner, PrincipleElement* parent);
     // Removes the links' constraints; the owner deletes the corner angle parameters and the
     // piece of every remaining link.
     ~SimpleShape() override;
 
     // PrincipleElement
-    // "DefineShape", one line per link oldest first (SimpleShapeData::writeText), "CloseShape".
-    // False, nothing written, while a point a link is tied to is not written yet.
+    // "DefineShape <name>", one line per link oldest first (SimpleShapeData::writeText), then
+    // "CloseShape", or "CloseShape x y" with the newest end when the contour is open. False,
+    // nothing written, while a point a link is tied to is not written yet.
     bool writeCommand(FILE* file) override;
     void draw() override;
     // A piece being deleted takes its link out and makes the shape invalid; a tie point or a
@@ -75,6 +80,7 @@ public:
     // circles. Nothing without links.
     void showHide(int mode) override;
     int setFixed(int value) override;          // and every piece; 1
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;   // pieces: the shape's
     bool hitTest(double x, double y) override; // any piece is hit
     double x() const override { return x_; }   // the reference position
     double y() const override { return y_; }
@@ -93,7 +99,8 @@ public:
     // Appends the arc (its end point, lines and circle hidden); smooth keeps it tangent to the
     // previous bar or arc.
     virtual void addArc(SymbolArc* arc, bool smooth);
-    // Joins the newest end to the oldest start; nothing without links or when joined already.
+    // Joins the newest end to the oldest start and sets the closed flag; nothing without links
+    // or when joined already.
     virtual void close();
 
     // Within pick tolerance of the reference position (where a pick closes the contour).

@@ -52,7 +52,7 @@ SimpleSpring::SimpleSpring(double x1, double y1, double x2, double y2, const cha
 void SimpleSpring::init(double stiffness) {
     stiffness_ = stiffness;
     if (SymbolParam* len = lengthParam()) {
-        len->setFixed(0);
+        freeLengthAtStart();
         restLength_ = len->getValue();
     }
 }

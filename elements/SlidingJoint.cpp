@@ -5,6 +5,7 @@
 // the distances to both ends stay below the bar's length, which keeps the slider between them.
 #include "elements/SlidingJoint.h"
 
+#include "commands/AttributeList.h"
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
@@ -160,6 +161,24 @@ bool SlidingJoint::isAxisFixed() const { return axis_ != nullptr && axis_->isFix
 
 void SlidingJoint::setAxisFixed(int flag) {
     if (axis_ != nullptr) axis_->setFixed(flag);
+}
+
+bool SlidingJoint::writeAttributes(FILE* file) {
+    if (file == nullptr) return true;
+    PrincipleElement::writeAttributes(file);
+    if (symbolSize_ != 0.0)
+        std::fprintf(file, "SetAttributes %s SymbolSize %s\n", name(), lf(symbolSize_).c_str());
+    return true;
+}
+
+bool SlidingJoint::readAttributes(AttributeList& list) {
+    return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
+        if (attribute != "SymbolSize") return false;
+        // A value missing at the line's end is not read as 0: the size stays as it was.
+        const double value = values.nextDouble();
+        if (values.isOk()) symbolSize_ = value;
+        return true;
+    });
 }
 
 int SlidingJoint::setFixed(int value) {

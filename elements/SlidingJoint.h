@@ -30,6 +30,9 @@ public:
     void detachElement(PrincipleElement* e) override;
     int setFixed(int value) override;                 // also the axis unless locked
     double angle() const override;                    // the axis's angle
+    // "SymbolSize" when it is not 0, besides "Color"; read back by readAttributes.
+    bool writeAttributes(FILE* file) override;
+    bool readAttributes(AttributeList& list) override;
 
     // SymbolPoint
     void writeConnections(FILE* file) override;       // "Connect <joint> <bar>" first, on a bar

@@ -161,6 +161,13 @@ void SymbolArc::showHide(int mode) {
     if (endLine_) endLine_->setVisibility(hide, false);
 }
 
+int SymbolArc::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    if (sub != nullptr && (sub == circle_ || sub == start_ || sub == end_ || sub == startLine_ ||
+                           sub == endLine_))
+        return fixed_ != 0 ? 1 : 0;
+    return PrincipleElement::subElementFixedOnLoad(sub);
+}
+
 int SymbolArc::setFixed(int value) {
     PrincipleElement::setFixed(value);
     if (circle_) circle_->setFixed(value);

@@ -29,6 +29,8 @@ public:
     void setMarkedRaw(int value) override { setMarked(value); }
     void showHide(int mode) override;
     int setFixed(int value) override;
+    // The circle, both points and both lines follow the arc's state.
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;
     bool hitTest(double x, double y) override;
     double x() const override;                // the centre
     double y() const override;

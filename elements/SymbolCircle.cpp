@@ -103,6 +103,13 @@ void SymbolCircle::detachElement(PrincipleElement* e)
     }
 }
 
+int SymbolCircle::subElementFixedOnLoad(const PrincipleElement* sub) const
+{
+    if (sub != nullptr && sub == center_)
+        return fixed_ != 0 ? 1 : 0;
+    return PrincipleElement::subElementFixedOnLoad(sub);
+}
+
 int SymbolCircle::setFixed(int value)
 {
     PrincipleElement::setFixed(value);

@@ -25,6 +25,7 @@ public:
     void setMarkedRaw(int value) override { setMarked(value); }
     CSTransfObj* transferObject() override { return static_cast<CSTO2_circle*>(this); }
     int setFixed(int value) override;         // and the centre
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;   // the centre's
     bool hitTest(double x, double y) override;
     double x() const override;                // the centre
     double y() const override;

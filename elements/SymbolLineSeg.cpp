@@ -205,6 +205,17 @@ void SymbolLineSeg::showHide(int mode) {
     axis_->setVisibility(hide, false);
 }
 
+void SymbolLineSeg::freeLengthAtStart() {
+    lengthFixedAtStart_ = 0;
+    if (length_) length_->setFixed(0);
+}
+
+int SymbolLineSeg::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    if (sub == length_) return lengthFixedAtStart_;
+    if (sub == first_ || sub == second_ || sub == axis_) return fixed_ != 0 ? 1 : 0;
+    return PrincipleElement::subElementFixedOnLoad(sub);
+}
+
 int SymbolLineSeg::setFixed(int value) {
     PrincipleElement::setFixed(value);
     if (first_) first_->setFixed(value);

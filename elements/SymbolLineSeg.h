@@ -31,6 +31,8 @@ public:
     void setMarkedRaw(int value) override { setMarked(value); }
     void showHide(int mode) override;         // the axis
     int setFixed(int value) override;         // and both points and the axis
+    // Both points and the axis follow the segment's state, the length is as at construction.
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;
     bool hitTest(double x, double y) override;
     double x() const override;                // the first point
     double y() const override;
@@ -50,6 +52,9 @@ public:
     SymbolPoint* firstPoint() const { return first_; }
     SymbolPoint* secondPoint() const { return second_; }
     SymbolParam* lengthParam() const { return length_; }
+    // Frees the length while the element is being built: a new element of its kind starts with
+    // a free length, which the text save then need not write.
+    void freeLengthAtStart();
     SymbolLine* axis() const { return axis_; }
     bool showDimensions() const { return showDimensions_ != 0; }
     void setShowDimensions(bool on) { showDimensions_ = on ? 1 : 0; }
@@ -71,5 +76,6 @@ private:
     netDescr* firstOnAxis_ = nullptr;
     netDescr* secondOnAxis_ = nullptr;
     unsigned char showDimensions_ = 0;
+    unsigned char lengthFixedAtStart_ = 1;
     std::vector<PrincipleElement*> polarDependents_;
 };

@@ -29,6 +29,9 @@ constexpr double kSelectorLower = -100.0;
 constexpr double kSelectorUpper = 100.0;
 constexpr double kSelectorStep = 0.1;
 
+// A new wheel's rim line, in pixels.
+constexpr int kInitialLineWidth = 1;
+
 // The ground hatch of a fixed wheel: five strokes under the rim, from -96 to -80 degrees, each
 // slanting by (0.05 r, -0.075 r) so that it scales with the wheel.
 constexpr int kHatchStrokes = 5;
@@ -72,7 +75,7 @@ void Wheel::init(double x, double y, double radius, double startAngle)
         directionCns_ = cs->lagl(owner_->horizLine(), referenceLine_, referenceDirection_);
     }
 
-    lineWidthPixels_ = 1;
+    lineWidthPixels_ = kInitialLineWidth;
     descriptors().append(new PropertyDescriptorCSTO_param(
         "Radius", rim_->radiusParam(), kSelectorLower, kSelectorUpper, kSelectorStep));
     descriptors().append(new PropertyDescriptorCSTO_param(
@@ -177,6 +180,17 @@ void Wheel::showHide(int mode)
     }
 }
 
+int Wheel::subElementFixedOnLoad(const PrincipleElement* sub) const
+{
+    if (sub == nullptr)
+        return -1;
+    if (sub == referenceLine_ || (rim_ != nullptr && sub == rim_->center()))
+        return fixed_ != 0 ? 1 : 0;
+    if (sub == rim_)
+        return 0;
+    return PrincipleElement::subElementFixedOnLoad(sub);
+}
+
 int Wheel::setFixed(int value)
 {
     PrincipleElement::setFixed(value);
@@ -227,6 +241,10 @@ bool Wheel::readAttributes(AttributeList& list)
             const std::string other = list.nextString();
             if (list.isOk())
                 meshed = meshWith(other) && meshed;
+        } else if (attribute == "LineWidth") {
+            const int pixels = list.nextInt();
+            if (list.isOk())
+                lineWidthPixels_ = pixels;
         } else {
             others.push_back(attribute);
             // "Color" takes the next word as its value, whatever that word is.
@@ -237,6 +255,16 @@ bool Wheel::readAttributes(AttributeList& list)
     AttributeList rest(others);
     const bool restOk = PrincipleElement::readAttributes(rest);
     return list.isOk() && restOk && meshed;
+}
+
+bool Wheel::writeAttributes(FILE* file)
+{
+    if (file == nullptr)
+        return true;
+    PrincipleElement::writeAttributes(file);
+    if (lineWidthPixels_ != kInitialLineWidth)
+        std::fprintf(file, "SetAttributes %s LineWidth %d\n", name(), lineWidthPixels_);
+    return true;
 }
 
 // The newest contact: a "MeshWith" line follows the "Connect" line that made it, so a second

@@ -30,6 +30,8 @@ public:
     void detachElement(PrincipleElement* e) override;
     void showHide(int mode) override;         // reference line, rim and its centre
     int setFixed(int value) override;         // also the centre and the reference line
+    // The centre and the reference line follow the wheel's state; the rim keeps its own.
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;
     bool hitTest(double x, double y) override;   // anywhere on the disc
     double x() const override;                // the centre
     double y() const override;
@@ -37,7 +39,10 @@ public:
     void boundingBox(double& xmin, double& ymin, double& xmax, double& ymax) const override;
     // "MeshWith <wheel>": the newest contact from this wheel to that one becomes meshing
     // (mode -1); the line a meshing contact writes after its "Connect" line. "Color" as usual.
+    // Also "LineWidth" <pixels>.
     bool readAttributes(AttributeList& list) override;
+    // "Color" as usual, and "LineWidth" when it is not the initial 1 pixel.
+    bool writeAttributes(FILE* file) override;
 
     // Added operations.
     virtual bool hitRim(double x, double y);

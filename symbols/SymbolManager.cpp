@@ -433,6 +433,9 @@ void SymbolManager::resetCreationState(const PrElList& destroyed) {
     dragArc_ = dragCircle_ = dragLine_ = dragSegment_ = dragPoint_ = nullptr;
     stepFirstPoint_ = stepSecondPoint_ = nullptr;
     contourJoinPoint_ = openSimpleShape_ = openPureShape_ = openRigidShape_ = nullptr;
+    nextShapeName_.clear();
+    nextPieceName_.clear();
+    nextPieceSmooth_ = false;
     for (PrincipleElement** ref : {&pairFirstPoint_, &pairSecondPoint_, &chainLastJoint_, &chainNewJoint_})
         if (*ref && destroyed.contains(*ref)) *ref = nullptr;
 }

@@ -278,11 +278,14 @@ public:
     PointStopperConnection* createPointStopper(SymbolPoint* point, SimpleBar* bar);
     // One coupling chosen by the classes of a and b; false when none applies or it declined.
     bool connectBars(PrincipleElement* a, PrincipleElement* b);
-    // The segment components, each in three forms: between coordinates, from a point to
-    // coordinates (the point takes the first end when it accepts), between two points.
+    // The segment components, each in four forms: between coordinates, from a point to
+    // coordinates (the point takes the first end when it accepts), from coordinates to a point
+    // (the point takes the second end), between two points.
     SimpleBar* createBar(double x1, double y1, double x2, double y2, int fixed, const char* name,
                          PrincipleElement* parent);
     SimpleBar* createBar(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                         PrincipleElement* parent);
+    SimpleBar* createBar(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
                          PrincipleElement* parent);
     SimpleBar* createBar(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                          PrincipleElement* parent);
@@ -290,11 +293,15 @@ public:
                                PrincipleElement* parent);
     SimpleSpring* createSpring(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
                                PrincipleElement* parent);
+    SimpleSpring* createSpring(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
+                               PrincipleElement* parent);
     SimpleSpring* createSpring(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                                PrincipleElement* parent);
     PiezoStick* createPiezoStick(double x1, double y1, double x2, double y2, int fixed,
                                  const char* name, PrincipleElement* parent);
     PiezoStick* createPiezoStick(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                                 PrincipleElement* parent);
+    PiezoStick* createPiezoStick(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
                                  PrincipleElement* parent);
     PiezoStick* createPiezoStick(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                                  PrincipleElement* parent);
@@ -302,11 +309,15 @@ public:
                                      const char* name, PrincipleElement* parent);
     LinearDriver* createLinearDriver(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
                                      PrincipleElement* parent);
+    LinearDriver* createLinearDriver(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
+                                     PrincipleElement* parent);
     LinearDriver* createLinearDriver(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                                      PrincipleElement* parent);
     GenevaMec* createGenevaMec(double x1, double y1, double x2, double y2, int fixed,
                                const char* name, PrincipleElement* parent);
     GenevaMec* createGenevaMec(SymbolPoint* p, double x2, double y2, int fixed, const char* name,
+                               PrincipleElement* parent);
+    GenevaMec* createGenevaMec(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
                                PrincipleElement* parent);
     GenevaMec* createGenevaMec(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                                PrincipleElement* parent);
@@ -392,11 +403,12 @@ public:
     SymbolCircle* createCircleAtClick(double x, double y, int fixed, PrincipleElement* parent);
     Wheel* createWheelAtClick(double x, double y, int fixed, PrincipleElement* parent);
     // The arc tangent to previewValue at the start; a bar from the start to the click when no
-    // arc passes there. Both slots are emptied first.
+    // arc passes there. Both slots are emptied first. The element made takes the name when one
+    // is given.
     void createArcAtClick(double x, double y, int fixed, PrincipleElement* parent, SymbolArc*& arc,
-                          SimpleBar*& bar);
+                          SimpleBar*& bar, const char* name = nullptr);
     void createSweepArcAtClick(double x, double y, double sweep, int fixed, PrincipleElement* parent,
-                               SymbolArc*& arc, SimpleBar*& bar);
+                               SymbolArc*& arc, SimpleBar*& bar, const char* name = nullptr);
     // The constraints between marked elements; none, selection kept, while an operand is missing.
     SymbolCnsVtoV* createVtoVFromSelection(PrincipleElement* parent);
     SymbolCnsVslV* createVslVFromSelection(PrincipleElement* parent);
@@ -418,7 +430,8 @@ public:
     double previewValue() const { return previewValue_; }
 
     // ---- interactive creation of components (SymbolManagerComponents.cpp) ----
-    SimpleBar* createBarAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SimpleBar* createBarAtClick(double x, double y, int fixed, PrincipleElement* parent,
+                                const char* name = nullptr);
     SimpleSpring* createSpringAtClick(double x, double y, int fixed, PrincipleElement* parent);
     PiezoStick* createPiezoStickAtClick(double x, double y, int fixed, PrincipleElement* parent);
     ForceArrow* createForceArrowAtClick(double x, double y, int fixed, PrincipleElement* parent);
@@ -442,7 +455,16 @@ public:
     // ---- contour tool (SymbolManagerContour.cpp) ----
     // One click of the shape-picking mode, or CloseShape at the contour's start.
     void shapePick(double x, double y, PrincipleElement* parent);
-    SimpleBar* createDirectedBarAtClick(double x, double y, int fixed, PrincipleElement* parent);
+    SimpleBar* createDirectedBarAtClick(double x, double y, int fixed, PrincipleElement* parent,
+                                        const char* name = nullptr);
+    // The shape the next press starts takes this name (none: a counter name).
+    void nameNextShape(const char* name) { nextShapeName_ = name ? name : ""; }
+    // The piece that starts at the last press takes this name when the next press ends it, and
+    // joins the piece before it smoothly (corner angle or tangency) when smooth is set.
+    void describeNextPiece(const char* name, bool smooth);
+    // Ends the newest piece of the open shape at (x, y) and leaves the contour open; the drawing
+    // no longer builds on it. False without an open shape.
+    bool endSimpleShapeOpen(double x, double y);
     // LineSegFrom_Pt: a press and release at the point, which is then joined to the newest
     // piece's end (or waits as contourJoinPoint); false in every case.
     bool addContourSegment(SymbolPoint* point);
@@ -859,6 +881,9 @@ private:
     PrincipleElement* stepSecondPoint_ = nullptr;
     PrincipleElement* contourJoinPoint_ = nullptr;
     PrincipleElement* openSimpleShape_ = nullptr;
+    std::string nextShapeName_;       // of the shape the next press starts
+    std::string nextPieceName_;       // of the contour piece the next press ends
+    bool nextPieceSmooth_ = false;
     PrincipleElement* openPureShape_ = nullptr;
     PrincipleElement* openRigidShape_ = nullptr;
     PrincipleElement* pairFirstPoint_ = nullptr;

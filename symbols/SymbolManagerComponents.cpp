@@ -107,12 +107,13 @@ Seg* SymbolManager::twoClickComponent(double x, double y, bool skipSlidingJoints
     return segment;
 }
 
-SimpleBar* SymbolManager::createBarAtClick(double x, double y, int fixed, PrincipleElement* parent) {
+SimpleBar* SymbolManager::createBarAtClick(double x, double y, int fixed, PrincipleElement* parent,
+                                           const char* name) {
     instructor()->showInstruction("Select location of second point of bar.");
     const bool completing = creationStepOpen_ != 0;
     SimpleBar* bar = twoClickComponent<SimpleBar>(
         x, y, true, [&](double x1, double y1, double x2, double y2) {
-            return createBar(x1, y1, x2, y2, fixed, nullptr, parent);
+            return createBar(x1, y1, x2, y2, fixed, name, parent);
         });
     if (completing) instructor()->showInstruction("Select location of first point of bar.");
     return bar;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -76,7 +77,12 @@ void SymbolManager::shapePick(double x, double y, PrincipleElement* parent) {
         cursorShapes_.index = 0;
     }
 
-    if (!openSimpleShape_) openSimpleShape_ = new SimpleShape(x, y, this, parent);
+    if (!openSimpleShape_) {
+        openSimpleShape_ = nextShapeName_.empty()
+                               ? new SimpleShape(x, y, this, parent)
+                               : new SimpleShape(x, y, nextShapeName_.c_str(), this, parent);
+        nextShapeName_.clear();
+    }
     SimpleShape* shape = openSimpleShape();
     if (close) {
         shape->referencePosition(x, y);
@@ -103,25 +109,31 @@ void SymbolManager::shapePick(double x, double y, PrincipleElement* parent) {
 void SymbolManager::makeContourPiece(double x, double y, SimpleShape* shape) {
     SimpleBar* bar = nullptr;
     SymbolArc* arc = nullptr;
+    // The name and join given for the piece this press ends apply to it alone.
+    const std::string pieceName = nextPieceName_;
+    const bool smooth = nextPieceSmooth_;
+    const char* name = pieceName.empty() ? nullptr : pieceName.c_str();
     switch (effectiveType_) {
     case kFreeBar:
     case kPlainBar:
-        bar = createBarAtClick(x, y, 0, shape);
+        bar = createBarAtClick(x, y, 0, shape, name);
         break;
     case kDirectedBar:
-        bar = createDirectedBarAtClick(x, y, 0, shape);
+        bar = createDirectedBarAtClick(x, y, 0, shape, name);
         break;
     case kArc:
     case kBoundArc:
-        createArcAtClick(x, y, 0, shape, arc, bar);
+        createArcAtClick(x, y, 0, shape, arc, bar, name);
         break;
     case kSweepArc:
-        createSweepArcAtClick(x, y, arcSweep_, 0, shape, arc, bar);
+        createSweepArcAtClick(x, y, arcSweep_, 0, shape, arc, bar, name);
         break;
     default:
         return;
     }
     if (!bar && !arc) return;
+    nextPieceName_.clear();
+    nextPieceSmooth_ = false;
 
     // A point waiting to be tied to the contour lies at the new piece's start; tied through the
     // shape, the shape's saved lines name it.
@@ -133,9 +145,9 @@ void SymbolManager::makeContourPiece(double x, double y, SimpleShape* shape) {
     if (bar) {
         cnContext* context = solverContext();
         const bool flex = context == nullptr || context->DBG_B_2D_FLEXSHAPELINSEG != 0;
-        if (flex && bar->lengthParam()) bar->lengthParam()->setFixed(0);
+        if (flex) bar->freeLengthAtStart();
         // Only the directed bar is bound; an arc step that fell back to a bar gives a free one.
-        shape->addBar(bar, effectiveType_ == kDirectedBar);
+        shape->addBar(bar, smooth || effectiveType_ == kDirectedBar);
         previewValue_ = bar->angle();
         previewShape_ = kPreviewAfterBar;
         if (effectiveType_ == kDirectedBar && bar->secondPoint()) {
@@ -144,7 +156,7 @@ void SymbolManager::makeContourPiece(double x, double y, SimpleShape* shape) {
         }
         return;
     }
-    shape->addArc(arc, effectiveType_ == kBoundArc);
+    shape->addArc(arc, smooth || effectiveType_ == kBoundArc);
     previewValue_ = arc->angle();
     previewShape_ = kPreviewAfterArc;
 }
@@ -153,7 +165,7 @@ void SymbolManager::makeContourPiece(double x, double y, SimpleShape* shape) {
 // line, S + g u with g = (click - S) . u. With t the previous bar's direction, u is its right
 // normal; after an arc t is the end tangent plus pi/2, so u is the tangent itself.
 SimpleBar* SymbolManager::createDirectedBarAtClick(double x, double y, int fixed,
-                                                   PrincipleElement* parent) {
+                                                   PrincipleElement* parent, const char* name) {
     takePickedPoint(x, y);
     if (!creationStepOpen_) {
         openCreationStep(x, y);
@@ -164,7 +176,7 @@ SimpleBar* SymbolManager::createDirectedBarAtClick(double x, double y, int fixed
     const double uy = -std::cos(t);
     const double g = (x - rubberStartX_) * ux + (y - rubberStartY_) * uy;
     SimpleBar* bar = createBar(rubberStartX_, rubberStartY_, rubberStartX_ + g * ux,
-                               rubberStartY_ + g * uy, fixed, nullptr, parent);
+                               rubberStartY_ + g * uy, fixed, name, parent);
     if (bar) {
         if (auto* p = dynamic_cast<SymbolPoint*>(stepFirstPoint_)) p->connect(bar->firstPoint());
         if (auto* p = dynamic_cast<SymbolPoint*>(stepSecondPoint_)) p->connect(bar->secondPoint());
@@ -193,6 +205,21 @@ bool SymbolManager::addContourSegment(SymbolPoint* point) {
     if (contourJoinPoint_) std::printf("NO generatedPt in currShape\n");
     contourJoinPoint_ = point;
     return false;
+}
+
+void SymbolManager::describeNextPiece(const char* name, bool smooth) {
+    nextPieceName_ = name ? name : "";
+    nextPieceSmooth_ = smooth;
+}
+
+bool SymbolManager::endSimpleShapeOpen(double x, double y) {
+    if (!openSimpleShape()) return false;
+    handleDown(x, y, 1);
+    handleUp(x, y, 1);
+    // The press opened the step of a next piece, which is never made.
+    creationStepOpen_ = 0;
+    openSimpleShape_ = nullptr;
+    return true;
 }
 
 bool SymbolManager::addContourCorner(SymbolPoint* point, double radius, double style, bool given) {

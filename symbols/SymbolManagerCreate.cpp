@@ -237,7 +237,7 @@ Wheel* SymbolManager::createWheelAtClick(double x, double y, int fixed, Principl
 }
 
 void SymbolManager::createArcAtClick(double x, double y, int fixed, PrincipleElement* parent,
-                                     SymbolArc*& arc, SimpleBar*& bar) {
+                                     SymbolArc*& arc, SimpleBar*& bar, const char* name) {
     arc = nullptr;
     bar = nullptr;
     takePickedPoint(x, y);
@@ -247,15 +247,15 @@ void SymbolManager::createArcAtClick(double x, double y, int fixed, PrincipleEle
     }
     double cx = 0.0, cy = 0.0, r = 0.0, a1 = 0.0, a2 = 0.0;
     if (arcFromTangent(rubberStartX_, rubberStartY_, previewValue_, x, y, cx, cy, r, a1, a2) != 0)
-        arc = createArc(cx, cy, r, a1, a2, fixed, nullptr, parent);
+        arc = createArc(cx, cy, r, a1, a2, fixed, name, parent);
     else
-        bar = createBar(rubberStartX_, rubberStartY_, x, y, fixed, nullptr, parent);
+        bar = createBar(rubberStartX_, rubberStartY_, x, y, fixed, name, parent);
     creationStepOpen_ = 0;
 }
 
 void SymbolManager::createSweepArcAtClick(double x, double y, double sweep, int fixed,
                                           PrincipleElement* parent, SymbolArc*& arc,
-                                          SimpleBar*& bar) {
+                                          SimpleBar*& bar, const char* name) {
     arc = nullptr;
     bar = nullptr;
     takePickedPoint(x, y);
@@ -265,9 +265,9 @@ void SymbolManager::createSweepArcAtClick(double x, double y, double sweep, int 
     }
     double cx = 0.0, cy = 0.0, r = 0.0, a1 = 0.0, a2 = 0.0;
     if (arcFromSweep(rubberStartX_, rubberStartY_, sweep, x, y, cx, cy, r, a1, a2) != 0)
-        arc = createArc(cx, cy, r, a1, a2, fixed, nullptr, parent);
+        arc = createArc(cx, cy, r, a1, a2, fixed, name, parent);
     else
-        bar = createBar(rubberStartX_, rubberStartY_, x, y, fixed, nullptr, parent);
+        bar = createBar(rubberStartX_, rubberStartY_, x, y, fixed, name, parent);
     creationStepOpen_ = 0;
 }
 

@@ -87,8 +87,8 @@ Seg* joinEnds(Seg* segment, SymbolPoint* atFirst, SymbolPoint* atSecond) {
     return segment;
 }
 
-// The three argument forms shared by the segment components: between coordinates, from a
-// point, between two points. The fixed request is applied once, by the coordinate form.
+// The four argument forms shared by the segment components: between coordinates, from a
+// point, to a point, between two points. The fixed request is applied once, by the coordinate form.
 template <class Seg>
 struct SegmentForms {
     SymbolManager* owner;
@@ -101,6 +101,11 @@ struct SegmentForms {
               PrincipleElement* parent) const {
         if (p == nullptr) return nullptr;
         return joinEnds(between(p->x(), p->y(), x2, y2, fixed, name, parent), p, nullptr);
+    }
+    Seg* to(double x1, double y1, SymbolPoint* p, int fixed, const char* name,
+            PrincipleElement* parent) const {
+        if (p == nullptr) return nullptr;
+        return joinEnds(between(x1, y1, p->x(), p->y(), fixed, name, parent), nullptr, p);
     }
     Seg* joining(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                  PrincipleElement* parent) const {
@@ -438,6 +443,10 @@ SimpleBar* SymbolManager::createBar(SymbolPoint* p, double x2, double y2, int fi
                                     const char* name, PrincipleElement* parent) {
     return SegmentForms<SimpleBar>{this}.from(p, x2, y2, fixed, name, parent);
 }
+SimpleBar* SymbolManager::createBar(double x1, double y1, SymbolPoint* p, int fixed,
+                                    const char* name, PrincipleElement* parent) {
+    return SegmentForms<SimpleBar>{this}.to(x1, y1, p, fixed, name, parent);
+}
 SimpleBar* SymbolManager::createBar(SymbolPoint* p1, SymbolPoint* p2, int fixed, const char* name,
                                     PrincipleElement* parent) {
     return SegmentForms<SimpleBar>{this}.joining(p1, p2, fixed, name, parent);
@@ -451,6 +460,10 @@ SimpleSpring* SymbolManager::createSpring(SymbolPoint* p, double x2, double y2, 
                                           const char* name, PrincipleElement* parent) {
     return SegmentForms<SimpleSpring>{this}.from(p, x2, y2, fixed, name, parent);
 }
+SimpleSpring* SymbolManager::createSpring(double x1, double y1, SymbolPoint* p, int fixed,
+                                          const char* name, PrincipleElement* parent) {
+    return SegmentForms<SimpleSpring>{this}.to(x1, y1, p, fixed, name, parent);
+}
 SimpleSpring* SymbolManager::createSpring(SymbolPoint* p1, SymbolPoint* p2, int fixed,
                                           const char* name, PrincipleElement* parent) {
     return SegmentForms<SimpleSpring>{this}.joining(p1, p2, fixed, name, parent);
@@ -463,6 +476,10 @@ PiezoStick* SymbolManager::createPiezoStick(double x1, double y1, double x2, dou
 PiezoStick* SymbolManager::createPiezoStick(SymbolPoint* p, double x2, double y2, int fixed,
                                             const char* name, PrincipleElement* parent) {
     return SegmentForms<PiezoStick>{this}.from(p, x2, y2, fixed, name, parent);
+}
+PiezoStick* SymbolManager::createPiezoStick(double x1, double y1, SymbolPoint* p, int fixed,
+                                            const char* name, PrincipleElement* parent) {
+    return SegmentForms<PiezoStick>{this}.to(x1, y1, p, fixed, name, parent);
 }
 PiezoStick* SymbolManager::createPiezoStick(SymbolPoint* p1, SymbolPoint* p2, int fixed,
                                             const char* name, PrincipleElement* parent) {
@@ -478,6 +495,10 @@ LinearDriver* SymbolManager::createLinearDriver(SymbolPoint* p, double x2, doubl
                                                 const char* name, PrincipleElement* parent) {
     return SegmentForms<LinearDriver>{this}.from(p, x2, y2, fixed, name, parent);
 }
+LinearDriver* SymbolManager::createLinearDriver(double x1, double y1, SymbolPoint* p, int fixed,
+                                                const char* name, PrincipleElement* parent) {
+    return SegmentForms<LinearDriver>{this}.to(x1, y1, p, fixed, name, parent);
+}
 LinearDriver* SymbolManager::createLinearDriver(SymbolPoint* p1, SymbolPoint* p2, int fixed,
                                                 const char* name, PrincipleElement* parent) {
     return SegmentForms<LinearDriver>{this}.joining(p1, p2, fixed, name, parent);
@@ -490,6 +511,10 @@ GenevaMec* SymbolManager::createGenevaMec(double x1, double y1, double x2, doubl
 GenevaMec* SymbolManager::createGenevaMec(SymbolPoint* p, double x2, double y2, int fixed,
                                           const char* name, PrincipleElement* parent) {
     return SegmentForms<GenevaMec>{this}.from(p, x2, y2, fixed, name, parent);
+}
+GenevaMec* SymbolManager::createGenevaMec(double x1, double y1, SymbolPoint* p, int fixed,
+                                          const char* name, PrincipleElement* parent) {
+    return SegmentForms<GenevaMec>{this}.to(x1, y1, p, fixed, name, parent);
 }
 GenevaMec* SymbolManager::createGenevaMec(SymbolPoint* p1, SymbolPoint* p2, int fixed,
                                           const char* name, PrincipleElement* parent) {

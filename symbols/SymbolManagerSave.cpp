@@ -56,11 +56,29 @@ void writeAttributeLines(FILE* file, PrincipleElement* e) {
         std::fputs(lines.c_str(), file);
 }
 
-// A fixed element gets its "Fix" line right after its own lines; a sub-element is fixed through
-// its parent's line.
-void writeFixLine(FILE* file, PrincipleElement* e) {
-    if (!e->writesOwnLine()) return;
-    if (e->isFixed() && !e->hasParent()) std::fprintf(file, "Fix %s\n", e->name());
+using Children = std::unordered_map<const PrincipleElement*, std::vector<PrincipleElement*>>;
+
+// A sub-element whose state differs from the one reading its element back gives it (a fixed
+// end, a free length, a fixed direction) gets a "Fix" or "Unfix" line; parents come before
+// their own sub-elements, so each line is read against the state the lines before it made.
+void writeSubElementStates(FILE* file, const PrincipleElement* top, const PrincipleElement* parent,
+                           const Children& children) {
+    auto found = children.find(parent);
+    if (found == children.end()) return;
+    for (PrincipleElement* sub : found->second) {
+        const int expected = top->subElementFixedOnLoad(sub);
+        const int state = sub->isFixed();
+        if (expected >= 0 && (state == 0 || state == 1) && state != expected)
+            std::fprintf(file, "%s %s\n", state ? "Fix" : "Unfix", sub->name());
+        writeSubElementStates(file, top, sub, children);
+    }
+}
+
+// A fixed element gets its "Fix" line right after its own lines, then its sub-elements' states.
+void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
+    if (!e->writesOwnLine() || e->hasParent()) return;
+    if (e->isFixed()) std::fprintf(file, "Fix %s\n", e->name());
+    writeSubElementStates(file, e, e, children);
 }
 
 // The element's own lines. A constraint the solver holds switched off gets the prefix
@@ -125,6 +143,39 @@ void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElLis
     }
 }
 
+// The order of the connection and attribute blocks: first what no written element holds (the
+// standard symbols, elements that could not be written), in list order; then each written
+// element with its sub-elements, in the order the element lines were written. A drawing read
+// back is built in that order, so saving it again gives the same blocks.
+std::vector<PrincipleElement*> blockOrder(const PrElList& elements,
+                                          const std::vector<PrincipleElement*>& written,
+                                          const Children& children) {
+    std::unordered_set<const PrincipleElement*> wasWritten(written.begin(), written.end());
+    auto underWritten = [&](const PrincipleElement* e) {
+        for (; e != nullptr; e = e->parent())
+            if (wasWritten.count(e) != 0) return true;
+        return false;
+    };
+    std::vector<PrincipleElement*> order;
+    std::unordered_set<const PrincipleElement*> placed;
+    for (PrElList::Node* n = elements.head(); n; n = n->next)
+        if (!underWritten(n->element) && placed.insert(n->element).second) order.push_back(n->element);
+    std::vector<PrincipleElement*> stack;
+    for (PrincipleElement* top : written) {
+        stack.assign(1, top);
+        while (!stack.empty()) {
+            PrincipleElement* e = stack.back();
+            stack.pop_back();
+            if (!placed.insert(e).second) continue;
+            order.push_back(e);
+            auto found = children.find(e);
+            if (found != children.end())
+                stack.insert(stack.end(), found->second.rbegin(), found->second.rend());
+        }
+    }
+    return order;
+}
+
 }  // namespace
 
 void SymbolManager::writeModelText(FILE* file) {
@@ -135,8 +186,10 @@ void SymbolManager::writeModelText(FILE* file) {
     // so that lines naming them (a distance of const1, a direction to horizLine) are written.
     std::vector<PrincipleElement*> pending;
     std::unordered_set<PrincipleElement*> leftOut;
+    Children children;
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
+        if (e->parent() != nullptr) children[e->parent()].push_back(e);
         e->setWritten(0);
         e->beginSave(file);
         if (isStandardSymbol(e))
@@ -146,12 +199,14 @@ void SymbolManager::writeModelText(FILE* file) {
     }
 
     // Pass after pass, write every element whose referenced elements are written already.
+    std::vector<PrincipleElement*> written;
     while (!pending.empty()) {
         std::vector<PrincipleElement*> waiting;
         for (PrincipleElement* e : pending) {
             if (writeElementLines(file, e, leftOut)) {
                 e->setWritten(1);
-                writeFixLine(file, e);
+                written.push_back(e);
+                writeFixLine(file, e, children);
             } else {
                 waiting.push_back(e);
             }
@@ -163,8 +218,10 @@ void SymbolManager::writeModelText(FILE* file) {
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut))
-                writeFixLine(file, e);
+            if (writeElementLines(file, e, leftOut)) {
+                written.push_back(e);
+                writeFixLine(file, e, children);
+            }
             else if (leftOut.insert(e).second && !e->hasParent())
                 std::fprintf(stderr,
                              "ERROR: text save: %s is not written: an element it refers to is missing\n",
@@ -175,16 +232,17 @@ void SymbolManager::writeModelText(FILE* file) {
 
     // An element left out takes its connection and attribute lines along: they would name an
     // element the reader does not know.
-    for (PrElList::Node* n = elements_.head(); n; n = n->next)
-        if (leftOut.count(n->element) == 0) n->element->writeConnections(file);
+    const std::vector<PrincipleElement*> order = blockOrder(elements_, written, children);
+    for (PrincipleElement* e : order)
+        if (leftOut.count(e) == 0) e->writeConnections(file);
     writeConditionalLines(file, solver_, elements_);
 
     // The save level stays open over the attribute block, so attribute lines address the same
     // unique names (x, x._2) as the element lines above them.
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
-    for (PrElList::Node* n = elements_.head(); n; n = n->next)
-        if (leftOut.count(n->element) == 0) writeAttributeLines(file, n->element);
+    for (PrincipleElement* e : order)
+        if (leftOut.count(e) == 0) writeAttributeLines(file, e);
     std::fputs(kSeparator, file);
     leaveSave();
 

@@ -102,15 +102,17 @@ struct EndsCase {
     double x1, y1, x2, y2;
     bool firstOnP1;       // first end joined to p1
     bool secondOnP2;      // second end joined to p2
+    bool secondOnP1 = false;   // second end joined to p1
 };
 const EndsCase kEndsCases[] = {
     {"Bar c1 p1 p2", "c1", 1, 2, 5, 2, true, true},
     {"Bar c2 p1 3 4", "c2", 1, 2, 3, 4, true, false},
-    {"Bar c3 3 4 p1", "c3", 1, 2, 3, 4, true, false},   // the same bar as point first
+    // a point after the coordinates takes the second end: the bar runs as its words run
+    {"Bar c3 3 4 p1", "c3", 3, 4, 1, 2, false, false, true},
     {"Bar c4 0 0 3 4", "c4", 0, 0, 3, 4, false, false},
     // a parameter name is a coordinate: its present value
     {"Bar c5 p1 a 4", "c5", 1, 2, 2, 4, true, false},
-    {"Bar c6 3 a p1", "c6", 1, 2, 3, 2, true, false},
+    {"Bar c6 3 a p1", "c6", 3, 2, 1, 2, false, false, true},
     {"Bar c7 0 a 3 -4", "c7", 0, 2, 3, -4, false, false},
 };
 
@@ -122,6 +124,7 @@ TEST_F(ComponentCommandsTest, TwoEndedArrangementsBuildTheWrittenBar) {
         expectEnds(bar, c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(p1_->findConnection(bar->firstPoint()) != nullptr, c.firstOnP1);
         EXPECT_EQ(p2_->findConnection(bar->secondPoint()) != nullptr, c.secondOnP2);
+        EXPECT_EQ(p1_->findConnection(bar->secondPoint()) != nullptr, c.secondOnP1);
     }
 }
 

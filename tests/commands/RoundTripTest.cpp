@@ -8,14 +8,19 @@
 #include "commands/InternalSymbolCommander.h"
 
 #include "drawing/RecordingDrawAssistant.h"
+#include "elements/LinearDriver.h"
 #include "elements/PrincipleElement.h"
+#include "elements/SimpleShape.h"
+#include "elements/SlidingJoint.h"
 #include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/Wheel.h"
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_2d.h"
 #include "planar/netDescr.h"
 #include "support/Scratch.h"
+#include "support/StdoutToFile.h"
 #include "support/WrittenText.h"
 #include "symbols/SymbolManager.h"
 
@@ -24,10 +29,16 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -86,6 +97,14 @@ std::string num(double v) {
     return std::string(text) == "-0.0000" ? "0.0000" : text;
 }
 
+// An angle as a direction in [-pi, pi): an arc whose angles a reload counts a whole turn apart
+// is the same arc.
+double direction(double radians) {
+    constexpr double kPi = 3.141592653589793;
+    const double r = std::remainder(radians, 2.0 * kPi);
+    return r > kPi - 1e-6 ? r - 2.0 * kPi : r;
+}
+
 std::string withoutNewlines(std::string text) {
     std::replace(text.begin(), text.end(), '\n', '|');
     return text;
@@ -94,7 +113,7 @@ std::string withoutNewlines(std::string text) {
 std::string describeElement(PrincipleElement* e) {
     std::string line = demangled(typeid(*e)) + " " + e->ownName() + " fixed=" +
                        std::to_string(e->isFixed()) + " hidden=" + std::to_string(e->isHidden()) +
-                       " at " + num(e->x()) + " " + num(e->y()) + " " + num(e->angle()) +
+                       " at " + num(e->x()) + " " + num(e->y()) + " " + num(direction(e->angle())) +
                        " color=" + std::to_string(e->color(false));
     if (auto* p = dynamic_cast<SymbolParam*>(e)) line += " value=" + num(p->getValue());
     if (auto* p = dynamic_cast<SymbolPoint*>(e)) {
@@ -295,6 +314,478 @@ TEST_F(RoundTripTest, UntiedDimensionAwayFromTheDrawingKeepsItsValue) {
         EXPECT_NEAR(k->givenParam()->getValue(), 5.0, 1e-9);
         EXPECT_NEAR(reloaded->symbols->findPoint("B")->x(), 6.0, 1e-6);
         EXPECT_NE(k->tieHandle(), nullptr);
+    }
+}
+
+}  // namespace
+
+// ---- drawings made at random, saved and read back ----
+
+namespace {
+
+// What the text save must also keep but neither the element list's description nor the
+// attribute lines show by themselves: the values the property dialogs change and the build of
+// shapes (pieces, smooth joins, closed or open).
+std::string describeExtras(SymbolManager& drawing) {
+    std::vector<std::string> lines;
+    for (PrElList::Node* n = drawing.elements().head(); n; n = n->next) {
+        PrincipleElement* e = n->element;
+        std::string line = e->ownName() + ":";
+        if (auto* d = dynamic_cast<LinearDriver*>(e))
+            line += " cylinder " + std::to_string(d->cylinderLineWidth()) + " " +
+                    num(d->cylinderWidth()) + " " + std::to_string(d->cylinderLineColor()) + " " +
+                    std::to_string(d->cylinderFillColor());
+        else if (auto* w = dynamic_cast<Wheel*>(e))
+            line += " line width " + std::to_string(w->lineWidthInPixels());
+        else if (auto* s = dynamic_cast<SlidingJoint*>(e))
+            line += " symbol size " + num(s->symbolSize());
+        else if (auto* shape = dynamic_cast<SimpleShape*>(e)) {
+            line += " closed=" + std::to_string(shape->closedFlag()) + " pieces";
+            for (SimpleShapeData* link = shape->newestLink(); link; link = link->next)
+                line += std::string(" ") + link->element->ownName() +
+                        (link->angle || link->lineTangent || link->circleTangent ? "(smooth)" : "") +
+                        (link->joint ? "(joined)" : "");
+        } else
+            continue;
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// The lines of one text missing from the other, each way, so that a failure shows only them.
+constexpr double kDerivedTol = 5e-4;
+
+std::string lineDifference(const std::string& got, const std::string& want) {
+    auto split = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    };
+    const std::vector<std::string> a = split(got), b = split(want);
+    std::string out;
+    if (a == b) return out;
+    std::vector<std::string> sa = a, sb = b;
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    std::vector<std::string> only;
+    std::set_difference(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(only));
+    for (const std::string& line : only) out += "+ " + line + "\n";
+    only.clear();
+    std::set_difference(sb.begin(), sb.end(), sa.begin(), sa.end(), std::back_inserter(only));
+    for (const std::string& line : only) out += "- " + line + "\n";
+    return out.empty() ? "(the same lines in another order)\n" : out;
+}
+
+// As lineDifference, for two descriptions: numbers derived from the six decimals a save keeps
+// (a helper line's foot a hundred units away) may differ in the fourth.
+std::string describedDifference(const std::string& got, const std::string& want) {
+    std::istringstream a(got), b(want);
+    std::string lineA, lineB, out;
+    auto sameWord = [](const std::string& x, const std::string& y) {
+        if (x == y) return true;
+        // "value=1.5": the names before the numbers must agree.
+        const std::size_t cx = x.rfind('=') + 1, cy = y.rfind('=') + 1;
+        if (x.compare(0, cx, y, 0, cy) != 0) return false;
+        char* endX = nullptr;
+        char* endY = nullptr;
+        const double vx = std::strtod(x.c_str() + cx, &endX);
+        const double vy = std::strtod(y.c_str() + cy, &endY);
+        if (*endX != '\0' || *endY != '\0' || endX == x.c_str() + cx || endY == y.c_str() + cy)
+            return false;
+        // A direction at the cut of its range (pi) may come back from the other side (-pi).
+        constexpr double kPi = 3.141592653589793;
+        const bool bothAtCut = std::fabs(std::fabs(vx) - kPi) <= kDerivedTol &&
+                               std::fabs(std::fabs(vy) - kPi) <= kDerivedTol;
+        return bothAtCut || std::fabs(vx - vy) <= kDerivedTol;
+    };
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) break;
+        std::istringstream wa(lineA), wb(lineB);
+        std::vector<std::string> x{std::istream_iterator<std::string>(wa), {}};
+        std::vector<std::string> y{std::istream_iterator<std::string>(wb), {}};
+        bool same = moreA && moreB && x.size() == y.size();
+        for (std::size_t i = 0; same && i < x.size(); ++i) same = sameWord(x[i], y[i]);
+        if (!same) out += "+ " + (moreA ? lineA : "") + "\n- " + (moreB ? lineB : "") + "\n";
+    }
+    return out;
+}
+
+// Every point's position, by name.
+std::vector<std::pair<std::string, std::pair<double, double>>> positions(SymbolManager& drawing) {
+    std::vector<std::pair<std::string, std::pair<double, double>>> out;
+    for (PrElList::Node* n = drawing.elements().head(); n; n = n->next)
+        if (auto* p = dynamic_cast<SymbolPoint*>(n->element))
+            out.push_back({withoutCounters(p->ownName()), {p->x(), p->y()}});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What a user does to a drawing: command lines, and clicks of the shape tool with the piece's
+// kind chosen by the right button, as the window does.
+class Hands {
+public:
+    Hands(InternalSymbolCommander& commander, SymbolManager& symbols)
+        : commander_(commander), symbols_(symbols) {}
+
+    void run(const std::string& line) {
+        script_ += line + "\n";
+        testing::internal::CaptureStderr();
+        const bool ok = commander_.executeCommandLine(line.c_str());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ok) << line << ": " << errors << "\n" << script_;
+    }
+    // kind: 4 free bar, 5 bar along the piece before, 6 arc, 7 arc tangent to the piece
+    // before, 8 arc of the set sweep.
+    void click(double x, double y, int kind) {
+        if (symbols_.mode() != kShapeMode) symbols_.setMode(kShapeMode);
+        for (int turns = 0; turns < 6 && symbols_.effectiveType() != kind; ++turns) {
+            symbols_.handleDown(x, y, kRightButton);
+            symbols_.handleUp(x, y, kRightButton);
+        }
+        EXPECT_EQ(symbols_.effectiveType(), kind);
+        script_ += "click " + std::to_string(x) + " " + std::to_string(y) + " kind " +
+                   std::to_string(kind) + "\n";
+        symbols_.handleMove(x, y, 0);
+        symbols_.handleDown(x, y, kLeftButton);
+        symbols_.handleUp(x, y, kLeftButton);
+    }
+    SimpleShape* newestShape() const {
+        SimpleShape* found = nullptr;
+        for (PrElList::Node* n = symbols_.elements().head(); n; n = n->next)
+            if (auto* s = dynamic_cast<SimpleShape*>(n->element)) found = s;
+        return found;
+    }
+    template <class E>
+    E* find(const std::string& name) const {
+        return dynamic_cast<E*>(symbols_.findElement(name.c_str()));
+    }
+    SymbolManager& symbols() const { return symbols_; }
+    const std::string& script() const { return script_; }
+
+private:
+    static constexpr int kShapeMode = 2;
+    static constexpr int kLeftButton = 1;
+    static constexpr int kRightButton = 3;
+
+    InternalSymbolCommander& commander_;
+    SymbolManager& symbols_;
+    std::string script_;
+};
+
+// A small deterministic generator of drawings: the same seed gives the same drawing. Each group
+// of elements has a region of its own, so that no click of the shape tool lands on another
+// element. Names are taken now and then from the counters' own names (sBar3, shape2), so that
+// a reload must not depend on what the counters stand at.
+//
+// Left out for now: points made on elements by the "Point at element" tool, fixed node links,
+// constants made from numbers, names that read as numbers, and non-finite values.
+class DrawingGenerator {
+public:
+    DrawingGenerator(unsigned seed, Hands& hands)
+        : rng_(seed), hands_(hands), symbols_(hands.symbols()) {}
+
+    void build() {
+        for (int i = 0; i < 2; ++i)
+            for (const char* kind : {"Bar", "LinDrv", "Spring", "PiezoStick", "GenevaMec4"})
+                twoEnded(kind);
+        wheels();
+        others();
+        shapes();
+    }
+private:
+    int below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    // Two decimals, exact in the six the save writes.
+    std::string at(double origin, int spread) { return num2(origin + below(spread * 100 + 1) / 100.0); }
+    static std::string num2(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
+    double nextRegion() { return 20.0 * region_++; }
+
+    void run(const std::string& line) { hands_.run(line); }
+    // A fresh name, now and then one a counter also makes.
+    std::string name(const char* counterPrefix) {
+        std::string candidate = std::string(counterPrefix) + std::to_string(1 + below(6));
+        if (!chance(40) || symbols_.findElement(candidate.c_str()) != nullptr)
+            candidate = "e" + std::to_string(++named_);
+        return candidate;
+    }
+    void maybe(int percent, const std::string& line) {
+        if (chance(percent)) run(line);
+    }
+
+    // Either end alone, both or neither on a swivel joint, joined after the element is made, as
+    // the window joins them.
+    void twoEnded(const char* kind) {
+        static const std::map<std::string, const char*> prefixes = {
+            {"Bar", "sBar"}, {"LinDrv", "linDrv"}, {"Spring", "sSpring"},
+            {"PiezoStick", "piezoStick"}, {"GenevaMec4", "gMec"}};
+        const double ox = nextRegion();
+        const std::string x1 = at(ox, 2), y1 = at(0, 2);
+        const std::string x2 = at(ox + 4, 2), y2 = at(0, 4);
+        const std::string e = name(prefixes.at(kind));
+        run(std::string(kind) + " " + e + " " + x1 + " " + y1 + " " + x2 + " " + y2);
+        const int ends = below(4);
+        for (int end = 1; end <= 2; ++end) {
+            if ((ends & end) == 0) continue;
+            const std::string joint = name("swj");
+            run("Swj " + joint + " " + (end == 1 ? x1 + " " + y1 : x2 + " " + y2));
+            run("Connect " + joint + " " + e + ".pt" + std::to_string(end));
+            maybe(30, "Fix " + joint);
+        }
+        maybe(20, "Fix " + e);
+        maybe(30, "Fix " + e + ".pt1");
+        maybe(20, "Unfix " + e + ".pt2");
+        maybe(30, (chance(50) ? "Unfix " : "Fix ") + e + ".len");
+        maybe(30, "Fix " + e + ".axis");
+        if (auto* drive = dynamic_cast<LinearDriver*>(symbols_.findElement(e.c_str()))) {
+            // What the property dialog changes.
+            drive->pistonLength()->setValue(drive->length() * (0.55 + below(40) / 100.0), 0);
+            if (chance(50)) drive->setCylinderWidth(0.1 + below(50) / 100.0);
+            if (chance(50)) drive->setCylinderLineWidth(1 + below(4));
+            if (chance(50)) drive->setCylinderLineColor(1 + below(8));
+            if (chance(50)) drive->setCylinderFillColor(1 + below(8));
+        }
+        if (std::string(kind) == "Bar" && chance(50)) {
+            const std::string slider = name("slj");
+            run("Slj " + slider + " " + x1 + " " + y1 + " " + e);
+            if (auto* s = dynamic_cast<SlidingJoint*>(symbols_.findElement(slider.c_str())))
+                s->setSymbolSize(0.1 + below(90) / 100.0);
+        }
+    }
+
+    // A wheel pair and a rack on the first wheel.
+    void wheels() {
+        const double ox = nextRegion();
+        const std::string w1 = name("wheel"), w2 = name("wheel"), rack = name("sBar");
+        run("Wheel " + w1 + " " + num2(ox + 5) + " 0 2 0");
+        run("Wheel " + w2 + " " + num2(ox + 9) + " 0 2 0");
+        run("Connect " + w1 + " " + w2);
+        run("Bar " + rack + " " + num2(ox + 1) + " -2 " + num2(ox + 9) + " -2");
+        run("Connect " + w1 + " " + rack);
+        maybe(40, "Fix " + rack + ".axis");
+        maybe(30, "Fix " + w1);
+        for (const std::string& w : {w1, w2})
+            if (chance(50))
+                if (auto* wheel = dynamic_cast<Wheel*>(symbols_.findElement(w.c_str())))
+                    wheel->setLineWidthInPixels(2 + below(4));
+    }
+
+    void others() {
+        const double ox = nextRegion();
+        const std::string k = name("circle"), p = name("pt"), q = name("pt"), f = name("F");
+        run("Circle2 " + k + " " + at(ox, 3) + " " + at(0, 3) + " 1");
+        maybe(50, "Fix " + k + ".mp");
+        maybe(20, "Fix " + k);
+        run("Point2 " + p + " " + at(ox + 5, 2) + " " + at(5, 2));
+        run("Point2 " + q + " " + at(ox + 9, 2) + " " + at(5, 2));
+        maybe(40, "Fix " + p);
+        run("VtoV " + name("d") + " " + p + " " + q);
+        run("ForceArrow " + f + " " + at(ox, 2) + " " + at(8, 2) + " " + at(ox + 4, 2) + " " +
+            at(8, 2));
+        const std::string n1 = name("objNode"), n2 = name("objNode");
+        run("ObjNode " + n1 + " " + at(ox + 12, 2) + " 0");
+        run("CnsNode " + n2 + " " + at(ox + 16, 2) + " 1 " + n1);
+    }
+
+    // Shapes drawn with the shape tool: each piece's kind chosen with the right button, as
+    // the window does, so smooth joins come from the directed bar and the bound arc. The last
+    // shape may stay open.
+    void shapes() {
+        const int count = 1 + below(3);
+        const bool lastOpen = chance(50);
+        for (int s = 0; s < count; ++s) {
+            const double ox = 300.0 + 20.0 * s;
+            const int pieces = 2 + below(3);
+            click(ox, 0.25, kFreeBarKind);
+            for (int i = 1; i <= pieces; ++i)
+                click(ox + 3.0 * i + below(100) / 100.0, (i % 2 ? 2.0 : -2.0) + below(100) / 100.0,
+                      kPieceKinds[below(5)]);
+            if (s == count - 1 && lastOpen) break;
+            // The closing piece must end at the start, which the directed bar does not.
+            click(ox, 0.25, kClosingKinds[below(4)]);
+            SimpleShape* shape = hands_.newestShape();
+            ASSERT_NE(shape, nullptr);
+            if (chance(30)) run(std::string("Fix ") + shape->ownName());
+            if (chance(50)) {
+                // A joint on a piece, named by the save after the shape.
+                SymbolPoint* start = shape->newestLink()->startPoint();
+                const std::string joint = name("swj");
+                run("Swj " + joint + " " + num2(start->x()) + " " + num2(start->y()));
+                run("Connect " + joint + " " + start->ownName());
+            }
+        }
+    }
+    void click(double x, double y, int kind) { hands_.click(x, y, kind); }
+
+    static constexpr int kFreeBarKind = 4;
+    static constexpr int kPieceKinds[5] = {4, 5, 6, 7, 8};   // free, directed, arc, bound, swept
+    static constexpr int kClosingKinds[4] = {4, 6, 7, 8};
+
+    std::mt19937 rng_;
+    Hands& hands_;
+    SymbolManager& symbols_;
+    int region_ = 0;
+    int named_ = 0;
+};
+
+class RandomDrawingRoundTrip : public RoundTripTest {
+protected:
+    static std::unique_ptr<Drawing> makeViewedDrawing() {
+        auto d = makeDrawing();
+        // 0.05 world units a pixel: the shape tool's pick tolerance stays well below the
+        // distances between clicks.
+        d->assistant->setWorldWindow(-10, 390, -50, 50, 0);
+        d->assistant->setPixelWindow(0, 7999, 1999, 0);
+        d->assistant->setVisRadius(0.1);
+        return d;
+    }
+
+    // The solver's trace of its steps goes to a file: it runs to a million lines.
+    static void calc(Drawing& d) {
+        bool solved = false;
+        {
+            kelo::test::StdoutToFile solverTrace;
+            solved = d.commander->executeCommandLine("Calc");
+        }
+        EXPECT_TRUE(solved);
+    }
+
+    static void expectSamePositions(SymbolManager& got, SymbolManager& want, const std::string& what) {
+        const auto a = positions(got);
+        const auto b = positions(want);
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].first, b[i].first) << what;
+            EXPECT_NEAR(a[i].second.first, b[i].second.first, kSolvedTol) << what << " " << a[i].first;
+            EXPECT_NEAR(a[i].second.second, b[i].second.second, kSolvedTol) << what << " " << a[i].first;
+        }
+    }
+
+    // Save, read back into a fresh drawing, and read back after "Clear" in the drawing itself:
+    // the same drawing, the same text, and with solve the same solved positions (the solver
+    // takes seconds over a drawing with Geneva drives, so not every drawing is solved).
+    void checkRoundTrip(Drawing& original, const std::string& how, bool solve) {
+        const std::string text = save(*original.symbols);
+        const std::string what = how + "\n--- saved text ---\n" + text;
+        const std::string described = describe(*original.symbols);
+        const std::string extras = describeExtras(*original.symbols);
+
+        auto fresh = reload(text);
+        EXPECT_EQ(describedDifference(describe(*fresh->symbols), described), "") << what;
+        EXPECT_EQ(lineDifference(describeExtras(*fresh->symbols), extras), "") << what;
+        EXPECT_EQ(lineDifference(withoutCounters(save(*fresh->symbols)), withoutCounters(text)), "")
+            << what;
+
+        const std::string path = kelo::test::scratchDir() + "/cleared" + std::to_string(++loads_) + ".txt";
+        kelo::test::writeFile(path, text);
+        ASSERT_TRUE(original.commander->executeCommandLine("Clear"));
+        testing::internal::CaptureStderr();
+        const bool loaded = original.commander->executeCommandLine(("LoadFile " + path).c_str());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(loaded) << errors << what;
+        EXPECT_EQ(describedDifference(describe(*original.symbols), described), "") << what;
+        EXPECT_EQ(lineDifference(describeExtras(*original.symbols), extras), "") << what;
+        EXPECT_EQ(lineDifference(withoutCounters(save(*original.symbols)), withoutCounters(text)), "")
+            << what;
+
+        if (!solve) return;
+        calc(original);
+        calc(*fresh);
+        expectSamePositions(*fresh->symbols, *original.symbols, what);
+    }
+
+    static constexpr double kSolvedTol = 5e-6;   // the six decimals the save prints
+};
+
+TEST_F(RandomDrawingRoundTrip, SeededDrawingsReadBackAsTheSameDrawing) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        auto d = makeViewedDrawing();
+        Hands hands(*d->commander, *d->symbols);
+        DrawingGenerator generator(seed, hands);
+        ASSERT_NO_FATAL_FAILURE(generator.build());
+        ASSERT_NO_FATAL_FAILURE(checkRoundTrip(*d, hands.script(), seed == 1));
+    }
+}
+
+// Drawings that the generator found the save to lose, kept as they were found.
+struct FixedCase {
+    const char* name;
+    std::function<void(Hands&)> build;
+};
+const FixedCase kFixedCases[] = {
+    {"second ends alone on joints",
+     [](Hands& h) {
+         for (const char* kind : {"Bar", "LinDrv", "Spring", "PiezoStick", "GenevaMec4"}) {
+             const std::string e = std::string("e") + kind;
+             const std::string j = std::string("j") + kind;
+             h.run(std::string(kind) + " " + e + " 3 4 7 4");
+             h.run("Swj " + j + " 7 4");
+             h.run("Connect " + j + " " + e + ".pt2");
+             h.run("Point2 " + e + "P 3 1");
+             h.run("VtoV " + e + "D " + e + ".pt1 " + e + "P");
+         }
+     }},
+    {"states of sub-elements",
+     [](Hands& h) {
+         for (const char* line :
+              {"Swj A 0 0", "Bar crank A 1 0", "Fix crank.pt2", "Circle2 k 5 5 1", "Fix k.mp",
+               "Bar c 0 2 1 2", "Unfix c.len", "Bar b 0 4 1 4", "Fix b.axis", "Fix b",
+               "Unfix b.pt1", "Wheel w 20 0 2 0", "Bar rack 16 -2 24 -2", "Connect w rack",
+               "Fix rack.axis", "Spring s 0 8 2 8", "Fix s.len"})
+             h.run(line);
+     }},
+    {"values of the property dialogs",
+     [](Hands& h) {
+         for (const char* line : {"LinDrv d 0 0 3 0", "Wheel w 10 0 2 0", "Bar b 20 0 24 0",
+                                  "Slj sl 21 0 b"})
+             h.run(line);
+         auto* drive = h.find<LinearDriver>("d");
+         drive->pistonLength()->setValue(2.5, 0);
+         drive->setCylinderWidth(0.4);
+         drive->setCylinderLineWidth(3);
+         drive->setCylinderLineColor(5);
+         drive->setCylinderFillColor(6);
+         h.find<Wheel>("w")->setLineWidthInPixels(4);
+         h.find<SlidingJoint>("sl")->setSymbolSize(0.7);
+     }},
+    {"named shapes, smooth joins and an open contour",
+     [](Hands& h) {
+         // a bar, a bar at a kept corner, a tangent arc, a swept arc, closed by a free bar
+         h.click(300, 0, 4);
+         h.click(303, 0, 4);
+         h.click(305, -2, 5);
+         h.click(307, 2, 7);
+         h.click(309, 0, 8);
+         h.click(300, 0, 4);
+         SimpleShape* closed = h.newestShape();
+         h.run(std::string("Fix ") + closed->ownName());
+         h.run("Swj H 300 0");
+         h.run(std::string("Connect H ") + closed->newestLink()->endPoint()->ownName());
+         // left open after a tangent arc
+         h.click(320, 0, 4);
+         h.click(323, 0, 4);
+         h.click(325, 3, 7);
+     }},
+};
+
+TEST_F(RandomDrawingRoundTrip, FoundDrawingsReadBackAsTheSameDrawing) {
+    for (const FixedCase& c : kFixedCases) {
+        SCOPED_TRACE(c.name);
+        auto d = makeViewedDrawing();
+        Hands hands(*d->commander, *d->symbols);
+        ASSERT_NO_FATAL_FAILURE(c.build(hands));
+        ASSERT_NO_FATAL_FAILURE(checkRoundTrip(*d, hands.script(), true));
     }
 }
 

@@ -275,12 +275,15 @@ TEST_F(ShapeTest, WritesTheCommandsThatBuildItOldestFirst) {
     bool answer = false;
     const std::string text = writtenBy([&](FILE* f) { answer = shape->writeCommand(f); });
     EXPECT_TRUE(answer);
-    EXPECT_EQ(text,
-              "DefineShape\n"
-              "LineSegFrom_XY 0.000000 0.000000\n"
-              "ArcFrom_XYA 1.000000 0.000000 90.000000\n"
-              "LineSegFrom_XY 1.000000 1.000000\n"
-              "CloseShape\n");
+    // Each line names what it builds, so a reload does not take counter names.
+    EXPECT_EQ(text, "DefineShape " + shape->ownName() +
+                        "\n"
+                        "LineSegFrom_XY 0.000000 0.000000 b1\n"
+                        "ArcFrom_XYA 1.000000 0.000000 90.000000 " +
+                        shape->newestLink()->next->element->ownName() +
+                        "\n"
+                        "LineSegFrom_XY 1.000000 1.000000 b2\n"
+                        "CloseShape\n");
 
     // In a whole save the pieces are not written on their own.
     const std::string save = writtenBy([&](FILE* f) { doc.writeModelText(f); });
@@ -309,7 +312,8 @@ TEST_F(ShapeTest, NamesTiedPointsAndWaitsForThem) {
     q->setWritten(1);
     text = writtenBy([&](FILE* f) { answer = shape->writeCommand(f); });
     EXPECT_TRUE(answer);
-    EXPECT_EQ(text, "DefineShape\nLineSegFrom_Pt P\nLineSegFrom_Pt Q\nCloseShape\n");
+    EXPECT_EQ(text, "DefineShape " + shape->ownName() +
+                        "\nLineSegFrom_Pt P b1\nLineSegFrom_Pt Q b2\nCloseShape\n");
 }
 
 // The written sweep, given back to the arc builder with the written start and the next piece's
@@ -329,7 +333,8 @@ TEST_F(ShapeTest, WrittenSweepBuildsTheSameArc) {
         std::istringstream lines(writtenBy([&](FILE* f) { shape->writeCommand(f); }));
         std::string define, arcWord, barWord;
         double x1 = 0, y1 = 0, s = 0, x2 = 0, y2 = 0;
-        lines >> define >> arcWord >> x1 >> y1 >> s >> barWord >> x2 >> y2;
+        std::string shapeName, arcName;
+        lines >> define >> shapeName >> arcWord >> x1 >> y1 >> s >> arcName >> barWord >> x2 >> y2;
         ASSERT_EQ(arcWord, "ArcFrom_XYA") << sweepDeg;
         ASSERT_EQ(barWord, "LineSegFrom_XY") << sweepDeg;
         EXPECT_NEAR(s, sweepDeg, kWrittenTol);

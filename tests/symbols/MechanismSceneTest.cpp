@@ -264,11 +264,11 @@ void buildParts(SymbolManager& doc) {
     spring->setRestLength(4);
     new PiezoStick(5, 20, 8, 20, "pz", &doc, nullptr);
 
-    auto* contour = new SimpleShape(0, 30, &doc, nullptr);
+    auto* contour = new SimpleShape(0, 30, "contour", &doc, nullptr);
     contour->addBar(new SimpleBar(0, 30, 1, 30, "c1", &doc, contour), false);
     double cx = 0, cy = 0, r = 0, a1 = 0, a2 = 0;
     arcFromSweep(1, 30, kPi / 2, 1, 31, cx, cy, r, a1, a2);
-    contour->addArc(new SymbolArc(cx, cy, r, a1, a2, &doc, contour), false);
+    contour->addArc(new SymbolArc(cx, cy, r, a1, a2, "c2", &doc, contour), false);
     contour->addBar(new SimpleBar(1, 31, 0, 30, "c3", &doc, contour), false);
     contour->close();
 
@@ -328,10 +328,10 @@ const std::string kPartsText =
     "GenevaMec4 gm 30.000000 0.000000 34.000000 0.000000\n"
     "Spring sp 0.000000 20.000000 3.000000 24.000000\n"
     "PiezoStick pz 5.000000 20.000000 8.000000 20.000000\n"
-    "DefineShape\n"
-    "LineSegFrom_XY 0.000000 30.000000\n"
-    "ArcFrom_XYA 1.000000 30.000000 90.000000\n"
-    "LineSegFrom_XY 1.000000 31.000000\n"
+    "DefineShape contour\n"
+    "LineSegFrom_XY 0.000000 30.000000 c1\n"
+    "ArcFrom_XYA 1.000000 30.000000 90.000000 c2\n"
+    "LineSegFrom_XY 1.000000 31.000000 c3\n"
     "CloseShape\n"
     "Point2 q1 10.000000 30.000000\n"
     "Point2 q2 11.000000 30.000000\n"

@@ -97,9 +97,11 @@ TEST(TextSavePasses, DependencyOrderFixLinesAndConnections) {
     a->connected = b->connected = true;
     a->setColor(3);
 
+    // Connections and attributes in the order the element lines were written, which is the
+    // order a reload builds the elements in.
     const std::string expected = framed(
         "W b\nFix b\nW c const1\nW a b\n"
-        "Connect a\nConnect b\n",
+        "Connect b\nConnect a\n",
         "SetAttributes a Color 3\n");
     EXPECT_EQ(save(doc), expected);
     // Written flags and names are reset by the next save.
