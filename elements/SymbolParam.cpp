@@ -88,8 +88,14 @@ bool SymbolParam::writtenAsNumber(std::string* text) const
     const std::string& own = ownName();
     if (isFixed() != kFrozenStatus || hasParent() || own.compare(0, kPrefix.size(), kPrefix) != 0)
         return false;
-    // The name's digits must read back as this value: a renamed or reused name does not.
-    const std::string digits = own.substr(kPrefix.size());
+    // The name's digits must read back as this value: a renamed or reused name does not. A
+    // second constant of the same number took "_new" on its name; read back from its number, it
+    // takes it again.
+    std::string digits = own.substr(kPrefix.size());
+    static const std::string kRepeat = "_new";
+    while (digits.size() > kRepeat.size() &&
+           digits.compare(digits.size() - kRepeat.size(), kRepeat.size(), kRepeat) == 0)
+        digits.erase(digits.size() - kRepeat.size());
     if (digits.empty() || digits.find_first_not_of("-0123456789.") != std::string::npos)
         return false;
     char* end = nullptr;

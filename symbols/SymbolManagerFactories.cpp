@@ -215,10 +215,6 @@ SymbolParam* SymbolManager::createParam(double value, int kind, const char* name
         // A frozen constant of a standard value is the standard constant itself.
         if (SymbolParam* standard = standardConstantOf(value)) return standard;
         formed = constantName(value);
-        // Like a standard constant, a frozen constant of this number is shared: the save
-        // writes it as its number in every line, and each line must find the same one again.
-        if (SymbolParam* same = findParam(formed.c_str()))
-            if (same->writtenAsNumber(nullptr) && same->getValue() == value) return same;
         name = formed.c_str();
     }
     SymbolParam* param = makeNamed<SymbolParam>(name, this, parent, value);

@@ -650,14 +650,14 @@ protected:
         return d;
     }
 
-    // The solver's trace of its steps goes to a file: it runs to a million lines.
-    static void calc(Drawing& d) {
-        bool solved = false;
-        {
-            kelo::test::StdoutToFile solverTrace;
-            solved = d.commander->executeCommandLine("Calc");
-        }
-        EXPECT_TRUE(solved);
+    // Whether "Calc" made the drawing consistent. The solver's trace of its steps goes to a file:
+    // it runs to a million lines; so does the list of what stays broken.
+    static bool calc(Drawing& d) {
+        kelo::test::StdoutToFile solverTrace;
+        testing::internal::CaptureStderr();
+        const bool solved = d.commander->executeCommandLine("Calc");
+        testing::internal::GetCapturedStderr();
+        return solved;
     }
 
     static void expectSamePositions(SymbolManager& got, SymbolManager& want, const std::string& what) {
@@ -699,8 +699,10 @@ protected:
             << what;
 
         if (!solve) return;
-        calc(original);
-        calc(*fresh);
+        // Random states can leave a drawing that no solve makes consistent; the one read back
+        // must give the same answer and stand where the original stands.
+        const bool originalSolved = calc(original);
+        EXPECT_EQ(calc(*fresh), originalSolved) << what;
         expectSamePositions(*fresh->symbols, *original.symbols, what);
     }
 

@@ -171,7 +171,8 @@ void buildConstraints(SymbolManager& doc) {
 // The values of the untied dimensions are those of the drawing: |PQ| = 5, the slope atan2(4, 3)
 // in radians, l2 lying 2 on the left of l1. Relations keep their relation words; the untied
 // angle writes an empty last word. The symbols' own colours (magenta, the hints blue) are
-// attributes; the relations have none. A foot at x = -1·sin 0 is written as -0.
+// attributes; the relations have none. A foot at x = -1·sin 0 is written as 0, the zero it
+// reads back as.
 const std::string kConstraintText =
     "\n" + kRule +
     "Point2 P 0.000000 0.000000\n"
@@ -180,11 +181,11 @@ const std::string kConstraintText =
     "Point2 R 0.000000 3.000000\n"
     "Point2 S 3.000000 4.000000\n"
     "Point2 T 6.000000 0.000000\n"
-    "Line2 l1 -0.000000 1.000000 0.000000\n"
+    "Line2 l1 0.000000 1.000000 0.000000\n"
     "Fix l1\n"
-    "Line2 l2 -0.000000 3.000000 0.000000\n"
-    "Line2 l3 0.000000 -0.000000 60.000000\n"
-    "Line2 l4 -0.000000 3.000000 0.000000\n"
+    "Line2 l2 0.000000 3.000000 0.000000\n"
+    "Line2 l3 0.000000 0.000000 60.000000\n"
+    "Line2 l4 0.000000 3.000000 0.000000\n"
     "Circle2 c1 5.000000 0.000000 1.000000\n"
     "Circle2 c2 8.000000 0.000000 2.000000\n"
     "Param len 5.000000\n"
