@@ -1,13 +1,14 @@
 // elements/GearRackConnection.cpp
 //
-// The coupling, with r the wheel's radius and phi its turn angle:
+// The coupling, with r the wheel's radius and phi its turn angle against the rack's axis:
 //   angle(rack axis -> wheel reference line) = normal angle = accumulated angle (phi)
 //   contact point on the rack's axis and on the rim, the axis tangent to the rim on the side
 //   the wheel lies on at creation
 //   d1 = |first end - contact|, d2 = |second end - contact|
-//   d1 = -r * phi,   0 <= d1, d2 <= rack length
-// So turning the wheel by dphi moves the contact point along the rack by -r * dphi: with the
-// wheel's centre held, the rack slides by r * dphi, and it stops where the contact reaches an end.
+//   d1 = k * phi + d0,   0 <= d1, d2 <= rack length
+// with k = -r when the wheel lies left of the axis (seen from the first end), +r when right, and
+// d0 fixed so that the drawing as it is satisfies it. So the rim rolls on the rack without
+// slipping, and the rack stops where the contact reaches an end.
 #include "elements/GearRackConnection.h"
 
 #include "elements/SymbolCircle.h"
@@ -20,6 +21,7 @@
 #include "symbols/SymbolManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -31,6 +33,9 @@ constexpr double kInitialEndDistance = 0.2;
 // Indexes of the owner's standard constants.
 constexpr int kConst0 = 0;
 constexpr int kConst1 = 1;
+
+// Index of the tangency of the rack's axis to the rim among the connection's constraints.
+constexpr std::size_t kTangency = 4;
 
 // The name given, else the next counter name; a model file keeps its connections' names.
 std::string connectionName(const char* name) {
@@ -59,30 +64,40 @@ void GearRackConnection::build() {
     SymbolParam* zero = owner_->standardConstant(kConst0);
     SymbolParam* one = owner_->standardConstant(kConst1);
     const std::string base = ownName();
-    const double turn = gear_->angle();
-
-    normalAngle_ = new SymbolParam(turn, (base + ".agl.norm").c_str(), owner_, this);
-    accumulatedAngle_ = new SymbolParam(turn, (base + ".agl.accu").c_str(), owner_, this);
-    contactPoint_ = new SymbolPoint(0.0, 0.0, (base + ".RefPt").c_str(), nullptr, owner_, this);
-    firstEndDistance_ = new SymbolParam(kInitialEndDistance, (base + ".DistRefPtToBarPt1").c_str(),
-                                        owner_, this);
-    secondEndDistance_ = new SymbolParam(kInitialEndDistance,
-                                         (base + ".DistRefPtToBarPt2").c_str(), owner_, this);
-    ratio_ = new SymbolParam(-gear_->radius(), (base + ".RatioAglToTrans").c_str(), owner_, this);
-    ratio_->setFixed(1);
-    for (PrincipleElement* part : {static_cast<PrincipleElement*>(normalAngle_),
-                                   static_cast<PrincipleElement*>(accumulatedAngle_),
-                                   static_cast<PrincipleElement*>(contactPoint_),
-                                   static_cast<PrincipleElement*>(firstEndDistance_),
-                                   static_cast<PrincipleElement*>(secondEndDistance_),
-                                   static_cast<PrincipleElement*>(ratio_)})
-        dependOn(part);
-
     SymbolLine* axis = rack_->axis();
     SymbolCircle* rim = gear_->rim();
+    const SymbolPoint* end1 = rack_->firstPoint();
+    const SymbolPoint* end2 = rack_->secondPoint();
+
+    // The start values are those of the drawing as it is, so that connecting moves nothing:
+    // the contact point is the centre's foot on the axis, the turn is counted from there.
+    const double turn = gear_->angle() - axis->angle();
+    double cx = gear_->x();
+    double cy = gear_->y();
+    axis->projectPoint(cx, cy);
     // The tangency keeps the wheel on the side of the axis where it is now (1: on the left);
     // a fixed side would hold only racks that run one way past the wheel.
     const int side = axis->signedDistance(gear_->x(), gear_->y()) > 0.0 ? 1 : 0;
+    // A counter-clockwise turn carries the contact towards the second end when the wheel lies
+    // on the axis' left, towards the first end when it lies on the right.
+    const double perRadian = side == 1 ? -gear_->radius() : gear_->radius();
+    const double dist1 = std::hypot(end1->x() - cx, end1->y() - cy);
+    const double dist2 = std::hypot(end2->x() - cx, end2->y() - cy);
+
+    normalAngle_ = new SymbolParam(turn, (base + ".agl.norm").c_str(), owner_, this);
+    accumulatedAngle_ = new SymbolParam(turn, (base + ".agl.accu").c_str(), owner_, this);
+    contactPoint_ = new SymbolPoint(cx, cy, (base + ".RefPt").c_str(), nullptr, owner_, this);
+    firstEndDistance_ = new SymbolParam(dist1, (base + ".DistRefPtToBarPt1").c_str(), owner_,
+                                        this);
+    secondEndDistance_ = new SymbolParam(dist2, (base + ".DistRefPtToBarPt2").c_str(), owner_,
+                                         this);
+    ratio_ = new SymbolParam(perRadian, (base + ".RatioAglToTrans").c_str(), owner_, this);
+    ratio_->setFixed(1);
+    startDistance_ = new SymbolParam(dist1 - perRadian * turn, (base + ".DistAtTurn0").c_str(),
+                                     owner_, this);
+    startDistance_->setFixed(1);
+    for (PrincipleElement* part : subElements()) dependOn(part);
+
     SymbolParam* d1 = firstEndDistance_;
     SymbolParam* d2 = secondEndDistance_;
     constraints_ = {
@@ -94,14 +109,31 @@ void GearRackConnection::build() {
         {s->ltgc(axis, rim, side), {rack_, gear_}},
         {s->vtov(rack_->firstPoint(), contactPoint_, d1, nullptr), {rack_, contactPoint_, d1}},
         {s->vtov(rack_->secondPoint(), contactPoint_, d2, nullptr), {rack_, contactPoint_, d2}},
-        {s->lnEq(d1, ratio_, accumulatedAngle_, zero, "=", true), {d1, ratio_, accumulatedAngle_}},
+        {s->lnEq(d1, ratio_, accumulatedAngle_, startDistance_, "=", true),
+         {d1, ratio_, accumulatedAngle_, startDistance_}},
     };
     for (SymbolParam* d : {d1, d2}) {
         constraints_.push_back({s->lnEq(d, one, rack_->lengthParam(), zero, "<=", true), {d, rack_}});
         constraints_.push_back({s->lnEq(d, zero, zero, zero, ">=", true), {d}});
     }
+    // A rack on a guide, or a wheel whose centre is guided along the rack, is already tangent:
+    // the tangency then repeats a constraint and takes the wheel's turn as its degree of
+    // freedom, so nothing could move. It stays off when the turn can be driven only without it.
+    netDescr* tangency = constraints_[kTangency].handle;
+    if (tangency != nullptr && !turnCanBeDriven()) {
+        s->deactivateCns(tangency);
+        if (!turnCanBeDriven()) s->activateCns(tangency);
+    }
 
     showHide(2);
+}
+
+bool GearRackConnection::turnCanBeDriven() {
+    cs_virtInterface2d* s = solver();
+    CSTO_param* turn = gear_->referenceDirection();
+    const bool free = s->initChg(turn, 1) != 0;
+    s->stopChg(turn);
+    return free;
 }
 
 // A constraint that named a deleted element went with it and was forgotten in detachElement.
@@ -115,6 +147,7 @@ GearRackConnection::~GearRackConnection() {
     removeSubElement(firstEndDistance_);
     removeSubElement(secondEndDistance_);
     removeSubElement(ratio_);
+    removeSubElement(startDistance_);
     rack_ = nullptr;
     gear_ = nullptr;
 }
@@ -148,7 +181,7 @@ void GearRackConnection::detachElement(PrincipleElement* e) {
         mine = true;
     }
     for (SymbolParam** ref : {&normalAngle_, &accumulatedAngle_, &firstEndDistance_,
-                              &secondEndDistance_, &ratio_})
+                              &secondEndDistance_, &ratio_, &startDistance_})
         if (*ref == e) {
             *ref = nullptr;
             mine = true;
@@ -170,11 +203,11 @@ void GearRackConnection::showHide(int mode) {
         hide = contactPoint_->isHidden() ? 0 : 1;
     else if (mode == 2)
         hide = 1;
-    for (PrincipleElement* part : {static_cast<PrincipleElement*>(normalAngle_),
-                                   static_cast<PrincipleElement*>(accumulatedAngle_),
-                                   static_cast<PrincipleElement*>(contactPoint_),
-                                   static_cast<PrincipleElement*>(firstEndDistance_),
-                                   static_cast<PrincipleElement*>(secondEndDistance_),
-                                   static_cast<PrincipleElement*>(ratio_)})
+    for (PrincipleElement* part : subElements())
         if (part) part->setVisibility(hide, false);
+}
+
+std::array<PrincipleElement*, 7> GearRackConnection::subElements() const {
+    return {normalAngle_,      accumulatedAngle_, contactPoint_,  firstEndDistance_,
+            secondEndDistance_, ratio_,           startDistance_};
 }

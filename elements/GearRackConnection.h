@@ -2,7 +2,7 @@
 //
 // GearRackConnection: a rack (a bar) driven by a gear (a Wheel). The rack's axis touches the
 // wheel's rim at the contact point "<name>.RefPt", and the contact point's distance from the
-// rack's first end is -(radius) times the wheel's turn angle, so the rack rolls along the wheel.
+// rack's first end changes by the radius times the wheel's turn, so the rack rolls along the wheel.
 //
 // Before editing: the element refers to the rack and the wheel without owning them; deleting
 // either deletes the connection through the owner's cascade. Members exist only with a solver.
@@ -45,12 +45,16 @@ public:
     SymbolParam* firstEndDistance() const { return firstEndDistance_; }
     SymbolParam* secondEndDistance() const { return secondEndDistance_; }
     SymbolParam* ratio() const { return ratio_; }
+    // Fixed: the first end's distance from the contact point at normal angle 0.
+    SymbolParam* startDistance() const { return startDistance_; }
 
     static int nextNumber;   // the "GearRackConnection" counter, from 1
 
 private:
     void build();
     void removeConstraints();
+    bool turnCanBeDriven();   // the solver finds a degree of freedom for the wheel's turn
+    std::array<PrincipleElement*, 7> subElements() const;   // null where deleted
 
     SymbolLineSeg* rack_ = nullptr;
     Wheel* gear_ = nullptr;
@@ -60,11 +64,12 @@ private:
     SymbolParam* firstEndDistance_ = nullptr;
     SymbolParam* secondEndDistance_ = nullptr;
     SymbolParam* ratio_ = nullptr;
+    SymbolParam* startDistance_ = nullptr;
     // A constraint and the elements it names (the rack, the wheel, or a sub-element standing
     // for their parts): when one of them is deleted the solver drops the constraint.
     struct NamedConstraint {
         netDescr* handle = nullptr;
-        std::array<const PrincipleElement*, 3> names{};
+        std::array<const PrincipleElement*, 4> names{};
     };
     std::vector<NamedConstraint> constraints_;   // in the order made
 };
