@@ -27,9 +27,6 @@
 
 namespace {
 
-// Initial distances of the contact point from the rack's ends; the solver replaces them.
-constexpr double kInitialEndDistance = 0.2;
-
 // Indexes of the owner's standard constants.
 constexpr int kConst0 = 0;
 constexpr int kConst1 = 1;

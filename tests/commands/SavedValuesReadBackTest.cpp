@@ -227,7 +227,9 @@ TEST(SavedValuesReadBack, ElementsNamedLikeNumbersAreReadBackByName) {
                 return false;
             };
             EXPECT_TRUE(joins(first, c.first));
-            if (c.second) EXPECT_TRUE(joins(second, c.second));
+            if (c.second) {
+                EXPECT_TRUE(joins(second, c.second));
+            }
             EXPECT_NEAR(std::hypot(second->x() - first->x(), second->y() - first->y()), c.length,
                         kSavedPrecision);
         });
