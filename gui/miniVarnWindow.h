@@ -157,15 +157,13 @@ protected:
     miniVarnWindow();   // for the class registry: only the empty help-page map
 
     // The dialogs of the file commands, virtual so that a test can answer them.
-    // A modal file dialog at the pointer; false when cancelled, else the chosen file and the
-    // directory the dialog ended in.
+    // A modal file dialog at the pointer; false when cancelled, else the chosen file as an
+    // absolute path.
     virtual bool askFileName(const FX::FXString& title, const FX::FXString& patterns,
-                             const FX::FXString& startDirectory, FX::FXString& file,
-                             FX::FXString& directory);
+                             const FX::FXString& startDirectory, FX::FXString& file);
     // The background picture's GIF file dialog, owned by the application rather than the window;
     // the same answers as askFileName.
-    virtual bool askBackgroundFile(const FX::FXString& startDirectory, FX::FXString& file,
-                                   FX::FXString& directory);
+    virtual bool askBackgroundFile(const FX::FXString& startDirectory, FX::FXString& file);
     // A modal message box with the buttons (MBOX_YES_NO_CANCEL, MBOX_YES_NO or MBOX_OK);
     // the MBOX_CLICKED_ code of the button pressed.
     virtual FX::FXuint messageBox(BoxKind kind, FX::FXuint buttons, const FX::FXString& caption,

@@ -55,17 +55,20 @@ std::string lastPathComponent(const std::string& name) {
 }
 
 // Runs the file dialog on the patterns (the first preselected), started in the directory; the
-// file chosen and its directory when it was confirmed.
+// file chosen when it was confirmed.
 bool runFileDialog(FXFileDialog& dialog, const FXString& patterns, const FXString& startDirectory,
-                   FXString& file, FXString& directory) {
+                   FXString& file) {
     dialog.setPatternList(patterns);
     dialog.setCurrentPattern(0);
     dialog.setDirectory(startDirectory);
     if (!dialog.execute(PLACEMENT_CURSOR)) return false;
     file = dialog.getFilename();
-    directory = dialog.getDirectory();
     return true;
 }
+
+// The directory a dialog remembers: the chosen file's own, which differs from the one the dialog
+// was listing when a full path was typed.
+FXString directoryOf(const FXString& file) { return FXPath::directory(file); }
 
 // The patterns of the model-file dialogs, Mechanism first and preselected.
 FXString modelFilePatterns(const FXWindow& window) {
@@ -95,10 +98,9 @@ void miniVarnWindow::create() {
 }
 
 bool miniVarnWindow::askFileName(const FXString& title, const FXString& patterns,
-                                 const FXString& startDirectory, FXString& file,
-                                 FXString& directory) {
+                                 const FXString& startDirectory, FXString& file) {
     FXFileDialog dialog(this, title, 0, 0, 0, kFileDialogWidth, kFileDialogHeight);
-    return runFileDialog(dialog, patterns, startDirectory, file, directory);
+    return runFileDialog(dialog, patterns, startDirectory, file);
 }
 
 FXuint miniVarnWindow::messageBox(BoxKind kind, FXuint buttons, const FXString& caption,
@@ -127,12 +129,11 @@ bool miniVarnWindow::saveMechanism(bool ask) {
     if (name.empty() || ask) {
         const FXString patterns = modelFilePatterns(*this);
         for (;;) {
-            FXString file, directory;
-            if (!askFileName(tr("Save as"), patterns, app->lastSaveDirectory(), file, directory))
-                return false;
+            FXString file;
+            if (!askFileName(tr("Save as"), patterns, app->lastSaveDirectory(), file)) return false;
             name = file.text();
             if (!mayExist(name)) {
-                newSaveDirectory = directory;
+                newSaveDirectory = directoryOf(file);
                 break;
             }
             const FXuint answer = messageBox(
@@ -206,11 +207,9 @@ void miniVarnWindow::openMechanism() {
     }
     if (!offerToSave(tr("Do you want to save the existing mechanism previously?"))) return;
     miniVarnApp* app = varnApp(getApp());
-    FXString file, directory;
-    if (!askFileName(tr("Open"), modelFilePatterns(*this), app->lastOpenDirectory(), file,
-                     directory))
-        return;
-    app->setLastOpenDirectory(directory);
+    FXString file;
+    if (!askFileName(tr("Open"), modelFilePatterns(*this), app->lastOpenDirectory(), file)) return;
+    app->setLastOpenDirectory(directoryOf(file));
     if (importFile(file.text())) setFileTitle(file.text());
 }
 
@@ -249,9 +248,8 @@ long miniVarnWindow::onClose(FXObject*, FXSelector, void*) {
 // The drawing reads model files against this location; it has the namespace-and-file form the
 // model files' own schemaLocation has, and the reader finds the schema by its file name.
 void miniVarnWindow::chooseSchema() {
-    FXString file, directory;
-    if (!askFileName("XMLSchema-Datei für Validierung wählen", "XMLSchema (*.xsd)", "", file,
-                     directory))
+    FXString file;
+    if (!askFileName("XMLSchema-Datei für Validierung wählen", "XMLSchema (*.xsd)", "", file))
         return;
     document()->setSchemaLocation(std::string(VARNSDK::kMechanismNamespace) + " " + file.text());
 }
@@ -259,18 +257,18 @@ void miniVarnWindow::chooseSchema() {
 void miniVarnWindow::chooseBackground() {
     const FXString start =
         getApp()->reg().readStringEntry(kSettingsPaths, kSettingBackgroundDirectory, ".");
-    FXString file, directory;
-    if (!askBackgroundFile(start, file, directory)) return;
-    getApp()->reg().writeStringEntry(kSettingsPaths, kSettingBackgroundDirectory, directory.text());
+    FXString file;
+    if (!askBackgroundFile(start, file)) return;
+    getApp()->reg().writeStringEntry(kSettingsPaths, kSettingBackgroundDirectory,
+                                     directoryOf(file).text());
     loadBackgroundImage(file);
 }
 
-bool miniVarnWindow::askBackgroundFile(const FXString& startDirectory, FXString& file,
-                                       FXString& directory) {
+bool miniVarnWindow::askBackgroundFile(const FXString& startDirectory, FXString& file) {
     // Owned by the application, so it is not stacked over the main window.
     FXFileDialog dialog(getApp(), "Hintergrundbild laden", 0, 0, 0, kFileDialogWidth,
                         kFileDialogHeight);
-    return runFileDialog(dialog, "*.gif", startDirectory, file, directory);
+    return runFileDialog(dialog, "*.gif", startDirectory, file);
 }
 
 void miniVarnWindow::loadBackgroundImage(const FXString& file) {

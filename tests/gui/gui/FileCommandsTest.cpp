@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -428,6 +429,8 @@ public:
         if (seenBefore && dialog->shown() && dialog != answered_ && next_ < answers_.size()) {
             answered_ = dialog;
             pollsSinceAnswer_ = 0;
+            if (auto* files = dynamic_cast<FXFileDialog*>(dialog))
+                listed_.push_back(files->getDirectory().text());
             const std::string id = std::to_string(dialog->id());
             driver_->xdotool({"windowfocus", "--sync", id});
             for (std::vector<std::string> args : answers_[next_]) {
@@ -441,6 +444,8 @@ public:
         return 1;
     }
     std::size_t answered() const { return next_; }
+    // The directory each answered file dialog was listing when its answer began.
+    const std::vector<std::string>& listed() const { return listed_; }
 
 private:
     static constexpr FXuint kPollMs = 50;
@@ -452,6 +457,7 @@ private:
     FXWindow* seen_ = nullptr;
     FXWindow* answered_ = nullptr;
     int pollsSinceAnswer_ = 0;
+    std::vector<std::string> listed_;
 };
 
 FXDEFMAP(DialogAnswers) DialogAnswersMap[] = {
@@ -485,6 +491,71 @@ TEST_F(FileCommandsTest, TheProgramsOwnDialogsAnswerCloseAndSaveAs) {
         EXPECT_EQ(title(), kTitlePrefix + "typed.zvkm");
         EXPECT_TRUE(std::filesystem::exists(registryPath()));
     }
+}
+
+// A full path typed into a file dialog that lists another directory: the next dialog of the
+// same kind starts in the typed file's directory, and so does the next start of the program.
+TEST_F(FileCommandsTest, ATypedFullPathIsRememberedAsItsFilesDirectory) {
+    const std::string start = path("start"), other = path("other");
+    std::filesystem::create_directories(start);
+    std::filesystem::create_directories(other);
+    drawFourBar();
+    ASSERT_TRUE(document().exportMechanism(other + "/model.zvkm", 0, false).written);
+    writeFile(other + "/picture.gif", "GIF89a");
+    app_->setLastOpenDirectory(start.c_str());
+    app_->setLastSaveDirectory(start.c_str());
+    app_->reg().writeStringEntry("Paths", "BackgroundDirectory", start.c_str());
+    window_->realDialogs = true;
+
+    const XdoCommands no = {{"key", "--window", "%w", "alt+n"}};
+    const XdoCommands cancel = {{"key", "--window", "%w", "alt+c"}};
+    const auto typed = [](const std::string& file) {
+        return XdoCommands{{"key", "--window", "%w", "alt+f"},
+                           {"type", "--window", "%w", file},
+                           {"key", "--window", "%w", "Return"}};
+    };
+    const struct {
+        const char* label;
+        std::function<void()> run;
+        std::vector<XdoCommands> before;   // the questions asked before the file dialog
+        std::string file;
+        const char* key;
+    } cases[] = {
+        {"Open", [&] { command(miniVarnWindow::ID_OPEN); }, {no}, other + "/model.zvkm",
+         "LastOpenDirectory"},
+        {"Save as", [&] { window_->saveMechanism(true); }, {}, other + "/new.zvkm",
+         "LastSaveDirectory"},
+        {"background", [&] { command(miniVarnWindow::ID_BACKGROUND); }, {}, other + "/picture.gif",
+         "BackgroundDirectory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<XdoCommands> choose = c.before, again = c.before;
+        choose.push_back(typed(c.file));
+        again.push_back(cancel);
+        {
+            DialogAnswers answers(app_, driver_.get(), choose);
+            c.run();
+            ASSERT_EQ(answers.answered(), choose.size());
+            EXPECT_EQ(answers.listed(), std::vector<std::string>{start});
+        }
+        EXPECT_TRUE(window_->boxesOf(BoxKind::error).empty());
+        DialogAnswers answers(app_, driver_.get(), again);
+        c.run();
+        ASSERT_EQ(answers.answered(), again.size());
+        EXPECT_EQ(answers.listed(), std::vector<std::string>{other});
+    }
+    EXPECT_TRUE(std::filesystem::exists(other + "/new.zvkm"));
+
+    {
+        DialogAnswers answers(app_, driver_.get(), {no});
+        close();
+        ASSERT_EQ(answers.answered(), 1u);
+    }
+    const std::string settings = readFile(registryPath());
+    for (const auto& c : cases)
+        EXPECT_NE(settings.find(std::string(c.key) + "=" + other + "\n"), std::string::npos)
+            << c.key << "\n" << settings;
 }
 
 }  // namespace

@@ -57,18 +57,15 @@ public:
 
 protected:
     bool askFileName(const FX::FXString& title, const FX::FXString& patterns,
-                     const FX::FXString& start, FX::FXString& file,
-                     FX::FXString& directory) override {
+                     const FX::FXString& start, FX::FXString& file) override {
         fileAsks.push_back({title.text(), patterns.text(), start.text()});
-        if (realDialogs)
-            return miniVarnWindow::askFileName(title, patterns, start, file, directory);
-        return answerFile(file, directory);
+        if (realDialogs) return miniVarnWindow::askFileName(title, patterns, start, file);
+        return answerFile(file);
     }
-    bool askBackgroundFile(const FX::FXString& start, FX::FXString& file,
-                           FX::FXString& directory) override {
+    bool askBackgroundFile(const FX::FXString& start, FX::FXString& file) override {
         fileAsks.push_back({"background", "*.gif", start.text()});
-        if (realDialogs) return miniVarnWindow::askBackgroundFile(start, file, directory);
-        return answerFile(file, directory);
+        if (realDialogs) return miniVarnWindow::askBackgroundFile(start, file);
+        return answerFile(file);
     }
     FX::FXuint messageBox(BoxKind kind, FX::FXuint buttons, const FX::FXString& caption,
                           const FX::FXString& text) override {
@@ -85,7 +82,7 @@ protected:
     }
 
 private:
-    bool answerFile(FX::FXString& file, FX::FXString& directory) {
+    bool answerFile(FX::FXString& file) {
         if (fileAnswers.empty()) {
             ADD_FAILURE() << "unexpected file dialog " << fileAsks.back().title;
             return false;
@@ -94,7 +91,6 @@ private:
         fileAnswers.pop_front();
         if (answer.empty()) return false;
         file = answer.c_str();
-        directory = FX::FXPath::directory(file);
         return true;
     }
 };
