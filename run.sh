@@ -5,8 +5,9 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 install_missing
 configure_and_build build
+# Each edition starts in a working directory of its own, which holds its help pages in hlp/.
 case "${1:-en}" in
-  de) exec build/app/kelo-de ;;
-  en) exec build/app/kelo ;;
+  de) cd build/app/de && exec ../kelo-de ;;
+  en) cd build/app/en && exec ../kelo ;;
   *)  echo "usage: ./run.sh [en|de]" >&2; exit 2 ;;
 esac
