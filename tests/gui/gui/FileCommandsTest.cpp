@@ -509,10 +509,12 @@ TEST_F(FileCommandsTest, ATypedFullPathIsRememberedAsItsFilesDirectory) {
 
     const XdoCommands no = {{"key", "--window", "%w", "alt+n"}};
     const XdoCommands cancel = {{"key", "--window", "%w", "alt+c"}};
+    // Return goes through the server to the focused dialog: sent to the window directly it was
+    // now and then dropped, and the dialog stayed open with the whole path typed.
     const auto typed = [](const std::string& file) {
         return XdoCommands{{"key", "--window", "%w", "alt+f"},
                            {"type", "--window", "%w", file},
-                           {"key", "--window", "%w", "Return"}};
+                           {"key", "Return"}};
     };
     const struct {
         const char* label;
