@@ -4,6 +4,7 @@
 // nothing drives. Driving an unrelated four-bar in the same drawing must still work: kelo-cmd
 // turns the crank, the four-bar takes its closed-form position and the wheels stay where they
 // are, since no constraint asks them to move.
+#include "support/FourBarClosedForm.h"
 #include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 
@@ -20,19 +21,8 @@ using kelo::test::readFile;
 using kelo::test::runKeloCmd;
 using kelo::test::splitLines;
 
-struct Point {
-    double x, y;
-};
-
-// Ground A (0,0) to D (4,0), crank AB 1, coupler BC 4, rocker DC 2, C above the ground: with
-// B = (cos t, sin t), e = |D - B| and u = (D - B) / e, C = B + a u + h n where
-// a = (4² - 2² + e²) / (2e), h = sqrt(4² - a²) and n is u turned by +90°.
-Point rockerJoint(double t) {
-    const Point b{std::cos(t), std::sin(t)};
-    const double dx = 4 - b.x, dy = -b.y, e = std::hypot(dx, dy);
-    const double a = (16 - 4 + e * e) / (2 * e), h = std::sqrt(16 - a * a);
-    return {b.x + (a * dx - h * dy) / e, b.y + (a * dy + h * dx) / e};
-}
+// Ground A (0,0) to D (4,0), crank AB 1, coupler BC 4, rocker DC 2, C above the ground.
+kelo::test::JointXY rockerJoint(double t) { return kelo::test::rockerJoint(t, 4, 1, 4, 2); }
 
 constexpr double kDeg = M_PI / 180;
 // The text save writes six decimals.
@@ -86,7 +76,7 @@ TEST_P(FreeWheelsBesideAFourBar, DrivingTheCrankMovesTheFourBarAndLeavesTheWheel
 
         const auto joints = savedNumbers("saved.txt", "Swj");
         const double t = drive.degrees * kDeg;
-        const Point c = rockerJoint(t);
+        const kelo::test::JointXY c = rockerJoint(t);
         ASSERT_EQ(joints.count("B"), 1u);
         ASSERT_EQ(joints.count("C"), 1u);
         EXPECT_NEAR(joints.at("B")[0], std::cos(t), kSaved);
@@ -105,5 +95,28 @@ TEST_P(FreeWheelsBesideAFourBar, DrivingTheCrankMovesTheFourBarAndLeavesTheWheel
 
 INSTANTIATE_TEST_SUITE_P(Table, FreeWheelsBesideAFourBar, ::testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two such pairs need more nested guesses than a plan may hold, so no plan places them: the
+// command fails, names the parts left unplaced and moves nothing.
+TEST(FreeWheelsBesideAFourBarUnplaced, TheFailureNamesWhatCouldNotBePlaced) {
+    const auto run = runKeloCmd({}, std::string("SetSwitchTo DBG_B_DUMP_TRF 0\nSetSwitchTo DBG_B_DUMP_NET 0\n"
+                                                "Swj A 0 0\nSwj B 1 0\nSwj C 4.5 1.9364916731037085\n"
+                                                "Swj D 4 0\nFix A\nFix D\n"
+                                                "Bar crank A B\nBar coupler B C\nBar rocker C D\n"
+                                                "Wheel w1 10 0 2 0.3\nWheel w2 14 0 1 0.6\nConnect w1 w2\n"
+                                                "Wheel w3 10 10 2 0.3\nWheel w4 14 10 1 0.6\nConnect w3 w4\n"
+                                                "Anim 40 2 crank\nSaveModel saved.txt\n"));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::string named;
+    for (const std::string& line : splitLines(run.output))
+        if (line.rfind("ERROR: cannot place ", 0) == 0) named = line + " ";
+    EXPECT_NE(named.find(" WheelCnct1.refl "), std::string::npos) << run.output;
+    EXPECT_NE(named.find(" WheelCnct2.refl "), std::string::npos) << run.output;
+    EXPECT_EQ(named.find(" crank"), std::string::npos) << run.output;
+    const auto joints = savedNumbers("saved.txt", "Swj");
+    ASSERT_EQ(joints.count("B"), 1u);
+    EXPECT_NEAR(joints.at("B")[0], 1.0, kSaved);
+    EXPECT_NEAR(joints.at("B")[1], 0.0, kSaved);
+}
 
 }  // namespace
