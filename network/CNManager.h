@@ -288,6 +288,9 @@ protected:
     // DBG_B_FST_DSTR_ONLY; the search after a failed value passes over distributions without a plan
     // (anyDistribution), or one part without a plan there would end the search for all parts.
     int findPlan(bool anyDistribution = false);
+    // After a plan could not be built: one line on the standard error stream naming the objects
+    // that no step could place.
+    void reportUnplaced() const;
     int dgToCn();
     int buildPlan();
     int evaluatePlan(double x, double y, double z);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <deque>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -325,13 +326,42 @@ int CNManager::acceptDistribution(bool found, const char* failure)
     return 1;
 }
 
+void CNManager::reportUnplaced() const
+{
+    // Placed objects have their counters cleared, so the objects still to be solved are the
+    // ones no step reached; a whole is named once, without its parts.
+    std::set<const cn_element*> left;
+    const int n = objects_->count();
+    for (int i = 0; i < n; ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (object->isSolve())
+                left.insert(object);
+    std::string names;
+    for (int i = 0; i < n; ++i) {
+        const cn_element* element = objects_->at(i).element;
+        if (left.count(element) == 0)
+            continue;
+        bool partOfLeft = false;
+        for (unsigned w = 0; w < element->getWholes().count(); ++w)
+            partOfLeft = partOfLeft || left.count(element->getWholes().at(w)) != 0;
+        if (!partOfLeft && element->getName() != nullptr)
+            names += std::string(" ") + element->getName();
+    }
+    if (!names.empty())
+        std::fprintf(stderr, "ERROR: cannot place%s\n", names.c_str());
+}
+
 int CNManager::findPlan(bool anyDistribution)
 {
     if (watchdog() || !dgToCn())
         return 0;
     const bool firstOnly = getContext()->DBG_B_FST_DSTR_ONLY && !anyDistribution;
     while (!buildPlan()) {
-        if (firstOnly || !nextDistribution() || !dgToCn() || watchdog())
+        if (firstOnly) {
+            reportUnplaced();
+            return 0;
+        }
+        if (!nextDistribution() || !dgToCn() || watchdog())
             return 0;
     }
     if (maxDofMode_ && changeObject_ != nullptr)

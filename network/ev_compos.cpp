@@ -77,6 +77,23 @@ bool ev_compos::waitsForDrain(const cn_object* object) const
     return !context->DBG_B_ALLOW_MVDRAIN || object->driveDofCount() < object->drDofCount();
 }
 
+bool ev_compos::onlyDrainsLeft(cn_list& unready)
+{
+    bool waiting = false;
+    cn_listCursor cursor(unready);
+    while (!cursor.finished()) {
+        cn_object* object = cursor.next();
+        if (object == nullptr || !object->isSolve())
+            continue;
+        cn_list determining;
+        cn_list passing;
+        if (object->canBeFreed(determining, passing, 1))
+            return false;
+        waiting = waiting || waitsForDrain(object);
+    }
+    return waiting;
+}
+
 void ev_compos::returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready)
 {
     while (!postponed.isEmpty()) {

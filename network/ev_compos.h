@@ -145,6 +145,9 @@ protected:
     // An object that the distribution leaves partly free would drain an iterative step's guess:
     // it waits, unless moving drains are allowed and its free DOF are driven.
     bool waitsForDrain(const cn_object* object) const;
+    // True when some object of unready waits for drain and none could be guessed: a nested
+    // iterative step would find no head, so the waiting objects are to be placed after all.
+    bool onlyDrainsLeft(cn_list& unready);
     // Takes the steps out without deleting them (for the iterative steps' drainToParent).
     std::vector<ev_base*>& steps() { return steps_; }
 

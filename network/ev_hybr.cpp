@@ -220,12 +220,50 @@ bool ev_hybr::plan_head(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
     return true;
 }
 
+bool ev_hybr::feedsOn(cn_object* entry)
+{
+    cn_element* element = entry != nullptr ? listElement(entry) : nullptr;
+    cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+    ev_base* guess = head();
+    if (constraint == nullptr || guess == nullptr || guess->isGuess() != 1)
+        return false;
+    const int mark = ++g_drainMark;
+    setMark(mark);
+    for (int i = 0; i < constraint->numObjects(); ++i)
+        if (cn_object* object = constraint->objectAt(i))
+            if (ev_base* feeder = object->findConstructor(true))
+                feeder->clearMark(mark);
+    return guess->getMark() == -1;
+}
+
+cn_object* ev_hybr::closingEntry(cn_list& surplus)
+{
+    cn_listCursor cursor(surplus);
+    while (!cursor.finished()) {
+        cn_object* entry = cursor.next();
+        if (entry == nullptr || !feedsOn(entry))
+            continue;
+        if (ev_base* measurement = measurementOf(entry)) {
+            delete measurement;
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 bool ev_hybr::closeWithMeasurement(cn_list& surplus, bool* checked)
 {
     *checked = false;
+    // A residual that the guess does not reach is the same for every guess; when an outer guess
+    // placed objects here, a later constraint may be the one this guess moves.
+    cn_object* preferred = closingEntry(surplus);
     cn_list taken;
     while (!surplus.isEmpty()) {
         cn_object* entry = surplus.popFront();
+        if (preferred != nullptr && entry != preferred) {
+            taken.append(entry);
+            continue;
+        }
         if (ev_base* measurement = measurementOf(entry)) {
             addStep(measurement);
             surplus.moveAll(taken);
@@ -252,6 +290,9 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
     if (closeWithMeasurement(surplus, &checked))
         return true;
 
+    // Set when only objects left partly free by the distribution remain: they are placed then,
+    // their free DOF kept where they are, until one of them is placed.
+    bool drainsAllowed = false;
     for (;;) {
         cn_object* object = !nextReady.isEmpty() ? nextReady.popFront() : unready.popFront();
         if (object == nullptr) {
@@ -265,6 +306,11 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                     ++context->statCounters.NMe;
                 return false;
             }
+            if (!drainsAllowed && onlyDrainsLeft(unready)) {
+                drainsAllowed = true;
+                continue;
+            }
+            drainsAllowed = false;
             afterStep();
             if (getMaxGuesses() == 0) {
                 if (context != nullptr)
@@ -296,12 +342,13 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
         }
         if (!object->isSolve())
             continue;
-        if (waitsForDrain(object)) {
+        if (!drainsAllowed && waitsForDrain(object)) {
             postponed.append(object);
             continue;
         }
         if (!placeObject(object, surplus, nextReady, ready, postponed))
             continue;
+        drainsAllowed = false;
         if (ev_chk* check = makeCheckForObject(object, nullptr, true))
             addStep(check);
         afterStep();

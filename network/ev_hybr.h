@@ -108,6 +108,11 @@ private:
     // Takes constraints from the front of surplus: the first with a measurement step closes this
     // step (true); the ones before it go back. Without any, those taken are checked by one step.
     bool closeWithMeasurement(cn_list& surplus, bool* checked);
+    // Whether the head guess feeds the constraint of a surplus entry, through the steps that
+    // compute its objects.
+    bool feedsOn(cn_object* entry);
+    // The first surplus entry with a measurement that the head feeds; null when there is none.
+    cn_object* closingEntry(cn_list& surplus);
     int countZeros();   // getNumConfigs' work: needs the function, which is not const
     ev_base* head() const { return stepAt(0); }
     ev_base* closing() const { return stepAt(getCount() - 1); }

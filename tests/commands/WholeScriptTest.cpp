@@ -5,6 +5,7 @@
 // frame under a position protocol, a path analysis, and a plan recorded, fixed and released. The
 // run must reach its end with exit 0; every file the script names is judged by an outside
 // program or read back exactly.
+#include "support/FourBarClosedForm.h"
 #include "support/KeloCmdRun.h"
 #include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
@@ -36,14 +37,10 @@ struct Point {
     double x, y;
 };
 
-// Ground A (0,0) to D (3,0), crank AB 1, coupler BC 3, rocker DC 2, on the branch with C above
-// the ground: with B = (cos t, sin t), e = |D - B| and u = (D - B) / e, C = B + a u + h n where
-// a = (3² - 2² + e²) / (2e), h = sqrt(3² - a²) and n is u turned by +90°.
+// Ground A (0,0) to D (3,0), crank AB 1, coupler BC 3, rocker DC 2, C above the ground.
 Point couplerJoint(double t) {
-    const Point b{std::cos(t), std::sin(t)};
-    const double dx = 3 - b.x, dy = -b.y, e = std::hypot(dx, dy);
-    const double a = (9 - 4 + e * e) / (2 * e), h = std::sqrt(9 - a * a);
-    return {b.x + (a * dx - h * dy) / e, b.y + (a * dy + h * dx) / e};
+    const kelo::test::JointXY c = kelo::test::rockerJoint(t, 3, 1, 3, 2);
+    return {c.x, c.y};
 }
 
 constexpr double kDeg = M_PI / 180;
