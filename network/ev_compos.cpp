@@ -312,8 +312,10 @@ bool ev_compos::canRedistributeDOFsLoc(cn_list& unready, cn_list& nextReady)
 {
     if (context_ == nullptr || !context_->DBG_B_REDIST_ALLOWED || unready.isEmpty())
         return false;
-    std::printf("TRY ev_compos::canRedistributeDOFsLoc\n");
+    // A trace of plan building, so only where plan building is traced: standard output
+    // belongs to what a script asks for.
     if (context_->DBG_P_BUILDPLAN_ACT || context_->DBG_P_BUILDPLAN) {
+        std::printf("TRY ev_compos::canRedistributeDOFsLoc\n");
         std::printf("\t rdy part of plan:\n\n ");
         std::fflush(stdout);
         print_id();

@@ -73,6 +73,8 @@ TEST_P(FreeWheelsBesideAFourBar, DrivingTheCrankMovesTheFourBarAndLeavesTheWheel
             pair.wheels + drive.anim + "\nSaveModel saved.txt\n";
         const auto run = runKeloCmd({}, script);
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        // Plan building is traced only when its switches ask for it.
+        EXPECT_EQ(run.output.find("TRY "), std::string::npos) << run.output;
 
         const auto joints = savedNumbers("saved.txt", "Swj");
         const double t = drive.degrees * kDeg;
