@@ -2,8 +2,8 @@
 //
 // The coupling, with r the wheel's radius and phi its turn angle against the rack's axis:
 //   angle(rack axis -> wheel reference line) = normal angle = accumulated angle (phi)
-//   contact point on the rack's axis and on the rim, the axis tangent to the rim on the side
-//   the wheel lies on at creation
+//   contact point on the rack's axis and on the line through the centre across the axis (the
+//   centre's foot), the axis tangent to the rim on the side the wheel lies on at creation
 //   d1 = |first end - contact|, d2 = |second end - contact|
 //   d1 = k * phi + d0,   0 <= d1, d2 <= rack length
 // with k = -r when the wheel lies left of the axis (seen from the first end), +r when right, and
@@ -30,6 +30,7 @@ namespace {
 // Indexes of the owner's standard constants.
 constexpr int kConst0 = 0;
 constexpr int kConst1 = 1;
+constexpr int kConstHalfPi = 6;
 
 // Index of the tangency of the rack's axis to the rim among the connection's constraints.
 constexpr std::size_t kTangency = 4;
@@ -60,6 +61,7 @@ void GearRackConnection::build() {
     cs_virtInterface2d* s = solver();
     SymbolParam* zero = owner_->standardConstant(kConst0);
     SymbolParam* one = owner_->standardConstant(kConst1);
+    SymbolParam* rightAngle = owner_->standardConstant(kConstHalfPi);
     const std::string base = ownName();
     SymbolLine* axis = rack_->axis();
     SymbolCircle* rim = gear_->rim();
@@ -93,6 +95,9 @@ void GearRackConnection::build() {
     startDistance_ = new SymbolParam(dist1 - perRadian * turn, (base + ".DistAtTurn0").c_str(),
                                      owner_, this);
     startDistance_->setFixed(1);
+    const double across = axis->angle() + rightAngle->getValue();
+    normalLine_ = new SymbolLine(gear_->x() * std::sin(across) - gear_->y() * std::cos(across),
+                                 across, (base + ".Normal").c_str(), owner_, this);
     for (PrincipleElement* part : subElements()) dependOn(part);
 
     SymbolParam* d1 = firstEndDistance_;
@@ -102,12 +107,17 @@ void GearRackConnection::build() {
         {s->lnEq(normalAngle_, one, accumulatedAngle_, zero, nullptr, false),
          {normalAngle_, accumulatedAngle_}},
         {s->vinl(contactPoint_, axis), {contactPoint_, rack_}},
-        {s->vinc(contactPoint_, rim), {contactPoint_, gear_}},
+        // The contact is the centre's foot on the axis: two lines crossing at right angles,
+        // which the solver places exactly, where a point on the rim and on a tangent of it is a
+        // double root that it finds only to the square root of its tolerance.
+        {s->vinl(contactPoint_, normalLine_), {contactPoint_, normalLine_}},
         {s->ltgc(axis, rim, side), {rack_, gear_}},
         {s->vtov(rack_->firstPoint(), contactPoint_, d1, nullptr), {rack_, contactPoint_, d1}},
         {s->vtov(rack_->secondPoint(), contactPoint_, d2, nullptr), {rack_, contactPoint_, d2}},
         {s->lnEq(d1, ratio_, accumulatedAngle_, startDistance_, "=", true),
          {d1, ratio_, accumulatedAngle_, startDistance_}},
+        {s->lagl(axis, normalLine_, rightAngle), {rack_, normalLine_}},
+        {s->vinl(gear_->rim()->center(), normalLine_), {gear_, normalLine_}},
     };
     for (SymbolParam* d : {d1, d2}) {
         constraints_.push_back({s->lnEq(d, one, rack_->lengthParam(), zero, "<=", true), {d, rack_}});
@@ -115,22 +125,11 @@ void GearRackConnection::build() {
     }
     // A rack on a guide, or a wheel whose centre is guided along the rack, is already tangent:
     // the tangency then repeats a constraint and takes the wheel's turn as its degree of
-    // freedom, so nothing could move. It stays off when the turn can be driven only without it.
-    netDescr* tangency = constraints_[kTangency].handle;
-    if (tangency != nullptr && !turnCanBeDriven()) {
-        s->deactivateCns(tangency);
-        if (!turnCanBeDriven()) s->activateCns(tangency);
-    }
+    // freedom, so nothing could move. The solver keeps it off while the turn can be driven only
+    // without it, deciding again whenever guides or fixings change.
+    s->dropWhenRepeated(constraints_[kTangency].handle, gear_->referenceDirection());
 
     showHide(2);
-}
-
-bool GearRackConnection::turnCanBeDriven() {
-    cs_virtInterface2d* s = solver();
-    CSTO_param* turn = gear_->referenceDirection();
-    const bool free = s->initChg(turn, 1) != 0;
-    s->stopChg(turn);
-    return free;
 }
 
 // A constraint that named a deleted element went with it and was forgotten in detachElement.
@@ -145,6 +144,7 @@ GearRackConnection::~GearRackConnection() {
     removeSubElement(secondEndDistance_);
     removeSubElement(ratio_);
     removeSubElement(startDistance_);
+    removeSubElement(normalLine_);
     rack_ = nullptr;
     gear_ = nullptr;
 }
@@ -187,6 +187,10 @@ void GearRackConnection::detachElement(PrincipleElement* e) {
         contactPoint_ = nullptr;
         mine = true;
     }
+    if (normalLine_ == e) {
+        normalLine_ = nullptr;
+        mine = true;
+    }
     if (!mine) return;
     for (NamedConstraint& c : constraints_)
         if (std::find(c.names.begin(), c.names.end(), e) != c.names.end()) c.handle = nullptr;
@@ -204,7 +208,7 @@ void GearRackConnection::showHide(int mode) {
         if (part) part->setVisibility(hide, false);
 }
 
-std::array<PrincipleElement*, 7> GearRackConnection::subElements() const {
-    return {normalAngle_,      accumulatedAngle_, contactPoint_,  firstEndDistance_,
-            secondEndDistance_, ratio_,           startDistance_};
+std::array<PrincipleElement*, 8> GearRackConnection::subElements() const {
+    return {normalAngle_,       accumulatedAngle_, contactPoint_,  firstEndDistance_,
+            secondEndDistance_, ratio_,            startDistance_, normalLine_};
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+class SymbolLine;
 class SymbolLineSeg;
 class SymbolParam;
 class SymbolPoint;
@@ -47,14 +48,15 @@ public:
     SymbolParam* ratio() const { return ratio_; }
     // Fixed: the first end's distance from the contact point at normal angle 0.
     SymbolParam* startDistance() const { return startDistance_; }
+    // The line through the wheel's centre at right angles to the rack's axis.
+    SymbolLine* normalLine() const { return normalLine_; }
 
     static int nextNumber;   // the "GearRackConnection" counter, from 1
 
 private:
     void build();
     void removeConstraints();
-    bool turnCanBeDriven();   // the solver finds a degree of freedom for the wheel's turn
-    std::array<PrincipleElement*, 7> subElements() const;   // null where deleted
+    std::array<PrincipleElement*, 8> subElements() const;   // null where deleted
 
     SymbolLineSeg* rack_ = nullptr;
     Wheel* gear_ = nullptr;
@@ -65,6 +67,7 @@ private:
     SymbolParam* secondEndDistance_ = nullptr;
     SymbolParam* ratio_ = nullptr;
     SymbolParam* startDistance_ = nullptr;
+    SymbolLine* normalLine_ = nullptr;
     // A constraint and the elements it names (the rack, the wheel, or a sub-element standing
     // for their parts): when one of them is deleted the solver drops the constraint.
     struct NamedConstraint {

@@ -654,7 +654,14 @@ double cn_lnEq::residual(int which) const
 {
     cn_arg *y, *m, *x, *n;
     getOperands(y, m, x, n);
-    return val(y, which) - (val(m, which) * val(x, which) + val(n, which));
+    const double r = val(y, which) - (val(m, which) * val(x, which) + val(n, which));
+    // An accumulated angle set equal to a plain angle takes the representative nearest its last
+    // value (cn_arg::setValue), so the two agree only up to whole turns.
+    const bool angleAsTurns = isConstValue(m, 1.0) && isConstValue(n, 0.0) && y != nullptr &&
+                              x != nullptr && y->isAngle() != x->isAngle();
+    if (!angleAsTurns)
+        return r;
+    return r - 2.0 * kPi * std::floor((r + kPi) / (2.0 * kPi));
 }
 
 ev_base* cn_lnEq::makeArgEvaluator(cn_object* target) { return makeEquationStep<ev_arg_lnEq>(target, this); }

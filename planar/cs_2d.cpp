@@ -119,6 +119,7 @@ netDescr* cs_2d::addIdentity(netDescr* description)
 {
     file(identityList_, description);
     identityDirty_ = 1;
+    structureChanged();
     return description;
 }
 
@@ -126,12 +127,14 @@ netDescr* cs_2d::addConstraint(netDescr* description)
 {
     file(constraintList_, description);
     constraintDirty_ = 1;
+    structureChanged();
     return description;
 }
 
 void cs_2d::notify(netDescr*)
 {
     identityDirty_ = 1;
+    structureChanged();
 }
 
 int cs_2d::removeCns(netDescr* description)
@@ -152,6 +155,7 @@ int cs_2d::removeCns(netDescr* description)
         constraintDirty_ = 1;
     else
         identityDirty_ = 1;
+    structureChanged();
     return 1;
 }
 
@@ -354,6 +358,7 @@ int cs_2d::notifyFixChanged(CSTransfObj*)
     // a change begun before must be begun again.
     identityDirty_ = 1;
     constraintDirty_ = 1;
+    structureChanged();
     changedElement_ = nullptr;
     changedObject_ = nullptr;
     return 1;

@@ -121,6 +121,7 @@ public:
     bool dbgStopProtCallsToFile() override;
     bool dbgProtWrite(const char* text) override;
     int dbgProtCount() override;
+    int dropWhenRepeated(netDescr* description, CSTransfObj* probe) override;
 
     // ---- added behind the interface ----
     virtual void printPlans();      // the external plan, then the manager's, each when present
@@ -178,6 +179,12 @@ private:
     // front that moves the last description into each hole and looks at that index again.
     void dropListed(KVNArray<netDescr*>& list, std::vector<unsigned>& indexes);
     int notifyFixChanged(CSTransfObj* element);
+    // The descriptions or the fixings changed: the droppable descriptions are decided again.
+    void structureChanged() { ++structureRevision_; }
+    // Switches each droppable description on or off for the structure as it is now; outside a
+    // change only, and not while it runs itself (its probes begin and end changes).
+    void settleDroppable();
+    bool canChange(CSTransfObj* probe);   // initChg succeeds on it (the change is ended again)
     bool needsRebuild() const;
     void rebuildNetwork();   // the rebuild itself, once something is dirty
     void printDescriptionForRebuild(const netDescr* description) const;
@@ -230,4 +237,12 @@ private:
     std::string planCfgText_;   // the one buffer getPlanCfgText fills
     CNFeatureInfo* attachedFeatureInfo_ = nullptr;   // not owned; updated after each rebuild
     int paramSearchIterations_ = kDefaultParamSearchIterations;
+    struct Droppable {
+        netDescr* description;
+        CSTransfObj* probe;
+    };
+    std::vector<Droppable> droppable_;
+    unsigned structureRevision_ = 0;
+    unsigned settledRevision_ = 0;
+    bool settling_ = false;
 };

@@ -154,6 +154,10 @@ int cs_2d::removeElement(CSTransfObj* element)
     // After the clear: the entries are gone, and only the bindings kept across it are searched.
     transformer_.forgetBindings(element);
     identityDirty_ = constraintDirty_ = 1;
+    structureChanged();
+    droppable_.erase(std::remove_if(droppable_.begin(), droppable_.end(),
+                                    [element](const Droppable& d) { return d.probe == element; }),
+                     droppable_.end());
     return attachedFeatureInfo_ != nullptr ? attachedFeatureInfo_->update() : 1;
 }
 
@@ -180,6 +184,50 @@ void cs_2d::dropListed(KVNArray<netDescr*>& list, std::vector<unsigned>& indexes
             ++low;
         }
     }
+}
+
+// ---- descriptions that others may come to repeat ------------------------------------------------
+
+int cs_2d::dropWhenRepeated(netDescr* description, CSTransfObj* probe)
+{
+    if (description == nullptr)
+        return 0;
+    droppable_.push_back({description, probe});
+    structureChanged();
+    return 1;
+}
+
+bool cs_2d::canChange(CSTransfObj* probe)
+{
+    const bool free = initChg(probe, 1) != 0;
+    stopChg(probe);
+    return free;
+}
+
+// A repeated constraint counts as a constraint of its own: it takes a degree of freedom that the
+// constraint it repeats holds already, so the probe could not move with it on.
+void cs_2d::settleDroppable()
+{
+    if (settling_ || droppable_.empty() || settledRevision_ == structureRevision_ ||
+        changedElement_ != nullptr || extPlan_ != nullptr)
+        return;
+    settling_ = true;
+    droppable_.erase(std::remove_if(droppable_.begin(), droppable_.end(),
+                                    [this](const Droppable& d) {
+                                        return !isListedIn(constraintList_, d.description) &&
+                                               !isListedIn(identityList_, d.description);
+                                    }),
+                     droppable_.end());
+    for (const Droppable& d : droppable_) {
+        d.description->activate();
+        if (canChange(d.probe))
+            continue;
+        d.description->deactivate();
+        if (!canChange(d.probe))
+            d.description->activate();
+    }
+    settledRevision_ = structureRevision_;
+    settling_ = false;
 }
 
 // ---- the change protocol ----------------------------------------------------------------------
@@ -212,6 +260,7 @@ int cs_2d::notifyChg(CSTransfObj* element)
 
 int cs_2d::initChg(CSTransfObj* element, int handle)
 {
+    settleDroppable();
     transferCnss();
     if (extPlan_ != nullptr)
         return 1;
@@ -418,6 +467,7 @@ int cs_2d::stopChg(CSTransfObj* element)
 
 int cs_2d::makeConsistent(CSTransfObj* element)
 {
+    settleDroppable();
     transferCnss();
     if (extPlan_ != nullptr)
         return evaluateExternalPlan(nullptr);

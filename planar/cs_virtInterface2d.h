@@ -5,7 +5,7 @@
 // drag elements with every constraint kept, step the alternative solutions of the plan and trace
 // the solver. cs_2d (planar/cs_2d.h) is its one implementation, made by createPlanarSolver.
 //
-// Before editing: the order of the operations is fixed (the destructor first, then the 73 below);
+// Before editing: the order of the operations is fixed (the destructor first, then the 74 below);
 // append, never reorder. Descriptions returned here are handles the solver owns: they stay valid
 // as long as the solver, also after removeCns or removeElement took them out of the network.
 #pragma once
@@ -141,6 +141,13 @@ public:
     virtual bool dbgStopProtCallsToFile() = 0;   // false when none is open
     virtual bool dbgProtWrite(const char* text) = 0;   // false when none is open
     virtual int dbgProtCount() = 0;
+
+    // ---- descriptions that others may come to repeat ----
+    // The description stays on while the probe's value can be changed with it, and also when the
+    // probe cannot be changed either way; it goes off when only without it the probe can be
+    // changed. Decided before the next initChg or makeConsistent after every change of the
+    // descriptions or the fixings, so guides added later are seen. 0 for a null description.
+    virtual int dropWhenRepeated(netDescr* description, CSTransfObj* probe) = 0;
 };
 
 // The solver of one drawing; the caller owns it.

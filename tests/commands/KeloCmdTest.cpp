@@ -212,4 +212,45 @@ TEST_P(KeloCmdLinkageTest, FollowsClosedFormThroughAWholeTurn) {
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdLinkageTest, ::testing::ValuesIn(kLinkageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a wheel on a rack, the guides given after "Connect" ----
+
+// A wheel of radius 1 about (0, 0) and a rack of length 16 along y = -1, its first end P1 at
+// (-8, -1). 41 frames of 10 degrees turn the wheel's reference line 400 degrees; rolling
+// without slip, the rack (or, the rack held, the centre) moves r * 400 pi / 180 = 6.9813170.
+struct RackCase {
+    const char* name;
+    const char* holds;     // the script lines after "Connect"
+    const char* joint;     // the saved line whose coordinates move
+    double x, y;           // where they end
+};
+
+const RackCase kRackCases[] = {
+    {"rack_slides_under_a_fixed_wheel", "Fix W.crcl.mp\nFix1D P1 0\nFix1D P2 0\n", "Swj P1",
+     -8 + 400 * M_PI / 180, -1},
+    {"wheel_rolls_on_a_fixed_rack_guided", "Fix P1\nFix P2\nFix1D W.crcl.mp 0\n", "Wheel W",
+     -400 * M_PI / 180, 0},
+    {"wheel_rolls_on_a_fixed_rack_free", "Fix P1\nFix P2\n", "Wheel W", -400 * M_PI / 180, 0},
+};
+
+class KeloCmdRackTest : public ::testing::TestWithParam<RackCase> {};
+
+TEST_P(KeloCmdRackTest, ReferenceLineDrivesPastAFullTurn) {
+    const RackCase& c = GetParam();
+    const std::string script = std::string("Wheel W 0 0 1 0\nSwj P1 -8 -1\nSwj P2 8 -1\nBar R P1 P2\n"
+                                           "Connect W R\n") +
+                               c.holds + "Anim 10 41 W.refl\nSaveModel out.txt\n";
+    const ProgramResult run = runKeloCmd({}, script);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("<----"), std::string::npos) << run.output;
+    Point at{NAN, NAN};
+    for (const std::string& line : splitLines(readFile("out.txt")))
+        if (line.rfind(c.joint, 0) == 0)
+            std::sscanf(line.c_str() + std::string(c.joint).size(), "%lf %lf", &at.x, &at.y);
+    EXPECT_NEAR(at.x, c.x, kPositionTolerance) << readFile("out.txt");
+    EXPECT_NEAR(at.y, c.y, kPositionTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRackTest, ::testing::ValuesIn(kRackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

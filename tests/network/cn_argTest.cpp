@@ -234,6 +234,39 @@ TEST(cn_arg, ResidualsOfTheScalarEquations)
     EXPECT_DOUBLE_EQ(line->holdsValue(0), 1.0);
 }
 
+// A plain angle of 0.3 against an accumulated angle of 0.3 + 2 pi k: the same direction, so
+// "normal = accumulated" holds; a travel of ratio (1) times the accumulated angle keeps its full
+// residual, the ratio being a parameter of the drawing and not the constant 1.
+TEST(cn_arg, AccumulatedAngleEqualsAPlainAngleUpToWholeTurns)
+{
+    CNManager manager;
+    auto* normal = new cn_arg(0.3, &manager, "c.agl.norm");
+    auto* turned = new cn_arg(0.3, &manager, "c.agl.accu");
+    auto* length = new cn_arg(0.3, &manager, "c.dist");
+    auto* ratio = new cn_arg(1.0, &manager, "c.ratio");
+    auto* start = new cn_arg(0.0, &manager, "c.start");
+    cn_arg* zero = manager.makeConstArg(0.0, nullptr);
+    cn_arg* one = manager.makeConstArg(1.0, nullptr);
+    auto* sameAngle = new cn_lnEq(normal, one, turned, zero, &manager, "");
+    auto* sameAngleReversed = new cn_lnEq(turned, one, normal, zero, &manager, "");
+    auto* travel = new cn_lnEq(length, ratio, turned, start, &manager, "");
+    for (const double turns : {1.0, -1.0, 3.0}) {
+        // Taken there in steps below half a turn, as a drive turns it.
+        const double target = 0.3 + 2 * kPi * turns;
+        while (std::fabs(target - turned->getValue()) > 1.0)
+            turned->setValue(turned->getValue() + (target > turned->getValue() ? 1.0 : -1.0), 1);
+        turned->setValue(target, 1);
+        ASSERT_NEAR(turned->getValue(), target, 1e-12);
+        EXPECT_NEAR(sameAngle->residual(1), 0.0, 1e-12) << turns;
+        EXPECT_NEAR(sameAngleReversed->residual(1), 0.0, 1e-12) << turns;
+        EXPECT_EQ(sameAngle->holds(1), 1) << turns;
+        EXPECT_NEAR(travel->residual(1), -2 * kPi * turns, 1e-12) << turns;
+    }
+    turned->setValue(turned->getValue() + 0.25, 1);   // a quarter radian apart is apart
+    EXPECT_NEAR(sameAngle->residual(1), -0.25, 1e-12);
+    EXPECT_EQ(sameAngle->holds(1), 0);
+}
+
 TEST(cn_arg, DuplicateTakesValueAndManager)
 {
     CNManager manager;
