@@ -161,6 +161,7 @@ const Entry kEntries[] = {
      "Der Mechanismus konnte nicht in die Datei gespeichert werden:"},
     {"The file could not be opened as a mechanism; the drawing is kept:",
      "Die Datei konnte nicht als Mechanismus geöffnet werden; die Zeichnung bleibt erhalten:"},
+    {"Stop the animation first.", "Bitte zuerst die Animation anhalten."},
     {"Animation data is existing", "Animationsdaten sind vorhanden"},
     {"Do you want to save the animation data?", "Wollen Sie die Animationsdaten speichern?"},
     {"Save animation data", "Animationsdaten speichern"},
