@@ -161,7 +161,6 @@ const Entry kEntries[] = {
      "Der Mechanismus konnte nicht in die Datei gespeichert werden:"},
     {"The file could not be opened as a mechanism; the drawing is kept:",
      "Die Datei konnte nicht als Mechanismus geöffnet werden; die Zeichnung bleibt erhalten:"},
-    {"Stop the animation first.", "Bitte zuerst die Animation anhalten."},
     {"Animation data is existing", "Animationsdaten sind vorhanden"},
     {"Do you want to save the animation data?", "Wollen Sie die Animationsdaten speichern?"},
     {"Save animation data", "Animationsdaten speichern"},
@@ -240,6 +239,7 @@ const Entry kLaterEntries[] = {
      "Dieses Symbol wählen, um mit der Maus ein Rad zu erzeugen."},
     {"Choose this symbol to create a WheelConnection with the mouse.",
      "Dieses Symbol wählen, um mit der Maus eine Radverbindung zu erzeugen."},
+    {"Stop the animation first.", "Bitte zuerst die Animation anhalten."},
 };
 
 const char kAboutEnglish[] =
