@@ -90,6 +90,13 @@ void FXDMselectorBase::tellHandler() {
     if (handler_) handler_->propertyChanged();
 }
 
+bool FXDMselectorBase::refusedWhileAnimating(SymbolManager* document, FXWindow* field) {
+    if (!document || !document->refuseWhileAnimating()) return false;
+    field->getApp()->beep();
+    reloadValue();   // the field shows the value that holds again
+    return true;
+}
+
 // ---------------------------------------------------------------- FXDMenumSelector
 
 FXDEFMAP(FXDMenumSelector) FXDMenumSelectorMap[] = {
@@ -240,6 +247,8 @@ long FXDMCSTO_paramSelector::onCmdValue(FXObject*, FXSelector, void*) {
         d->editValue = d->param->getValue();
         return 1;
     }
+    auto* document = dynamic_cast<SymbolManager*>(handler_);
+    if (refusedWhileAnimating(document, field_)) return 1;
     ChangeScope scope;
     CSTO_param* param = d->param;
     // A fixed parameter would refuse the change, so it is released for the change only.
@@ -247,7 +256,6 @@ long FXDMCSTO_paramSelector::onCmdValue(FXObject*, FXSelector, void*) {
     param->setStatus(0);
     std::printf("onChanged: setting to %g\n", d->editValue);
     std::fflush(stdout);
-    auto* document = dynamic_cast<SymbolManager*>(handler_);
     if (cs_virtInterface2d* solver = document ? document->solver() : nullptr) {
         CSTO_simpleParam holder(d->editValue);
         solver->initChg(param, 1);
@@ -289,11 +297,12 @@ void FXDMCSTO_pointSelector::reloadValue() {
 long FXDMCSTO_pointSelector::onCmdValue(FXObject*, FXSelector, void*) {
     auto* d = static_cast<PropertyDescriptorCSTO_point*>(descriptor_);
     if (!d || !d->point) return 1;
+    auto* document = dynamic_cast<SymbolManager*>(handler_);
+    if (refusedWhileAnimating(document, xField_)) return 1;
     ChangeScope scope;
     CSTO2_point* point = d->point;
     const int status = point->getStatus();
     point->setStatus(0);
-    auto* document = dynamic_cast<SymbolManager*>(handler_);
     if (cs_virtInterface2d* solver = document ? document->solver() : nullptr) {
         CSTO2_simplePoint holder(d->editX, d->editY);
         solver->initChg(point, 2);

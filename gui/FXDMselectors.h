@@ -23,6 +23,7 @@ class propDescrEnumBase;
 class propDescrInt;
 class PropertyDescriptorCSTO_param;
 class PropertyDescriptorCSTO_point;
+class SymbolManager;
 class FXDoubleDial;
 
 class FXDMselectorBase : public FX::FXObject {
@@ -50,6 +51,10 @@ protected:
     // The descriptor's label through the application's translator, the class name as context.
     FX::FXString translatedLabel(const char* context) const;
     void tellHandler();   // propertyChanged of the handler, when there is one
+    // A change through the solver must wait until the document's animation has stopped: while
+    // one runs, the document says so, the field's application beeps, the edited value is
+    // reloaded and true is returned.
+    bool refusedWhileAnimating(SymbolManager* document, FX::FXWindow* field);
     // A data target owned by the selector, sending its commands to the selector with `sel`.
     template <class T> FX::FXDataTarget* bind(T& value, FX::FXSelector sel) {
         targets_.push_back(std::make_unique<FX::FXDataTarget>(value, this, sel));

@@ -239,6 +239,7 @@ const Entry kLaterEntries[] = {
      "Dieses Symbol wählen, um mit der Maus ein Rad zu erzeugen."},
     {"Choose this symbol to create a WheelConnection with the mouse.",
      "Dieses Symbol wählen, um mit der Maus eine Radverbindung zu erzeugen."},
+    {"Stop the animation first.", "Bitte zuerst die Animation anhalten."},
 };
 
 const char kAboutEnglish[] =

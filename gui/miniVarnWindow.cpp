@@ -392,12 +392,9 @@ long miniVarnWindow::onCommand(FXObject*, FXSelector sel, void*) {
     case ID_BACKGROUND:
         chooseBackground();
         return 1;
-    case ID_HELP: {
-        ScriptHelpCenter* help = theHelpCenter();
-        const std::string failure = help->failureText(help->showHtml(kDefaultHelpPage), kDefaultHelpPage);
-        if (!failure.empty()) setStatusText(failure.c_str());
+    case ID_HELP:
+        showHelpPage(kDefaultHelpPage);
         return 1;
-    }
     case ID_ABOUT: {
         const FXString name = getApp()->getAppName();
         FXMessageBox::information(this, MBOX_OK, (FXString(tr("About")) + " " + name).text(), "%s",
@@ -481,12 +478,7 @@ long miniVarnWindow::onKeyPress(FXObject* sender, FXSelector sel, void* data) {
         FXWindow* under = getApp()->getCursorWindow();
         std::printf("%s %p\n", tr("F1 pressed over"), static_cast<void*>(under));
         std::fflush(stdout);
-        if (under) {
-            ScriptHelpCenter* help = theHelpCenter();
-            const std::string page = helpPageOf(under->getSelector());
-            const std::string failure = help->failureText(help->showHtml(page), page);
-            if (!failure.empty()) setStatusText(failure.c_str());
-        }
+        if (under) showHelpPage(helpPageOf(under->getSelector()));
         return 1;
     }
     if (event->code == KEY_Delete) {
@@ -519,16 +511,38 @@ void miniVarnWindow::applyModifierKeys(const FXEvent* event) {
         grabKeyboard();
 }
 
+void miniVarnWindow::showHelpPage(const std::string& page) {
+    ScriptHelpCenter* help = theHelpCenter();
+    const std::string failure = help->failureText(help->showHtml(page), page);
+    if (!failure.empty()) {
+        setStatusText(failure.c_str());
+        helpFailure_ = failure.c_str();
+    } else if (statusText() == helpFailure_) {
+        setStatusText("");   // the page opened: the earlier failure no longer holds
+    }
+}
+
 void miniVarnWindow::setStatusText(const FXString& text) {
     statusBar_->getStatusLine()->setNormalText(text);
+    selectionShown_ = false;
 }
+
+FXString miniVarnWindow::statusText() const { return statusBar_->getStatusLine()->getNormalText(); }
 
 void miniVarnWindow::statusText(const char* text) {
     const std::size_t prefix = std::strlen(kSelectedPrefix);
-    if (std::strncmp(text, kSelectedPrefix, prefix) == 0)
+    if (std::strncmp(text, kSelectedPrefix, prefix) == 0) {
         setStatusText(FXString(tr(kSelectedPrefix)) + (text + prefix));
-    else
-        setStatusText(text);
+        selectionShown_ = true;
+    } else {
+        // Besides the pick's empty text the drawing sends only texts of the dictionary.
+        setStatusText(*text ? tr(text) : "");
+    }
+}
+
+void miniVarnWindow::redrawStarted() {
+    // Delete, New, Unmark All and the like end with a redraw: a shown selection follows the marks.
+    if (selectionShown_) statusText(document()->selectionText().c_str());
 }
 
 void miniVarnWindow::showInstruction(const char* text) { setStatusText(text); }

@@ -125,6 +125,7 @@ public:
 
     // The status line's normal text.
     void setStatusText(const FX::FXString& text);
+    FX::FXString statusText() const;
     // The elementTypeCode of a tool id and true; false for any other id.
     static bool elementTypeOfTool(FX::FXSelector id, int& type);
     // The help page stored for the id, or "allg.html" when the id has none.
@@ -145,8 +146,10 @@ public:
     alternateButton* animationButton() const { return animationButton_.get(); }
     FX::FXStatusBar* statusBar() const { return statusBar_; }
 
-    // SymbolManagerListener: the pick's "Selected: " text reaches the status line translated.
+    // SymbolManagerListener: the drawing's status texts reach the status line translated.
     void statusText(const char* text) override;
+    // SymbolManagerListener: a "Selected: " text on the status line is renewed from the marks.
+    void redrawStarted() override;
     // IInstructor: the instruction texts of the creation tools go to the status line.
     void showInstruction(const char* text) override;
 
@@ -190,6 +193,8 @@ private:
     // name and the title stay as they were. Whether the drawing was replaced.
     bool importFile(const std::string& fileName);
     void setFileTitle(const std::string& fileName);
+    // Opens the help page; a failure goes to the status line until a page opens.
+    void showHelpPage(const std::string& page);
     FX::FXIcon* ownIcon(const char** xpm);
 
     SymbolCommander* commander_ = nullptr;
@@ -205,6 +210,8 @@ private:
     // The window and tool icons; the widgets only refer to them.
     std::vector<std::unique_ptr<FX::FXIcon>> icons_;
     FX::FXStatusBar* statusBar_ = nullptr;
+    bool selectionShown_ = false;    // the status line shows the pick's "Selected: " text
+    FX::FXString helpFailure_;       // the last help failure put on the status line
     std::unique_ptr<FXDialogManager> dialogManager_;   // the elements' property dialogs
     std::unique_ptr<FXPopUpManager> popUpManager_;   // the canvas's context menu
 

@@ -59,4 +59,7 @@ void miniVarnWindow::startAnimation() {
         animationButton_->showAlternate();
     }
     commander_->doAction(AC_animateMarked);
+    // Refusals said during the run no longer hold once it has ended.
+    if (!doc->animationRunning() && statusText() == tr(SymbolManager::kStopAnimationFirst))
+        setStatusText("");
 }

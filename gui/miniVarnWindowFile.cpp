@@ -191,7 +191,7 @@ bool miniVarnWindow::offerToSave(const FXString& question) {
 // While an animation runs, its loop holds elements of the drawing; New, Open and Re-Open would
 // delete them under it, so they are refused until it has stopped.
 void miniVarnWindow::newMechanism() {
-    if (document()->animationRunning()) {
+    if (document()->refuseWhileAnimating()) {
         getApp()->beep();
         return;
     }
@@ -201,7 +201,7 @@ void miniVarnWindow::newMechanism() {
 }
 
 void miniVarnWindow::openMechanism() {
-    if (document()->animationRunning()) {
+    if (document()->refuseWhileAnimating()) {
         getApp()->beep();
         return;
     }
@@ -214,7 +214,7 @@ void miniVarnWindow::openMechanism() {
 }
 
 void miniVarnWindow::reopenMechanism() {
-    if (document()->animationRunning()) {
+    if (document()->refuseWhileAnimating()) {
         getApp()->beep();
         return;
     }
@@ -233,6 +233,8 @@ bool miniVarnWindow::importFile(const std::string& fileName) {
             tr("The file could not be opened as a mechanism; the drawing is kept:");
         messageBox(BoxKind::error, MBOX_OK, getApp()->getAppName(),
                    text + "\n" + fileName.c_str());
+    } else if (selectionShown_) {
+        statusText(document()->selectionText().c_str());   // the read drawing has its own marks
     }
     return read;
 }

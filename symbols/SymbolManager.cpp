@@ -455,6 +455,12 @@ void SymbolManager::clear() {
     deleteSelection();
 }
 
+bool SymbolManager::refuseWhileAnimating() {
+    if (!animationRunning_) return false;
+    for (SymbolManagerListener* l : listeners_) l->statusText(kStopAnimationFirst);
+    return true;
+}
+
 void SymbolManager::newModel() {
     // A running animation loop holds elements of this drawing and goes on using them after the
     // event that asked for the new drawing.
@@ -508,6 +514,14 @@ void SymbolManager::deselect(PrincipleElement* element) {
     selection_.erase(*node);
     selectedNodes_.erase(element);
     element->setMarkedRaw(0);
+}
+
+std::string SymbolManager::selectionText() const {
+    if (selection_.count() == 0) return "";
+    std::string text = "Selected: ";
+    for (PrElList::Node* n = elements_.head(); n; n = n->next)
+        if (isSelected(n->element)) text += std::string(n->element->name()) + " ";
+    return text;
 }
 
 void SymbolManager::deselectAll() {

@@ -195,6 +195,9 @@ public:
     void toggleFixOfSelection();
     void showSubElementsOfSelection(int mode);
     const PrElList& selection() const { return selection_; }
+    // The status line's text for the marked elements: "Selected: " and each marked name followed
+    // by a blank, in the order of the elements; empty when nothing is marked.
+    std::string selectionText() const;
     SymbolPoint* firstSelectedPoint(int n) const;
     SymbolLine* firstSelectedLine(int n) const;
     SymbolLineSeg* firstSelectedSegment(int n) const;
@@ -535,6 +538,11 @@ public:
     void setPickingDisabled(bool on) { pickingDisabled_ = on; }
 
     int animationRunning() const { return animationRunning_; }
+    // The running animation keeps the solver's change open: a change asked from outside it (a
+    // property dialog, New, Open) would run inside that change and stall it. True while one
+    // runs, after telling the listeners kStopAnimationFirst as the status text.
+    bool refuseWhileAnimating();
+    static constexpr const char* kStopAnimationFirst = "Stop the animation first.";
     int stopAnim() const { return stopAnim_; }
     void setStopAnim(int v) { stopAnim_ = v; }
 
@@ -660,9 +668,9 @@ public:
     // grid of 0.1 (lengths relative to the ground link; a + b + c below 1 is skipped), each with
     // its recorded full turn of the crank as "anim1"; every combination gets a trace line on
     // standard output. The drawing, its animation records, the recording flag and the solver
-    // settings are as before afterwards; the step angle stays 0.72 degrees. When "generated"
-    // cannot be made the generation says so on standard error and writes nothing. Nothing while
-    // an animation runs.
+    // settings are as before afterwards, and the drawing is redrawn; the step angle stays 0.72
+    // degrees. When "generated" cannot be made the generation says so on standard error and
+    // writes nothing. Nothing while an animation runs.
     void generateVariants(variantRange a, variantRange b, variantRange c);
 
     // Exchange with outside programs (SymbolManagerExchange.cpp).

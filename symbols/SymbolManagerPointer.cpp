@@ -412,13 +412,10 @@ void SymbolManager::pickAt(double x, double y, int filter) {
 
     PrincipleElement* menuElement = picked;
     std::string status;
-    if (picked) {
-        status = "Selected: ";
-        for (PrElList::Node* n = elements_.head(); n; n = n->next)
-            if (isSelected(n->element)) status += std::string(n->element->name()) + " ";
-    } else if (!hits.empty()) {
+    if (picked)
+        status = selectionText();
+    else if (!hits.empty())
         menuElement = hits.front();
-    }
     for (SymbolManagerListener* l : listeners_) l->statusText(status.c_str());
 
     if (lastButton_ == kRightButton) rightButtonPick(menuElement);

@@ -169,4 +169,6 @@ void SymbolManager::generateVariants(variantRange a, variantRange b, variantRang
         }
     }
     std::cout << "Ready." << std::endl;
+    // The canvas still shows the last variant's final step; the drawing is what it was before.
+    redraw();
 }

@@ -2,12 +2,18 @@
 //
 // The Animation and Generation dialogs as the main window runs them: real modal dialogs on the
 // test's display, answered with xdotool from a timer while their loop runs, and what the window
-// does with the answers (the animation's settings and run, the variant files).
+// does with the answers (the animation's settings and run, the variant files); also property
+// dialogs used while an animation runs.
 #include "WindowFixture.h"
 
+#include "drawing/DA_fox.h"
+#include "elements/PropertyDescriptors.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "gui/AnimationDialog.h"
+#include "gui/FXDMDialogBox.h"
+#include "gui/FXDMselectors.h"
+#include "gui/FXDialogManager.h"
 #include "gui/GenerationDialog.h"
 #include "model/Mechanism.h"
 #include "model/XMLHandler.h"
@@ -28,6 +34,7 @@
 #include <vector>
 
 using namespace FX;
+using kelo::test::scratchDir;
 using kelo::test::widgetsOf;
 
 namespace {
@@ -244,6 +251,20 @@ TEST_F(GenerationDialogTest, StatHidesMaxAndConfirmedRangesWriteTheirVariants) {
     EXPECT_EQ(generatedFiles(),
               (std::set<std::string>{"#0.1#0.5#0.6#.zvkm", "#0.1#0.5#0.7#.zvkm",
                                      "#0.2#0.5#0.6#.zvkm", "#0.2#0.5#0.7#.zvkm"}));
+
+    // The canvas shows the drawing again, not the last variant: as the server has it, pixel for
+    // pixel what a redraw of the (empty) drawing paints.
+    driver_->settle();
+    const std::string shown = scratchDir() + "/after-generation.png";
+    const std::string redrawn = scratchDir() + "/redrawn.png";
+    const std::string canvas = std::to_string(window_->canvas()->id());
+    driver_->run({"import", "-window", canvas, shown});
+    document().redraw();
+    driver_->settle();
+    driver_->run({"import", "-window", canvas, redrawn});
+    const kelo::test::ProgramResult differing =
+        driver_->run({"compare", "-metric", "AE", shown, redrawn, "null:"});
+    EXPECT_EQ(differing.output, "0");
 }
 
 TEST_F(GenerationDialogTest, CancelWritesNothing) {
@@ -339,6 +360,104 @@ TEST_F(AnimationDialogTest, CancelChangesNothingAndStartsNoAnimation) {
     EXPECT_EQ(document().frameCount(), 7);
     EXPECT_EQ(document().animationDuration(), 3.0);
     EXPECT_TRUE(animations().empty());
+}
+
+// ---------------------------------------------------------------- properties during an animation
+
+class PropertiesDuringAnimationTest : public AnimationDialogsTest {
+protected:
+    void SetUp() override {
+        open(0);
+        drawMarkedCrankRocker();
+    }
+    // A property dialog of the element below the main window, so it never covers the canvas;
+    // each further one to the right of the last.
+    FXDMDialogBox* propertiesOf(PrincipleElement* element) {
+        auto* manager = dynamic_cast<FXDialogManager*>(document().dialogManager());
+        manager->showProperties(element, &document(), kDialogSpacing * opened_++,
+                                window_->getY() + window_->getHeight() + 10);
+        driver_->settle();
+        return manager->dialogsOf(element).back();
+    }
+    std::string statusLine() const {
+        return widgetsOf<FXStatusLine>(window_).front()->getNormalText().text();
+    }
+    static constexpr int kDialogSpacing = 400;   // pixels, wider than a property dialog
+    int opened_ = 0;
+};
+
+template <class Selector>
+Selector* selectorOf(FXDMDialogBox* dialog, const std::string& label) {
+    for (FXDMselectorBase* s : dialog->selectors())
+        if (auto* found = dynamic_cast<Selector*>(s))
+            if (found->descriptor() && found->descriptor()->label() == label) return found;
+    ADD_FAILURE() << "no selector for " << label;
+    return nullptr;
+}
+
+// A length and a position typed into their dialogs while the crank turns: both run the solver,
+// which the animation holds. Each is refused with a message, the values stay, and the rocker
+// joint C keeps moving.
+TEST_F(PropertiesDuringAnimationTest, SolverChangesAreRefusedAndTheAnimationGoesOn) {
+    auto* c = dynamic_cast<SwivelJoint*>(document().findPoint("C"));
+    auto* b = dynamic_cast<SwivelJoint*>(document().findPoint("B"));
+    auto* d = dynamic_cast<SwivelJoint*>(document().findPoint("D"));
+    SimpleBar* coupler = document().findBar("coupler");
+    ASSERT_TRUE(b && c && d && coupler);
+    FXDMDialogBox* couplerDialog = propertiesOf(coupler);
+    FXDMDialogBox* jointDialog = propertiesOf(c);
+    auto* length = selectorOf<FXDMCSTO_paramSelector>(couplerDialog, "Length");
+    auto* position = selectorOf<FXDMCSTO_pointSelector>(jointDialog, "Position (x,y)");
+    ASSERT_TRUE(length && position);
+    struct Commit {
+        FXDMDialogBox* dialog;
+        FXTextField* field;
+        const char* text;
+    };
+    const Commit commits[] = {{couplerDialog, length->field(), "2.5"},
+                              {jointDialog, position->xField(), "0.5"}};
+
+    std::vector<std::string> messages;
+    std::vector<std::pair<double, double>> positions;
+    int polls = 0;
+    runWithSteps([this] { command(miniVarnWindow::ID_START_ANIMATION); },
+                 {[&] { return document().animationRunning() != 0; },
+                  [&] {
+                      for (const Commit& commit : commits) {
+                          driver_->xdotool({"windowfocus", "--sync", std::to_string(commit.dialog->id())});
+                          typeInto(commit.dialog, commit.field, commit.text);
+                          driver_->xdotool({"key", "--window", std::to_string(commit.dialog->id()),
+                                            "Return"});
+                          driver_->settle();
+                          messages.push_back(statusLine());
+                      }
+                      positions.emplace_back(c->x(), c->y());
+                      return true;
+                  },
+                  [&] {
+                      // Some steps later the joint stands elsewhere.
+                      if (++polls < 5) return false;
+                      positions.emplace_back(c->x(), c->y());
+                      return true;
+                  },
+                  [&] {
+                      click(window_->animationButton()->button());
+                      return true;
+                  }});
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Stop the animation first."));
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_NE(positions[0], positions[1]);
+    // The lengths the crank-rocker was drawn with: |C - B| = 3, |C - D| = 2.
+    EXPECT_NEAR(std::hypot(c->x() - b->x(), c->y() - b->y()), 3.0, 1e-6);
+    EXPECT_NEAR(std::hypot(c->x() - d->x(), c->y() - d->y()), 2.0, 1e-6);
+    EXPECT_NEAR(coupler->length(), 3.0, 1e-6);
+    // Once the animation has ended the refusal no longer holds; the next commit is taken.
+    EXPECT_EQ(statusLine(), "");
+    driver_->xdotool({"windowfocus", "--sync", std::to_string(couplerDialog->id())});
+    typeInto(couplerDialog, length->field(), "2.5");
+    driver_->xdotool({"key", "--window", std::to_string(couplerDialog->id()), "Return"});
+    EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(coupler->length() - 2.5) < 1e-6; }))
+        << coupler->length();
 }
 
 // ---------------------------------------------------------------- both editions

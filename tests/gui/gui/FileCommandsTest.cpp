@@ -1,14 +1,16 @@
 // tests/gui/gui/FileCommandsTest.cpp
 //
 // The main window's file commands in this process on the test's display: Save, Save as with
-// its overwrite question, New, Open, Re-Open and closing. The window's file dialogs and message
-// boxes are answered by a subclass from scripted answers, which also records what was asked;
-// everything behind them (the model file, the drawing, the title, the settings) is real.
+// its overwrite question, New, Open, Re-Open and closing, and the status line they leave. The
+// window's file dialogs and message boxes are answered by a subclass from scripted answers,
+// which also records what was asked; everything behind them (the model file, the drawing, the
+// title, the settings) is real.
 #include "ScriptedWindow.h"
 #include "WindowFixture.h"
 
 #include "app/miniVarnApp.h"
 #include "commands/SymbolCommander.h"
+#include "drawing/DA_fox.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "gui/miniVarnWindow.h"
@@ -341,6 +343,53 @@ TEST_F(FileCommandsTest, AFailedOpenKeepsTheDrawingAndTheFileItCameFrom) {
     }
 }
 
+// ---------------------------------------------------------------- the status line
+
+// What ends the selection the pick put on the status line; a tool button is clicked, a menu item
+// sent as its click sends it.
+struct SelectionEnd {
+    const char* name;
+    FXSelector button;   // 0: the menu item
+    FXSelector item;
+};
+const SelectionEnd kSelectionEnds[] = {
+    {"Delete", miniVarnWindow::ID_DELETE, 0},
+    {"Unmark All", miniVarnWindow::ID_UNMARK_ALL, 0},
+    {"New", 0, miniVarnWindow::ID_NEW},
+    {"Open", 0, miniVarnWindow::ID_OPEN},
+};
+
+TEST_F(FileCommandsTest, TheStatusLineDropsTheSelectionThatEnded) {
+    drawFourBar();
+    const std::string file = path("four bar.zvkm");
+    saveAs(file);
+    command(miniVarnWindow::ID_MARK_MOVE);
+    FXStatusLine* status = kelo::test::widgetsOf<FXStatusLine>(window_).front();
+    DA_fox* canvas = window_->canvas();
+    for (const SelectionEnd& end : kSelectionEnds) {
+        SCOPED_TRACE(end.name);
+        window_->fileAnswers = {file};
+        window_->boxAnswers = {MBOX_CLICKED_NO};
+        command(miniVarnWindow::ID_OPEN);
+        ASSERT_EQ(barCount(document()), 3);
+        // A click on the middle of the crank bar1, from swj1 (0, 0) to swj3 (0, 1).
+        driver_->xdotool({"mousemove", "--window", std::to_string(canvas->id()),
+                          std::to_string(canvas->worldToPixelX(0.0)),
+                          std::to_string(canvas->worldToPixelY(0.5)), "click", "1"});
+        ASSERT_TRUE(driver_->pumpUntil([&] { return status->getNormalText() == "Selected: bar1 "; }))
+            << status->getNormalText().text();
+
+        window_->fileAnswers = {file};
+        window_->boxAnswers = {MBOX_CLICKED_NO};
+        if (end.button)
+            click(toolButton(end.button));
+        else
+            command(end.item);
+        EXPECT_TRUE(driver_->pumpUntil([&] { return status->getNormalText() == ""; }))
+            << status->getNormalText().text();
+    }
+}
+
 // ---------------------------------------------------------------- during an animation
 
 // Sends the file commands to the window from inside the running animation, then stops it.
@@ -358,12 +407,15 @@ public:
             window_->fileAnswers = {file_};
             window_->boxAnswers = {MBOX_CLICKED_NO};
             window_->handle(window_, FXSEL(SEL_COMMAND, id), nullptr);
+            statusTexts.push_back(window_->statusText().text());
+            window_->setStatusText("");
         }
         window_->handle(window_, FXSEL(SEL_COMMAND, miniVarnWindow::ID_STOP_ANIMATION), nullptr);
         return 1;
     }
     bool ran = false;
     bool wasRunning = false;
+    std::vector<std::string> statusTexts;   // after each command
 
 private:
     ScriptedWindow* window_ = nullptr;
@@ -393,6 +445,7 @@ TEST_F(FileCommandsTest, NewOpenAndReOpenDuringAnAnimationLeaveTheDrawingAlone) 
     EXPECT_EQ(jointPositions(document()).size(), before.size());
     EXPECT_TRUE(window_->boxes.empty());
     EXPECT_EQ(title(), kTitlePrefix + "four bar.zvkm");
+    EXPECT_EQ(during.statusTexts, std::vector<std::string>(3, "Stop the animation first."));
 
     // Once it has stopped, New works again.
     window_->boxAnswers = {MBOX_CLICKED_NO};

@@ -140,11 +140,18 @@ TEST_F(HelpTest, TheHelpCommandOpensTheGeneralPageAndReportsAMissingOne) {
     command(miniVarnWindow::ID_HELP);
     EXPECT_EQ(statusLine(), "Help page not found: " + helpDir_ + "allg.html");
 
+    const std::string path = std::getenv("PATH");
     setenv("PATH", "/nonexistent", 1);
     writeFile(helpDir_ + "allg.html", "<html></html>");
     command(miniVarnWindow::ID_HELP);
     EXPECT_EQ(statusLine(), "Help viewer could not be started: " + helpDir_ + "allg.html");
     EXPECT_EQ(calls(1).size(), 1u);
+
+    // Once a page opens again, the failure is gone from the status line.
+    setenv("PATH", path.c_str(), 1);
+    command(miniVarnWindow::ID_HELP);
+    EXPECT_EQ(calls(2).size(), 2u);
+    EXPECT_EQ(statusLine(), "");
 }
 
 TEST_F(HelpTest, EndingTheProgramClosesTheViewOnceAndRunsNothing) {
