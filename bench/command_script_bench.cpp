@@ -5,8 +5,10 @@
 // each with a fixed ground: four swivel joints (A and D fixed), the bars AB and BC, the rocker as
 // a distance constraint CD and the crank's slope, 8 elements and 10 lines, so n = 1,000 and
 // 10,000 are 125 and 1,250 four-bars. Ten times the script should cost about ten times the time;
-// the counters give lines per second of the load and the seconds of the first solve.
+// the counters give lines per second of the load and the seconds of the first solve. Last, the
+// solve of a drawing whose first plan fails, with a growing number of parts beside the failure.
 #include "commands/InternalSymbolCommander.h"
+#include "network/CNManager.h"
 #include "network/cnContext.h"
 #include "symbols/SymbolManager.h"
 
@@ -134,9 +136,37 @@ void BM_FirstSolve(benchmark::State& state) {
     state.counters["solve_s"] = benchmark::Counter(solve, benchmark::Counter::kAvgIterations);
 }
 
+// Two sliding joints on one spot joined by a bar of length 0, and n free sliding joints apart
+// from them. The first plan fails on the pair's coincident axes, so "Calc" searches further
+// distributions; the free joints have no part in that failure. The counter gives the
+// distributions the search took.
+void BM_CoincidentSlidersCalc(benchmark::State& state) {
+    const char* const freeJoints[] = {"Slj F1 1 1 0", "Slj F2 2 1 30", "Slj F3 3 2 60",
+                                      "Slj F4 -1 2 90"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* drawing = new Drawing;
+        for (const char* line : {"Slj S1 0 0 0", "Slj S2 0 0 0", "Bar b S1 S2"})
+            drawing->commander->executeCommandLine(line);
+        for (int i = 0; i < state.range(0); ++i)
+            drawing->commander->executeCommandLine(freeJoints[i]);
+        state.ResumeTiming();
+        const bool ok = drawing->commander->executeCommandLine("Calc");
+        state.PauseTiming();
+        delete drawing;
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the drawing was not solved");
+            return;
+        }
+    }
+    state.counters["distributions"] = double(CNManager::numDistributions());
+}
+
 // Three drawings of each size: enough to see the spread, and the large one takes seconds.
 BENCHMARK(BM_LoadScript)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSolve)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoincidentSlidersCalc)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -467,13 +467,21 @@ bool CNBipartiteGraph::isValidMatching(const CNBiGrMtc& matching, unsigned& matc
 // Walks the DOF in vertex order like an odometer: the first free DOF behind a group whose used DOF
 // were released becomes the new start, takes an equation, and the released equations are matched
 // again from vertex 0 upwards. The distribution found therefore uses a DOF the given one left free.
-bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
+bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial,
+                                        const std::vector<bool>* varied)
 {
     unsigned target;
     if (!isValidMatching(matching, target, allowPartial))
         return false;
     const unsigned sinks = sinkVertexCount();
-    if (sinks == 0)
+    // A DOF outside the varied part is passed over as if level 2 did not hold it.
+    auto varies = [varied](unsigned k) {
+        return varied == nullptr || (k < varied->size() && (*varied)[k]);
+    };
+    unsigned first = 0;
+    while (first < sinks && !varies(first))
+        ++first;
+    if (first >= sinks)
         return false;
     KVNArray<unsigned>& sourceMatch = matching.sourceMatch();
     KVNArray<unsigned>& sinkMatch = matching.sinkMatch();
@@ -481,9 +489,9 @@ bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
     DofSearch search(*this, matching);
     KVNQueue<unsigned> held(sinks);   // used DOF of the current group, released at its end
     unsigned current = target;
-    unsigned start = 0;
-    unsigned k = 0;
-    unsigned lastGroup = sinkGroupOfVertex(0);
+    unsigned start = first;
+    unsigned k = first;
+    unsigned lastGroup = sinkGroupOfVertex(first);
     bool released = false;
     bool restart = true;
     long budget = 0;
@@ -492,10 +500,12 @@ bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
             restart = false;
             while (!held.isEmpty())
                 held.popFront();
-            unsigned curGroup = sinkGroupOfVertex(0);
+            unsigned curGroup = sinkGroupOfVertex(first);
             bool moved = k != start;
             bool newStart = false;
-            for (k = 0; k < sinks && !newStart; ++k) {
+            for (k = first; k < sinks && !newStart; ++k) {
+                if (!varies(k))
+                    continue;
                 if (sinkGroupOfVertex(k) != curGroup) {
                     curGroup = sinkGroupOfVertex(k);
                     while (!held.isEmpty()) {
@@ -519,7 +529,9 @@ bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
                 return false;
             k = start;
         } else {
-            k = (k == start) ? 0 : k + 1;
+            k = (k == start) ? first : k + 1;
+            while (k < sinks && !varies(k))
+                ++k;
         }
         // A root that already holds an equation cannot gain one: it counts as a failed attempt.
         bool found = k < sinks && *sinkMatch.at(k) == kNone && search.augmentFrom(k);
@@ -531,6 +543,42 @@ bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
         if (budget-- == 0 || k == start || k + 1 >= sinks)
             restart = true;
     }
+}
+
+std::vector<bool> CNBipartiteGraph::linkedSinkVertices(const std::vector<unsigned>& sinkGroupIds) const
+{
+    const unsigned sinks = sinkVertexCount();
+    std::vector<bool> linked(sinks, false);
+    std::vector<bool> seenEquation(sourceVertexCount(), false);
+    std::vector<bool> wanted(sinkSlotCount(), false);
+    for (unsigned id : sinkGroupIds)
+        if (id < wanted.size())
+            wanted[id] = true;
+    std::vector<unsigned> pending;
+    for (unsigned k = 0; k < sinks; ++k) {
+        const unsigned group = sinkGroupOfVertex(k);
+        if (group < wanted.size() && wanted[group]) {
+            linked[k] = true;
+            pending.push_back(k);
+        }
+    }
+    while (!pending.empty()) {
+        const CNBiGrVtx dof = sinkVertex(pending.back());
+        pending.pop_back();
+        for (unsigned i = 0; i < dof.edgeCount(); ++i) {
+            const unsigned equation = dof.edge(i);
+            if (seenEquation[equation])
+                continue;
+            seenEquation[equation] = true;
+            const CNBiGrVtx source = sourceVertex(equation);
+            for (unsigned j = 0; j < source.edgeCount(); ++j)
+                if (!linked[source.edge(j)]) {
+                    linked[source.edge(j)] = true;
+                    pending.push_back(source.edge(j));
+                }
+        }
+    }
+    return linked;
 }
 
 // ---- dumps ----

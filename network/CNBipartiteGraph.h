@@ -58,8 +58,15 @@ public:
     // as some equation cannot get a DOF; allowPartial 1: the maximum matching, always true.
     bool findFirstMatching(CNBiGrMtc& matching, int allowPartial);
     // Another valid matching that uses a DOF the given one left free and releases the DOF of the
-    // object groups before it. Changes the matching in place, also when it answers false.
-    bool findNextMatching(CNBiGrMtc& matching, int allowPartial);
+    // object groups before it. Changes the matching in place, also when it answers false. With
+    // varied (one flag per sink vertex), only the flagged DOF are released, started from or
+    // rematched; the flags must cover whole connected parts of level 2 (see linkedSinkVertices),
+    // so every other DOF keeps its equation.
+    bool findNextMatching(CNBiGrMtc& matching, int allowPartial,
+                          const std::vector<bool>* varied = nullptr);
+    // Per sink vertex: whether level-2 edges join it, through equations and DOF, to a DOF of one
+    // of the sink groups. A matching of the flagged part never touches the other vertices.
+    std::vector<bool> linkedSinkVertices(const std::vector<unsigned>& sinkGroupIds) const;
     // Sizes fit level 2, both directions agree, every pair is an edge, and (unless allowPartial)
     // every equation is matched; matchedEquations gets the number of matched equations.
     bool isValidMatching(const CNBiGrMtc& matching, unsigned& matchedEquations, int allowPartial) const;

@@ -299,6 +299,9 @@ protected:
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
     int runPlan();   // evaluate, then assign or roll back
+    // After a failed evaluation: the DOF whose distribution can change how the failing step and
+    // the steps feeding it are computed; the search for a further distribution varies only them.
+    void noteFailingPart();
     // When the change is not prepared for the object, DBG_B_AUTO_PLAN prepares it; 0 when it
     // stays unprepared.
     int prepareChangeValue(cn_object* object, unsigned& selector);
@@ -352,6 +355,9 @@ private:
     AbortQuery abortQuery_ = nullptr;
     ChangeHook beforeChange_ = nullptr;
     ChangeHook afterChange_ = nullptr;
+    // The sink vertices the next distribution may vary; the whole level 2 unless searchPart_.
+    std::vector<bool> variedSinks_;
+    bool searchPart_ = false;
     cn_list unready_;     // the three lists the plan builder consumes
     cn_list nextReady_;
     cn_list ready_;

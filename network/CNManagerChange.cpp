@@ -4,7 +4,8 @@
 // objects) once; the manager finds a distribution of the DOF by matching, sets every object's
 // evaluation direction from it and builds a plan. Each change value then feeds the changed
 // object's step, evaluates the plan and assigns it, or rolls it back and, when allowed, searches
-// further distributions. stopChange ends the change.
+// further distributions; these vary only the part of the network that the failing step depends
+// on, as no other change can mend it. stopChange ends the change.
 #include "network/CNBiGrMtc.h"
 #include "network/CNBipartiteGraph.h"
 #include "network/CNManager.h"
@@ -16,6 +17,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,43 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchF
         if (evaluate())
             return nullptr;
     return kNoFurtherPlans;
+}
+
+// The objects the step reads or computes (its target, its arguments, the objects of the
+// constraints it checks; every step of a composite), and the same for each step that computes
+// one of them or a part of the target, back through the plan.
+void collectFeeding(ev_base* failed, std::set<cn_object*>& objects)
+{
+    std::set<const ev_base*> seen;
+    std::vector<ev_base*> pending{failed};
+    while (!pending.empty()) {
+        ev_base* step = pending.back();
+        pending.pop_back();
+        if (step == nullptr || !seen.insert(step).second)
+            continue;
+        if (auto* composite = dynamic_cast<ev_compos*>(step))
+            for (int i = 0; i < composite->getCount(); ++i)
+                pending.push_back(composite->stepAt(i));
+        std::vector<cn_object*> read;
+        for (int i = 0; i < step->getNumArgs(); ++i)
+            read.push_back(step->getArgAt(i));
+        for (int i = 0; i < step->getNumCnss(); ++i)
+            if (cn_constr* constraint = step->getCns(i))
+                for (int m = 0; m < constraint->numObjects(); ++m)
+                    read.push_back(constraint->objectAt(m));
+        for (cn_object* object : read)
+            if (object != nullptr && objects.insert(object).second)
+                pending.push_back(object->findConstructor(true));
+        if (cn_object* target = step->getTarget()) {
+            objects.insert(target);
+            for (int i = 0; i < target->numParts(); ++i)
+                if (cn_element* partElement = target->partAt(i))
+                    if (cn_object* part = partElement->asObject()) {
+                        objects.insert(part);
+                        pending.push_back(part->findConstructor(false));
+                    }
+        }
+    }
 }
 
 }   // namespace
@@ -125,6 +164,7 @@ void CNManager::resetChange()
     graph_->setSourceCardinality(changeGroup_, 0);
     graph_->clearSourceEdges(changeGroup_);
     resetChangeState();
+    searchPart_ = false;
     std::vector<cn_object*>().swap(changeObjects_);
     std::vector<unsigned>().swap(changeSelectors_);
 }
@@ -305,7 +345,8 @@ int CNManager::nextDistribution()
 {
     cnContext* context = getContext();
     phaseClock_.start();
-    bool ok = graph_->findNextMatching(*matching_, context->DBG_B_WEAK_DA) &&
+    bool ok = graph_->findNextMatching(*matching_, context->DBG_B_WEAK_DA,
+                                       searchPart_ ? &variedSinks_ : nullptr) &&
               matching_->countUse(changeGroup_);
     analysisTime_ += phaseClock_.elapsed();
     return acceptDistribution(ok, kNoNextDistribution);
@@ -486,8 +527,32 @@ int CNManager::runPlan()
         plan_->assign();
         return 1;
     }
+    noteFailingPart();
     plan_->rollback();
     return 0;
+}
+
+void CNManager::noteFailingPart()
+{
+    auto* plan = dynamic_cast<ev_solver*>(plan_);
+    ev_base* failed = plan != nullptr ? plan->stepAt(plan->failedStep()) : nullptr;
+    std::set<cn_object*> part;
+    if (failed != nullptr)
+        collectFeeding(failed, part);
+    if (part.empty())
+        return;   // nothing tells what the failure depends on: the search stays as it is
+    std::vector<unsigned> groups;
+    for (cn_object* object : part) {
+        int index = objects_->findElement(object);
+        if (index < 0)
+            index = objects_->findElement(object->masterOrSelf());
+        if (index >= 0)
+            groups.push_back(unsigned(objects_->groupAt(index)));
+    }
+    // Whole connected parts of level 2: a distribution of the rest leaves every object of the
+    // failing part with the DOF counts it had, so its steps, and their failure, would be the same.
+    variedSinks_ = graph_->linkedSinkVertices(groups);
+    searchPart_ = true;
 }
 
 int CNManager::evaluatePlan(double x, double y, double z)

@@ -443,9 +443,11 @@ int ev_solver::evaluate()
 {
     cnContext* context = getContext();
     setCursor(0);
+    failedStep_ = -1;
     for (int i = 0; i < getCount(); ++i) {
         ev_base* step = stepAt(i);
         if (step == nullptr || !step->evaluate()) {
+            failedStep_ = i;
             if (context != nullptr && context->DBG_P_EV_ERROR) {
                 std::fprintf(stderr, "ERROR: constructor %d failed !!\n", i);
                 if (step != nullptr)

@@ -173,7 +173,10 @@ public:
                        cn_list& surplus) override;
 
     int getPlanType() const { return planType_; }
+    // The step at which the last evaluation stopped; -1 before one and after one that passed.
+    int failedStep() const { return failedStep_; }
 
 private:
     int planType_ = 0;
+    int failedStep_ = -1;
 };

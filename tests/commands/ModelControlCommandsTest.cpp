@@ -587,6 +587,44 @@ TEST_F(ModelControlCommandsTest, CalcSaysWhenTheDrawingCannotBeSolved) {
     EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
 }
 
+// Two sliding joints on one spot, joined by a bar of length 0: the first plan meets the two
+// coincident axes (their intersection has no single point) and the search must try further
+// distributions. Free sliding joints apart from the pair are parts of their own; each has 7
+// distributions, and a search over every combination took 240 * 7^n + 1 of them (5 s and the
+// watchdog for four). Only distributions of the part that failed can change the failing step,
+// so the count must not grow with the free joints, and it stays below the DOF count of the pair's
+// part (b.pt1, b.pt2, S1, S2 with X and Y, the three axes with their directions: 7 * 4 = 28).
+// The drawing already holds every constraint, so the solve leaves each joint where it is.
+TEST_F(ModelControlCommandsTest, CalcSearchesOnlyThePartThatFailed) {
+    for (const char* line : {"Slj S1 0 0 0", "Slj S2 0 0 0", "Bar b S1 S2"})
+        ASSERT_EQ(run(line), kOk) << line;
+    const struct {
+        const char* line;
+        double x, y;
+    } joints[] = {{"Slj F1 1 1 0", 1, 1}, {"Slj F2 2 1 30", 2, 1}, {"Slj F3 3 2 60", 3, 2},
+                  {"Slj F4 -1 2 90", -1, 2}};
+    ASSERT_EQ(run("Calc"), kOk);
+    const long alone = CNManager::numDistributions();
+    EXPECT_GT(alone, 1);   // the first plan fails: the search did run
+    EXPECT_LT(alone, 28);
+    for (const auto& joint : joints) {
+        ASSERT_EQ(run(joint.line), kOk) << joint.line;
+        EXPECT_EQ(run("Calc"), kOk) << joint.line;
+        EXPECT_EQ(CNManager::numDistributions(), alone) << joint.line;
+    }
+    for (const char* name : {"S1", "S2"}) {
+        EXPECT_NEAR(doc->findPoint(name)->x(), 0.0, 1e-12) << name;
+        EXPECT_NEAR(doc->findPoint(name)->y(), 0.0, 1e-12) << name;
+    }
+    for (const auto& joint : joints) {
+        const SymbolPoint* point = doc->findPoint(std::string(joint.line).substr(4, 2).c_str());
+        ASSERT_NE(point, nullptr) << joint.line;
+        // A slanted axis is recomputed through the joint: round-off only.
+        EXPECT_NEAR(point->x(), joint.x, 1e-12) << joint.line;
+        EXPECT_NEAR(point->y(), joint.y, 1e-12) << joint.line;
+    }
+}
+
 // "Test 0" runs mkforceplan on the truss: missing, failing or silent, the line fails.
 TEST_F(ModelControlCommandsTest, ForcePlanThatIsNotMadeFailsTheLine) {
     const char* path = std::getenv("PATH");

@@ -344,6 +344,43 @@ TEST(CNBipartiteGraphMatching, NextMatchingReleasesEarlierGroupsAndRematchesFrom
     EXPECT_FALSE(graph.findNextMatching(matching, 0));
 }
 
+TEST(CNBipartiteGraphMatching, VariedPartEnumeratesAsAloneAndLeavesTheRestAlone)
+{
+    // Two parts interleaved on level 2: one equation pair on A, B, C (alone: AB, AC, BC, as in
+    // the hand table) and one equation on P, Q. Varying the part of A walks its three
+    // distributions while P keeps its equation throughout.
+    CNBipartiteGraph graph(0, 0);
+    const unsigned a = graph.addSinkGroup(1), p = graph.addSinkGroup(1), b = graph.addSinkGroup(1),
+                   q = graph.addSinkGroup(1), c = graph.addSinkGroup(1);
+    const unsigned abc = graph.addSourceGroup(2), pq = graph.addSourceGroup(1);
+    for (unsigned k : {a, b, c})
+        graph.addEdge(abc, k);
+    graph.addEdge(pq, p);
+    graph.addEdge(pq, q);
+    graph.generateLevel2(std::vector<unsigned>{a, p, b, q, c});
+    const std::vector<bool> varied = graph.linkedSinkVertices({a});
+    EXPECT_EQ(varied, (std::vector<bool>{true, false, true, false, true}));
+
+    CNBiGrMtc matching(&graph);
+    auto inUse = [&] {
+        std::string used;
+        for (unsigned k = 0; k < matching.sinkMatch().count(); ++k)
+            if (*matching.sinkMatch().at(k) != kNone)
+                used += "APBQC"[k];
+        return used;
+    };
+    ASSERT_TRUE(graph.findFirstMatching(matching, 0));
+    std::vector<std::string> found{inUse()};
+    while (found.size() < 20 && graph.findNextMatching(matching, 0, &varied)) {
+        unsigned counted;
+        EXPECT_TRUE(graph.isValidMatching(matching, counted, 0));
+        found.push_back(inUse());
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"APB", "APC", "PBC"}));
+    const std::vector<bool> nothing(5, false);
+    EXPECT_FALSE(graph.findNextMatching(matching, 0, &nothing));
+}
+
 TEST(CNBipartiteGraphMatching, InvalidMatchingsAreRecognised)
 {
     CNBipartiteGraph graph(1, 2);
