@@ -7,6 +7,7 @@
 
 #include "elements/PropertyDescriptors.h"
 #include "gui/FXDoubleDial.h"
+#include "gui/FXRealField.h"
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
@@ -42,10 +43,10 @@ FXMatrix* rowOf(FXComposite* parent, int columns) {
                         0);
 }
 
+// No TEXTFIELD_REAL: its filter drops the decimal comma as it is typed (see FXRealField).
 FXTextField* realField(FXComposite* row, FXDataTarget* target) {
-    return new FXTextField(row, kRealFieldColumns, target, FXDataTarget::ID_VALUE,
-                           TEXTFIELD_REAL | TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK |
-                               JUSTIFY_RIGHT);
+    return new FXRealField(row, kRealFieldColumns, target, FXDataTarget::ID_VALUE,
+                           TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | JUSTIFY_RIGHT);
 }
 
 FXDoubleDial* dialOf(FXComposite* row, FXDataTarget* target, double step, double lower,
@@ -289,6 +290,10 @@ void FXDMCSTO_pointSelector::reloadValue() {
 long FXDMCSTO_pointSelector::onCmdValue(FXObject*, FXSelector, void*) {
     auto* d = static_cast<PropertyDescriptorCSTO_point*>(descriptor_);
     if (!d || !d->point) return 1;
+    if (!finiteOrRefused(d->editX, d->label()) || !finiteOrRefused(d->editY, d->label())) {
+        reloadValue();
+        return 1;
+    }
     ChangeScope scope;
     CSTO2_point* point = d->point;
     const int status = point->getStatus();
