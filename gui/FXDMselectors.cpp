@@ -8,6 +8,7 @@
 #include "elements/PropertyDescriptors.h"
 #include "gui/FXDoubleDial.h"
 #include "gui/FXRealField.h"
+#include "gui/NumberText.h"
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
@@ -31,7 +32,9 @@ bool finiteOrRefused(double value, const char* label) {
 }
 
 constexpr FXint kDialWidthPixels = 50;
-constexpr FXint kRealFieldColumns = 8;
+// Wide enough for the longest text a real field shows, so no value loses its sign or its first
+// digits to a scrolled field (a column is the width of the digit 8; signs and points are narrower).
+constexpr FXint kRealFieldColumns = kNumberTextMaxChars;
 constexpr FXint kTextFieldColumns = 10;
 constexpr FXint kSpinnerColumns = 5;
 

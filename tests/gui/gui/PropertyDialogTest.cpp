@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -147,6 +148,16 @@ protected:
         SwivelJoint* b = document().createSwivelJoint(bx, 0.0, 0, "b", nullptr);
         return {a, b, a && b ? document().createBar(a, b, 0, "bar", nullptr) : nullptr};
     }
+    // The whole screen, kept with the build for a person to look at.
+    void keepScreenshot(const char* name) {
+        const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
+        std::filesystem::create_directories(dir);
+        // Every window painted first: exposes wait for an idle moment the test may not give.
+        app_->repaint();
+        driver_->settle();
+        driver_->run({"import", "-window", "root", dir + "/" + name + ".png"});
+    }
+
     FXDialogManager* manager_ = nullptr;
     int edition_ = 0;   // the English edition unless a subclass says otherwise
 };
@@ -380,6 +391,45 @@ TEST_F(GermanPropertyDialogTest, DecimalCommaIsTakenAndTextThatIsNoNumberIsRefus
     EXPECT_EQ(b->y(), by);
     EXPECT_EQ(out.text().find("onChanged"), std::string::npos) << out.text();
     EXPECT_STREQ(length->field()->getText().text(), "0.7");
+    keepScreenshot("property-dialogs-german");
+}
+
+// A joint at (v, -v) shows both coordinates whole: each field's text is v to six digits and is
+// no wider in the field's font than the field's inside. In the 8-column fields 0.00218818
+// showed as "00218818" and -0.00218818 lost its sign.
+TEST_F(PropertyDialogTest, PositionFieldsShowTheWholeNumber) {
+    struct ShownCase {
+        double value;
+        const char* x;
+        const char* y;
+    };
+    const ShownCase cases[] = {
+        {0.00218818, "0.00218818", "-0.00218818"},
+        {-0.0021, "-0.0021", "0.0021"},
+        {-1234567.0, "-1.23457e+06", "1.23457e+06"},
+        {1.23457e-100, "1.23457e-100", "-1.23457e-100"},
+    };
+    int n = 0;
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.x);
+        const std::string name = "j" + std::to_string(n++);
+        SwivelJoint* joint = document().createSwivelJoint(c.value, -c.value, 0, name.c_str(), nullptr);
+        ASSERT_NE(joint, nullptr);
+        // Side by side below the main window, for the screenshot.
+        auto* position = selectorOf<FXDMCSTO_pointSelector>(open(joint, &document(), 320 * (n - 1)),
+                                                            "Position (x,y)");
+        ASSERT_NE(position, nullptr);
+        app_->forceRefresh();
+        driver_->settle();
+        for (const auto& [field, expected] :
+             {std::pair{position->xField(), c.x}, std::pair{position->yField(), c.y}}) {
+            EXPECT_STREQ(field->getText().text(), expected);
+            const FXint inside = field->getWidth() - 2 * field->getBorderWidth() -
+                                 field->getPadLeft() - field->getPadRight();
+            EXPECT_LE(field->getFont()->getTextWidth(field->getText()), inside) << expected;
+        }
+    }
+    keepScreenshot("property-dialogs");
 }
 
 // ---------------------------------------------------------------- refresh and lifetime
