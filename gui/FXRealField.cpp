@@ -26,17 +26,36 @@ bool FXRealField::holdsNumber(double& value) const {
     return parseNumber(getText().text(), VarnTranslator::languageOf(getApp()), value);
 }
 
+bool FXRealField::holdsFiniteNumber() const {
+    double value = 0.0;
+    return holdsNumber(value) && std::isfinite(value);
+}
+
 long FXRealField::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
     // A key outside an edit may begin one (the toolkit marks an edit with FLAG_CHANGED).
     if (!(flags & FLAG_CHANGED)) noteValueBeforeEdit();
     const auto* event = static_cast<const FXEvent*>(ptr);
     const bool commits = event->code == KEY_Return || event->code == KEY_KP_Enter;
-    double value = 0.0;
-    if (commits && isEnabled() && isEditable() && !(holdsNumber(value) && std::isfinite(value))) {
-        refuseText();
-        return 1;
-    }
+    if (commits && isEnabled() && isEditable() && !acceptText()) return 1;
     return FXTextField::onKeyPress(sender, sel, ptr);
+}
+
+bool FXRealField::acceptText() {
+    if (holdsFiniteNumber()) return true;
+    refuseText();
+    return false;
+}
+
+void FXRealField::killFocus() {
+    if (!(flags & FLAG_CHANGED) || (options & TEXTFIELD_ENTER_ONLY) || holdsFiniteNumber()) {
+        FXTextField::killFocus();
+        return;
+    }
+    // The edit stays open: no commit on leaving, and no update replaces the text.
+    flags &= ~FLAG_CHANGED;
+    FXTextField::killFocus();
+    flags |= FLAG_CHANGED;
+    flags &= ~FLAG_UPDATE;
 }
 
 long FXRealField::onCmdSetRealValue(FXObject*, FXSelector, void* ptr) {
