@@ -1,15 +1,20 @@
 // gui/AnimationDialog.cpp
 //
 // The Animation dialog's layout: two labelled fields and the OK and Cancel buttons, every text
-// through the translator.
+// through the translator. The duration is read in the edition's way (gui/FXRealField.h).
 #include "gui/AnimationDialog.h"
 
+#include "gui/FXRealField.h"
 #include "gui/dialogLayout.h"
 
 using namespace FX;
 using namespace dialogLayout;
 
-FXIMPLEMENT(AnimationDialog, FXDialogBox, nullptr, 0)
+FXDEFMAP(AnimationDialog) AnimationDialogMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, AnimationDialog::onCmdAccept),
+};
+
+FXIMPLEMENT(AnimationDialog, FXDialogBox, AnimationDialogMap, ARRAYNUMBER(AnimationDialogMap))
 
 AnimationDialog::AnimationDialog() {
     durationTarget_.connect(duration);
@@ -26,8 +31,10 @@ AnimationDialog::AnimationDialog(FXWindow* owner, const FXString& title, FXuint 
 
     auto* durationRow = new FXHorizontalFrame(frame, LAYOUT_FILL_X);
     new FXLabel(durationRow, tr("Duration:"));
-    new FXTextField(durationRow, kFieldColumns, &durationTarget_, FXDataTarget::ID_VALUE,
-                    TEXTFIELD_REAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+    // No TEXTFIELD_REAL: its filter drops the German decimal comma as it is typed.
+    durationField_ = new FXRealField(durationRow, kFieldColumns, &durationTarget_,
+                                     FXDataTarget::ID_VALUE,
+                                     FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
 
     auto* stepsRow = new FXHorizontalFrame(frame);
     new FXLabel(stepsRow, tr("Steps:"));
@@ -46,4 +53,9 @@ void AnimationDialog::create() {
     FXDialogBox::create();
     // The requested size is a minimum; the fields and buttons are never clipped.
     resize(FXMAX(getWidth(), getDefaultWidth()), FXMAX(getHeight(), getDefaultHeight()));
+}
+
+long AnimationDialog::onCmdAccept(FXObject* sender, FXSelector sel, void* data) {
+    if (!durationField_->acceptText()) return 1;
+    return FXDialogBox::onCmdAccept(sender, sel, data);
 }

@@ -7,6 +7,8 @@
 
 #include <fx.h>
 
+class FXRealField;
+
 class AnimationDialog : public FX::FXDialogBox {
     FXDECLARE(AnimationDialog)
 public:
@@ -17,6 +19,10 @@ public:
 
     void create() override;
 
+    // OK closes the dialog only when the duration field holds a number; otherwise the field
+    // refuses its text in a message box and the dialog stays.
+    long onCmdAccept(FX::FXObject* sender, FX::FXSelector sel, void* data);
+
     double duration = 0.0;   // seconds, the "Duration:" field
     FX::FXint steps = 0;     // the "Steps:" field
 
@@ -24,6 +30,7 @@ protected:
     AnimationDialog();   // for the class registry: only the data targets are bound
 
 private:
+    FXRealField* durationField_ = nullptr;
     FX::FXDataTarget durationTarget_;
     FX::FXDataTarget stepsTarget_;
 };

@@ -7,6 +7,8 @@
 
 #include "elements/PropertyDescriptors.h"
 #include "gui/FXDoubleDial.h"
+#include "gui/FXRealField.h"
+#include "gui/NumberText.h"
 #include "network/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
@@ -30,7 +32,9 @@ bool finiteOrRefused(double value, const char* label) {
 }
 
 constexpr FXint kDialWidthPixels = 50;
-constexpr FXint kRealFieldColumns = 8;
+// Wide enough for the longest text a real field shows, so no value loses its sign or its first
+// digits to a scrolled field (a column is the width of the digit 8; signs and points are narrower).
+constexpr FXint kRealFieldColumns = kNumberTextMaxChars;
 constexpr FXint kTextFieldColumns = 10;
 constexpr FXint kSpinnerColumns = 5;
 
@@ -42,10 +46,10 @@ FXMatrix* rowOf(FXComposite* parent, int columns) {
                         0);
 }
 
+// No TEXTFIELD_REAL: its filter drops the decimal comma as it is typed (see FXRealField).
 FXTextField* realField(FXComposite* row, FXDataTarget* target) {
-    return new FXTextField(row, kRealFieldColumns, target, FXDataTarget::ID_VALUE,
-                           TEXTFIELD_REAL | TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK |
-                               JUSTIFY_RIGHT);
+    return new FXRealField(row, kRealFieldColumns, target, FXDataTarget::ID_VALUE,
+                           TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | JUSTIFY_RIGHT);
 }
 
 FXDoubleDial* dialOf(FXComposite* row, FXDataTarget* target, double step, double lower,
@@ -297,6 +301,10 @@ void FXDMCSTO_pointSelector::reloadValue() {
 long FXDMCSTO_pointSelector::onCmdValue(FXObject*, FXSelector, void*) {
     auto* d = static_cast<PropertyDescriptorCSTO_point*>(descriptor_);
     if (!d || !d->point) return 1;
+    if (!finiteOrRefused(d->editX, d->label()) || !finiteOrRefused(d->editY, d->label())) {
+        reloadValue();
+        return 1;
+    }
     auto* document = dynamic_cast<SymbolManager*>(handler_);
     if (refusedWhileAnimating(document, xField_)) return 1;
     ChangeScope scope;

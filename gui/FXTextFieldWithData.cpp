@@ -2,6 +2,8 @@
 #include "gui/FXTextFieldWithData.h"
 
 #include "gui/FXComplexTreeList.h"
+#include "gui/NumberText.h"
+#include "gui/VarnTranslator.h"
 #include "network/CSTO_param.h"
 
 #include <cmath>
@@ -65,9 +67,10 @@ void FXTextFieldWithData::applyText() {
     case kDouble:
     case kTransfer: {
         double v = 0.0;
-        if (std::sscanf(text.text(), "%lf", &v) != 1) break;
-        // "%lf" also reads "nan" and "inf", which no value of the solver may take.
-        if (!std::isfinite(v)) {
+        // Text that is no number ("nan", "abc") and numbers beyond a double's range alike:
+        // no value of the solver may take them.
+        if (!parseNumber(text.text(), VarnTranslator::languageOf(getApp()), v) ||
+            !std::isfinite(v)) {
             std::fprintf(stderr, "ERROR: %s is no finite number; the value stays as it was\n",
                          text.text());
             break;

@@ -1,10 +1,14 @@
 // gui/GenerationDialog.cpp
 //
 // The Generation dialog's layout and its radio choices. The radio buttons carry no state of their
-// own: onUpdate sets them from the rows' flags on every update cycle.
+// own: onUpdate sets them from the rows' flags on every update cycle. The fields read their numbers
+// in the edition's way (gui/FXRealField.h).
 #include "gui/GenerationDialog.h"
 
+#include "gui/FXRealField.h"
 #include "gui/dialogLayout.h"
+
+#include <initializer_list>
 
 using namespace FX;
 using namespace dialogLayout;
@@ -20,6 +24,7 @@ FXDEFMAP(GenerationDialog) GenerationDialogMap[] = {
                GenerationDialog::onCommand),
     FXMAPFUNCS(SEL_UPDATE, GenerationDialog::ID_DYN_A, GenerationDialog::ID_LAST_HANDLED,
                GenerationDialog::onUpdate),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, GenerationDialog::onCmdAccept),
 };
 
 FXIMPLEMENT(GenerationDialog, FXDialogBox, GenerationDialogMap, ARRAYNUMBER(GenerationDialogMap))
@@ -48,10 +53,11 @@ GenerationDialog::GenerationDialog(FXWindow* owner, const FXString& title, FXuin
         const FXSelector dynId = ID_DYN_A + 2 * r;
         new FXRadioButton(line, "", this, dynId);
         new FXRadioButton(line, "", this, dynId + 1);
-        row.minField = new FXTextField(line, kFieldColumns, &minTargets_[r], FXDataTarget::ID_VALUE,
-                                       TEXTFIELD_NORMAL | TEXTFIELD_REAL);
-        row.maxField = new FXTextField(line, kFieldColumns, &maxTargets_[r], FXDataTarget::ID_VALUE,
-                                       TEXTFIELD_NORMAL | TEXTFIELD_REAL);
+        // No TEXTFIELD_REAL: its filter drops the German decimal comma as it is typed.
+        row.minField = new FXRealField(line, kFieldColumns, &minTargets_[r], FXDataTarget::ID_VALUE,
+                                       TEXTFIELD_NORMAL);
+        row.maxField = new FXRealField(line, kFieldColumns, &maxTargets_[r], FXDataTarget::ID_VALUE,
+                                       TEXTFIELD_NORMAL);
     }
     auto* buttons = new FXHorizontalFrame(frame, LAYOUT_SIDE_BOTTOM);
     const FXuint buttonOptions = BUTTON_NORMAL | FRAME_RAISED | FRAME_THICK;
@@ -65,6 +71,14 @@ void GenerationDialog::create() {
     FXDialogBox::create();
     // The requested size is a minimum; the rows and buttons are never clipped.
     resize(FXMAX(getWidth(), getDefaultWidth()), FXMAX(getHeight(), getDefaultHeight()));
+}
+
+long GenerationDialog::onCmdAccept(FXObject* sender, FXSelector sel, void* data) {
+    // A hidden max field is not read: its row takes the single value min.
+    for (const Row& row : rows_)
+        for (FXRealField* field : {row.minField, row.maxField})
+            if (field->shown() && !field->acceptText()) return 1;
+    return FXDialogBox::onCmdAccept(sender, sel, data);
 }
 
 bool GenerationDialog::rowOf(FXSelector id, int& row, bool& dynamic) {

@@ -8,6 +8,8 @@
 
 #include <fx.h>
 
+class FXRealField;
+
 class GenerationDialog : public FX::FXDialogBox {
     FXDECLARE(GenerationDialog)
 public:
@@ -26,8 +28,8 @@ public:
     static constexpr int kRowCount = 3;
 
     struct Row {
-        FX::FXTextField* minField = nullptr;
-        FX::FXTextField* maxField = nullptr;
+        FXRealField* minField = nullptr;
+        FXRealField* maxField = nullptr;
         bool dynamic = true;
         double minValue = 0.0;
         double maxValue = 0.0;
@@ -39,6 +41,10 @@ public:
                      FX::FXint x, FX::FXint y, FX::FXint width, FX::FXint height);
 
     void create() override;
+
+    // OK closes the dialog only when every shown field holds a number; otherwise the first that
+    // does not refuses its text in a message box and the dialog stays.
+    long onCmdAccept(FX::FXObject* sender, FX::FXSelector sel, void* data);
 
     const Row& row(int index) const { return rows_[index]; }   // 0 a, 1 b, 2 c
 

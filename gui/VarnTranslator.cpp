@@ -240,6 +240,9 @@ const Entry kLaterEntries[] = {
     {"Choose this symbol to create a WheelConnection with the mouse.",
      "Dieses Symbol wählen, um mit der Maus eine Radverbindung zu erzeugen."},
     {"Stop the animation first.", "Bitte zuerst die Animation anhalten."},
+    {"Not a number", "Keine Zahl"},
+    {"This field takes a number only, such as 0.7. The value stays as it was.",
+     "Dieses Feld nimmt nur eine Zahl an, etwa 0,7 oder 0.7. Der Wert bleibt, wie er war."},
 };
 
 const char kAboutEnglish[] =
@@ -322,6 +325,12 @@ const FX::FXchar* VarnTranslator::tr(const FX::FXchar* context, const FX::FXchar
         text = message;
     }
     return FXTranslator::tr(context, text, hint);
+}
+
+int VarnTranslator::languageOf(const FX::FXApp* application) {
+    const auto* translator =
+        application ? dynamic_cast<const VarnTranslator*>(application->getTranslator()) : nullptr;
+    return translator ? translator->language() : English;
 }
 
 const char* VarnTranslator::lookup(int language, const char* key) const {

@@ -25,6 +25,8 @@ public:
                          const FX::FXchar* hint = nullptr) const override;
 
     int language() const { return language_; }
+    // The edition of the application: the language of its translator, English without one.
+    static int languageOf(const FX::FXApp* application);
     // Every key in the order the dictionaries are built, the two long ones last.
     const std::vector<std::string>& keys() const { return keys_; }
     // The entry of the key in the dictionary of the language; null when there is none.

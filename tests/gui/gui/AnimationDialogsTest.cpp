@@ -14,6 +14,7 @@
 #include "gui/FXDMDialogBox.h"
 #include "gui/FXDMselectors.h"
 #include "gui/FXDialogManager.h"
+#include "gui/FXRealField.h"
 #include "gui/GenerationDialog.h"
 #include "model/Mechanism.h"
 #include "model/XMLHandler.h"
@@ -150,7 +151,16 @@ protected:
         ADD_FAILURE() << "no button " << text;
         return nullptr;
     }
-    std::vector<FXTextField*> fieldsOf(FXWindow* dialog) { return widgetsOf<FXTextField>(dialog); }
+    // Every text field in the order built, whether it takes reals or integers.
+    std::vector<FXTextField*> fieldsOf(FXWindow* dialog) {
+        std::vector<FXTextField*> found;
+        kelo::test::forEachWidget(dialog, [&](FXWindow* w) {
+            if (w->getMetaClass() == FXMETACLASS(FXTextField) ||
+                w->getMetaClass() == FXMETACLASS(FXRealField))
+                found.push_back(static_cast<FXTextField*>(w));
+        });
+        return found;
+    }
     std::vector<FXRadioButton*> radiosOf(FXWindow* dialog) {
         return widgetsOf<FXRadioButton>(dialog);
     }
@@ -163,6 +173,28 @@ protected:
         std::filesystem::remove(file);
         driver_->run({"import", "-window", std::to_string(window->id()), file});
         EXPECT_TRUE(std::filesystem::exists(file));
+    }
+
+    // Types `text` into the dialog's field and presses OK: the field refuses the text in a box
+    // titled in German, which is answered from a timer of its own, since the box runs its modal
+    // loop inside the click. Gives the texts of the box; the dialog stays on the screen.
+    std::string refusedOnOk(FXDialogBox& dialog, FXTextField* field, const std::string& text) {
+        std::string boxText;
+        const Step answer = whenShown<FXMessageBox>([&](FXMessageBox& box) {
+            EXPECT_STREQ(box.getTitle().text(), "Keine Zahl");
+            for (FXLabel* label : widgetsOf<FXLabel>(&box)) boxText += label->getText().text();
+            driver_->xdotool({"key", "--window", std::to_string(box.id()), "Return"});
+        });
+        StepRunner answerer(app_, {answer}, [this] {
+            if (FXWindow* modal = app_->getModalWindow()) app_->stopModal(modal, 0);
+        });
+        typeInto(&dialog, field, text);
+        clickIn(&dialog, buttonOf(&dialog, "OK"));
+        EXPECT_TRUE(driver_->pumpUntil([&] { return answerer.finished(); }));
+        driver_->settle();
+        EXPECT_EQ(app_->getModalWindow(), &dialog);
+        EXPECT_TRUE(dialog.shown());
+        return boxText;
     }
 
     // Crank A-B (1) turning fully against coupler 3, rocker 2 and ground 3; the crank is marked,
@@ -188,6 +220,7 @@ protected:
         for (const auto& a : list) out.emplace_back(a);
         return out;
     }
+    int edition_ = 0;   // the English edition unless a subclass says otherwise
 };
 
 // ---------------------------------------------------------------- the Generation dialog
@@ -196,8 +229,19 @@ class GenerationDialogTest : public AnimationDialogsTest {
 protected:
     void SetUp() override {
         VARNSDK::XMLHandler::setDefaultSchemaDirectory(kelo::test::sourcePath("model/schema"));
-        open(0);
+        open(edition_);
     }
+    // The ranges the tests type: a from 0.1 to 0.2, b "stat" at 0.5, c from 0.6 to 0.7. The
+    // generation writes the four variants of kTypedRangesVariants for them.
+    static void expectTypedRanges(const GenerationDialog& dialog) {
+        EXPECT_EQ(dialog.row(0).minValue, 0.1);
+        EXPECT_EQ(dialog.row(0).maxValue, 0.2);
+        EXPECT_EQ(dialog.row(1).minValue, 0.5);
+        EXPECT_EQ(dialog.row(2).minValue, 0.6);
+        EXPECT_EQ(dialog.row(2).maxValue, 0.7);
+    }
+    static inline const std::set<std::string> kTypedRangesVariants{
+        "#0.1#0.5#0.6#.zvkm", "#0.1#0.5#0.7#.zvkm", "#0.2#0.5#0.6#.zvkm", "#0.2#0.5#0.7#.zvkm"};
 };
 
 // Row a from 0.1 to 0.2, row b "stat" at 0.5 (its max left at 0.0), row c from 0.6 to 0.7: the
@@ -234,11 +278,8 @@ TEST_F(GenerationDialogTest, StatHidesMaxAndConfirmedRangesWriteTheirVariants) {
                      typeInto(&dialog, dialog.row(1).minField, "0.5");
                      typeInto(&dialog, dialog.row(2).minField, "0.6");
                      typeInto(&dialog, dialog.row(2).maxField, "0.7");
-                     EXPECT_EQ(dialog.row(0).minValue, 0.1);
-                     EXPECT_EQ(dialog.row(0).maxValue, 0.2);
-                     EXPECT_EQ(dialog.row(1).minValue, 0.5);
+                     expectTypedRanges(dialog);
                      EXPECT_EQ(dialog.row(1).maxValue, 0.0);
-                     EXPECT_EQ(dialog.row(2).maxValue, 0.7);
                      clickIn(&dialog, buttonOf(&dialog, "OK"));
                      // The generation's trace lines, shown only when the test fails.
                      testing::internal::CaptureStdout();
@@ -248,9 +289,7 @@ TEST_F(GenerationDialogTest, StatHidesMaxAndConfirmedRangesWriteTheirVariants) {
         const std::string trace = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::printf("%s", trace.c_str());
     }
-    EXPECT_EQ(generatedFiles(),
-              (std::set<std::string>{"#0.1#0.5#0.6#.zvkm", "#0.1#0.5#0.7#.zvkm",
-                                     "#0.2#0.5#0.6#.zvkm", "#0.2#0.5#0.7#.zvkm"}));
+    EXPECT_EQ(generatedFiles(), kTypedRangesVariants);
 
     // The canvas shows the drawing again, not the last variant: as the server has it, pixel for
     // pixel what a redraw of the (empty) drawing paints.
@@ -277,12 +316,40 @@ TEST_F(GenerationDialogTest, CancelWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists("generated"));
 }
 
+class GermanGenerationDialogTest : public GenerationDialogTest {
+protected:
+    GermanGenerationDialogTest() { edition_ = 1; }
+};
+
+// The German edition used to drop a typed comma, so "0,1" became 1. The ranges of the first test,
+// typed with commas and one point, write the same four variants; a text that is no number is
+// refused at OK, and the dialog stays for a number.
+TEST_F(GermanGenerationDialogTest, DecimalCommaGivesTheRangesAndTextThatIsNoNumberIsRefused) {
+    runWithSteps([this] { command(miniVarnWindow::ID_GENERATION); },
+                 {whenShown<GenerationDialog>([&](GenerationDialog& dialog) {
+                     clickIn(&dialog, radiosOf(&dialog)[3]);   // row b: "stat"
+                     EXPECT_TRUE(driver_->pumpUntil([&] { return !dialog.row(1).dynamic; }));
+                     typeInto(&dialog, dialog.row(0).minField, "0,1");
+                     typeInto(&dialog, dialog.row(0).maxField, "0.2");
+                     typeInto(&dialog, dialog.row(1).minField, "0,5");
+                     typeInto(&dialog, dialog.row(2).minField, "0,6");
+                     const std::string box = refusedOnOk(dialog, dialog.row(2).maxField, "0,7x");
+                     EXPECT_NE(box.find("\"0,7x\""), std::string::npos) << box;
+                     EXPECT_STREQ(dialog.row(2).maxField->getText().text(), "0");
+                     EXPECT_EQ(dialog.row(2).maxValue, 0.0);
+                     typeInto(&dialog, dialog.row(2).maxField, "0,7");
+                     expectTypedRanges(dialog);
+                     clickIn(&dialog, buttonOf(&dialog, "OK"));
+                 })});
+    EXPECT_EQ(generatedFiles(), kTypedRangesVariants);
+}
+
 // ---------------------------------------------------------------- the Animation dialog
 
 class AnimationDialogTest : public AnimationDialogsTest {
 protected:
     void SetUp() override {
-        open(0);
+        open(edition_);
         drawMarkedCrankRocker();
         command(miniVarnWindow::ID_RECORD_ANIMATION);
         ASSERT_TRUE(document().animationRecording());
@@ -458,6 +525,36 @@ TEST_F(PropertiesDuringAnimationTest, SolverChangesAreRefusedAndTheAnimationGoes
     driver_->xdotool({"key", "--window", std::to_string(couplerDialog->id()), "Return"});
     EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(coupler->length() - 2.5) < 1e-6; }))
         << coupler->length();
+}
+
+class GermanAnimationDialogTest : public AnimationDialogTest {
+protected:
+    GermanAnimationDialogTest() { edition_ = 1; }
+};
+
+// "0,5" used to become 5 seconds in the German edition. A text that is no number is refused at
+// OK with the preset duration kept; "0,5" then gives the run and its record half a second.
+TEST_F(GermanAnimationDialogTest, DecimalCommaGivesTheDurationAndTextThatIsNoNumberIsRefused) {
+    document().setFrameCount(12);
+    document().setAnimationDuration(1.5);
+    runWithSteps([this] { command(miniVarnWindow::ID_START_ANIMATION); },
+                 {whenShown<AnimationDialog>([&](AnimationDialog& dialog) {
+                     const std::vector<FXTextField*> fields = fieldsOf(&dialog);
+                     ASSERT_EQ(fields.size(), 2u);
+                     const std::string box = refusedOnOk(dialog, fields[0], "abc");
+                     EXPECT_NE(box.find("\"abc\""), std::string::npos) << box;
+                     EXPECT_STREQ(fields[0]->getText().text(), "1.5");
+                     EXPECT_EQ(dialog.duration, 1.5);
+                     typeInto(&dialog, fields[0], "0,5");
+                     EXPECT_EQ(dialog.duration, 0.5);
+                     clickIn(&dialog, buttonOf(&dialog, "OK"));
+                 })});
+    EXPECT_EQ(document().animationDuration(), 0.5);
+    EXPECT_EQ(document().previousAnimationDuration(), 1.5);
+    const auto recorded = animations();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0]->getLastFrameNumber() + 1, 12);
+    EXPECT_FLOAT_EQ(recorded[0]->getDuration(), 0.5f);
 }
 
 // ---------------------------------------------------------------- both editions

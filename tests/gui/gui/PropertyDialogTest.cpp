@@ -28,11 +28,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace FX;
@@ -95,7 +98,7 @@ void commitText(FXTextField* field, const char* text) {
 class PropertyDialogTest : public kelo::test::WindowFixtureOf<> {
 protected:
     void SetUp() override {
-        WindowFixtureOf::open(0);
+        WindowFixtureOf::open(edition_);
         if (!window_) return;
         manager_ = dynamic_cast<FXDialogManager*>(document().dialogManager());
         ASSERT_NE(manager_, nullptr);
@@ -124,7 +127,39 @@ protected:
         return occurrences(r.output, "\n");
     }
 
+    // A real edit: focus the dialog, click into the field, replace its text by typing, Return.
+    void typeInto(FXDMDialogBox* dialog, FXTextField* field, const char* text) {
+        driver_->xdotool({"windowfocus", "--sync", std::to_string(dialog->id())});
+        FXint x = 0, y = 0;
+        field->translateCoordinatesTo(x, y, dialog, field->getWidth() / 2, field->getHeight() / 2);
+        driver_->xdotool({"mousemove", "--window", std::to_string(dialog->id()), std::to_string(x),
+                          std::to_string(y), "click", "1"});
+        driver_->settle();
+        std::vector<std::string> erase{"key", "End"};
+        for (int i = 0; i < 24; ++i) erase.push_back("BackSpace");
+        driver_->xdotool(erase);
+        driver_->xdotool({"type", text});
+        driver_->xdotool({"key", "Return"});
+    }
+
+    // A bar along the x axis from the fixed joint "a" at ax to the free joint "b" at bx.
+    std::tuple<SwivelJoint*, SwivelJoint*, SimpleBar*> drawBar(double ax, double bx) {
+        SwivelJoint* a = document().createSwivelJoint(ax, 0.0, 1, "a", nullptr);
+        SwivelJoint* b = document().createSwivelJoint(bx, 0.0, 0, "b", nullptr);
+        return {a, b, a && b ? document().createBar(a, b, 0, "bar", nullptr) : nullptr};
+    }
+    // The whole screen, kept with the build for a person to look at.
+    void keepScreenshot(const char* name) {
+        const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
+        std::filesystem::create_directories(dir);
+        // Every window painted first: exposes wait for an idle moment the test may not give.
+        app_->repaint();
+        driver_->settle();
+        driver_->run({"import", "-window", "root", dir + "/" + name + ".png"});
+    }
+
     FXDialogManager* manager_ = nullptr;
+    int edition_ = 0;   // the English edition unless a subclass says otherwise
 };
 
 // ---------------------------------------------------------------- opening and typing
@@ -147,19 +182,7 @@ TEST_F(PropertyDialogTest, TypedLengthGoesThroughTheSolverAndTheDialogShowsWhatH
     ASSERT_NE(length, nullptr);
     const int statusBefore = bar->lengthParam()->getStatus();
 
-    // A real edit: focus the dialog, click into the field, replace its text, Return.
-    driver_->xdotool({"windowfocus", "--sync", std::to_string(dialog->id())});
-    FXint x = 0, y = 0;
-    length->field()->translateCoordinatesTo(x, y, dialog, length->field()->getWidth() / 2,
-                                            length->field()->getHeight() / 2);
-    driver_->xdotool({"mousemove", "--window", std::to_string(dialog->id()), std::to_string(x),
-                      std::to_string(y), "click", "1"});
-    driver_->settle();
-    std::vector<std::string> erase{"key", "End"};
-    for (int i = 0; i < 24; ++i) erase.push_back("BackSpace");
-    driver_->xdotool(erase);
-    driver_->xdotool({"type", "0.9"});
-    driver_->xdotool({"key", "Return"});
+    typeInto(dialog, length->field(), "0.9");
     ASSERT_TRUE(driver_->pumpUntil([&] { return std::fabs(bar->length() - 0.9) < kSolverTolerance; }))
         << bar->length();
 
@@ -249,6 +272,164 @@ TEST_F(PropertyDialogTest, ChoosingAnEnumEntryWritesItsIndexAndTellsTheHandler) 
     EXPECT_EQ(joint->color(false), DA_red);
     EXPECT_EQ(color->optionMenu()->getCurrentNo(), DA_red);
     EXPECT_EQ(handler.calls, 1);
+}
+
+// ---------------------------------------------------------------- numbers in the fields
+
+// Answers the message box that refuses a typed text. The box runs a modal loop inside the key
+// press, so the test gets no turn until it is closed: this timer waits until the box is on the
+// X server, visible and with its title, keeps the texts of its labels and presses Return in it.
+class RefusalAnswerer : public FXObject {
+    FXDECLARE(RefusalAnswerer)
+public:
+    RefusalAnswerer() = default;
+    RefusalAnswerer(FXApp* application, GuiDriver* driver, std::string title)
+        : app_(application), driver_(driver), title_(std::move(title)) {
+        app_->addTimeout(this, 0, kPollMs);
+    }
+    ~RefusalAnswerer() override { app_->removeTimeout(this, 0); }
+
+    long onTimeout(FXObject*, FXSelector, void*) {
+        if (!answer() && ++polls_ <= kGiveUpPolls) {
+            app_->addTimeout(this, 0, kPollMs);
+            return 1;
+        }
+        // A box that never showed itself is ended rather than left to hang the test.
+        if (!answered_)
+            if (FXWindow* modal = app_->getModalWindow()) app_->stopModal(modal, 0);
+        done_ = true;
+        return 1;
+    }
+    bool done() const { return done_; }
+    bool answered() const { return answered_; }
+    const std::string& text() const { return text_; }
+
+private:
+    bool answer() {
+        FXWindow* box = app_->getModalWindow();
+        if (!box || !box->shown()) return false;
+        const kelo::test::ProgramResult found =
+            driver_->run({"xdotool", "search", "--onlyvisible", "--name", "^" + title_ + "$"});
+        if (found.output.find(std::to_string(box->id())) == std::string::npos) return false;
+        for (FXLabel* label : kelo::test::widgetsOf<FXLabel>(box)) text_ += label->getText().text();
+        driver_->xdotool({"windowfocus", "--sync", std::to_string(box->id())});
+        driver_->xdotool({"key", "Return"});
+        answered_ = true;
+        return true;
+    }
+
+    static constexpr FXuint kPollMs = 50;
+    static constexpr int kGiveUpPolls = 200;   // 10 s
+    FXApp* app_ = nullptr;
+    GuiDriver* driver_ = nullptr;
+    std::string title_;
+    std::string text_;
+    int polls_ = 0;
+    bool answered_ = false;
+    bool done_ = false;
+};
+
+FXDEFMAP(RefusalAnswerer) RefusalAnswererMap[] = {
+    FXMAPFUNC(SEL_TIMEOUT, 0, RefusalAnswerer::onTimeout),
+};
+FXIMPLEMENT(RefusalAnswerer, FXObject, RefusalAnswererMap, ARRAYNUMBER(RefusalAnswererMap))
+
+class GermanPropertyDialogTest : public PropertyDialogTest {
+protected:
+    GermanPropertyDialogTest() { edition_ = 1; }
+};
+
+// The German edition used to drop the comma as it was typed: "0,7" became 7, which the solver
+// refused without a word, and a symbol size "0,05" became 5. Now the comma is the decimal point,
+// and a text that is no number is refused in a box, the drawing unchanged.
+TEST_F(GermanPropertyDialogTest, DecimalCommaIsTakenAndTextThatIsNoNumberIsRefusedVisibly) {
+    // A bar of length 0.6 from the fixed joint a to the free joint b.
+    SwivelJoint *a = nullptr, *b = nullptr;
+    SimpleBar* bar = nullptr;
+    std::tie(a, b, bar) = drawBar(-0.4, 0.2);
+    ASSERT_TRUE(a && b && bar);
+    FXDMDialogBox* barDialog = open(bar, &document(), 40, 40);
+    auto* length = barDialog ? selectorOf<FXDMCSTO_paramSelector>(barDialog, "Length") : nullptr;
+    ASSERT_NE(length, nullptr);
+
+    // The length measured between the end points: a stays, b moves to 0.7 from it.
+    const auto endPointDistance = [&] { return std::hypot(b->x() - a->x(), b->y() - a->y()); };
+    typeInto(barDialog, length->field(), "0,7");
+    ASSERT_TRUE(driver_->pumpUntil([&] { return std::fabs(endPointDistance() - 0.7) < kSolverTolerance; }))
+        << endPointDistance();
+    EXPECT_DOUBLE_EQ(a->x(), -0.4);
+
+    FXDMDialogBox* jointDialog = open(b, &document(), 40, 320);
+    ASSERT_NE(jointDialog, nullptr);
+    auto* size = selectorOf<FXDMdoubleSelector>(jointDialog, "Symbol Size");
+    ASSERT_NE(size, nullptr);
+    typeInto(jointDialog, size->field(), "0,05");
+    EXPECT_TRUE(driver_->pumpUntil([&] { return b->symbolSize() == 0.05; })) << b->symbolSize();
+
+    // Each refusal: a box titled in the edition's language names the text; the field shows the
+    // value before the edit. "1e999" passes "1e99" on the way, which must not stay behind.
+    const auto refused = [&](FXDMDialogBox* dialog, FXTextField* field, const char* text) {
+        SCOPED_TRACE(text);
+        RefusalAnswerer answerer(app_, driver_.get(), "Keine Zahl");
+        typeInto(dialog, field, text);
+        ASSERT_TRUE(driver_->pumpUntil([&] { return answerer.done(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(answerer.answered());
+        EXPECT_NE(answerer.text().find(std::string("\"") + text + "\""), std::string::npos)
+            << answerer.text();
+        EXPECT_NE(answerer.text().find("0,7"), std::string::npos) << answerer.text();
+        driver_->settle();
+    };
+    const double ax = a->x(), ay = a->y(), bx = b->x(), by = b->y();
+    StdoutToFile out;
+    refused(jointDialog, size->field(), "1e999");
+    EXPECT_EQ(b->symbolSize(), 0.05);
+    EXPECT_STREQ(size->field()->getText().text(), "0.05");
+    refused(barDialog, length->field(), "abc");
+    EXPECT_EQ(a->x(), ax);
+    EXPECT_EQ(a->y(), ay);
+    EXPECT_EQ(b->x(), bx);
+    EXPECT_EQ(b->y(), by);
+    EXPECT_EQ(out.text().find("onChanged"), std::string::npos) << out.text();
+    EXPECT_STREQ(length->field()->getText().text(), "0.7");
+    keepScreenshot("property-dialogs-german");
+}
+
+// A joint at (v, -v) shows both coordinates whole: each field's text is v to six digits and is
+// no wider in the field's font than the field's inside. In the 8-column fields 0.00218818
+// showed as "00218818" and -0.00218818 lost its sign.
+TEST_F(PropertyDialogTest, PositionFieldsShowTheWholeNumber) {
+    struct ShownCase {
+        double value;
+        const char* x;
+        const char* y;
+    };
+    const ShownCase cases[] = {
+        {0.00218818, "0.00218818", "-0.00218818"},
+        {-0.0021, "-0.0021", "0.0021"},
+        {-1234567.0, "-1.23457e+06", "1.23457e+06"},
+        {1.23457e-100, "1.23457e-100", "-1.23457e-100"},
+    };
+    int n = 0;
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.x);
+        const std::string name = "j" + std::to_string(n++);
+        SwivelJoint* joint = document().createSwivelJoint(c.value, -c.value, 0, name.c_str(), nullptr);
+        ASSERT_NE(joint, nullptr);
+        // Side by side below the main window, for the screenshot.
+        auto* position = selectorOf<FXDMCSTO_pointSelector>(open(joint, &document(), 320 * (n - 1)),
+                                                            "Position (x,y)");
+        ASSERT_NE(position, nullptr);
+        app_->forceRefresh();
+        driver_->settle();
+        for (const auto& [field, expected] :
+             {std::pair{position->xField(), c.x}, std::pair{position->yField(), c.y}}) {
+            EXPECT_STREQ(field->getText().text(), expected);
+            const FXint inside = field->getWidth() - 2 * field->getBorderWidth() -
+                                 field->getPadLeft() - field->getPadRight();
+            EXPECT_LE(field->getFont()->getTextWidth(field->getText()), inside) << expected;
+        }
+    }
+    keepScreenshot("property-dialogs");
 }
 
 // ---------------------------------------------------------------- refresh and lifetime
@@ -412,16 +593,21 @@ TEST_F(PropertyDialogTest, TypedInfinityIsRefusedAndTheValueStays) {
     ASSERT_NE(barDialog, nullptr);
     auto* length = selectorOf<FXDMCSTO_paramSelector>(barDialog, "Length");
     ASSERT_NE(length, nullptr);
+    auto* position = selectorOf<FXDMCSTO_pointSelector>(open(b, &document()), "Position (x,y)");
+    ASSERT_NE(position, nullptr);
     driver_->settle();
 
     testing::internal::CaptureStderr();
     commitText(static_cast<FXDMdoubleSelector*>(dialog->selectors()[0])->field(), "1e999");
     commitText(length->field(), "-1e999");
+    commitText(position->xField(), "1e999");
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(size, 0.5);
     EXPECT_EQ(handler.calls, 0);
-    // The bar from (0, 0) to (0.3, 0.4) keeps its length 0.5.
+    // The bar from (0, 0) to (0.3, 0.4) keeps its length 0.5 and its end point.
     EXPECT_NEAR(bar->length(), 0.5, kSolverTolerance);
-    EXPECT_EQ(occurrences(errors, "is no finite number"), 2) << errors;
+    EXPECT_EQ(b->x(), 0.3);
+    EXPECT_EQ(b->y(), 0.4);
+    EXPECT_EQ(occurrences(errors, "is no finite number"), 3) << errors;
     FXDMDialogBox::discard(dialog);
 }

@@ -331,7 +331,7 @@ TEST_F(SwitchWindowTest, FieldsAndRowsFollowTheirRules) {
         EXPECT_DOUBLE_EQ(shown, 12.345);   // a press and release without motion changes nothing
     }
 
-    // "%lf" reads "nan" and "inf" as well: refused, the bound double keeps its value.
+    // "nan" and "inf" are no numbers: refused, the bound double keeps its value.
     testing::internal::CaptureStderr();
     for (const char* typed : {"nan", "inf", "-inf"}) {
         field->setText(typed);
@@ -394,6 +394,34 @@ TEST_F(SwitchWindowTest, FieldsAndRowsFollowTheirRules) {
     ASSERT_TRUE(driver_->pumpUntil([&] { return field->shown(); }));
     EXPECT_TRUE(inside(field));
     EXPECT_FALSE(fillers.back()->button()->shown());
+}
+
+// The German edition's value fields read the decimal comma; "0,5" used to be read as 0.
+TEST_F(SwitchWindowTest, GermanEditionReadsTheDecimalCommaInAValueField) {
+    open(1);
+    auto* frame = new FXMainWindow(app_, "rows", nullptr, nullptr, DECOR_ALL, 0, 0, 320, 100);
+    auto* list = new FXComplexTreeList(frame, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    double value = 1.0;
+    auto* row = new FXLBoxTFWithData(list, "d", "");
+    row->field()->bind(&value);
+    list->appendItem(nullptr, row);
+    frame->create();
+    frame->show(PLACEMENT_SCREEN);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return row->field()->shown(); }));
+    list->setCurrentItem(row);
+
+    const struct { const char* typed; double stored; } cases[] = {
+        {"0,5", 0.5}, {"-2,25e1", -22.5}, {"abc", -22.5}, {"0.75", 0.75}, {"1.000,5", 0.75}};
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        row->field()->setText(c.typed);
+        FXEvent enter{};
+        enter.code = KEY_Return;
+        list->handle(list, FXSEL(SEL_KEYPRESS, 0), &enter);
+        EXPECT_DOUBLE_EQ(value, c.stored) << c.typed;
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: abc is no finite number"),
+              std::string::npos);
 }
 
 }  // namespace
