@@ -159,10 +159,13 @@ TEST_F(SwitchWindowTest, ShowsTheContextAndEditsItWithMouseAndKeys) {
     EXPECT_TRUE(driver_->pumpUntil([&] { return context->guessScale == 2.5; }))
         << context->guessScale;
 
-    // Dragging 40 pixels up over the ones digit adds 40 x 0.25.
+    // Dragging 40 pixels up over the ones digit adds 40 x 0.25, from 1.0 (a value changed
+    // behind the window's back shows once the window is told).
     context->guessScale = 1.0;
     rows[2]->field()->killFocus();
-    driver_->pumpUntil([&] { return scale->getText().find("1.0") >= 0; });
+    context->refreshSwitchWindow();
+    ASSERT_TRUE(driver_->pumpUntil([&] { return scale->getText().find("1.0") >= 0; }))
+        << scale->getText().text();
     const FXint onesX = scale->getBorderWidth() + scale->getPadLeft() +
                         scale->getFont()->getTextWidth("1", 1) / 2;
     const FXint midY = scale->getHeight() / 2;
@@ -171,8 +174,9 @@ TEST_F(SwitchWindowTest, ShowsTheContextAndEditsItWithMouseAndKeys) {
     driver_->xdotool(down);
     for (int step = 1; step <= 8; ++step) {
         driver_->xdotool(at(scale, onesX, midY - 5 * step));
-        driver_->pumpUntil([&] { return context->guessScale >= 1.0 + 1.25 * step - 1e-9; },
-                           std::chrono::milliseconds(500));
+        EXPECT_TRUE(driver_->pumpUntil(
+            [&] { return context->guessScale >= 1.0 + 1.25 * step - 1e-9; }))
+            << "step " << step;
     }
     driver_->xdotool({"mouseup", "1"});
     EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(context->guessScale - 11.0) < 1e-9; }))
