@@ -102,6 +102,9 @@ void miniVarnWindow::toggleSolverProperties() {
                           contextCtrlWin::ID_RELOAD_OTHER);
         list->setPopup(switchPopup_);
         switchShell_->create();
+        // A menu pane belongs to the root window, not to the frame: creating the frame leaves
+        // it without a window of its own, and it would never appear.
+        switchPopup_->create();
     }
     // A new solver, or one that let go of the window, gets its items built afresh.
     if (context->getSwitchWindow() != list) fillSwitchList(list, context);

@@ -29,7 +29,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,7 +68,7 @@ public:
 
 private:
     static constexpr FXuint kPollMs = 50;
-    static constexpr int kGiveUpPolls = 300;   // 15 s
+    static constexpr int kGiveUpPolls = kelo::test::GuiDriver::kGuard.count() / kPollMs;
     FXApp* app_ = nullptr;
     std::vector<Step> steps_;
     std::function<void()> giveUp_;
@@ -116,11 +115,10 @@ protected:
     // keyboard focus and hands it to `answer`.
     template <class Dialog>
     Step whenShown(std::function<void(Dialog&)> answer) {
-        auto polls = std::make_shared<int>(0);
-        return [this, answer, polls] {
+        return [this, answer] {
             auto* dialog = dynamic_cast<Dialog*>(app_->getModalWindow());
-            // One poll more after it is shown, so that the server has mapped it.
-            if (!dialog || !dialog->shown() || ++*polls < 2) return false;
+            // The focus goes only to a window the server shows.
+            if (!dialog || !driver_->viewable(dialog)) return false;
             driver_->xdotool({"windowfocus", "--sync", std::to_string(dialog->id())});
             driver_->settle();
             answer(*dialog);
@@ -165,14 +163,8 @@ protected:
         return widgetsOf<FXRadioButton>(dialog);
     }
 
-    // Kept below the build tree, since a passing test's scratch directory is removed.
     void keepScreenshot(FXWindow* window, const std::string& name) {
-        const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
-        std::filesystem::create_directories(dir);
-        const std::string file = dir + "/" + name + ".png";
-        std::filesystem::remove(file);
-        driver_->run({"import", "-window", std::to_string(window->id()), file});
-        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_TRUE(driver_->keepScreenshot(window, name)) << name;
     }
 
     // Types `text` into the dialog's field and presses OK: the field refuses the text in a box

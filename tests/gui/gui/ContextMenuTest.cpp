@@ -23,7 +23,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +36,7 @@ namespace {
 
 constexpr FXuint kPollMs = 20;
 // A menu that has not appeared after this many polls never will.
-constexpr int kMaxPolls = 250;
+constexpr int kMaxPolls = GuiDriver::kGuard.count() / kPollMs;
 // The solver drives the axis angle to round-off.
 constexpr double kAngleTolerance = 1e-6;
 
@@ -123,7 +122,11 @@ protected:
                 return;
             }
             entries = entriesOf(pane);
-            if (screenshot) keepScreenshot(screenshot);
+            if (screenshot) {
+                // Painted once the server has shown it.
+                EXPECT_TRUE(driver_->pumpUntil([&] { return driver_->viewable(pane); }));
+                driver_->keepScreenshot(nullptr, screenshot);
+            }
             clickUntilClosed(pane, choice);
             done = true;
         };
@@ -135,35 +138,13 @@ protected:
     }
 
     void clickUntilClosed(FXMenuPane* pane, const char* choice) {
-        FXint x = pane->getX() + pane->getWidth() + 40, y = pane->getY() + 5;
+        FXWindow* item = nullptr;
         if (choice) {
-            FXWindow* item = nullptr;
             for (FXWindow* w = pane->getFirst(); w; w = w->getNext())
                 if (auto* c = dynamic_cast<FXMenuCommand*>(w); c && c->getText() == choice) item = w;
-            if (!item) {
-                ADD_FAILURE() << "no menu item " << choice;
-            } else {
-                item->translateCoordinatesTo(x, y, app_->getRootWindow(), item->getWidth() / 2,
-                                             item->getHeight() / 2);
-            }
+            if (!item) ADD_FAILURE() << "no menu item " << choice;
         }
-        for (int attempt = 0; attempt < 5 && pane->shown(); ++attempt) {
-            // A synced move to where the pointer already is waits for a motion that never comes.
-            FXint px = 0, py = 0;
-            FXuint buttons = 0;
-            app_->getRootWindow()->getCursorPosition(px, py, buttons);
-            if (px != x || py != y)
-                driver_->xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-            driver_->xdotool({"click", "1"});
-            driver_->pumpUntil([&] { return !pane->shown(); }, std::chrono::seconds(1));
-        }
-        EXPECT_FALSE(pane->shown()) << "the menu stayed open";
-    }
-
-    void keepScreenshot(const char* name) {
-        const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
-        std::filesystem::create_directories(dir);
-        driver_->run({"import", "-window", "root", dir + "/" + name + ".png"});
+        EXPECT_TRUE(driver_->clickMenu(pane, item)) << "the menu stayed open";
     }
 
     // A right click on the canvas at the world position.

@@ -476,10 +476,8 @@ public:
             ADD_FAILURE() << "a dialog did not take its answer";
             app_->stopModal(dialog, 0);
         }
-        // A dialog is answered on the poll after the one that first saw it, once it is mapped.
-        const bool seenBefore = dialog && dialog == seen_;
-        seen_ = dialog;
-        if (seenBefore && dialog->shown() && dialog != answered_ && next_ < answers_.size()) {
+        // The focus goes only to a window the server shows.
+        if (dialog && dialog != answered_ && next_ < answers_.size() && driver_->viewable(dialog)) {
             answered_ = dialog;
             pollsSinceAnswer_ = 0;
             if (auto* files = dynamic_cast<FXFileDialog*>(dialog))
@@ -502,12 +500,11 @@ public:
 
 private:
     static constexpr FXuint kPollMs = 50;
-    static constexpr int kGiveUpPolls = 100;   // 5 s
+    static constexpr int kGiveUpPolls = GuiDriver::kGuard.count() / kPollMs;
     FXApp* app_ = nullptr;
     GuiDriver* driver_ = nullptr;
     std::vector<XdoCommands> answers_;
     std::size_t next_ = 0;
-    FXWindow* seen_ = nullptr;
     FXWindow* answered_ = nullptr;
     int pollsSinceAnswer_ = 0;
     std::vector<std::string> listed_;

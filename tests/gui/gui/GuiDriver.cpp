@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -17,7 +18,11 @@ namespace kelo::test {
 
 namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
-constexpr auto kSettleTime = std::chrono::milliseconds(50);
+// Dispatching can send requests that bring new events (a map brings its expose); a window that
+// keeps itself busy (an animation) would do so for ever.
+constexpr int kSettleRounds = 50;
+// Beside a menu pane: outside it, still on the screen.
+constexpr FX::FXint kBesideMenu = 40;
 
 // The server resets when its last client leaves, and the atoms the toolkit keeps in static
 // storage would then name nothing for the next application of the test program: this
@@ -67,8 +72,7 @@ void GuiDriver::xdotool(const std::vector<std::string>& args) {
 bool GuiDriver::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     for (;;) {
-        app_->flush();
-        app_->runWhileEvents();
+        settle();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(kPollInterval);
@@ -76,11 +80,70 @@ bool GuiDriver::pumpUntil(const std::function<bool()>& done, std::chrono::millis
 }
 
 void GuiDriver::settle() {
-    app_->flush(true);
-    app_->runWhileEvents();
-    std::this_thread::sleep_for(kSettleTime);
-    app_->flush(true);
-    app_->runWhileEvents();
+    auto* display = static_cast<Display*>(app_->getDisplay());
+    for (int round = 0; round < kSettleRounds; ++round) {
+        app_->flush(true);
+        const bool queued = XPending(display) > 0;
+        app_->runWhileEvents();
+        // What the idle loop would do, one widget per idle moment: update every widget now.
+        app_->forceRefresh();
+        if (!queued) return;
+    }
+}
+
+bool GuiDriver::viewable(FX::FXWindow* window) {
+    XWindowAttributes attributes;
+    return window && window->id() &&
+           XGetWindowAttributes(static_cast<Display*>(app_->getDisplay()), window->id(), &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+void GuiDriver::movePointer(FX::FXint rootX, FX::FXint rootY) {
+    auto there = [&] {
+        FX::FXint x = 0, y = 0;
+        FX::FXuint buttons = 0;
+        app_->getRootWindow()->getCursorPosition(x, y, buttons);
+        return x == rootX && y == rootY;
+    };
+    // A synced move to where the pointer already is would wait for a motion that never comes.
+    if (!there()) xdotool({"mousemove", "--sync", std::to_string(rootX), std::to_string(rootY)});
+    EXPECT_TRUE(pumpUntil(there)) << "the pointer did not reach " << rootX << "," << rootY;
+}
+
+// A shown pane holds the pointer while it is outside the pane and lets go of it once it is
+// inside, so that the items get its events. A press the server sees while the pane still holds
+// the pointer goes to the pane, which closes without a choice, so the item's click would be
+// lost. Hence the press waits until the item is highlighted and the pane has let go (beside the
+// pane: until the pane holds the pointer), as the program and then the server see it.
+bool GuiDriver::clickMenu(FX::FXPopup* pane, FX::FXWindow* item) {
+    FX::FXint x = pane->getX() + pane->getWidth() + kBesideMenu, y = pane->getY() + 5;
+    if (item)
+        item->translateCoordinatesTo(x, y, app_->getRootWindow(), item->getWidth() / 2,
+                                     item->getHeight() / 2);
+    movePointer(x, y);
+    FX::FXWindow* holder = pane->getGrabOwner();
+    auto ready = [&] { return item ? item->isActive() && !holder->grabbed() : holder->grabbed(); };
+    // Ready, and still so after one more round trip: the server has what the program did last
+    // (the grab or its release).
+    const bool armed = pumpUntil([&] {
+        if (!ready()) return false;
+        settle();
+        return ready();
+    });
+    EXPECT_TRUE(armed) << (item ? "the menu item never lit up" : "the menu never took the pointer");
+    xdotool({"click", "1"});
+    return pumpUntil([&] { return !pane->shown(); });
+}
+
+bool GuiDriver::keepScreenshot(FX::FXWindow* window, const std::string& name) {
+    const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/" + name + ".png";
+    // Written under a name of this process, then renamed: test programs running side by side
+    // never take each other's file for their own.
+    const std::string part = file + "." + std::to_string(getpid());
+    run({"import", "-window", window ? std::to_string(window->id()) : "root", "png:" + part});
+    return std::rename(part.c_str(), file.c_str()) == 0;
 }
 
 }  // namespace kelo::test

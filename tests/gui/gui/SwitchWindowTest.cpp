@@ -18,10 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +43,7 @@ using kelo::test::GuiDriver;
 using kelo::test::readFile;
 using kelo::test::scratchDir;
 using kelo::test::widgetsOf;
+using kelo::test::writeFile;
 
 // Answers the next modal file dialog with a file name, as its OK button would, once it is mapped.
 class FileAnswer : public FXObject {
@@ -79,6 +85,24 @@ public:
     int status = 0;
 };
 
+// A window as the server places it: its id and its outer rectangle on the screen.
+struct ScreenWindow {
+    FXID id = 0;
+    FXint x = 0, y = 0, width = 0, height = 0;
+};
+
+// "name value" per line of a switch file, comments and blank lines left out.
+std::map<std::string, int> switchLines(const std::string& text) {
+    std::map<std::string, int> values;
+    for (const std::string& line : kelo::test::splitLines(text)) {
+        std::istringstream fields(line);
+        std::string name;
+        int value = 0;
+        if (fields >> name && name[0] != '#' && fields >> value) values[name] = value;
+    }
+    return values;
+}
+
 class SwitchWindowTest : public kelo::test::WindowFixtureOf<> {
 protected:
     void toggle() { command(miniVarnWindow::ID_SOLVER_PROPERTIES); }
@@ -111,6 +135,39 @@ protected:
             for (FXTreeItem* item = branch->getFirst(); item; item = item->getNext())
                 if (auto* it = dynamic_cast<Item*>(item)) found.push_back(it);
         return found;
+    }
+    // The windows right below `parent` (0: the root window), as xwininfo lists them:
+    // "0x... name: (class)  WxH+x+y  +X+Y", the last pair the place on the screen.
+    std::vector<ScreenWindow> childrenOnScreen(FXID parent) {
+        std::vector<std::string> args{"xwininfo", "-children"};
+        if (parent == 0)
+            args.push_back("-root");
+        else
+            args.insert(args.end(), {"-id", std::to_string(parent)});
+        std::vector<ScreenWindow> found;
+        for (const std::string& line : kelo::test::splitLines(driver_->run(args).output)) {
+            std::istringstream words(line);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+            ScreenWindow window;
+            if (w.size() < 3 || w[0].rfind("0x", 0) != 0) continue;
+            window.id = std::stoul(w[0], nullptr, 16);
+            if (std::sscanf(w[w.size() - 2].c_str(), "%dx%d", &window.width, &window.height) == 2 &&
+                std::sscanf(w.back().c_str(), "+%d+%d", &window.x, &window.y) == 2)
+                found.push_back(window);
+        }
+        return found;
+    }
+    // The ids of the windows the server shows above all others without a window manager's
+    // frame, as menus are: mapped children of the root with "override redirect".
+    std::set<FXID> menusOnScreen() {
+        std::set<FXID> menus;
+        for (const ScreenWindow& w : childrenOnScreen(0)) {
+            const std::string info = driver_->run({"xwininfo", "-id", std::to_string(w.id)}).output;
+            if (info.find("Map State: IsViewable") != std::string::npos &&
+                info.find("Override Redirect State: yes") != std::string::npos)
+                menus.insert(w.id);
+        }
+        return menus;
     }
     FXTopWindow* shell_ = nullptr;
 };
@@ -159,10 +216,13 @@ TEST_F(SwitchWindowTest, ShowsTheContextAndEditsItWithMouseAndKeys) {
     EXPECT_TRUE(driver_->pumpUntil([&] { return context->guessScale == 2.5; }))
         << context->guessScale;
 
-    // Dragging 40 pixels up over the ones digit adds 40 x 0.25.
+    // Dragging 40 pixels up over the ones digit adds 40 x 0.25, from 1.0 (a value changed
+    // behind the window's back shows once the window is told).
     context->guessScale = 1.0;
     rows[2]->field()->killFocus();
-    driver_->pumpUntil([&] { return scale->getText().find("1.0") >= 0; });
+    context->refreshSwitchWindow();
+    ASSERT_TRUE(driver_->pumpUntil([&] { return scale->getText().find("1.0") >= 0; }))
+        << scale->getText().text();
     const FXint onesX = scale->getBorderWidth() + scale->getPadLeft() +
                         scale->getFont()->getTextWidth("1", 1) / 2;
     const FXint midY = scale->getHeight() / 2;
@@ -171,17 +231,87 @@ TEST_F(SwitchWindowTest, ShowsTheContextAndEditsItWithMouseAndKeys) {
     driver_->xdotool(down);
     for (int step = 1; step <= 8; ++step) {
         driver_->xdotool(at(scale, onesX, midY - 5 * step));
-        driver_->pumpUntil([&] { return context->guessScale >= 1.0 + 1.25 * step - 1e-9; },
-                           std::chrono::milliseconds(500));
+        EXPECT_TRUE(driver_->pumpUntil(
+            [&] { return context->guessScale >= 1.0 + 1.25 * step - 1e-9; }))
+            << "step " << step;
     }
     driver_->xdotool({"mouseup", "1"});
     EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(context->guessScale - 11.0) < 1e-9; }))
         << context->guessScale;
+}
 
-    // A right click shows the popup menu.
-    clickIn(list, 3);
-    EXPECT_TRUE(driver_->pumpUntil([&] { return list->popup()->shown(); }));
-    list->popup()->popdown();
+// The right button's menu as the server shows it: a window of its own above the others, one
+// window per item from top to bottom (hide, save, save as, reload, reload from). Its "save"
+// and "reload" items, clicked with the pointer, write the context's switch file and read it back.
+TEST_F(SwitchWindowTest, RightButtonMenuOnTheScreenSavesAndReloadsTheSwitchFile) {
+    open(0);
+    cnContext* context = document().solverContext();
+    ASSERT_NE(context, nullptr);
+    contextCtrlWin* list = showSwitchWindow();
+    ASSERT_NE(list, nullptr);
+    const auto& switches = context->getSwitches();
+    ASSERT_GE(switches.size(), 2u);
+    const std::string own = scratchDir() + "/" + context->getSwitchFileName();
+    std::remove(own.c_str());
+
+    // Opens the menu with the right button; its item windows, top to bottom.
+    auto openMenu = [&]() -> std::vector<ScreenWindow> {
+        const std::set<FXID> before = menusOnScreen();
+        clickIn(list, 3);
+        FXID menu = 0;
+        const bool shown = driver_->pumpUntil([&] {
+            for (FXID id : menusOnScreen())
+                if (!before.count(id)) menu = id;
+            return menu != 0;
+        });
+        EXPECT_TRUE(shown) << "no menu window on the screen";
+        if (!shown) return {};
+        EXPECT_EQ(menu, list->popup()->id());
+        std::vector<ScreenWindow> items = childrenOnScreen(menu);
+        std::sort(items.begin(), items.end(),
+                  [](const ScreenWindow& a, const ScreenWindow& b) { return a.y < b.y; });
+        return items;
+    };
+    // A click on the item through the pointer; the menu closes.
+    auto choose = [&](const ScreenWindow& item) {
+        FXWindow* widget = app_->findWindowWithId(item.id);
+        ASSERT_NE(widget, nullptr);
+        FXint x = 0, y = 0;
+        widget->translateCoordinatesTo(x, y, app_->getRootWindow(), 0, 0);
+        EXPECT_EQ(x, item.x);
+        EXPECT_EQ(y, item.y);
+        EXPECT_TRUE(driver_->clickMenu(list->popup(), widget)) << "the menu stayed open";
+    };
+
+    // Every switch gets a value of the test's own; "save" writes them all.
+    std::map<std::string, int> set;
+    for (size_t i = 0; i < switches.size(); ++i)
+        set[switches[i].name] = *switches[i].value = static_cast<int>(i % 2);
+    std::vector<ScreenWindow> items = openMenu();
+    ASSERT_EQ(items.size(), 5u);
+    driver_->keepScreenshot(nullptr, "switch-window-menu");
+    choose(items[1]);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return !switchLines(readFile(own)).empty(); }))
+        << "no switch file " << own;
+    EXPECT_EQ(switchLines(readFile(own)), set);
+
+    // A file written by hand with other values; "reload" brings them in.
+    std::map<std::string, int> byHand;
+    std::string text = "# written by hand\n\n";
+    for (const auto& [name, value] : set) {
+        byHand[name] = 1 - value;
+        text += name + "   " + std::to_string(1 - value) + "\n";
+    }
+    writeFile(own, text);
+    items = openMenu();
+    ASSERT_EQ(items.size(), 5u);
+    choose(items[3]);
+    std::map<std::string, int> loaded;
+    EXPECT_TRUE(driver_->pumpUntil([&] {
+        for (const cnSwitchEntry& entry : switches) loaded[entry.name] = *entry.value;
+        return loaded == byHand;
+    }));
+    EXPECT_EQ(loaded, byHand);
 }
 
 TEST_F(SwitchWindowTest, SavesReloadsClosesAndRebuilds) {

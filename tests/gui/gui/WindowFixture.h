@@ -82,8 +82,10 @@ protected:
         return nullptr;
     }
     // A click in the middle of the widget, given in the main window's coordinates so that
-    // xdotool needs only the one window id.
+    // xdotool needs only the one window id. The widget shows the window's state first, as a
+    // user sees it (an engaged tool button takes no click).
     void click(FX::FXWindow* widget) {
+        driver_->settle();
         FX::FXint x = 0, y = 0;
         widget->translateCoordinatesTo(x, y, window_, widget->getWidth() / 2, widget->getHeight() / 2);
         driver_->xdotool({"mousemove", "--window", std::to_string(window_->id()), std::to_string(x),

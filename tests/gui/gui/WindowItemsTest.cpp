@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -173,14 +172,14 @@ public:
         window_->fileAnswers = {file};
         ASSERT_TRUE(window_->saveMechanism(true));
     }
-    // A pointer click on the canvas at a world position, well apart in time from the next one.
+    // A pointer click on the canvas at a world position, handled by the canvas on return.
     void clickWorld(double x, double y) {
         FXint wx = 0, wy = 0;
         canvas().translateCoordinatesTo(wx, wy, window_, canvas().worldToPixelX(x),
                                         canvas().worldToPixelY(y));
         driver_->xdotool({"mousemove", "--window", std::to_string(window_->id()),
                           std::to_string(wx), std::to_string(wy), "click", "1"});
-        driver_->pumpUntil([] { return false; }, std::chrono::milliseconds(400));
+        driver_->settle();
     }
     // Runs the update cycle, which sets the check marks.
     void update() {
@@ -219,7 +218,7 @@ public:
         auto* check = dynamic_cast<FXMenuCheck*>(menuItem(menu, item));
         return check && check->getCheck() == TRUE;
     }
-    // A pointer click on the tool button; it may reach the window a while after xdotool ends.
+    // A pointer click on the tool button, waited for until the window has its command.
     void clickButton(FXSelector id) {
         window_->commands.clear();
         click(toolButton(id));
@@ -471,8 +470,9 @@ const Row kRows[] = {
          EXPECT_TRUE(button.primaryShown());
          EXPECT_EQ(button.button()->getSelector(), FXSelector(W::ID_START_ANIMATION));
      }},
-    // Symbols: mode, type and what clicks on the canvas create
-    {nullptr, nullptr, W::ID_TOOL_SWIVEL, nothing,
+    // Symbols: mode, type and what clicks on the canvas create. The drawing starts with the
+    // swivel joint's tool, whose engaged button takes no click: Mark/Move comes first.
+    {nullptr, nullptr, W::ID_TOOL_SWIVEL, [](WindowItemsTest& t) { t.send(W::ID_MARK_MOVE); },
      [](WindowItemsTest& t) { t.expectTool(0, ETC_swivelJoint, {{0.2, 0.2}}, {"SwivelJoint"}); }},
     {nullptr, nullptr, W::ID_TOOL_SLIDING_SWIVEL, nothing,
      [](WindowItemsTest& t) { t.expectTool(0, ETC_slidingSwivelJoint, {{0.2, 0.2}}, {"SwivelJoint"}); }},
