@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config ccache
   libfox-1.6-dev libxerces-c-dev libmozjs-102-dev libboost-dev libboost-filesystem-dev
   libgtest-dev libgmock-dev libbenchmark-dev libslvs1-dev
-  xvfb xauth xdotool imagemagick ghostscript libxml2-utils fonts-dejavu-core xdg-utils
+  xvfb xauth xdotool imagemagick ghostscript libxml2-utils fonts-dejavu-core x11-utils xdg-utils
   clang libclang-rt-dev
 )
 

@@ -150,12 +150,10 @@ protected:
     }
     // The whole screen, kept with the build for a person to look at.
     void keepScreenshot(const char* name) {
-        const std::string dir = std::string(KELO_BINARY_DIR) + "/artifacts";
-        std::filesystem::create_directories(dir);
         // Every window painted first: exposes wait for an idle moment the test may not give.
         app_->repaint();
         driver_->settle();
-        driver_->run({"import", "-window", "root", dir + "/" + name + ".png"});
+        EXPECT_TRUE(driver_->keepScreenshot(nullptr, name)) << name;
     }
 
     FXDialogManager* manager_ = nullptr;
