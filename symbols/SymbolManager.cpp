@@ -5,7 +5,7 @@
 // kinematics recording in SymbolManagerKinematics.cpp.
 #include "symbols/SymbolManager.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/ForceArrow.h"
 #include "elements/GenevaMec.h"

@@ -16,6 +16,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/pathInfo.h"
 #include "network/CNManager.h"
 #include "network/CSTO_simple.h"
 #include "network/cnContext.h"
@@ -24,7 +25,6 @@
 #include "network/typeOrderMap.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/PathDriveDefinition.h"
-#include "symbols/pathInfo.h"
 
 #include <charconv>
 #include <cmath>

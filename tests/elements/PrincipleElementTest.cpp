@@ -1,7 +1,7 @@
 // tests/elements/PrincipleElementTest.cpp
 #include "elements/PrincipleElement.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SymbolLine.h"

@@ -1,7 +1,7 @@
 // tests/elements/RigidJointTest.cpp
 #include "elements/RigidJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"

@@ -6,7 +6,7 @@
 #include "elements/PureShape.h"
 #include "elements/RigidShape.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SimpleBar.h"
 #include "elements/SimpleShape.h"

@@ -5,7 +5,7 @@
 #include "elements/PiezoStick.h"
 #include "elements/SimpleSpring.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"

@@ -1,7 +1,7 @@
 // tests/elements/SwivelJointTest.cpp
 #include "elements/SwivelJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/PropertyDescriptors.h"
 #include "network/CSTO_simple.h"

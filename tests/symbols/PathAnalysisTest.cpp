@@ -12,6 +12,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/pathInfo.h"
 #include "network/CNManager.h"
 #include "network/cnContext.h"
 #include "network/extPlanDef.h"
@@ -19,7 +20,6 @@
 #include "planar/cs_virtInterface2d.h"
 #include "support/Scratch.h"
 #include "symbols/PathDriveDefinition.h"
-#include "symbols/pathInfo.h"
 
 #include <gtest/gtest.h>
 

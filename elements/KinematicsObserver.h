@@ -1,4 +1,4 @@
-// symbols/KinematicsObserver.h
+// elements/KinematicsObserver.h
 //
 // KinematicsObserver and KinematicsDiagram: what the motion recorders and the document need of
 // the user interface. The interface implements both; the document hands its observer on to the

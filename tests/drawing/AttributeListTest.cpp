@@ -1,8 +1,8 @@
-// tests/commands/AttributeListTest.cpp
+// tests/drawing/AttributeListTest.cpp
 //
 // AttributeList: target and tokens, the cursor, and the ok flag that only a read
 // past the last token clears.
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 
 #include <gtest/gtest.h>
 

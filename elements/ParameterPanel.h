@@ -1,4 +1,4 @@
-// symbols/ParameterPanel.h
+// elements/ParameterPanel.h
 //
 // ParameterPanel: the panel on which a drawing's parameters show themselves (sliders). The
 // drawing and its parameters only call it; the user interface implements it.

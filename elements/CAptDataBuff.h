@@ -1,4 +1,4 @@
-// symbols/CAptDataBuff.h
+// elements/CAptDataBuff.h
 //
 // CAptDataBuff: the chunked store of kinematics records. Records live in chunks of 200 so that
 // appending never moves a stored record (cursors stay valid); the first chunk is part of the

@@ -1,4 +1,4 @@
-// commands/AttributeList.h
+// drawing/AttributeList.h
 //
 // AttributeList: the words of one "SetAttributes" command line, handed to the object the line
 // addresses (the drawing layer's parseAttribute, an element's readAttributes), which reads its

@@ -1,4 +1,4 @@
-// symbols/KinematicsGeometry.h
+// elements/KinematicsGeometry.h
 //
 // The small vector class and the plane helpers of the motion recorder (Kinematics). All lengths
 // are world units. A straight path has no finite circle: the helpers then answer with the radius

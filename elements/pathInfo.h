@@ -1,4 +1,4 @@
-// symbols/pathInfo.h
+// elements/pathInfo.h
 //
 // pathInfo: the closed path of a point, a curve through a sequence of samples (pathInfoEntry)
 // with a smooth interpolation between them, a path parameter along it, a nearest-point search,

@@ -1,8 +1,8 @@
-// symbols/pathInfo.cpp
+// elements/pathInfo.cpp
 //
 // The closed path of a point: Hermite interpolation through the entries, path parameter and arc
 // length, nearest-point search, entry editing and drawing.
-#include "symbols/pathInfo.h"
+#include "elements/pathInfo.h"
 
 #include "drawing/DrawAssistant.h"
 #include "network/fatalErrors.h"

@@ -1,4 +1,4 @@
-// symbols/Kinematics.h
+// elements/Kinematics.h
 //
 // Kinematics: the motion recorder of one point. It stores a sample of the point's position per
 // solved step and derives velocity, accelerations, path length, turning angle and centre of
@@ -10,9 +10,9 @@
 // steps are process-wide: one recording pass sets the steps that every recorder then uses.
 #pragma once
 
-#include "symbols/CAptDataBuff.h"
-#include "symbols/InteractManager.h"
-#include "symbols/KinematicsGeometry.h"
+#include "drawing/InteractManager.h"
+#include "elements/CAptDataBuff.h"
+#include "elements/KinematicsGeometry.h"
 
 class CAgetPointData;
 class DATextLabel;

@@ -1,5 +1,5 @@
-// symbols/CAptDataBuff.cpp
-#include "symbols/CAptDataBuff.h"
+// elements/CAptDataBuff.cpp
+#include "elements/CAptDataBuff.h"
 
 void CAptCursor::forward() {
     if (!chunk) return;

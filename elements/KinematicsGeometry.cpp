@@ -1,5 +1,5 @@
-// symbols/KinematicsGeometry.cpp
-#include "symbols/KinematicsGeometry.h"
+// elements/KinematicsGeometry.cpp
+#include "elements/KinematicsGeometry.h"
 
 #include "drawing/Pi.h"
 

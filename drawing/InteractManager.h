@@ -1,4 +1,4 @@
-// symbols/InteractManager.h
+// drawing/InteractManager.h
 //
 // InteractManager: the listener of a drawing canvas. The DrawAssistant hands it pointer events
 // in world units and asks it to redraw; the symbol manager, the commander and Kinematics

@@ -1,5 +1,5 @@
-// commands/AttributeList.cpp
-#include "commands/AttributeList.h"
+// drawing/AttributeList.cpp
+#include "drawing/AttributeList.h"
 
 #include <sstream>
 

@@ -1,10 +1,10 @@
-// symbols/Kinematics.cpp
-#include "symbols/Kinematics.h"
+// elements/Kinematics.cpp
+#include "elements/Kinematics.h"
 
 #include "drawing/DrawAssistant.h"
 #include "drawing/Pi.h"
 #include "elements/CAgetPointData.h"
-#include "symbols/KinematicsObserver.h"
+#include "elements/KinematicsObserver.h"
 
 #include <algorithm>
 #include <charconv>
