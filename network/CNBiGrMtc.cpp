@@ -7,8 +7,6 @@
 
 CNBiGrMtc::CNBiGrMtc(CNBipartiteGraph* graph)
     : graph_(graph),
-      sourceMatch_(0, kNone),
-      sinkMatch_(0, kNone),
       usedByOthers_(0, 0u),
       usedByGroup_(0, 0u)
 {
@@ -26,8 +24,8 @@ bool CNBiGrMtc::countUse(unsigned g)
     const CNBiGrGrp* source = graph_->sourceGroup(g);
     unsigned equations = source && source->cardinality > 0 ? unsigned(source->cardinality) : 0;
     unsigned own = 0;
-    for (unsigned k = 0; k < sinkMatch_.count(); ++k) {
-        unsigned u = *sinkMatch_.at(k);
+    for (unsigned k = 0; k < sinkMatch().count(); ++k) {
+        unsigned u = *sinkMatch().at(k);
         unsigned sink = graph_->sinkGroupOfVertex(k);
         if (u == kNone || sink == kNone)
             continue;
@@ -66,11 +64,11 @@ unsigned CNBiGrMtc::soleSinkOf(unsigned g) const
         return kNone;
     unsigned first = unsigned(source->firstVertex);
     unsigned end = first + unsigned(source->cardinality);
-    if (end > sourceMatch_.count())
+    if (end > sourceMatch().count())
         return kNone;
     unsigned sole = kNone;
     for (unsigned u = first; u < end; ++u) {
-        unsigned k = *sourceMatch_.at(u);
+        unsigned k = *sourceMatch().at(u);
         unsigned sink = k == kNone ? kNone : graph_->sinkGroupOfVertex(k);
         if (sink == kNone || (u != first && sink != sole))
             return kNone;
@@ -83,8 +81,8 @@ void CNBiGrMtc::printResults() const
 {
     std::fprintf(stderr, "Results\n");
     std::fprintf(stderr, "  seen from sources:\n");
-    for (unsigned u = 0; u < sourceMatch_.count(); ++u) {
-        unsigned k = *sourceMatch_.at(u);
+    for (unsigned u = 0; u < sourceMatch().count(); ++u) {
+        unsigned k = *sourceMatch().at(u);
         const char* sourceName = graph_ ? graph_->groupName(graph_->sourceGroupOfVertex(u), 0) : "";
         const char* sinkName = "";
         if (graph_ && k != kNone)
@@ -92,8 +90,8 @@ void CNBiGrMtc::printResults() const
         std::fprintf(stderr, " %4d -> %4d; %30s -> %s\n", int(u), int(k), sourceName, sinkName);
     }
     std::fprintf(stderr, "  seen from sinks:\n");
-    for (unsigned k = 0; k < sinkMatch_.count(); ++k) {
-        unsigned u = *sinkMatch_.at(k);
+    for (unsigned k = 0; k < sinkMatch().count(); ++k) {
+        unsigned u = *sinkMatch().at(k);
         const char* sinkName = graph_ ? graph_->groupName(graph_->sinkGroupOfVertex(k), 1) : "";
         if (u == kNone) {
             std::fprintf(stderr, " %4d <- free; %20s <- free\n", int(k), sinkName);

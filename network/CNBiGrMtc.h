@@ -1,22 +1,22 @@
 // network/CNBiGrMtc.h
 //
 // CNBiGrMtc: one distribution of DOFs, a matching of equations to DOF on level 2 of one
-// CNBipartiteGraph, plus the per-object use counts of the last countUse. Before editing: a matching
-// means something only for the level 2 it was found on; after generateLevel2 find a new one.
+// CNBipartiteGraph, plus the per-object use counts of the last countUse. The graph's searches
+// see only its vertex match arrays (CNBiGrVertexMatch). Before editing: a matching means
+// something only for the level 2 it was found on; after generateLevel2 find a new one.
 #pragma once
 
+#include "network/CNBiGrVertexMatch.h"
 #include "network/KVNArray.h"
 
 class CNBipartiteGraph;
 
-class CNBiGrMtc {
+class CNBiGrMtc : public CNBiGrVertexMatch {
 public:
-    static constexpr unsigned kNone = 0xffffffffu;
-
     explicit CNBiGrMtc(CNBipartiteGraph* graph);   // not owned; all arrays empty
     CNBiGrMtc(const CNBiGrMtc&) = default;         // copies the graph pointer and all four arrays
     CNBiGrMtc& operator=(const CNBiGrMtc&) = default;
-    virtual ~CNBiGrMtc() = default;
+    ~CNBiGrMtc() override = default;
 
     // Counts per sink group the DOF used by equations of source group g and by all others;
     // true when every equation of g is matched (g beyond the slots has none: true). No graph: false.
@@ -30,16 +30,9 @@ public:
     void printResults() const;   // to the standard error stream
 
     CNBipartiteGraph* graph() const { return graph_; }
-    // Vertex-to-vertex match arrays (kNone for unmatched), written by the graph's searches.
-    KVNArray<unsigned>& sourceMatch() { return sourceMatch_; }
-    KVNArray<unsigned>& sinkMatch() { return sinkMatch_; }
-    const KVNArray<unsigned>& sourceMatch() const { return sourceMatch_; }
-    const KVNArray<unsigned>& sinkMatch() const { return sinkMatch_; }
 
 private:
     CNBipartiteGraph* graph_;
-    KVNArray<unsigned> sourceMatch_;
-    KVNArray<unsigned> sinkMatch_;
     KVNArray<unsigned> usedByOthers_;
     KVNArray<unsigned> usedByGroup_;
 };

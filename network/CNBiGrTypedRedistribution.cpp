@@ -16,7 +16,7 @@
 // constant time whether the search can succeed; only those that can are run, exactly as before.
 #include "network/CNBipartiteGraph.h"
 
-#include "network/CNBiGrMtc.h"
+#include "network/CNBiGrVertexMatch.h"
 #include "network/KVNQueue.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr unsigned kNone = CNBipartiteGraph::kNone;
 
 class TypedRedistribution {
 public:
-    TypedRedistribution(const CNBipartiteGraph& graph, CNBiGrMtc& matching)
+    TypedRedistribution(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching)
         : graph_(graph),
           sourceMatch_(matching.sourceMatch()),
           sinkMatch_(matching.sinkMatch()),
@@ -435,7 +435,7 @@ private:
 
 }  // namespace
 
-bool CNBipartiteGraph::redistributeByType(CNBiGrMtc& matching, int allowPartial, int flag)
+bool CNBipartiteGraph::redistributeByType(CNBiGrVertexMatch& matching, int allowPartial, int flag)
 {
     (void)flag;   // the only value ever passed is 1
     unsigned matched;

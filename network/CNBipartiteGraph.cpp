@@ -2,7 +2,7 @@
 #include "network/CNBipartiteGraph.h"
 
 #include "network/CNBG_InfoHandler.h"
-#include "network/CNBiGrMtc.h"
+#include "network/CNBiGrVertexMatch.h"
 #include "network/KVNQueue.h"
 #include "network/fatalErrors.h"
 
@@ -19,7 +19,7 @@ constexpr unsigned kNone = CNBipartiteGraph::kNone;
 // every root, so no entry of an earlier, stopped search is ever dequeued with a stale predecessor.
 class DofSearch {
 public:
-    DofSearch(const CNBipartiteGraph& graph, CNBiGrMtc& matching)
+    DofSearch(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching)
         : graph_(graph),
           sourceMatch_(matching.sourceMatch()),
           sinkMatch_(matching.sinkMatch()),
@@ -405,7 +405,7 @@ unsigned CNBipartiteGraph::sinkTypeOfVertex(unsigned k) const
 
 // ---- matchings ----
 
-bool CNBipartiteGraph::findFirstMatching(CNBiGrMtc& matching, int allowPartial)
+bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial)
 {
     const unsigned sources = sourceVertexCount();
     const unsigned sinks = sinkVertexCount();
@@ -436,8 +436,8 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrMtc& matching, int allowPartial)
     return allowPartial != 0;
 }
 
-bool CNBipartiteGraph::isValidMatching(const CNBiGrMtc& matching, unsigned& matchedEquations,
-                                       int allowPartial) const
+bool CNBipartiteGraph::isValidMatching(const CNBiGrVertexMatch& matching,
+                                       unsigned& matchedEquations, int allowPartial) const
 {
     matchedEquations = 0;
     const unsigned sources = sourceVertexCount();
@@ -467,7 +467,7 @@ bool CNBipartiteGraph::isValidMatching(const CNBiGrMtc& matching, unsigned& matc
 // Walks the DOF in vertex order like an odometer: the first free DOF behind a group whose used DOF
 // were released becomes the new start, takes an equation, and the released equations are matched
 // again from vertex 0 upwards. The distribution found therefore uses a DOF the given one left free.
-bool CNBipartiteGraph::findNextMatching(CNBiGrMtc& matching, int allowPartial)
+bool CNBipartiteGraph::findNextMatching(CNBiGrVertexMatch& matching, int allowPartial)
 {
     unsigned target;
     if (!isValidMatching(matching, target, allowPartial))

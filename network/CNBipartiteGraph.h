@@ -3,7 +3,7 @@
 // CNBipartiteGraph: which equations determine which unknowns. Level 1 holds groups (a constraint's
 // equations as a source group, an object's DOF as a sink group) joined by group edges; level 2
 // expands every listed group into one vertex per equation or DOF, and a CNBiGrMtc on level 2 is one
-// distribution of DOFs. Before editing: level 2 and every matching found on it are valid only until
+// distribution of DOFs; the searches here see only its vertex match arrays. Before editing: level 2 and every matching found on it are valid only until
 // the next generateLevel2, and the vertex order (the order of the listed sink groups) decides which
 // DOF the searches take first, so reordering any loop changes the distributions the user sees.
 #pragma once
@@ -16,7 +16,7 @@
 #include <vector>
 
 class CNBG_InfoHandler;
-class CNBiGrMtc;
+class CNBiGrVertexMatch;
 
 class CNBipartiteGraph {
 public:
@@ -56,16 +56,17 @@ public:
 
     // A maximum matching from scratch. allowPartial 0: false (matching untouched when K < S) as soon
     // as some equation cannot get a DOF; allowPartial 1: the maximum matching, always true.
-    bool findFirstMatching(CNBiGrMtc& matching, int allowPartial);
+    bool findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial);
     // Another valid matching that uses a DOF the given one left free and releases the DOF of the
     // object groups before it. Changes the matching in place, also when it answers false.
-    bool findNextMatching(CNBiGrMtc& matching, int allowPartial);
+    bool findNextMatching(CNBiGrVertexMatch& matching, int allowPartial);
     // Sizes fit level 2, both directions agree, every pair is an edge, and (unless allowPartial)
     // every equation is matched; matchedEquations gets the number of matched equations.
-    bool isValidMatching(const CNBiGrMtc& matching, unsigned& matchedEquations, int allowPartial) const;
+    bool isValidMatching(const CNBiGrVertexMatch& matching, unsigned& matchedEquations,
+                         int allowPartial) const;
     // Moves DOF use between objects along the type ranks of the sink vertices (see the .cpp).
     // False and the matching unchanged when it is invalid or no DOF can be released; flag is always 1.
-    bool redistributeByType(CNBiGrMtc& matching, int allowPartial, int flag = 1);
+    bool redistributeByType(CNBiGrVertexMatch& matching, int allowPartial, int flag = 1);
 
     // Dumps to the standard error stream.
     void printSummary() const;
