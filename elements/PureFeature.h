@@ -5,7 +5,7 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTransfObj.h"
+#include "network/transfer/CSTransfObj.h"
 
 class PureFeature : public PrincipleElement, public CSTransfObj {
 public:

@@ -9,7 +9,7 @@
 #include "elements/CommandText.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/cs_virtInterface2d.h"
 
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cs_virtInterface2d.h"
 

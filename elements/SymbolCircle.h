@@ -5,7 +5,7 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO2_circle.h"
+#include "network/transfer/CSTO2_circle.h"
 
 class SymbolParam;
 class SymbolPoint;

@@ -11,7 +11,7 @@
 #include "elements/PlaneHelpers.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/cs_virtInterface2d.h"
 
 #include <cmath>

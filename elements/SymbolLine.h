@@ -7,7 +7,7 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 
 class SymbolParam;
 

@@ -7,7 +7,7 @@
 #include "elements/CommandText.h"
 #include "elements/ElementOwner.h"
 #include "elements/ParameterPanel.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 
 #include <algorithm>

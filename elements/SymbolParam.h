@@ -7,7 +7,7 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 
 #include <string>
 

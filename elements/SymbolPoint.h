@@ -12,7 +12,7 @@
 #include "elements/Kinematics.h"
 #include "elements/PrincipleElement.h"
 #include "elements/pathInfo.h"
-#include "network/CSTO2_point.h"
+#include "network/transfer/CSTO2_point.h"
 
 #include <memory>
 

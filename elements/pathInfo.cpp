@@ -5,7 +5,7 @@
 #include "elements/pathInfo.h"
 
 #include "drawing/DrawAssistant.h"
-#include "network/fatalErrors.h"
+#include "network/containers/fatalErrors.h"
 
 #include <cmath>
 #include <utility>

@@ -7,7 +7,7 @@
 
 #include "elements/PropertyDescriptors.h"
 #include "gui/FXDoubleDial.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 

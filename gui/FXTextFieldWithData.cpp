@@ -2,7 +2,7 @@
 #include "gui/FXTextFieldWithData.h"
 
 #include "gui/FXComplexTreeList.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,12 +5,12 @@
 // evaluation direction from it and builds a plan. Each change value then feeds the changed
 // object's step, evaluates the plan and assigns it, or rolls it back and, when allowed, searches
 // further distributions. stopChange ends the change.
-#include "network/CNBiGrMtc.h"
-#include "network/CNBipartiteGraph.h"
+#include "network/matching/CNBiGrMtc.h"
+#include "network/matching/CNBipartiteGraph.h"
 #include "network/CNManager.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
-#include "network/ev_compos.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/plans/ev_compos.h"
 
 #include <cstdio>
 #include <deque>

@@ -14,7 +14,7 @@
 #include "elements/ElementOwner.h"
 #include "elements/PrElList.h"
 #include "model/TrackedRef.h"
-#include "network/PointerIndex.h"
+#include "network/containers/PointerIndex.h"
 #include "symbols/symParamDB.h"
 
 #include <cstdio>

@@ -20,7 +20,7 @@
 #include "elements/SymbolPoint.h"
 #include "elements/elementTypeCode.h"
 #include "elements/pathInfo.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/PathDriveDefinition.h"

@@ -4,7 +4,7 @@
 #include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/PropertyDescriptors.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"
