@@ -12,7 +12,7 @@
 #include "drawing/DrawAssistant.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"

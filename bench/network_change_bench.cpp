@@ -1,6 +1,6 @@
 // One change step on a chain of n coupled scalar equations x_{i+1} = 0.5 x_i + 1, driven at x_0.
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 
 #include <benchmark/benchmark.h>
 

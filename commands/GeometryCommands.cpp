@@ -14,8 +14,8 @@
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTransfObj.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTransfObj.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 

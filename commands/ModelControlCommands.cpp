@@ -8,9 +8,9 @@
 //
 // Before editing: every command checks all of its words before it changes anything, except
 // "Hide" and "Show", which keep the changes made to the names before an unknown one.
-#include "commands/AttributeList.h"
 #include "commands/ModelCommand.h"
 #include "commands/mdlCmdErrorManager.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/PrincipleElement.h"
 #include "network/cnContext.h"

@@ -5,7 +5,7 @@
 // the base class does nothing. InternalSymbolCommander is the only real one.
 #pragma once
 
-#include "symbols/InteractManager.h"
+#include "drawing/InteractManager.h"
 
 class CNFeatureInfo;
 class DialogManager;

@@ -1,8 +1,8 @@
 // drawing/DA_eps.cpp
 #include "drawing/DA_eps.h"
 
+#include "drawing/InteractManager.h"
 #include "drawing/Pi.h"
-#include "symbols/InteractManager.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,8 +7,8 @@
 
 #include "drawing/DA_foxCursors.h"
 #include "drawing/ImageFile.h"
+#include "drawing/InteractManager.h"
 #include "drawing/Pi.h"
-#include "symbols/InteractManager.h"
 
 #include <FXPNGImage.h>
 

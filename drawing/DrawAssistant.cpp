@@ -5,9 +5,9 @@
 // what the back-ends and the tests see.
 #include "drawing/DrawAssistant.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawingLimits.h"
-#include "symbols/InteractManager.h"
+#include "drawing/InteractManager.h"
 
 #include <algorithm>
 #include <cmath>

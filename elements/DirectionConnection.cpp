@@ -7,13 +7,13 @@
 #include "elements/DirectionConnection.h"
 
 #include "drawing/DrawAssistant.h"
+#include "elements/ElementOwner.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,7 @@ constexpr DA_color kInnerStrokeColor = DA_magenta;
 int DirectionConnection::nextNumber = 1;
 
 DirectionConnection::DirectionConnection(PrincipleElement* first, PrincipleElement* second,
-                                         SymbolManager* owner, PrincipleElement* parent)
+                                         ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("DirectionConnection", nextNumber++, owner, parent) {
     first_ = first;
     second_ = second;

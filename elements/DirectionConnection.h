@@ -18,7 +18,7 @@ class Wheel;
 class DirectionConnection : public PrincipleElement {
 public:
     // "DirectionConnection%d"; the elements in the order passed.
-    DirectionConnection(PrincipleElement* first, PrincipleElement* second, SymbolManager* owner,
+    DirectionConnection(PrincipleElement* first, PrincipleElement* second, ElementOwner* owner,
                         PrincipleElement* parent);
     // The constraint goes, then the owner deletes the angle parameter.
     ~DirectionConnection() override;

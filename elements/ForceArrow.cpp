@@ -8,12 +8,12 @@
 
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
+#include "elements/ElementOwner.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <string>
@@ -35,13 +35,13 @@ constexpr int kHeadAtSecond = 2;
 int ForceArrow::nextNumber = 1;
 
 ForceArrow::ForceArrow(bool relative, double x1, double y1, double x2, double y2,
-                       SymbolManager* owner, PrincipleElement* parent)
+                       ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, "F", nextNumber++, owner, parent) {
     init(relative);
 }
 
 ForceArrow::ForceArrow(bool relative, double x1, double y1, double x2, double y2,
-                       const char* name, SymbolManager* owner, PrincipleElement* parent)
+                       const char* name, ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, name, owner, parent) {
     init(relative);
 }

@@ -13,10 +13,10 @@ class SymbolParam;
 
 class ForceArrow : public SymbolLineSeg {
 public:
-    ForceArrow(bool relative, double x1, double y1, double x2, double y2, SymbolManager* owner,
+    ForceArrow(bool relative, double x1, double y1, double x2, double y2, ElementOwner* owner,
                PrincipleElement* parent);   // "F%d"
     ForceArrow(bool relative, double x1, double y1, double x2, double y2, const char* name,
-               SymbolManager* owner, PrincipleElement* parent);
+               ElementOwner* owner, PrincipleElement* parent);
     // Its constraints go; the owner deletes the signed length and both normal lines.
     ~ForceArrow() override;
 

@@ -11,6 +11,7 @@
 // slipping, and the rack stops where the contact reaches an end.
 #include "elements/GearRackConnection.h"
 
+#include "elements/ElementOwner.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
@@ -18,7 +19,6 @@
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ std::string connectionName(const char* name) {
 
 int GearRackConnection::nextNumber = 1;
 
-GearRackConnection::GearRackConnection(SymbolLineSeg* rack, Wheel* gear, SymbolManager* owner,
+GearRackConnection::GearRackConnection(SymbolLineSeg* rack, Wheel* gear, ElementOwner* owner,
                                        PrincipleElement* parent, const char* name)
     : PrincipleElement(connectionName(name).c_str(), owner, parent) {
     rack_ = rack;

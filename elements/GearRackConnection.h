@@ -22,7 +22,7 @@ class Wheel;
 class GearRackConnection : public PrincipleElement {
 public:
     // Named name, or "GearRackConnection%d" when name is null or empty.
-    GearRackConnection(SymbolLineSeg* rack, Wheel* gear, SymbolManager* owner,
+    GearRackConnection(SymbolLineSeg* rack, Wheel* gear, ElementOwner* owner,
                        PrincipleElement* parent, const char* name = nullptr);
     // The constraints go, then the owner deletes the six sub-elements.
     ~GearRackConnection() override;

@@ -10,14 +10,15 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PlaneHelpers.h"
+#include "elements/PrElList.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <string>
@@ -89,14 +90,14 @@ void drawSlot(DrawAssistant* da, double s, double sx, double sy, bool alongX) {
 
 int GenevaMec::nextNumber = 1;
 
-GenevaMec::GenevaMec(double x1, double y1, double x2, double y2, SymbolManager* owner,
+GenevaMec::GenevaMec(double x1, double y1, double x2, double y2, ElementOwner* owner,
                      PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, "gMec", nextNumber++, owner, parent) {
     init(x1, y1, x2, y2);
 }
 
 GenevaMec::GenevaMec(double x1, double y1, double x2, double y2, const char* name,
-                     SymbolManager* owner, PrincipleElement* parent)
+                     ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, name, owner, parent) {
     init(x1, y1, x2, y2);
 }

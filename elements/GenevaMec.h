@@ -21,9 +21,9 @@ class SymbolPoint;
 class GenevaMec : public SymbolLineSeg {
 public:
     // (x1, y1) the wheel centre, (x2, y2) the crank centre.
-    GenevaMec(double x1, double y1, double x2, double y2, SymbolManager* owner,
+    GenevaMec(double x1, double y1, double x2, double y2, ElementOwner* owner,
               PrincipleElement* parent);   // "gMec%d"
-    GenevaMec(double x1, double y1, double x2, double y2, const char* name, SymbolManager* owner,
+    GenevaMec(double x1, double y1, double x2, double y2, const char* name, ElementOwner* owner,
               PrincipleElement* parent);
     // The constraints still standing go; the owner deletes the ten sub-elements.
     ~GenevaMec() override;

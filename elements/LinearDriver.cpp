@@ -5,16 +5,16 @@
 // user changes; the solver moves the drive anywhere inside the range.
 #include "elements/LinearDriver.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -43,14 +43,14 @@ constexpr double kSelectorStep = 0.1;
 
 int LinearDriver::nextNumber = 1;
 
-LinearDriver::LinearDriver(double x1, double y1, double x2, double y2, SymbolManager* owner,
+LinearDriver::LinearDriver(double x1, double y1, double x2, double y2, ElementOwner* owner,
                            PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, "linDrv", nextNumber++, owner, parent) {
     init();
 }
 
 LinearDriver::LinearDriver(double x1, double y1, double x2, double y2, const char* name,
-                           SymbolManager* owner, PrincipleElement* parent)
+                           ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, name, owner, parent) {
     init();
 }

@@ -10,10 +10,10 @@ class SymbolParam;
 
 class LinearDriver : public SymbolLineSeg {
 public:
-    LinearDriver(double x1, double y1, double x2, double y2, SymbolManager* owner,
+    LinearDriver(double x1, double y1, double x2, double y2, ElementOwner* owner,
                  PrincipleElement* parent);   // "linDrv%d"
     LinearDriver(double x1, double y1, double x2, double y2, const char* name,
-                 SymbolManager* owner, PrincipleElement* parent);
+                 ElementOwner* owner, PrincipleElement* parent);
     // The two bounds go; the owner deletes the piston length.
     ~LinearDriver() override;
 

@@ -39,12 +39,12 @@ bool isConstraintNode(const SymbolPoint* point) {
 
 int ObjNode::nextNumber = 1;
 
-ObjNode::ObjNode(double x, double y, SymbolManager* owner, PrincipleElement* parent)
+ObjNode::ObjNode(double x, double y, ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(x, y, "objNode", nextNumber++, nullptr, owner, parent) {
     init();
 }
 
-ObjNode::ObjNode(double x, double y, const char* name, SymbolManager* owner,
+ObjNode::ObjNode(double x, double y, const char* name, ElementOwner* owner,
                  PrincipleElement* parent)
     : SymbolPoint(x, y, name, nullptr, owner, parent) {
     init();
@@ -176,7 +176,7 @@ void ObjNode::draw() {
 
 // ======================================================================== ObjLink
 
-ObjLink::ObjLink(SymbolPoint* node1, SymbolPoint* node2, const char* name, SymbolManager* owner,
+ObjLink::ObjLink(SymbolPoint* node1, SymbolPoint* node2, const char* name, ElementOwner* owner,
                  PrincipleElement* parent)
     : PrincipleElement(name, owner, parent), node1_(node1), node2_(node2) {
     if (node1_) dependOn(node1_);

@@ -17,8 +17,8 @@ class ObjLink;
 
 class ObjNode : public SymbolPoint {
 public:
-    ObjNode(double x, double y, SymbolManager* owner, PrincipleElement* parent);   // "objNode%d"
-    ObjNode(double x, double y, const char* name, SymbolManager* owner, PrincipleElement* parent);
+    ObjNode(double x, double y, ElementOwner* owner, PrincipleElement* parent);   // "objNode%d"
+    ObjNode(double x, double y, const char* name, ElementOwner* owner, PrincipleElement* parent);
     // The coincidences of its connections go; the links are forgotten, not deleted.
     ~ObjNode() override;
 
@@ -65,7 +65,7 @@ class ObjLink : public PrincipleElement {
 public:
     // An empty or null name gets the general default name. Each node that is an ObjNode lists
     // the link. Neither node is owned.
-    ObjLink(SymbolPoint* node1, SymbolPoint* node2, const char* name, SymbolManager* owner,
+    ObjLink(SymbolPoint* node1, SymbolPoint* node2, const char* name, ElementOwner* owner,
             PrincipleElement* parent);
     // The link leaves the lists of the nodes that still know it.
     ~ObjLink() override;

@@ -19,12 +19,12 @@ constexpr double kLeadReach = 4.0;
 
 int PiezoStick::nextNumber = 1;
 
-PiezoStick::PiezoStick(double x1, double y1, double x2, double y2, SymbolManager* owner,
+PiezoStick::PiezoStick(double x1, double y1, double x2, double y2, ElementOwner* owner,
                        PrincipleElement* parent)
     : SimpleSpring(x1, y1, x2, y2, "piezoStick", nextNumber++, owner, parent) {}
 
 PiezoStick::PiezoStick(double x1, double y1, double x2, double y2, const char* name,
-                       SymbolManager* owner, PrincipleElement* parent)
+                       ElementOwner* owner, PrincipleElement* parent)
     : SimpleSpring(x1, y1, x2, y2, name, owner, parent) {}
 
 bool PiezoStick::writeCommand(FILE* file) {

@@ -8,10 +8,10 @@
 
 class PiezoStick : public SimpleSpring {
 public:
-    PiezoStick(double x1, double y1, double x2, double y2, SymbolManager* owner,
+    PiezoStick(double x1, double y1, double x2, double y2, ElementOwner* owner,
                PrincipleElement* parent);   // "piezoStick%d", stiffness 0.1
     PiezoStick(double x1, double y1, double x2, double y2, const char* name,
-               SymbolManager* owner, PrincipleElement* parent);   // stiffness 0.4
+               ElementOwner* owner, PrincipleElement* parent);   // stiffness 0.4
 
     bool writeCommand(FILE* file) override;   // "PiezoStick" forms, as the bar's
     void draw() override;

@@ -7,12 +7,12 @@
 // the point is on when a drag starts is the side it keeps; beyond either end nothing holds it.
 #include "elements/PointStopperConnection.h"
 
+#include "elements/ElementOwner.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +37,7 @@ constexpr const char* kConditionName = "ccnsL";
 int PointStopperConnection::nextNumber = 1;
 
 PointStopperConnection::PointStopperConnection(SimpleBar* bar, SymbolPoint* point,
-                                               SymbolManager* owner, PrincipleElement* parent)
+                                               ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("PointStopperConnection", nextNumber++, owner, parent) {
     bar_ = bar;
     point_ = point;

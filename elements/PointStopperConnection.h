@@ -19,7 +19,7 @@ class SymbolPoint;
 class PointStopperConnection : public PrincipleElement {
 public:
     // "PointStopperConnection%d". The point is turned red.
-    PointStopperConnection(SimpleBar* bar, SymbolPoint* point, SymbolManager* owner,
+    PointStopperConnection(SimpleBar* bar, SymbolPoint* point, ElementOwner* owner,
                            PrincipleElement* parent);
     // The constraints go, then the owner deletes the side line, side distance and end distances.
     ~PointStopperConnection() override;

@@ -4,14 +4,14 @@
 // and of the attributes, the pick tolerance and the position trace.
 #include "elements/PrincipleElement.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SymbolPoint.h"
 #include "elements/elementTypeCode.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void PositionTrace::print(FILE* file, const char* name) const {
 
 // --- construction and naming ------------------------------------------------------------------
 
-PrincipleElement::PrincipleElement(const char* name, SymbolManager* owner, PrincipleElement* parent)
+PrincipleElement::PrincipleElement(const char* name, ElementOwner* owner, PrincipleElement* parent)
     : owner_(owner), parent_(parent), descriptors_(std::make_unique<propDescrList>()) {
     if (name && *name) {
         assignName(name);
@@ -64,7 +64,7 @@ PrincipleElement::PrincipleElement(const char* name, SymbolManager* owner, Princ
     }
 }
 
-PrincipleElement::PrincipleElement(const char* prefix, int number, SymbolManager* owner,
+PrincipleElement::PrincipleElement(const char* prefix, int number, ElementOwner* owner,
                                    PrincipleElement* parent)
     : owner_(owner), parent_(parent), descriptors_(std::make_unique<propDescrList>()) {
     assignName(std::string(prefix ? prefix : "") + std::to_string(number));
@@ -113,7 +113,7 @@ PrincipleElement::~PrincipleElement() {
 
 void PrincipleElement::removeOwned(PrincipleElement* element) {
     if (!element) return;
-    if (SymbolManager* o = element->owner())
+    if (ElementOwner* o = element->owner())
         o->removeElement(element);
     else
         delete element;   // made without owner: nobody else will

@@ -2,12 +2,12 @@
 //
 // PrincipleElement: the base of every element of a solution principle (parameters, points,
 // lines, circles, segments, arcs, constraints, joints, bars ...). It holds what they share: a
-// name unique in the owner's element list, the owner (the drawing's SymbolManager) and the
-// parent of a sub-element, the marked/fixed/hidden flags, a colour, the property descriptors,
-// the written mark of the text save and an optional position trace.
+// name unique in the owner's element list, the owner (the drawing's document, seen as an
+// ElementOwner) and the parent of a sub-element, the marked/fixed/hidden flags, a colour, the
+// property descriptors, the written mark of the text save and an optional position trace.
 //
 // Before editing: an element registers itself in its owner while it is named, and only the
-// owner deletes it (SymbolManager::removeElement), which runs the deletion cascade through
+// owner deletes it (ElementOwner::removeElement), which runs the deletion cascade through
 // detachElement. Never delete an element with an owner directly. An element that keeps a
 // pointer to another element declares it with dependOn, or it is never told of its deletion.
 #pragma once
@@ -22,7 +22,7 @@ class AttributeList;
 class CSTransfObj;
 class DATextLabel;
 class DrawAssistant;
-class SymbolManager;
+class ElementOwner;
 class cs_virtInterface2d;
 class propDescrList;
 class netDescr;
@@ -116,7 +116,7 @@ public:
     virtual int subElementFixedOnLoad(const PrincipleElement* sub) const;
 
     // Non-virtual helpers.
-    SymbolManager* owner() const { return owner_; }
+    ElementOwner* owner() const { return owner_; }
     const std::string& ownName() const { return name_; }   // never the save name
     // The type text, or the fallback when it is empty: a transfer object's description.
     const char* typeIdOr(const char* fallback) const { return typeId_.empty() ? fallback : typeId_.c_str(); }
@@ -136,9 +136,9 @@ public:
 
 protected:
     // name null or empty: "unknownPE%d" with the process-wide counter (incremented before use).
-    PrincipleElement(const char* name, SymbolManager* owner, PrincipleElement* parent);
+    PrincipleElement(const char* name, ElementOwner* owner, PrincipleElement* parent);
     // prefix followed by number ("%s%d"); classes pass their own counter, incremented after use.
-    PrincipleElement(const char* prefix, int number, SymbolManager* owner,
+    PrincipleElement(const char* prefix, int number, ElementOwner* owner,
                      PrincipleElement* parent);
 
     // The ids of the trace a class starts; false: the class keeps no trace.
@@ -171,7 +171,7 @@ protected:
     DATextLabel* textLabel_ = nullptr;
     std::string name_;
     std::string typeId_;
-    SymbolManager* owner_ = nullptr;
+    ElementOwner* owner_ = nullptr;
     PrincipleElement* parent_ = nullptr;
     int paramIndex_ = -1;
     std::unique_ptr<PositionTrace> trace_;

@@ -6,12 +6,12 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
 #include "elements/Wheel.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,7 +41,7 @@ Wheel* wheelOfCentre(const SymbolPoint* point) {
 int PtInLocPolar::nextNumber = 1;
 
 PtInLocPolar::PtInLocPolar(SymbolPoint* referencePoint, SymbolParam* directionParam, double r,
-                           double b, SymbolManager* owner, PrincipleElement* parent)
+                           double b, ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(polarX(referencePoint, directionParam, r, b),
                   polarY(referencePoint, directionParam, r, b), "PtLocP", nextNumber++, nullptr,
                   owner, parent) {
@@ -49,7 +49,7 @@ PtInLocPolar::PtInLocPolar(SymbolPoint* referencePoint, SymbolParam* directionPa
 }
 
 PtInLocPolar::PtInLocPolar(SymbolPoint* referencePoint, SymbolParam* directionParam, double r,
-                           double b, const char* name, SymbolManager* owner,
+                           double b, const char* name, ElementOwner* owner,
                            PrincipleElement* parent)
     : SymbolPoint(polarX(referencePoint, directionParam, r, b),
                   polarY(referencePoint, directionParam, r, b), name, nullptr, owner, parent) {

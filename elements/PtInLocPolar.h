@@ -18,9 +18,9 @@ public:
     // b (radians) is measured from the direction parameter's value; the point is built at
     // reference + r·(cos(d + b), sin(d + b)). Neither reference is owned.
     PtInLocPolar(SymbolPoint* referencePoint, SymbolParam* directionParam, double r, double b,
-                 SymbolManager* owner, PrincipleElement* parent);   // "PtLocP%d"
+                 ElementOwner* owner, PrincipleElement* parent);   // "PtLocP%d"
     PtInLocPolar(SymbolPoint* referencePoint, SymbolParam* directionParam, double r, double b,
-                 const char* name, SymbolManager* owner, PrincipleElement* parent);
+                 const char* name, ElementOwner* owner, PrincipleElement* parent);
     // The constraints still standing go; the owner deletes the local slope, the global slope and
     // the distance; then the point's own destruction.
     ~PtInLocPolar() override;

@@ -7,12 +7,12 @@
 
 int PureFeature::nextNumber = 1;
 
-PureFeature::PureFeature(const char* name, SymbolManager* owner, PrincipleElement* parent)
+PureFeature::PureFeature(const char* name, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent)
 {
 }
 
-PureFeature::PureFeature(SymbolManager* owner, PrincipleElement* parent)
+PureFeature::PureFeature(ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("feat", nextNumber++, owner, parent)
 {
 }

@@ -5,12 +5,12 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTransfObj.h"
+#include "network/transfer/CSTransfObj.h"
 
 class PureFeature : public PrincipleElement, public CSTransfObj {
 public:
-    PureFeature(const char* name, SymbolManager* owner, PrincipleElement* parent);
-    PureFeature(SymbolManager* owner, PrincipleElement* parent);   // "feat%d"
+    PureFeature(const char* name, ElementOwner* owner, PrincipleElement* parent);
+    PureFeature(ElementOwner* owner, PrincipleElement* parent);   // "feat%d"
     ~PureFeature() override;   // the solver drops the descriptions that use it
 
     bool writeCommand(FILE* file) override;   // "Feat %s \n"

@@ -18,10 +18,10 @@ bool PureShapeData::writeText(FILE* file) const {
 
 int PureShape::nextNumber = 1;
 
-PureShape::PureShape(SymbolManager* owner, PrincipleElement* parent)
+PureShape::PureShape(ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("shape", nextNumber++, owner, parent) {}
 
-PureShape::PureShape(const char* name, SymbolManager* owner, PrincipleElement* parent)
+PureShape::PureShape(const char* name, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent) {}
 
 PureShape::~PureShape() { corners_.clear(); }

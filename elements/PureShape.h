@@ -36,8 +36,8 @@ class PureShape : public PrincipleElement {
 public:
     static int nextNumber;   // the "shape" counter of this class, from 1
 
-    PureShape(SymbolManager* owner, PrincipleElement* parent);   // "shape<n>"
-    PureShape(const char* name, SymbolManager* owner, PrincipleElement* parent);
+    PureShape(ElementOwner* owner, PrincipleElement* parent);   // "shape<n>"
+    PureShape(const char* name, ElementOwner* owner, PrincipleElement* parent);
     // Empties the corner list; the corner points stay.
     ~PureShape() override;
 

@@ -9,7 +9,7 @@
 #include "elements/CommandText.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/cs_virtInterface2d.h"
 
 #include <cstdio>
@@ -24,12 +24,12 @@ constexpr double kHalfSquarePixels = 3.0;
 
 int RigidJoint::nextNumber = 1;
 
-RigidJoint::RigidJoint(double x, double y, SymbolManager* owner, PrincipleElement* parent)
+RigidJoint::RigidJoint(double x, double y, ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(x, y, "rgj", nextNumber++, nullptr, owner, parent) {
     init();
 }
 
-RigidJoint::RigidJoint(double x, double y, const char* name, SymbolManager* owner,
+RigidJoint::RigidJoint(double x, double y, const char* name, ElementOwner* owner,
                        PrincipleElement* parent)
     : SymbolPoint(x, y, name, nullptr, owner, parent) {
     init();

@@ -11,8 +11,8 @@ class SymbolLine;
 
 class RigidJoint : public SymbolPoint {
 public:
-    RigidJoint(double x, double y, SymbolManager* owner, PrincipleElement* parent);   // "rgj%d"
-    RigidJoint(double x, double y, const char* name, SymbolManager* owner,
+    RigidJoint(double x, double y, ElementOwner* owner, PrincipleElement* parent);   // "rgj%d"
+    RigidJoint(double x, double y, const char* name, ElementOwner* owner,
                PrincipleElement* parent);
     // Every connection is undone (with its angle parameter); the owner deletes the axis.
     ~RigidJoint() override;

@@ -4,14 +4,14 @@
 // picking and editing, so the shape needs no constraint to follow its parent.
 #include "elements/RigidShape.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/PureShape.h"
 #include "elements/SimpleShape.h"
 #include "elements/SymbolPoint.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +34,12 @@ std::vector<double>& scratchPoints() {
 
 int RigidShape::nextNumber = 1;
 
-RigidShape::RigidShape(SymbolManager* owner, PrincipleElement* parent)
+RigidShape::RigidShape(ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("rigidshape", nextNumber++, owner, parent) {
     init();
 }
 
-RigidShape::RigidShape(const char* name, SymbolManager* owner, PrincipleElement* parent)
+RigidShape::RigidShape(const char* name, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent) {
     init();
 }

@@ -29,8 +29,8 @@ public:
 
     static int nextNumber;   // the "rigidshape" counter, from 1
 
-    RigidShape(SymbolManager* owner, PrincipleElement* parent);   // "rigidshape<n>"
-    RigidShape(const char* name, SymbolManager* owner, PrincipleElement* parent);
+    RigidShape(ElementOwner* owner, PrincipleElement* parent);   // "rigidshape<n>"
+    RigidShape(const char* name, ElementOwner* owner, PrincipleElement* parent);
     // The owner deletes the edit shape, when there is one.
     ~RigidShape() override;
 

@@ -5,19 +5,19 @@
 #include "elements/SimpleBar.h"
 
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/SymbolPoint.h"
-#include "symbols/SymbolManager.h"
 
 #include <string>
 
 int SimpleBar::nextNumber = 1;
 
-SimpleBar::SimpleBar(double x1, double y1, double x2, double y2, SymbolManager* owner,
+SimpleBar::SimpleBar(double x1, double y1, double x2, double y2, ElementOwner* owner,
                      PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, "sBar", nextNumber++, owner, parent) {}
 
 SimpleBar::SimpleBar(double x1, double y1, double x2, double y2, const char* name,
-                     SymbolManager* owner, PrincipleElement* parent)
+                     ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, name, owner, parent) {}
 
 SimpleBar::~SimpleBar() = default;
@@ -36,7 +36,7 @@ bool writeTwoEndedCommand(FILE* file, const char* word, SymbolLineSeg* segment,
     if (!first || !second) return true;
     SymbolPoint* joint1 = nullptr;
     SymbolPoint* joint2 = nullptr;
-    if (SymbolManager* owner = segment->owner()) {
+    if (ElementOwner* owner = segment->owner()) {
         joint1 = owner->findPointConnectedTo(first, true);
         joint2 = owner->findPointConnectedTo(second, true);
         if ((joint1 && !joint1->isWritten()) || (joint2 && !joint2->isWritten())) return false;

@@ -8,9 +8,9 @@
 
 class SimpleBar : public SymbolLineSeg {
 public:
-    SimpleBar(double x1, double y1, double x2, double y2, SymbolManager* owner,
+    SimpleBar(double x1, double y1, double x2, double y2, ElementOwner* owner,
               PrincipleElement* parent);   // "sBar%d"
-    SimpleBar(double x1, double y1, double x2, double y2, const char* name, SymbolManager* owner,
+    SimpleBar(double x1, double y1, double x2, double y2, const char* name, ElementOwner* owner,
               PrincipleElement* parent);
     ~SimpleBar() override;
 

@@ -7,6 +7,7 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/SimpleBar.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
@@ -14,7 +15,6 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <string>
@@ -98,10 +98,10 @@ bool SimpleShapeData::isSmooth() const {
 
 int SimpleShape::nextNumber = 1;
 
-SimpleShape::SimpleShape(double x, double y, SymbolManager* owner, PrincipleElement* parent)
+SimpleShape::SimpleShape(double x, double y, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("shape", nextNumber++, owner, parent), x_(x), y_(y) {}
 
-SimpleShape::SimpleShape(double x, double y, const char* name, SymbolManager* owner,
+SimpleShape::SimpleShape(double x, double y, const char* name, ElementOwner* owner,
                          PrincipleElement* parent)
     : PrincipleElement(name, owner, parent), x_(x), y_(y) {}
 

@@ -60,8 +60,8 @@ public:
 class SimpleShape : public PrincipleElement {
 public:
     // Starts at (x, y), the first pick: no links, closed flag 0. "shape%d".
-    SimpleShape(double x, double y, SymbolManager* owner, PrincipleElement* parent);
-    SimpleShape(double x, double y, const char* name, SymbolManager* owner, PrincipleElement* parent);
+    SimpleShape(double x, double y, ElementOwner* owner, PrincipleElement* parent);
+    SimpleShape(double x, double y, const char* name, ElementOwner* owner, PrincipleElement* parent);
     // Removes the links' constraints; the owner deletes the corner angle parameters and the
     // piece of every remaining link.
     ~SimpleShape() override;

@@ -4,7 +4,7 @@
 // asks, and the spring only reports the force its extension gives, F = -k (length - rest).
 #include "elements/SimpleSpring.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
 #include "elements/SimpleBar.h"
@@ -30,20 +30,20 @@ constexpr int kMaxTeeth = 1000;
 
 int SimpleSpring::nextNumber = 1;
 
-SimpleSpring::SimpleSpring(double x1, double y1, double x2, double y2, SymbolManager* owner,
+SimpleSpring::SimpleSpring(double x1, double y1, double x2, double y2, ElementOwner* owner,
                            PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, "sSpring", nextNumber++, owner, parent) {
     init(kStiffnessUnnamed);
 }
 
 SimpleSpring::SimpleSpring(double x1, double y1, double x2, double y2, const char* name,
-                           SymbolManager* owner, PrincipleElement* parent)
+                           ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, name, owner, parent) {
     init(kStiffnessNamed);
 }
 
 SimpleSpring::SimpleSpring(double x1, double y1, double x2, double y2, const char* prefix,
-                           int number, SymbolManager* owner, PrincipleElement* parent)
+                           int number, ElementOwner* owner, PrincipleElement* parent)
     : SymbolLineSeg(x1, y1, x2, y2, prefix, number, owner, parent) {
     init(kStiffnessUnnamed);
 }

@@ -11,12 +11,12 @@ class SymbolPoint;
 
 class SimpleSpring : public SymbolLineSeg {
 public:
-    SimpleSpring(double x1, double y1, double x2, double y2, SymbolManager* owner,
+    SimpleSpring(double x1, double y1, double x2, double y2, ElementOwner* owner,
                  PrincipleElement* parent);   // "sSpring%d", stiffness 0.1
     SimpleSpring(double x1, double y1, double x2, double y2, const char* name,
-                 SymbolManager* owner, PrincipleElement* parent);   // stiffness 0.4
+                 ElementOwner* owner, PrincipleElement* parent);   // stiffness 0.4
     SimpleSpring(double x1, double y1, double x2, double y2, const char* prefix, int number,
-                 SymbolManager* owner, PrincipleElement* parent);   // stiffness 0.1
+                 ElementOwner* owner, PrincipleElement* parent);   // stiffness 0.1
     ~SimpleSpring() override;
 
     // "Spring" with the joints at its ends or their coordinates, as the bar's line.

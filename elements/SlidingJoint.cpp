@@ -5,7 +5,7 @@
 // the distances to both ends stay below the bar's length, which keeps the slider between them.
 #include "elements/SlidingJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
@@ -14,7 +14,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cs_virtInterface2d.h"
 
@@ -48,13 +48,13 @@ constexpr double kSelectorStep = 0.1;
 int SlidingJoint::nextNumber = 1;
 
 SlidingJoint::SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar,
-                           SymbolManager* owner, PrincipleElement* parent)
+                           ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(x, y, "slj", nextNumber++, nullptr, owner, parent) {
     init(angle, bar);
 }
 
 SlidingJoint::SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar, const char* name,
-                           SymbolManager* owner, PrincipleElement* parent)
+                           ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(x, y, name, nullptr, owner, parent) {
     init(angle, bar);
 }

@@ -15,10 +15,10 @@ class SymbolParam;
 class SlidingJoint : public SymbolPoint {
 public:
     // angle (radians) is used only without a bar; the bar may be null.
-    SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar, SymbolManager* owner,
+    SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar, ElementOwner* owner,
                  PrincipleElement* parent);   // "slj%d"
     SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar, const char* name,
-                 SymbolManager* owner, PrincipleElement* parent);
+                 ElementOwner* owner, PrincipleElement* parent);
     // Every connection is undone; the owner deletes the axis and the distance parameter.
     ~SlidingJoint() override;
 

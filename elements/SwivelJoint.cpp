@@ -4,7 +4,7 @@
 // attributes.
 #include "elements/SwivelJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
@@ -37,12 +37,12 @@ bool isBearingBlockName(const std::string& name) { return name == "SWJX1" || nam
 
 int SwivelJoint::nextNumber = 1;
 
-SwivelJoint::SwivelJoint(double x, double y, SymbolManager* owner, PrincipleElement* parent)
+SwivelJoint::SwivelJoint(double x, double y, ElementOwner* owner, PrincipleElement* parent)
     : SymbolPoint(x, y, "swj", nextNumber++, nullptr, owner, parent) {
     init();
 }
 
-SwivelJoint::SwivelJoint(double x, double y, const char* name, SymbolManager* owner,
+SwivelJoint::SwivelJoint(double x, double y, const char* name, ElementOwner* owner,
                          PrincipleElement* parent)
     : SymbolPoint(x, y, name, nullptr, owner, parent) {
     init();

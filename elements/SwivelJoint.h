@@ -9,8 +9,8 @@
 
 class SwivelJoint : public SymbolPoint {
 public:
-    SwivelJoint(double x, double y, SymbolManager* owner, PrincipleElement* parent);   // "swj%d"
-    SwivelJoint(double x, double y, const char* name, SymbolManager* owner,
+    SwivelJoint(double x, double y, ElementOwner* owner, PrincipleElement* parent);   // "swj%d"
+    SwivelJoint(double x, double y, const char* name, ElementOwner* owner,
                 PrincipleElement* parent);
     // The coincidence of every connection goes; then the point's own destruction.
     ~SwivelJoint() override;

@@ -32,14 +32,14 @@ double nearestTurn(double a, double stored) {
 
 int SymbolArc::nextNumber = 1;
 
-SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, SymbolManager* owner,
+SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, ElementOwner* owner,
                      PrincipleElement* parent)
     : PrincipleElement("arc", nextNumber++, owner, parent) {
     build(cx, cy, r, a1, a2);
 }
 
 SymbolArc::SymbolArc(double cx, double cy, double r, double a1, double a2, const char* name,
-                     SymbolManager* owner, PrincipleElement* parent)
+                     ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent) {
     build(cx, cy, r, a1, a2);
 }

@@ -15,10 +15,10 @@ class SymbolPoint;
 class SymbolArc : public PrincipleElement {
 public:
     // Centre, radius, start and end angle (radians). "arc%d".
-    SymbolArc(double cx, double cy, double r, double a1, double a2, SymbolManager* owner,
+    SymbolArc(double cx, double cy, double r, double a1, double a2, ElementOwner* owner,
               PrincipleElement* parent);
     SymbolArc(double cx, double cy, double r, double a1, double a2, const char* name,
-              SymbolManager* owner, PrincipleElement* parent);
+              ElementOwner* owner, PrincipleElement* parent);
     ~SymbolArc() override;   // the owner deletes the circle, both points and both lines
 
     // PrincipleElement

@@ -16,7 +16,7 @@
 
 int SymbolCircle::nextNumber = 1;
 
-SymbolCircle::SymbolCircle(double cx, double cy, double r, SymbolManager* owner,
+SymbolCircle::SymbolCircle(double cx, double cy, double r, ElementOwner* owner,
                            PrincipleElement* parent)
     : PrincipleElement("circ", nextNumber++, owner, parent)
 {
@@ -24,7 +24,7 @@ SymbolCircle::SymbolCircle(double cx, double cy, double r, SymbolManager* owner,
 }
 
 SymbolCircle::SymbolCircle(double cx, double cy, double r, const char* name,
-                           SymbolManager* owner, PrincipleElement* parent)
+                           ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent)
 {
     init(cx, cy, r);

@@ -5,15 +5,15 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO2_circle.h"
+#include "network/transfer/CSTO2_circle.h"
 
 class SymbolParam;
 class SymbolPoint;
 
 class SymbolCircle : public PrincipleElement, public CSTO2_circle {
 public:
-    SymbolCircle(double cx, double cy, double r, SymbolManager* owner, PrincipleElement* parent);
-    SymbolCircle(double cx, double cy, double r, const char* name, SymbolManager* owner,
+    SymbolCircle(double cx, double cy, double r, ElementOwner* owner, PrincipleElement* parent);
+    SymbolCircle(double cx, double cy, double r, const char* name, ElementOwner* owner,
                  PrincipleElement* parent);
     // The owner deletes the radius and the centre; the solver drops the circle's descriptions.
     ~SymbolCircle() override;

@@ -13,7 +13,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 
 #include <algorithm>
@@ -165,13 +165,13 @@ template class SymbolCnsDimension<SymbolLine>;
 int SymbolCnsVtoV::nextNumber = 1;
 
 SymbolCnsVtoV::SymbolCnsVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given,
-                             SymbolManager* owner, PrincipleElement* parent, const char* relation)
+                             ElementOwner* owner, PrincipleElement* parent, const char* relation)
     : SymbolCnsDimension("vtov", nextNumber++, owner, parent, p1, p2) {
     init(given, relation);
 }
 
 SymbolCnsVtoV::SymbolCnsVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent,
+                             const char* name, ElementOwner* owner, PrincipleElement* parent,
                              const char* relation)
     : SymbolCnsDimension(name, owner, parent, p1, p2) {
     init(given, relation);
@@ -210,13 +210,13 @@ bool SymbolCnsVtoV::hitTest(double x, double y) { return isNearLink(x, y); }
 int SymbolCnsVslV::nextNumber = 1;
 
 SymbolCnsVslV::SymbolCnsVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsDimension("vslv", nextNumber++, owner, parent, p1, p2) {
     init(given);
 }
 
 SymbolCnsVslV::SymbolCnsVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent)
+                             const char* name, ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsDimension(name, owner, parent, p1, p2) {
     init(given);
 }
@@ -241,13 +241,13 @@ bool SymbolCnsVslV::hitTest(double x, double y) { return isNearLink(x, y); }
 int SymbolCnsLtoL::nextNumber = 1;
 
 SymbolCnsLtoL::SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given,
-                             SymbolManager* owner, PrincipleElement* parent, int orientation)
+                             ElementOwner* owner, PrincipleElement* parent, int orientation)
     : SymbolCnsDimension("ltol", nextNumber++, owner, parent, l1, l2), orientation_(orientation) {
     init(given);
 }
 
 SymbolCnsLtoL::SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent,
+                             const char* name, ElementOwner* owner, PrincipleElement* parent,
                              int orientation)
     : SymbolCnsDimension(name, owner, parent, l1, l2), orientation_(orientation) {
     init(given);
@@ -276,13 +276,13 @@ bool SymbolCnsLtoL::hitTest(double x, double y) { return isNearLink(x, y); }
 int SymbolCnsLagL::nextNumber = 1;
 
 SymbolCnsLagL::SymbolCnsLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsDimension("LagL", nextNumber++, owner, parent, l1, l2) {
     init(given);
 }
 
 SymbolCnsLagL::SymbolCnsLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent)
+                             const char* name, ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsDimension(name, owner, parent, l1, l2) {
     init(given);
 }

@@ -51,10 +51,10 @@ public:
     netDescr* tieHandle() const { return dim_.tie; }
 
 protected:
-    SymbolCnsDimension(const char* prefix, int number, SymbolManager* owner,
+    SymbolCnsDimension(const char* prefix, int number, ElementOwner* owner,
                        PrincipleElement* parent, Operand* first, Operand* second)
         : SymbolCnsPair<Operand, Operand>(prefix, number, owner, parent, first, second) {}
-    SymbolCnsDimension(const char* name, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsDimension(const char* name, ElementOwner* owner, PrincipleElement* parent,
                        Operand* first, Operand* second)
         : SymbolCnsPair<Operand, Operand>(name, owner, parent, first, second) {}
 
@@ -80,10 +80,10 @@ extern template class SymbolCnsDimension<SymbolLine>;
 // |point 2 - point 1| relation dimension.
 class SymbolCnsVtoV : public SymbolCnsDimension<SymbolPoint> {
 public:
-    SymbolCnsVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, SymbolManager* owner,
+    SymbolCnsVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, ElementOwner* owner,
                   PrincipleElement* parent, const char* relation);   // "vtov%d"
     SymbolCnsVtoV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent, const char* relation);
+                  ElementOwner* owner, PrincipleElement* parent, const char* relation);
 
     // PrincipleElement
     // "VtoV name p1 p2 [value]\n", behind "Modifier <rel> " when a relation is kept; the value
@@ -108,10 +108,10 @@ private:
 // The direction angle from point 1 to point 2 (radians) equals the dimension.
 class SymbolCnsVslV : public SymbolCnsDimension<SymbolPoint> {
 public:
-    SymbolCnsVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, SymbolManager* owner,
+    SymbolCnsVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, ElementOwner* owner,
                   PrincipleElement* parent);   // "vslv%d"
     SymbolCnsVslV(SymbolPoint* p1, SymbolPoint* p2, SymbolParam* given, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
 
     // PrincipleElement
     // "VslV name p1 p2 [value]\n": the value word as for VtoV, a slope in radians.
@@ -132,10 +132,10 @@ private:
 class SymbolCnsLtoL : public SymbolCnsDimension<SymbolLine> {
 public:
     // orientation goes to the solver unchanged.
-    SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, SymbolManager* owner,
+    SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, ElementOwner* owner,
                   PrincipleElement* parent, int orientation);   // "ltol%d"
     SymbolCnsLtoL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent, int orientation);
+                  ElementOwner* owner, PrincipleElement* parent, int orientation);
 
     // PrincipleElement
     // "LtoL name l1 l2 [value]\n": the value word as for VtoV, a signed distance.
@@ -158,10 +158,10 @@ private:
 // The angle from line 1 to line 2 equals the dimension.
 class SymbolCnsLagL : public SymbolCnsDimension<SymbolLine> {
 public:
-    SymbolCnsLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, SymbolManager* owner,
+    SymbolCnsLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, ElementOwner* owner,
                   PrincipleElement* parent);   // "LagL%d"
     SymbolCnsLagL(SymbolLine* l1, SymbolLine* l2, SymbolParam* given, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
 
     // PrincipleElement
     // "LagL name l1 l2 [value]\n": the value word as for VtoV, an angle in degrees. Written

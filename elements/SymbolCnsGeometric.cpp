@@ -75,14 +75,14 @@ SymbolCnsPair<First, Second>::~SymbolCnsPair() {
 }
 
 template <class First, class Second>
-SymbolCnsPair<First, Second>::SymbolCnsPair(const char* prefix, int number, SymbolManager* owner,
+SymbolCnsPair<First, Second>::SymbolCnsPair(const char* prefix, int number, ElementOwner* owner,
                                             PrincipleElement* parent, First* first, Second* second)
     : PrincipleElement(prefix, number, owner, parent) {
     holdOperands(first, second);
 }
 
 template <class First, class Second>
-SymbolCnsPair<First, Second>::SymbolCnsPair(const char* name, SymbolManager* owner,
+SymbolCnsPair<First, Second>::SymbolCnsPair(const char* name, ElementOwner* owner,
                                             PrincipleElement* parent, First* first, Second* second)
     : PrincipleElement(name, owner, parent) {
     holdOperands(first, second);
@@ -175,14 +175,14 @@ template class SymbolCnsPair<SymbolLine, SymbolLine>;
 
 int SymbolCnsVonL::nextNumber = 1;
 
-SymbolCnsVonL::SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, SymbolManager* owner,
+SymbolCnsVonL::SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("vonl", nextNumber++, owner, parent, point, line) {
     describe();
 }
 
 SymbolCnsVonL::SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, point, line) {
     describe();
 }
@@ -205,14 +205,14 @@ void SymbolCnsVonL::position(double& px, double& py) const {
 
 int SymbolCnsVonC::nextNumber = 1;
 
-SymbolCnsVonC::SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, SymbolManager* owner,
+SymbolCnsVonC::SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("vonc", nextNumber++, owner, parent, point, circle) {
     describe();
 }
 
 SymbolCnsVonC::SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, point, circle) {
     describe();
 }
@@ -236,14 +236,14 @@ void SymbolCnsVonC::position(double& px, double& py) const {
 
 int SymbolCnsLtgC::nextNumber = 1;
 
-SymbolCnsLtgC::SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, SymbolManager* owner,
+SymbolCnsLtgC::SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("ltgc", nextNumber++, owner, parent, line, circle) {
     describe();
 }
 
 SymbolCnsLtgC::SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, line, circle) {
     describe();
 }
@@ -269,14 +269,14 @@ void SymbolCnsLtgC::position(double& px, double& py) const {
 
 int SymbolCnsCtgC::nextNumber = 1;
 
-SymbolCnsCtgC::SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, SymbolManager* owner,
+SymbolCnsCtgC::SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("ctgc", nextNumber++, owner, parent, circle1, circle2) {
     describe();
 }
 
 SymbolCnsCtgC::SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, circle1, circle2) {
     describe();
 }
@@ -308,14 +308,14 @@ void SymbolCnsCtgC::tangentPoint(double& x, double& y) const {
 
 int SymbolCnsVeqV::nextNumber = 1;
 
-SymbolCnsVeqV::SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, SymbolManager* owner,
+SymbolCnsVeqV::SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("veqv", nextNumber++, owner, parent, point1, point2) {
     describe();
 }
 
 SymbolCnsVeqV::SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, point1, point2) {
     describe();
 }
@@ -332,14 +332,14 @@ void SymbolCnsVeqV::draw() { drawSymbol(true); }
 
 int SymbolCnsLeqL::nextNumber = 1;
 
-SymbolCnsLeqL::SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, SymbolManager* owner,
+SymbolCnsLeqL::SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, ElementOwner* owner,
                              PrincipleElement* parent)
     : SymbolCnsPair("leql", nextNumber++, owner, parent, line1, line2) {
     describe();
 }
 
 SymbolCnsLeqL::SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : SymbolCnsPair(name, owner, parent, line1, line2) {
     describe();
 }
@@ -357,13 +357,13 @@ void SymbolCnsLeqL::draw() { drawSymbol(true); }
 int SymbolHintXHS::nextNumber = 1;
 
 SymbolHintXHS::SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("xhs", nextNumber++, owner, parent) {
     init(a, b, c, right);
 }
 
 SymbolHintXHS::SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent)
+                             const char* name, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent) {
     init(a, b, c, right);
 }

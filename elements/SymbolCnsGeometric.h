@@ -41,9 +41,9 @@ public:
 protected:
     // Both take the operands, declare them and colour the symbol magenta; the class's own
     // describe() then makes the solver's description.
-    SymbolCnsPair(const char* prefix, int number, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsPair(const char* prefix, int number, ElementOwner* owner, PrincipleElement* parent,
                   First* first, Second* second);
-    SymbolCnsPair(const char* name, SymbolManager* owner, PrincipleElement* parent, First* first,
+    SymbolCnsPair(const char* name, ElementOwner* owner, PrincipleElement* parent, First* first,
                   Second* second);
 
     bool hasOperands() const { return first_ != nullptr && second_ != nullptr; }
@@ -78,9 +78,9 @@ extern template class SymbolCnsPair<SymbolLine, SymbolLine>;
 // point on the line.
 class SymbolCnsVonL : public SymbolCnsPair<SymbolPoint, SymbolLine> {
 public:
-    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, SymbolManager* owner,
+    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, ElementOwner* owner,
                   PrincipleElement* parent);   // "vonl%d"
-    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, const char* name, SymbolManager* owner,
+    SymbolCnsVonL(SymbolPoint* point, SymbolLine* line, const char* name, ElementOwner* owner,
                   PrincipleElement* parent);
 
     // "VonL %s %s %s\n": name, point, line; false while an operand is not written.
@@ -101,10 +101,10 @@ private:
 // it lies outside, else at the point itself.
 class SymbolCnsVonC : public SymbolCnsPair<SymbolPoint, SymbolCircle> {
 public:
-    SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, SymbolManager* owner,
+    SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, ElementOwner* owner,
                   PrincipleElement* parent);   // "vonc%d"
     SymbolCnsVonC(SymbolPoint* point, SymbolCircle* circle, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
 
     bool writeCommand(FILE* file) override;    // "VonC %s %s %s\n": name, point, circle
     void draw() override;
@@ -123,9 +123,9 @@ private:
 // lay when the symbol was made. Drawn at the foot of the perpendicular from the centre.
 class SymbolCnsLtgC : public SymbolCnsPair<SymbolLine, SymbolCircle> {
 public:
-    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, SymbolManager* owner,
+    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, ElementOwner* owner,
                   PrincipleElement* parent);   // "ltgc%d"
-    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, const char* name, SymbolManager* owner,
+    SymbolCnsLtgC(SymbolLine* line, SymbolCircle* circle, const char* name, ElementOwner* owner,
                   PrincipleElement* parent);
 
     bool writeCommand(FILE* file) override;    // "LtgC %s %s %s\n": name, line, circle
@@ -149,10 +149,10 @@ private:
 // tangent point.
 class SymbolCnsCtgC : public SymbolCnsPair<SymbolCircle, SymbolCircle> {
 public:
-    SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, SymbolManager* owner,
+    SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, ElementOwner* owner,
                   PrincipleElement* parent);   // "ctgc%d"
     SymbolCnsCtgC(SymbolCircle* circle1, SymbolCircle* circle2, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
 
     bool writeCommand(FILE* file) override;    // "CtgC %s %s %s\n": name, circle 1, circle 2
     void draw() override;
@@ -177,10 +177,10 @@ private:
 // The two points kept coincident (solver "veqv"). Drawn at their midpoint with a line to each.
 class SymbolCnsVeqV : public SymbolCnsPair<SymbolPoint, SymbolPoint> {
 public:
-    SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, SymbolManager* owner,
+    SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, ElementOwner* owner,
                   PrincipleElement* parent);   // "veqv%d"
     SymbolCnsVeqV(SymbolPoint* point1, SymbolPoint* point2, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
 
     bool writeCommand(FILE* file) override;    // "VeqV %s %s %s\n": name, point 1, point 2
     void draw() override;
@@ -198,9 +198,9 @@ private:
 // midpoint of their reference points with a line to each.
 class SymbolCnsLeqL : public SymbolCnsPair<SymbolLine, SymbolLine> {
 public:
-    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, SymbolManager* owner,
+    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, ElementOwner* owner,
                   PrincipleElement* parent);   // "leql%d"
-    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, const char* name, SymbolManager* owner,
+    SymbolCnsLeqL(SymbolLine* line1, SymbolLine* line2, const char* name, ElementOwner* owner,
                   PrincipleElement* parent);
 
     bool writeCommand(FILE* file) override;    // "LeqL %s %s %s\n": name, line 1, line 2
@@ -222,9 +222,9 @@ private:
 class SymbolHintXHS : public PrincipleElement {
 public:
     SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
-                  SymbolManager* owner, PrincipleElement* parent);   // "xhs%d"
+                  ElementOwner* owner, PrincipleElement* parent);   // "xhs%d"
     SymbolHintXHS(SymbolPoint* a, SymbolPoint* b, SymbolPoint* c, unsigned char right,
-                  const char* name, SymbolManager* owner, PrincipleElement* parent);
+                  const char* name, ElementOwner* owner, PrincipleElement* parent);
     ~SymbolHintXHS() override;
 
     // "XHS %s R %s %s %s\n" (right set) or "XHS %s L ...": name, a, b, c; false while a point

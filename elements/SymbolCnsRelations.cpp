@@ -33,14 +33,14 @@ std::string keptRelation(cs_virtInterface2d* solver, const char* relation) {
 
 // --- SymbolCnsRelation ------------------------------------------------------------------------
 
-SymbolCnsRelation::SymbolCnsRelation(const char* prefix, int number, SymbolManager* owner,
+SymbolCnsRelation::SymbolCnsRelation(const char* prefix, int number, ElementOwner* owner,
                                      PrincipleElement* parent, const char* relation,
                                      std::initializer_list<SymbolParam*> operands)
     : PrincipleElement(prefix, number, owner, parent) {
     holdOperands(relation, operands);
 }
 
-SymbolCnsRelation::SymbolCnsRelation(const char* name, SymbolManager* owner,
+SymbolCnsRelation::SymbolCnsRelation(const char* name, ElementOwner* owner,
                                      PrincipleElement* parent, const char* relation,
                                      std::initializer_list<SymbolParam*> operands)
     : PrincipleElement(name, owner, parent) {
@@ -96,13 +96,13 @@ bool SymbolCnsRelation::writeFunctionOf(FILE* file, const char* keyword) {
 int SymbolCnsLnEq::nextNumber = 1;
 
 SymbolCnsLnEq::SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
-                             SymbolManager* owner, PrincipleElement* parent, const char* relation)
+                             ElementOwner* owner, PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation("lneq", nextNumber++, owner, parent, relation, {a, b, c, d}) {
     init();
 }
 
 SymbolCnsLnEq::SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
-                             const char* name, SymbolManager* owner, PrincipleElement* parent,
+                             const char* name, ElementOwner* owner, PrincipleElement* parent,
                              const char* relation)
     : SymbolCnsRelation(name, owner, parent, relation, {a, b, c, d}) {
     init();
@@ -127,13 +127,13 @@ bool SymbolCnsLnEq::writeCommand(FILE* file) {
 
 int SymbolCnsSin::nextNumber = 1;
 
-SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
+SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation("sin", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
-SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+SymbolCnsSin::SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();
@@ -149,13 +149,13 @@ bool SymbolCnsSin::writeCommand(FILE* file) { return writeFunctionOf(file, "Sin"
 
 int SymbolCnsCos::nextNumber = 1;
 
-SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
+SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation("cos", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
-SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+SymbolCnsCos::SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();
@@ -171,13 +171,13 @@ bool SymbolCnsCos::writeCommand(FILE* file) { return writeFunctionOf(file, "Cos"
 
 int SymbolCnsAbs::nextNumber = 1;
 
-SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, SymbolManager* owner,
+SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation("abs", nextNumber++, owner, parent, relation, {a, b}) {
     init();
 }
 
-SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+SymbolCnsAbs::SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                            PrincipleElement* parent, const char* relation)
     : SymbolCnsRelation(name, owner, parent, relation, {a, b}) {
     init();

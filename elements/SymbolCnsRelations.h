@@ -46,10 +46,10 @@ public:
 protected:
     // Keeps the relation the solver accepts and declares the operands; the class then makes
     // the description.
-    SymbolCnsRelation(const char* prefix, int number, SymbolManager* owner,
+    SymbolCnsRelation(const char* prefix, int number, ElementOwner* owner,
                       PrincipleElement* parent, const char* relation,
                       std::initializer_list<SymbolParam*> operands);
-    SymbolCnsRelation(const char* name, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsRelation(const char* name, ElementOwner* owner, PrincipleElement* parent,
                       const char* relation, std::initializer_list<SymbolParam*> operands);
 
     const char* relationOrNull() const { return relation_.empty() ? nullptr : relation_.c_str(); }
@@ -71,9 +71,9 @@ private:
 class SymbolCnsLnEq : public SymbolCnsRelation {
 public:
     SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
-                  SymbolManager* owner, PrincipleElement* parent, const char* relation);  // "lneq%d"
+                  ElementOwner* owner, PrincipleElement* parent, const char* relation);  // "lneq%d"
     SymbolCnsLnEq(SymbolParam* a, SymbolParam* b, SymbolParam* c, SymbolParam* d,
-                  const char* name, SymbolManager* owner, PrincipleElement* parent,
+                  const char* name, ElementOwner* owner, PrincipleElement* parent,
                   const char* relation);
 
     // PrincipleElement
@@ -92,9 +92,9 @@ private:
 // a relation sin b.
 class SymbolCnsSin : public SymbolCnsRelation {
 public:
-    SymbolCnsSin(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsSin(SymbolParam* a, SymbolParam* b, ElementOwner* owner, PrincipleElement* parent,
                  const char* relation);   // "sin%d"
-    SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+    SymbolCnsSin(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                  PrincipleElement* parent, const char* relation);
 
     bool writeCommand(FILE* file) override;   // "Sin %s %s [<rel>] %s\n" after both operands
@@ -108,9 +108,9 @@ private:
 // a relation cos b.
 class SymbolCnsCos : public SymbolCnsRelation {
 public:
-    SymbolCnsCos(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsCos(SymbolParam* a, SymbolParam* b, ElementOwner* owner, PrincipleElement* parent,
                  const char* relation);   // "cos%d"
-    SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+    SymbolCnsCos(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                  PrincipleElement* parent, const char* relation);
 
     bool writeCommand(FILE* file) override;   // "Cos %s %s [<rel>] %s\n" after both operands
@@ -124,9 +124,9 @@ private:
 // a relation |b|.
 class SymbolCnsAbs : public SymbolCnsRelation {
 public:
-    SymbolCnsAbs(SymbolParam* a, SymbolParam* b, SymbolManager* owner, PrincipleElement* parent,
+    SymbolCnsAbs(SymbolParam* a, SymbolParam* b, ElementOwner* owner, PrincipleElement* parent,
                  const char* relation);   // "abs%d"
-    SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, SymbolManager* owner,
+    SymbolCnsAbs(SymbolParam* a, SymbolParam* b, const char* name, ElementOwner* owner,
                  PrincipleElement* parent, const char* relation);
 
     bool writeCommand(FILE* file) override;   // "Abs %s %s [<rel>] %s\n" after both operands

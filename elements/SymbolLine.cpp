@@ -7,12 +7,12 @@
 #include "drawing/DrawAssistant.h"
 #include "drawing/Pi.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PlaneHelpers.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,14 +48,14 @@ void footOf(const CSTO2_line& line, double& x, double& y)
 
 int SymbolLine::nextNumber = 1;
 
-SymbolLine::SymbolLine(double distance, double angle, SymbolManager* owner,
+SymbolLine::SymbolLine(double distance, double angle, ElementOwner* owner,
                        PrincipleElement* parent)
     : PrincipleElement("line", nextNumber++, owner, parent)
 {
     init(distance, angle);
 }
 
-SymbolLine::SymbolLine(double distance, double angle, const char* name, SymbolManager* owner,
+SymbolLine::SymbolLine(double distance, double angle, const char* name, ElementOwner* owner,
                        PrincipleElement* parent)
     : PrincipleElement(name, owner, parent)
 {
@@ -63,7 +63,7 @@ SymbolLine::SymbolLine(double distance, double angle, const char* name, SymbolMa
 }
 
 SymbolLine::SymbolLine(double distance, double angle, const char* prefix, int number,
-                       SymbolManager* owner, PrincipleElement* parent)
+                       ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(prefix, number, owner, parent)
 {
     init(distance, angle);

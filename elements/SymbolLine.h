@@ -7,17 +7,17 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 
 class SymbolParam;
 
 class SymbolLine : public PrincipleElement, public CSTO2_line {
 public:
-    SymbolLine(double distance, double angle, SymbolManager* owner, PrincipleElement* parent);
-    SymbolLine(double distance, double angle, const char* name, SymbolManager* owner,
+    SymbolLine(double distance, double angle, ElementOwner* owner, PrincipleElement* parent);
+    SymbolLine(double distance, double angle, const char* name, ElementOwner* owner,
                PrincipleElement* parent);
     SymbolLine(double distance, double angle, const char* prefix, int number,
-               SymbolManager* owner, PrincipleElement* parent);
+               ElementOwner* owner, PrincipleElement* parent);
     // The solver drops its descriptions; the owner deletes the direction parameter.
     ~SymbolLine() override;
 

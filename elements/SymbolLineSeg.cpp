@@ -50,13 +50,13 @@ std::string dimensionText(double length) {
 }  // namespace
 
 SymbolLineSeg::SymbolLineSeg(double x1, double y1, double x2, double y2, const char* name,
-                             SymbolManager* owner, PrincipleElement* parent)
+                             ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent) {
     init(x1, y1, x2, y2);
 }
 
 SymbolLineSeg::SymbolLineSeg(double x1, double y1, double x2, double y2, const char* prefix,
-                             int number, SymbolManager* owner, PrincipleElement* parent)
+                             int number, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(prefix, number, owner, parent) {
     init(x1, y1, x2, y2);
 }

@@ -17,9 +17,9 @@ class SymbolPoint;
 class SymbolLineSeg : public PrincipleElement {
 public:
     SymbolLineSeg(double x1, double y1, double x2, double y2, const char* name,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
     SymbolLineSeg(double x1, double y1, double x2, double y2, const char* prefix, int number,
-                  SymbolManager* owner, PrincipleElement* parent);
+                  ElementOwner* owner, PrincipleElement* parent);
     // The owner deletes the length, the axis and both points.
     ~SymbolLineSeg() override;
 

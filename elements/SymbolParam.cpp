@@ -5,10 +5,10 @@
 #include "elements/SymbolParam.h"
 
 #include "elements/CommandText.h"
-#include "network/CSTO_simple.h"
+#include "elements/ElementOwner.h"
+#include "elements/ParameterPanel.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/ParameterPanel.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,14 @@ constexpr double kNameDigitsTolerance = 1e-9;
 
 int SymbolParam::nextNumber = 1;
 
-SymbolParam::SymbolParam(double value, const char* name, SymbolManager* owner,
+SymbolParam::SymbolParam(double value, const char* name, ElementOwner* owner,
                          PrincipleElement* parent)
     : PrincipleElement(name, owner, parent), value_(value), previous_(value)
 {
     reserveSlot();
 }
 
-SymbolParam::SymbolParam(double value, SymbolManager* owner, PrincipleElement* parent)
+SymbolParam::SymbolParam(double value, ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement("arg", nextNumber++, owner, parent), value_(value), previous_(value)
 {
     reserveSlot();
@@ -60,8 +60,8 @@ void SymbolParam::reserveSlot()
 {
     if (owner_ == nullptr)
         return;
-    paramIndex_ = owner_->append(1);
-    owner_->symParamDB::setValue(paramIndex_, value_);
+    paramIndex_ = owner_->appendParameterValues(1);
+    owner_->setParameterValue(paramIndex_, value_);
     if (owner_->parameterPanel() != nullptr)
         owner_->parameterPanel()->addParameter(this, kPanelLower, kPanelUpper, -1, -1);
 }
@@ -69,7 +69,7 @@ void SymbolParam::reserveSlot()
 void SymbolParam::refresh()
 {
     if (paramIndex_ != -1 && owner_ != nullptr)
-        value_ = owner_->value(paramIndex_);
+        value_ = owner_->parameterValue(paramIndex_);
 }
 
 bool SymbolParam::writeCommand(FILE* file)
@@ -156,7 +156,7 @@ void SymbolParam::setStatus(int status)
 double SymbolParam::getValue() const
 {
     if (paramIndex_ != -1 && owner_ != nullptr)
-        return owner_->value(paramIndex_);
+        return owner_->parameterValue(paramIndex_);
     return value_;
 }
 
@@ -188,7 +188,7 @@ void SymbolParam::setValue(double value, int mode)
         } else {
             previous_ = value_;
             if (paramIndex_ != -1 && owner_ != nullptr)
-                owner_->symParamDB::setValue(paramIndex_, value);
+                owner_->setParameterValue(paramIndex_, value);
             else
                 value_ = value;
         }

@@ -7,14 +7,14 @@
 #pragma once
 
 #include "elements/PrincipleElement.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 
 #include <string>
 
 class SymbolParam : public PrincipleElement, public CSTO_param {
 public:
-    SymbolParam(double value, const char* name, SymbolManager* owner, PrincipleElement* parent);
-    SymbolParam(double value, SymbolManager* owner, PrincipleElement* parent);   // "arg%d"
+    SymbolParam(double value, const char* name, ElementOwner* owner, PrincipleElement* parent);
+    SymbolParam(double value, ElementOwner* owner, PrincipleElement* parent);   // "arg%d"
     // The solver drops every description that uses it; it leaves the parameter panel. The table
     // slot is not released.
     ~SymbolParam() override;

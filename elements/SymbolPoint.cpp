@@ -7,17 +7,17 @@
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SimpleBar.h"
 #include "elements/SimpleSpring.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO2_line.h"
+#include "network/transfer/CSTO2_line.h"
 #include "network/cnContext.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,20 +55,20 @@ double wrapAngle(double a) {
 
 int SymbolPoint::nextNumber = 1;
 
-SymbolPoint::SymbolPoint(double x, double y, CSTO2_line* line, SymbolManager* owner,
+SymbolPoint::SymbolPoint(double x, double y, CSTO2_line* line, ElementOwner* owner,
                          PrincipleElement* parent)
     : PrincipleElement("pt", nextNumber++, owner, parent), path_(true) {
     init(x, y, line);
 }
 
 SymbolPoint::SymbolPoint(double x, double y, const char* name, CSTO2_line* line,
-                         SymbolManager* owner, PrincipleElement* parent)
+                         ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent), path_(true) {
     init(x, y, line);
 }
 
 SymbolPoint::SymbolPoint(double x, double y, const char* prefix, int number, CSTO2_line* line,
-                         SymbolManager* owner, PrincipleElement* parent)
+                         ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(prefix, number, owner, parent), path_(true) {
     init(x, y, line);
 }

@@ -9,10 +9,10 @@
 #pragma once
 
 #include "elements/CAgetPointData.h"
+#include "elements/Kinematics.h"
 #include "elements/PrincipleElement.h"
-#include "network/CSTO2_point.h"
-#include "symbols/Kinematics.h"
-#include "symbols/pathInfo.h"
+#include "elements/pathInfo.h"
+#include "network/transfer/CSTO2_point.h"
 
 #include <memory>
 
@@ -37,12 +37,12 @@ public:
         bool counted = false;                   // made with a solver: in the connection count
     };
 
-    SymbolPoint(double x, double y, CSTO2_line* line, SymbolManager* owner,
+    SymbolPoint(double x, double y, CSTO2_line* line, ElementOwner* owner,
                 PrincipleElement* parent);      // "pt%d"
-    SymbolPoint(double x, double y, const char* name, CSTO2_line* line, SymbolManager* owner,
+    SymbolPoint(double x, double y, const char* name, CSTO2_line* line, ElementOwner* owner,
                 PrincipleElement* parent);
     SymbolPoint(double x, double y, const char* prefix, int number, CSTO2_line* line,
-                SymbolManager* owner, PrincipleElement* parent);
+                ElementOwner* owner, PrincipleElement* parent);
     // The solver drops its descriptions; every connection record is undone; the fixed-direction
     // line is deleted through the owner.
     ~SymbolPoint() override;

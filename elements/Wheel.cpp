@@ -6,9 +6,11 @@
 // save and reload keeps the wheel where it was.
 #include "elements/Wheel.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
+#include "elements/PrElList.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
@@ -16,7 +18,6 @@
 #include "elements/SymbolPoint.h"
 #include "elements/WheelCnct.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ constexpr double kHatchDy = -0.075;
 
 int Wheel::nextNumber = 1;
 
-Wheel::Wheel(double x, double y, double radius, double startAngle, SymbolManager* owner,
+Wheel::Wheel(double x, double y, double radius, double startAngle, ElementOwner* owner,
              PrincipleElement* parent)
     : PrincipleElement("Wheel", nextNumber++, owner, parent)
 {
@@ -52,7 +53,7 @@ Wheel::Wheel(double x, double y, double radius, double startAngle, SymbolManager
 }
 
 Wheel::Wheel(double x, double y, double radius, double startAngle, const char* name,
-             SymbolManager* owner, PrincipleElement* parent)
+             ElementOwner* owner, PrincipleElement* parent)
     : PrincipleElement(name, owner, parent)
 {
     init(x, y, radius, startAngle);

@@ -17,10 +17,10 @@ class SymbolParam;
 class Wheel : public PrincipleElement {
 public:
     // startAngle in radians, the unit of the reference line, its direction and the "Wheel" line.
-    Wheel(double x, double y, double radius, double startAngle, SymbolManager* owner,
+    Wheel(double x, double y, double radius, double startAngle, ElementOwner* owner,
           PrincipleElement* parent);   // "Wheel%d"
     Wheel(double x, double y, double radius, double startAngle, const char* name,
-          SymbolManager* owner, PrincipleElement* parent);
+          ElementOwner* owner, PrincipleElement* parent);
     // The owner deletes the reference line, the direction and the rim.
     ~Wheel() override;
 

@@ -8,6 +8,7 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
+#include "elements/ElementOwner.h"
 #include "elements/PlaneHelpers.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
@@ -15,7 +16,6 @@
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
 #include "planar/cs_virtInterface2d.h"
-#include "symbols/SymbolManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@ std::string contactName(const char* name)
 
 int WheelCnct::nextNumber = 1;
 
-WheelCnct::WheelCnct(Wheel* first, Wheel* second, int mode, SymbolManager* owner,
+WheelCnct::WheelCnct(Wheel* first, Wheel* second, int mode, ElementOwner* owner,
                      PrincipleElement* parent, const char* name)
     : PrincipleElement(contactName(name).c_str(), owner, parent), first_(first),
       second_(second), mode_(mode)

@@ -22,7 +22,7 @@ class WheelCnct : public PrincipleElement {
 public:
     // Named name, or "WheelCnct%d" when name is null or empty. Without a solver no constraint is
     // made; null wheels make an invalid contact without sub-elements.
-    WheelCnct(Wheel* first, Wheel* second, int mode, SymbolManager* owner,
+    WheelCnct(Wheel* first, Wheel* second, int mode, ElementOwner* owner,
               PrincipleElement* parent, const char* name = nullptr);
     // Removes its constraints; the owner deletes the line of centres and the five parameters.
     ~WheelCnct() override;

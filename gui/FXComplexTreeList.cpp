@@ -2,7 +2,7 @@
 #include "gui/FXComplexTreeList.h"
 
 #include "gui/FXTextFieldWithData.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 
 #include <fxkeys.h>
 

@@ -9,7 +9,7 @@
 #include "gui/FXDoubleDial.h"
 #include "gui/FXRealField.h"
 #include "gui/NumberText.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 

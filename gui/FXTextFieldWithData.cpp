@@ -4,7 +4,7 @@
 #include "gui/FXComplexTreeList.h"
 #include "gui/NumberText.h"
 #include "gui/VarnTranslator.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 
 #include <cmath>
 #include <cstdio>

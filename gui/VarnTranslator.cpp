@@ -4,7 +4,7 @@
 // itself, so an English text that lost its entry shows up as a trace line in both editions.
 #include "gui/VarnTranslator.h"
 
-#include "network/fatalErrors.h"
+#include "network/containers/fatalErrors.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // network/CNCondCnssHandler.cpp
 #include "network/CNCondCnssHandler.h"
 
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 // it has holding conditions, and off when none has. The manager derives from it.
 #pragma once
 
-#include "network/cn_arr.h"
+#include "network/containers/cn_arr.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // network/CNManager.cpp
 #include "network/CNManager.h"
 
-#include "network/CNBiGrMtc.h"
-#include "network/CNBipartiteGraph.h"
-#include "network/CSTO_NFT.h"
-#include "network/cn_arg.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
-#include "network/ev_base.h"
+#include "network/matching/CNBiGrMtc.h"
+#include "network/matching/CNBipartiteGraph.h"
+#include "network/transfer/CSTO_NFT.h"
+#include "network/graph/cn_arg.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/plans/ev_base.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,12 +8,12 @@
 // registered is killed before the manager goes, so no element outlives it.
 #pragma once
 
-#include "network/CNBG_InfoHandler.h"
+#include "network/matching/CNBG_InfoHandler.h"
 #include "network/CNCondCnssHandler.h"
-#include "network/KVNArray.h"
-#include "network/PointerIndex.h"
+#include "network/containers/KVNArray.h"
+#include "network/containers/PointerIndex.h"
 #include "network/cnContext.h"
-#include "network/cn_list.h"
+#include "network/containers/cn_list.h"
 
 #include <cstdio>
 #include <map>

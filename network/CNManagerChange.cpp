@@ -6,12 +6,12 @@
 // object's step, evaluates the plan and assigns it, or rolls it back and, when allowed, searches
 // further distributions; these vary only the part of the network that the failing step depends
 // on, as no other change can mend it. stopChange ends the change.
-#include "network/CNBiGrMtc.h"
-#include "network/CNBipartiteGraph.h"
+#include "network/matching/CNBiGrMtc.h"
+#include "network/matching/CNBipartiteGraph.h"
 #include "network/CNManager.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
-#include "network/ev_compos.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/plans/ev_compos.h"
 
 #include <cstdio>
 #include <deque>

@@ -4,10 +4,10 @@
 // feature hierarchy and the node/edge graph file.
 #include "network/CNManager.h"
 
-#include "network/CNBiGrMtc.h"
-#include "network/CNBipartiteGraph.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
+#include "network/matching/CNBiGrMtc.h"
+#include "network/matching/CNBipartiteGraph.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,10 +5,10 @@
 // object and spreads breadth-first, or follows the feature hierarchy around the active feature.
 #include "network/CNManager.h"
 
-#include "network/CNBipartiteGraph.h"
-#include "network/arrayOfObjPoiVec.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
+#include "network/matching/CNBipartiteGraph.h"
+#include "network/containers/arrayOfObjPoiVec.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
 
 #include <deque>
 #include <set>

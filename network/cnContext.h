@@ -10,7 +10,7 @@
 // the working directory, so each test must run in a scratch directory.
 #pragma once
 
-#include "network/typeOrderMap.h"
+#include "network/plans/typeOrderMap.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // skipped as already present.
 #pragma once
 
-#include "network/PatriciaTree.h"
+#include "network/containers/PatriciaTree.h"
 #include "planar/cn2_dictEntry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // planar/CNCondCnssHandlerND.cpp
 #include "planar/CNCondCnssHandlerND.h"
 
-#include "network/PatriciaTree.h"
+#include "network/containers/PatriciaTree.h"
 #include "network/cnContext.h"
 #include "planar/netDescr.h"
 

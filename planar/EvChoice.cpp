@@ -2,9 +2,9 @@
 #include "planar/EvChoice.h"
 
 #include "network/cnContext.h"
-#include "network/cn_constr.h"
-#include "network/cn_list.h"
-#include "network/ev_simple.h"
+#include "network/graph/cn_constr.h"
+#include "network/containers/cn_list.h"
+#include "network/plans/ev_simple.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_dir.h"

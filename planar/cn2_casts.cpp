@@ -1,7 +1,7 @@
 // planar/cn2_casts.cpp
 #include "planar/cn2_casts.h"
 
-#include "network/cn_list.h"
+#include "network/containers/cn_list.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_dir.h"

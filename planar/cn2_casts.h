@@ -5,7 +5,7 @@
 // the record says; the replay catches it and reports the record as unusable.
 #pragma once
 
-#include "network/cnElemCastException.h"
+#include "network/graph/cnElemCastException.h"
 
 class cn_element;
 class cn_list;

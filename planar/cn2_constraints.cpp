@@ -3,7 +3,7 @@
 
 #include "network/CNManager.h"
 #include "network/cnContext.h"
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CNCycleInfo.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cn2_crcl.h"

@@ -9,7 +9,7 @@
 // unwrapped angles, so a raw difference may be off by any multiple of 2 pi.
 #pragma once
 
-#include "network/cn_constr.h"
+#include "network/graph/cn_constr.h"
 #include "planar/point_obj.h"
 
 class cn_arg;

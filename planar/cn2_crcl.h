@@ -6,7 +6,7 @@
 // all three.
 #pragma once
 
-#include "network/cn_element.h"
+#include "network/graph/cn_element.h"
 #include "planar/circle_obj.h"
 
 class cn_arg;

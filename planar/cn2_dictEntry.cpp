@@ -1,7 +1,7 @@
 // planar/cn2_dictEntry.cpp
 #include "planar/cn2_dictEntry.h"
 
-#include "network/printableName.h"
+#include "network/graph/printableName.h"
 #include "planar/normAngle.h"
 
 #include <cstdio>

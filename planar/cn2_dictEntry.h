@@ -10,10 +10,10 @@
 // sum right when it shortens a path.
 #pragma once
 
-#include "network/CSTO2_circle.h"
-#include "network/CSTO2_line.h"
-#include "network/CSTO2_point.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO2_circle.h"
+#include "network/transfer/CSTO2_line.h"
+#include "network/transfer/CSTO2_point.h"
+#include "network/transfer/CSTO_param.h"
 
 class cn_object;
 

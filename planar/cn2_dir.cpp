@@ -2,7 +2,7 @@
 #include "planar/cn2_dir.h"
 
 #include "network/CNManager.h"
-#include "network/cn_constr.h"
+#include "network/graph/cn_constr.h"
 #include "planar/EvChoice.h"
 #include "planar/cn2_kinds.h"
 #include "planar/cn2_support.h"

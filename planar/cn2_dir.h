@@ -5,7 +5,7 @@
 // keeps its vector as given; every later setVector stores a unit vector.
 #pragma once
 
-#include "network/cn_element.h"
+#include "network/graph/cn_element.h"
 #include "planar/point_obj.h"
 
 class cn2_dir : public cn_object {

@@ -5,7 +5,7 @@
 // choice sorts constraints by their constraint code, so both numberings are fixed.
 #pragma once
 
-#include "network/cn_constr.h"
+#include "network/graph/cn_constr.h"
 
 enum cn2ElementKind {
     cnKindCn2Pt = 14,

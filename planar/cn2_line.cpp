@@ -2,9 +2,9 @@
 #include "planar/cn2_line.h"
 
 #include "network/CNManager.h"
-#include "network/CSTO2_line.h"
-#include "network/cn_constr.h"
-#include "network/ev_base.h"
+#include "network/transfer/CSTO2_line.h"
+#include "network/graph/cn_constr.h"
+#include "network/plans/ev_base.h"
 #include "planar/EvChoice.h"
 #include "planar/cn2_dir.h"
 #include "planar/cn2_kinds.h"

@@ -6,7 +6,7 @@
 // solved line is written back as those two numbers.
 #pragma once
 
-#include "network/cn_element.h"
+#include "network/graph/cn_element.h"
 #include "planar/line_obj.h"
 
 class cn_arg;

@@ -6,8 +6,8 @@
 // distribution sees that knowing the point means knowing both coordinates and the reverse.
 #pragma once
 
-#include "network/cn_arg.h"
-#include "network/cn_element.h"
+#include "network/graph/cn_arg.h"
+#include "network/graph/cn_element.h"
 #include "planar/point_obj.h"
 
 class CSTO2_point;

@@ -1,7 +1,7 @@
 // planar/cn2_support.cpp
 #include "planar/cn2_support.h"
 
-#include "network/cn_element.h"
+#include "network/graph/cn_element.h"
 
 #include <algorithm>
 #include <cstdarg>

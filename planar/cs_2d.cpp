@@ -5,10 +5,10 @@
 // protocol and the parameter search in cs_2dProtocol.cpp.
 #include "planar/cs_2d.h"
 
-#include "network/CSTO_NFT.h"
-#include "network/cn_arg.h"
-#include "network/ev_compos.h"
-#include "network/printableName.h"
+#include "network/transfer/CSTO_NFT.h"
+#include "network/graph/cn_arg.h"
+#include "network/plans/ev_compos.h"
+#include "network/graph/printableName.h"
 
 #include <cstring>
 

@@ -12,9 +12,9 @@
 #pragma once
 
 #include "network/CNManager.h"
-#include "network/KVNArray.h"
-#include "network/PointerIndex.h"
-#include "network/extPlanDef.h"
+#include "network/containers/KVNArray.h"
+#include "network/containers/PointerIndex.h"
+#include "network/plans/extPlanDef.h"
 #include "planar/CN2D_transformer.h"
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_virtInterface2d.h"

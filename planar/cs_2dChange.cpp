@@ -10,12 +10,12 @@
 // pointer kept from before the rebuild would be freed memory.
 #include "planar/cs_2d.h"
 
-#include "network/cn_arg.h"
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
-#include "network/cn_list.h"
-#include "network/ev_compos.h"
-#include "network/printableName.h"
+#include "network/graph/cn_arg.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/containers/cn_list.h"
+#include "network/plans/ev_compos.h"
+#include "network/graph/printableName.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"

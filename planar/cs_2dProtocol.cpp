@@ -6,9 +6,9 @@
 // solving finds many zeros.
 #include "planar/cs_2d.h"
 
-#include "network/CSTO_NFT.h"
-#include "network/cn_arg.h"
-#include "network/hybZeroFinder.h"
+#include "network/transfer/CSTO_NFT.h"
+#include "network/graph/cn_arg.h"
+#include "network/zerofinders/hybZeroFinder.h"
 #include "planar/line_obj.h"
 
 #include <algorithm>

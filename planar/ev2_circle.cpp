@@ -2,7 +2,7 @@
 #include "planar/ev2_circle.h"
 
 #include "network/cnContext.h"
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/Tolerances.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

@@ -1,7 +1,7 @@
 // planar/ev2_dirArg.cpp
 #include "planar/ev2_dirArg.h"
 
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_dir.h"
 #include "planar/cn2_line.h"

@@ -6,7 +6,7 @@
 // and the measurements of the planar constraints. None of them fails.
 #pragma once
 
-#include "network/ev_meas.h"
+#include "network/plans/ev_meas.h"
 #include "planar/ev2_stepBase.h"
 #include "planar/cn2_kinds.h"
 

@@ -8,7 +8,7 @@
 // construction from the committed picture; a failing evaluate writes nothing.
 #pragma once
 
-#include "network/ev_simple.h"
+#include "network/plans/ev_simple.h"
 
 class cn2_pt;
 class cn2_vtov;

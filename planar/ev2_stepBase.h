@@ -6,9 +6,9 @@
 // argument, and the constraint is marked solved so that no other step consumes it.
 #pragma once
 
-#include "network/cn_constr.h"
-#include "network/cn_element.h"
-#include "network/ev_simple.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/plans/ev_simple.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"

@@ -8,7 +8,7 @@
 // (resolveTarget, applyExtPlanDef); this class resolves nothing itself and adds no data.
 #pragma once
 
-#include "network/extPlanDef.h"
+#include "network/plans/extPlanDef.h"
 
 class CNManager;
 

@@ -1,14 +1,14 @@
 // planar/netDescr.cpp
 #include "planar/netDescr.h"
 
-#include "network/CSTO2_circle.h"
-#include "network/CSTO2_line.h"
-#include "network/CSTO2_point.h"
-#include "network/CSTO_param.h"
-#include "network/CSTO_simple.h"
-#include "network/cn_arg.h"
-#include "network/cn_constr.h"
-#include "network/printableName.h"
+#include "network/transfer/CSTO2_circle.h"
+#include "network/transfer/CSTO2_line.h"
+#include "network/transfer/CSTO2_point.h"
+#include "network/transfer/CSTO_param.h"
+#include "network/transfer/CSTO_simple.h"
+#include "network/graph/cn_arg.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/printableName.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/normAngle.h"
 

@@ -1,9 +1,9 @@
 // symbols/CinderellaTextGenerator.cpp
 #include "symbols/CinderellaTextGenerator.h"
 
-#include "network/CSTO2_point.h"
-#include "network/extPlanDef.h"
-#include "network/printableName.h"
+#include "network/transfer/CSTO2_point.h"
+#include "network/plans/extPlanDef.h"
+#include "network/graph/printableName.h"
 #include "planar/ev2_point.h"
 
 #include <algorithm>

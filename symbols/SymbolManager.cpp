@@ -5,7 +5,7 @@
 // kinematics recording in SymbolManagerKinematics.cpp.
 #include "symbols/SymbolManager.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/ForceArrow.h"
 #include "elements/GenevaMec.h"
@@ -21,7 +21,7 @@
 #include "elements/Wheel.h"
 #include "elements/elementTypeCode.h"
 #include "model/Mechanism.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "planar/netDescr.h"

@@ -2,18 +2,19 @@
 //
 // SymbolManager: the document of one solution principle. It owns every element of the drawing,
 // the selection, the drawing's planar solver, the standard symbols every drawing has, the
-// parameter value store and the exchange Mechanism; elements reach it for the solver, the
-// drawing layer, the parameter store, unique names and their own removal.
+// parameter value store and the exchange Mechanism; elements reach it, as their ElementOwner,
+// for the solver, the drawing layer, the parameter store, unique names and their own removal.
 //
 // Before editing: elements are destroyed only through deleteElements, which runs the validity
 // cascade (detachElement) and re-creates a standard symbol that was deleted; an element's own
 // destructor asks removeElement for its sub-elements, which re-enters deleteElements.
 #pragma once
 
+#include "drawing/InteractManager.h"
+#include "elements/ElementOwner.h"
 #include "elements/PrElList.h"
 #include "model/TrackedRef.h"
-#include "network/PointerIndex.h"
-#include "symbols/InteractManager.h"
+#include "network/containers/PointerIndex.h"
 #include "symbols/symParamDB.h"
 
 #include <cstdio>
@@ -106,7 +107,8 @@ enum actionCode : int {
 
 class SymbolManager : public InteractManager,
                       public symParamDB,
-                      public propChangeNotificationHandler {
+                      public propChangeNotificationHandler,
+                      public ElementOwner {
 public:
     // Makes the exchange Mechanism "varnmechanism", the planar solver (4 guesses, search
     // half-width 10) and the standard symbols.
@@ -116,7 +118,8 @@ public:
     SymbolManager(const SymbolManager&) = delete;
     SymbolManager& operator=(const SymbolManager&) = delete;
 
-    // InteractManager: the whole drawing through the drawing layer; nothing without one.
+    // InteractManager and ElementOwner: the whole drawing through the drawing layer; nothing
+    // without one.
     void redraw() override;
     void propertyChanged() override;   // redraws
 
@@ -137,17 +140,17 @@ public:
     void setIntVariable(const char* name, int value);  // no effect
     void setDoubleVariable(const char* name, double value);   // "animationAglDeg"; 0 -> 0.01
 
-    cs_virtInterface2d* solver() const { return solver_; }
+    cs_virtInterface2d* solver() const override { return solver_; }
     cnContext* solverContext() const;                  // null without a solver
     void setDrawAssistant(DrawAssistant* da) { drawAssistant_ = da; }
-    DrawAssistant* drawAssistant() const { return drawAssistant_; }
+    DrawAssistant* drawAssistant() const override { return drawAssistant_; }
     void setDialogManager(DialogManager* dm) { dialogManager_ = dm; }
     DialogManager* dialogManager() const { return dialogManager_; }
     void setPopUpManager(PopUpManager* pm) { popUpManager_ = pm; }
     void setKinematicsObserver(KinematicsObserver* o) { kinematicsObserver_ = o; }
-    KinematicsObserver* kinematicsObserver() const { return kinematicsObserver_; }
+    KinematicsObserver* kinematicsObserver() const override { return kinematicsObserver_; }
     void setParameterPanel(ParameterPanel* p) { parameterPanel_ = p; }
-    ParameterPanel* parameterPanel() const { return parameterPanel_; }
+    ParameterPanel* parameterPanel() const override { return parameterPanel_; }
     void setSolverOption(CNFeatureInfo* option);       // handed to the solver as well
     CNFeatureInfo* solverOption() const { return solverOption_; }
     void addListener(SymbolManagerListener* listener); // not owned
@@ -157,29 +160,34 @@ public:
 
     // Registry and look-up.
     // False, nothing changed, when an element of the same name is registered; else appended.
-    bool addElement(PrincipleElement* element);
+    bool addElement(PrincipleElement* element) override;
     PrincipleElement* findElement(const char* name) const;   // first of that name; null for null
     SymbolParam* findParam(const char* name) const;
-    SymbolPoint* findPoint(const char* name) const;
+    SymbolPoint* findPoint(const char* name) const override;
     SymbolLine* findLine(const char* name) const;
     SymbolCircle* findCircle(const char* name) const;
     SimpleBar* findBar(const char* name) const;
     Wheel* findWheel(const char* name) const;
     // The first point whose connection records hold the point (markConnectionWritten(point, mark)).
-    SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const;
+    SymbolPoint* findPointConnectedTo(SymbolPoint* point, bool mark) const override;
     // The line that drives the element: a SymbolLine itself, the axis of a bar, a Geneva drive
     // or an arrow, a wheel's reference line.
     SymbolLine* driveLineOf(PrincipleElement* element) const;
-    const PrElList& elements() const { return elements_; }
+    const PrElList& elements() const override { return elements_; }
     bool isStandardSymbol(const PrincipleElement* element) const;
-    bool isRegistered(const PrincipleElement* element) const;
+    bool isRegistered(const PrincipleElement* element) const override;
     // The holder refers to the target: when the target is deleted, the holder is asked
     // detachElement(target). Elements call it through PrincipleElement::dependOn; only these
     // holders are asked, so an element that keeps a pointer to another must declare it.
-    void addDependency(PrincipleElement* holder, const PrincipleElement* target);
+    void addDependency(PrincipleElement* holder, const PrincipleElement* target) override;
+
+    // ElementOwner: the parameters' values live in this document's symParamDB.
+    int appendParameterValues(int n) override { return symParamDB::append(n); }
+    bool setParameterValue(int index, double value) override { return symParamDB::setValue(index, value); }
+    double parameterValue(int index) const override { return symParamDB::value(index); }
 
     // Deletion.
-    void removeElement(PrincipleElement* element);     // with its dependants; null ignored
+    void removeElement(PrincipleElement* element) override;   // with its dependants; null ignored
     void deleteElements(PrElList& list);               // the cascade; empties the list
     void deleteSelection();                            // first entry while the selection is not empty
     void clear();                                      // selectAll, deleteSelection
@@ -492,7 +500,7 @@ public:
     void writeModelText(FILE* file);
     // While a save is open, a name unique among the saved elements (x, x._2, x._3 ...); else
     // ownName itself. The text lives as long as the save.
-    const char* uniqueSaveName(const PrincipleElement* element, const std::string& ownName);
+    const char* uniqueSaveName(const PrincipleElement* element, const std::string& ownName) override;
     void leaveSave();
     int saveNesting() const { return saveNesting_; }
 
@@ -503,7 +511,7 @@ public:
     void setConstraintInactive(PrincipleElement* element);
     std::string addConditionalConstraint(const char* name, const std::vector<netDescr*>& conditions,
                                          const std::vector<int>& negations,
-                                         const std::vector<netDescr*>& constraints);
+                                         const std::vector<netDescr*>& constraints) override;
     bool setAttributes(class AttributeList& list);     // "$DrawAssistant" or an element
 
     void setAnimationStep(double degrees);             // 0 -> 0.01
@@ -518,23 +526,23 @@ public:
     VARNSDK::Mechanism* exchangeModel() const;
 
     // Standard symbols.
-    SymbolLine* horizLine() const { return horizLine_; }
+    SymbolLine* horizLine() const override { return horizLine_; }
     SymbolParam* animationParam() const { return animationParam_; }
     // One of the twelve constants, in the order const0, const1, const2, constM1, constPI,
     // constMPI, constPI2, constMPI2, constPI4, const3PI4, constMPI4, constM3PI4.
-    SymbolParam* standardConstant(int index) const;
+    SymbolParam* standardConstant(int index) const override;
     static constexpr int kStandardConstantCount = 12;
     // The constant of exactly that value, or null.
     SymbolParam* standardConstantOf(double value) const;
 
     // A new PureShape of that name ("shape<n>" when null or empty) under the parent; it becomes
     // the open contour, the one the contour commands extend.
-    PureShape* createPureShape(const char* name, PrincipleElement* parent);
+    PureShape* createPureShape(const char* name, PrincipleElement* parent) override;
     PureShape* openPureShape() const;                  // null when no contour is open
-    bool closeContour();                               // closes and forgets it; false: none open
+    bool closeContour() override;                      // closes and forgets it; false: none open
 
     // Contour building: while set, no element is picked (every pick tolerance is 0).
-    bool pickingDisabled() const { return pickingDisabled_; }
+    bool pickingDisabled() const override { return pickingDisabled_; }
     void setPickingDisabled(bool on) { pickingDisabled_ = on; }
 
     int animationRunning() const { return animationRunning_; }

@@ -10,7 +10,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "elements/elementTypeCode.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_2d.h"
 
 #include <algorithm>

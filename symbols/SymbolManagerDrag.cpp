@@ -19,12 +19,12 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "elements/elementTypeCode.h"
-#include "network/CSTO_simple.h"
+#include "elements/pathInfo.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/PathDriveDefinition.h"
 #include "symbols/SymbolManagerListener.h"
-#include "symbols/pathInfo.h"
 
 #include <charconv>
 #include <cmath>

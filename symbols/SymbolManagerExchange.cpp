@@ -11,7 +11,7 @@
 #include "elements/ForceArrow.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
-#include "network/extPlanDef.h"
+#include "network/plans/extPlanDef.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/CinderellaTextGenerator.h"
 #include "symbols/RunProgram.h"

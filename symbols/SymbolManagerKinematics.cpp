@@ -4,9 +4,9 @@
 // time-base point first, since its sample sets the time steps that all the others use.
 #include "symbols/SymbolManager.h"
 
+#include "elements/Kinematics.h"
+#include "elements/KinematicsObserver.h"
 #include "elements/SymbolPoint.h"
-#include "symbols/Kinematics.h"
-#include "symbols/KinematicsObserver.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/elementTypeCode.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/Rand15.h"

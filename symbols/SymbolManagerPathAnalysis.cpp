@@ -16,15 +16,15 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/pathInfo.h"
 #include "network/CNManager.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
-#include "network/extPlanDef.h"
-#include "network/hybZeroFinder.h"
-#include "network/typeOrderMap.h"
+#include "network/plans/extPlanDef.h"
+#include "network/zerofinders/hybZeroFinder.h"
+#include "network/plans/typeOrderMap.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/PathDriveDefinition.h"
-#include "symbols/pathInfo.h"
 
 #include <charconv>
 #include <cmath>

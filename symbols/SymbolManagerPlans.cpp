@@ -11,7 +11,7 @@
 
 #include "elements/PrincipleElement.h"
 #include "elements/SymbolPoint.h"
-#include "network/extPlanDef.h"
+#include "network/plans/extPlanDef.h"
 #include "planar/cs_virtInterface2d.h"
 #include "planar/ev2_point.h"
 #include "planar/extPlanDefHandler2d.h"

@@ -11,6 +11,7 @@
 #include "drawing/DrawAssistant.h"
 #include "elements/DirectionConnection.h"
 #include "elements/GearRackConnection.h"
+#include "elements/ParameterPanel.h"
 #include "elements/PointStopperConnection.h"
 #include "elements/PrincipleElement.h"
 #include "elements/PureFeature.h"
@@ -22,7 +23,6 @@
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
 #include "symbols/DialogManager.h"
-#include "symbols/ParameterPanel.h"
 #include "symbols/RunProgram.h"
 #include "symbols/SymbolManagerListener.h"
 

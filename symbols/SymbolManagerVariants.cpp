@@ -16,7 +16,7 @@
 #include "elements/SymbolParam.h"
 #include "model/Mechanism.h"
 #include "model/extras/Animations.h"
-#include "network/CSTransfObj.h"
+#include "network/transfer/CSTransfObj.h"
 #include "network/cnContext.h"
 
 #include <boost/filesystem.hpp>

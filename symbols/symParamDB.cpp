@@ -5,7 +5,7 @@
 // not n²/20. SymbolParams keep indices, never pointers, into the array.
 #include "symbols/symParamDB.h"
 
-#include "network/ArrayGrowth.h"
+#include "network/containers/ArrayGrowth.h"
 
 #include <limits>
 

@@ -5,13 +5,13 @@
 // open are counted in /proc/self/fd, so a file left open shows up.
 #include "commands/InternalSymbolCommander.h"
 #include "drawing/DrawAssistant.h"
+#include "elements/Kinematics.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
 #include "support/Scratch.h"
-#include "symbols/Kinematics.h"
 #include "symbols/SymbolManager.h"
 
 #include <gtest/gtest.h>

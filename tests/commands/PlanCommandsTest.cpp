@@ -7,7 +7,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
-#include "network/extPlanDef.h"
+#include "network/plans/extPlanDef.h"
 #include "planar/cs_2d.h"
 #include "symbols/SymbolManager.h"
 

@@ -5,8 +5,8 @@
 // the colours back at positions computed from the mapping.
 #include "drawing/DA_eps.h"
 
+#include "drawing/InteractManager.h"
 #include "drawing/Pi.h"
-#include "symbols/InteractManager.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>

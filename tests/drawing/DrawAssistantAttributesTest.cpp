@@ -4,7 +4,7 @@
 // it reads back with parseAttribute.
 #include "RecordingDrawAssistant.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 
 #include <gtest/gtest.h>
 

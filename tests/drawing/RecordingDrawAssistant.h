@@ -11,7 +11,7 @@
 #pragma once
 
 #include "drawing/DrawAssistant.h"
-#include "symbols/InteractManager.h"
+#include "drawing/InteractManager.h"
 
 #include <cmath>
 #include <cstdio>

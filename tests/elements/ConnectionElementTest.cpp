@@ -15,7 +15,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "support/WrittenText.h"
 #include "symbols/SymbolManager.h"

@@ -1,12 +1,12 @@
 // tests/elements/PrincipleElementTest.cpp
 #include "elements/PrincipleElement.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"

@@ -1,12 +1,12 @@
 // tests/elements/RigidJointTest.cpp
 #include "elements/RigidJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"

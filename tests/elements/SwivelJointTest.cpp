@@ -1,10 +1,10 @@
 // tests/elements/SwivelJointTest.cpp
 #include "elements/SwivelJoint.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/PropertyDescriptors.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"

@@ -6,7 +6,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"

@@ -8,7 +8,7 @@
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"
 

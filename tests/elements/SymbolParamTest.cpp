@@ -6,9 +6,9 @@
 
 #include "drawing/Pi.h"
 #include "drawing/RecordingDrawAssistant.h"
+#include "elements/ParameterPanel.h"
 #include "elements/PureFeature.h"
 #include "elements/SymbolLine.h"
-#include "symbols/ParameterPanel.h"
 #include "symbols/SymbolManager.h"
 #include "support/WrittenText.h"
 

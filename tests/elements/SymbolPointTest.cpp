@@ -5,7 +5,7 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO_simple.h"
 #include "network/cnContext.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cs_virtInterface2d.h"

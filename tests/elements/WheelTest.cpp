@@ -4,6 +4,7 @@
 // through a full turn in steps, as the user drives it, and compare the second wheel's angle with
 // the gear ratio's closed form: -t·r1/r2 for gears outside each other, +t·r1/r2 for a belt and
 // for a wheel running inside another.
+#include "drawing/AttributeList.h"
 #include "elements/PropertyDescriptors.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"
@@ -11,7 +12,6 @@
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
 #include "elements/WheelCnct.h"
-#include "commands/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "planar/netDescr.h"
 #include "support/WrittenText.h"

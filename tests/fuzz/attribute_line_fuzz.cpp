@@ -4,7 +4,7 @@
 // ("SetAttributes $DrawAssistant BarLineWidth 0.02 ..."): each input line is split into words
 // as the command reader does and handed to DrawAssistant::parseAttribute. The lines the drawing
 // then writes for itself must read back into the same lines: a script saved once stays fixed.
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "FuzzText.h"
 

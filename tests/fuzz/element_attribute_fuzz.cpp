@@ -5,7 +5,7 @@
 // split into words as the command reader does and handed to SymbolManager::setAttributes of a
 // small drawing. What the drawing then writes as its attribute block must read back into a
 // second, identical drawing as the same block: a script saved once stays fixed.
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolLine.h"

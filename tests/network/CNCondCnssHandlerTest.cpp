@@ -2,7 +2,7 @@
 #include "network/CNCondCnssHandler.h"
 
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Change protocol of the manager on scalar networks: prepare, change values, stop.
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
-#include "network/cn_constr.h"
-#include "network/ev_compos.h"
+#include "network/graph/cn_arg.h"
+#include "network/graph/cn_constr.h"
+#include "network/plans/ev_compos.h"
 #include "support/Scratch.h"
 #include "tests/network/ScalarNetTestSupport.h"
 

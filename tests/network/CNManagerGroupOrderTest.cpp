@@ -1,8 +1,8 @@
 // tests/network/CNManagerGroupOrderTest.cpp
 #include "network/CNManager.h"
 
-#include "network/arrayOfObjPoiVec.h"
-#include "network/cn_arg.h"
+#include "network/containers/arrayOfObjPoiVec.h"
+#include "network/graph/cn_arg.h"
 
 #include <gtest/gtest.h>
 

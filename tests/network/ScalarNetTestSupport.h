@@ -5,8 +5,8 @@
 #pragma once
 
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
-#include "network/ev_compos.h"
+#include "network/graph/cn_arg.h"
+#include "network/plans/ev_compos.h"
 
 #include <string>
 #include <vector>

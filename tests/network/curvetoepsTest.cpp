@@ -2,7 +2,7 @@
 //
 // The converter from function files to EPS, run as the debug plot runs it; ghostscript judges the
 // pictures.
-#include "tests/network/zfTestFunction.h"
+#include "tests/network/zerofinders/zfTestFunction.h"
 #include "tests/support/Scratch.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "PlanarNetTestSupport.h"
 #include "TransferTestObjects.h"
 
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

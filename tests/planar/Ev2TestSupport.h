@@ -6,7 +6,7 @@
 
 #include "PlanarNetTestSupport.h"
 
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_dir.h"

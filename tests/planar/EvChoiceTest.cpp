@@ -6,8 +6,8 @@
 // expected steps come from the choice tables, not from the code. A four-bar linkage driven
 // through two turns by the chosen steps checks that the choice builds a working plan.
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
-#include "network/ev_simple.h"
+#include "network/graph/cn_arg.h"
+#include "network/plans/ev_simple.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

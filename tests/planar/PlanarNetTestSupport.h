@@ -5,8 +5,8 @@
 #pragma once
 
 #include "network/CNManager.h"
-#include "network/CSTO2_circle.h"
-#include "network/CSTO_simple.h"
+#include "network/transfer/CSTO2_circle.h"
+#include "network/transfer/CSTO_simple.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // plan and commits it. The solved positions are compared with closed forms at every step.
 #include "PlanarNetTestSupport.h"
 
-#include "network/cn_arg.h"
-#include "network/ev_base.h"
+#include "network/graph/cn_arg.h"
+#include "network/plans/ev_base.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_pt.h"
 

@@ -4,10 +4,10 @@
 // the default getName gives) and a status, and honours frozen the way element objects do.
 #pragma once
 
-#include "network/CSTO2_circle.h"
-#include "network/CSTO2_line.h"
-#include "network/CSTO2_point.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO2_circle.h"
+#include "network/transfer/CSTO2_line.h"
+#include "network/transfer/CSTO2_point.h"
+#include "network/transfer/CSTO_param.h"
 
 namespace planar_test {
 

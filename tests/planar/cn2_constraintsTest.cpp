@@ -5,7 +5,7 @@
 // found from cycles of known distances.
 #include "PlanarNetTestSupport.h"
 
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

@@ -5,7 +5,7 @@
 // and leak sanitizers, the destruction of the manager shows that nothing is left behind.
 #include "PlanarNetTestSupport.h"
 
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

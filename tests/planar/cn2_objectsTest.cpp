@@ -4,8 +4,8 @@
 // values, and the casts of the plan replay.
 #include "PlanarNetTestSupport.h"
 
-#include "network/cn_arg.h"
-#include "network/cn_list.h"
+#include "network/graph/cn_arg.h"
+#include "network/containers/cn_list.h"
 #include "planar/cn2_casts.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"

@@ -6,9 +6,9 @@
 // checked against the closure equations solved here by Newton from the previous picture.
 #include "tests/planar/cs_2dTestSupport.h"
 
-#include "network/ev_compos.h"
-#include "network/extPlanDef.h"
-#include "network/hybZeroFinder.h"
+#include "network/plans/ev_compos.h"
+#include "network/plans/extPlanDef.h"
+#include "network/zerofinders/hybZeroFinder.h"
 #include "tests/support/Scratch.h"
 #include "support/ZeroDumpLine.h"
 

@@ -5,8 +5,8 @@
 // to network objects and its messages.
 #include "tests/planar/cs_2dTestSupport.h"
 
-#include "network/cn_element.h"
-#include "network/extPlanDef.h"
+#include "network/graph/cn_element.h"
+#include "network/plans/extPlanDef.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 // stepped by name, reset and counted through like an odometer, and read back as text and pairs.
 #include "tests/planar/cs_2dTestSupport.h"
 
-#include "network/cn_arg.h"
-#include "network/extPlanDef.h"
+#include "network/graph/cn_arg.h"
+#include "network/plans/extPlanDef.h"
 #include "tests/support/Scratch.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // identities with the dictionary's refusals.
 #include "tests/planar/cs_2dTestSupport.h"
 
-#include "network/CSTO_NFT.h"
-#include "network/cn_arg.h"
+#include "network/transfer/CSTO_NFT.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 
 #include <algorithm>

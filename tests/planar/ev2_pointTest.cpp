@@ -5,7 +5,7 @@
 // that a step reproduces the committed target and keeps its branch while the whole picture moves
 // continuously; tables check the hand-calculated cases, failures and the continuous move mode.
 #include "network/CNManager.h"
-#include "network/cn_arg.h"
+#include "network/graph/cn_arg.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
 #include "planar/cn2_line.h"

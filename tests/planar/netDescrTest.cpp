@@ -2,8 +2,8 @@
 #include "planar/netDescr.h"
 
 #include "network/CNManager.h"
-#include "network/CSTO_simple.h"
-#include "network/cn_arg.h"
+#include "network/transfer/CSTO_simple.h"
+#include "network/graph/cn_arg.h"
 #include "planar/CSConfigInfo.h"
 #include "planar/normAngle.h"
 #include "tests/planar/TransferTestObjects.h"

@@ -5,6 +5,8 @@
 // a parameter swinging between its ends, stop requests from the screen flush, and the idle
 // document every way out must leave (no animation running, stopAnim 1), on which the next click
 // depends.
+#include "elements/Kinematics.h"
+#include "elements/KinematicsObserver.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolLine.h"
@@ -13,8 +15,6 @@
 #include "model/Mechanism.h"
 #include "model/extras/Animations.h"
 #include "network/cnContext.h"
-#include "symbols/Kinematics.h"
-#include "symbols/KinematicsObserver.h"
 #include "symbols/SymbolManager.h"
 #include "AnimationProbe.h"
 

@@ -13,11 +13,11 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/pathInfo.h"
 #include "network/cnContext.h"
 #include "support/Scratch.h"
 #include "symbols/PathDriveDefinition.h"
 #include "symbols/SymbolManagerListener.h"
-#include "symbols/pathInfo.h"
 
 #include <gtest/gtest.h>
 

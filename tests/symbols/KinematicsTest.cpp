@@ -3,14 +3,14 @@
 // Kinematics: the plane helpers, the chunked record store and its cursors, the derived values
 // of three samples against closed forms (straight line, circle), the time base, shown flags and
 // labels, drawing of trails, arrows and the diagram, printing, and the document's recording pass.
-#include "symbols/Kinematics.h"
+#include "elements/Kinematics.h"
 
 #include "drawing/DrawAssistant.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/CAgetPointData.h"
+#include "elements/KinematicsObserver.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
-#include "symbols/KinematicsObserver.h"
 #include "symbols/SymbolManager.h"
 
 #include <gtest/gtest.h>

@@ -12,14 +12,14 @@
 #include "elements/SymbolLine.h"
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
+#include "elements/pathInfo.h"
 #include "network/CNManager.h"
 #include "network/cnContext.h"
-#include "network/extPlanDef.h"
-#include "network/hybZeroFinder.h"
+#include "network/plans/extPlanDef.h"
+#include "network/zerofinders/hybZeroFinder.h"
 #include "planar/cs_virtInterface2d.h"
 #include "support/Scratch.h"
 #include "symbols/PathDriveDefinition.h"
-#include "symbols/pathInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
-#include "network/extPlanDef.h"
+#include "network/plans/extPlanDef.h"
 #include "planar/cs_2d.h"
 #include "planar/ev2_point.h"
 #include "support/Scratch.h"

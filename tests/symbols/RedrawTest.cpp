@@ -7,6 +7,7 @@
 // canvas's aspect widens to -5..8.339 with y -5..5.
 #include "drawing/PPMWriter.h"
 #include "drawing/RecordingDrawAssistant.h"
+#include "elements/ParameterPanel.h"
 #include "elements/RigidJoint.h"
 #include "elements/RigidShape.h"
 #include "elements/SimpleBar.h"
@@ -17,7 +18,6 @@
 #include "network/cnContext.h"
 #include "support/Scratch.h"
 #include "symbols/DialogManager.h"
-#include "symbols/ParameterPanel.h"
 #include "symbols/SymbolManager.h"
 #include "symbols/SymbolManagerListener.h"
 

@@ -6,7 +6,7 @@
 // real parameters and points are used where the class matters (look-ups by class).
 #include "symbols/SymbolManager.h"
 
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/ForceArrow.h"
 #include "elements/GenevaMec.h"

@@ -180,10 +180,12 @@ TEST(TextSaveNames, NestedSaveSharesTheNamesOfTheOuterOne) {
     public:
         using Writer::Writer;
         bool writeCommand(FILE* file) override {
+            // Made in a SymbolManager below, which its ElementOwner is.
+            SymbolManager* doc = static_cast<SymbolManager*>(owner());
             if (calls++ == 0)
-                nested = save(*owner());
+                nested = save(*doc);
             else
-                nestingSeen = owner()->saveNesting();
+                nestingSeen = doc->saveNesting();
             return Writer::writeCommand(file);
         }
         std::string nested;

@@ -3,7 +3,7 @@
 // pathInfo: the closed curve through its entries, index wrapping, the path parameter and arc
 // length, the nearest-point search (whole path and near a reference), entry editing, the change
 // hook and drawing.
-#include "symbols/pathInfo.h"
+#include "elements/pathInfo.h"
 
 #include "drawing/RecordingDrawAssistant.h"
 

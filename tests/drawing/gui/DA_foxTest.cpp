@@ -6,10 +6,10 @@
 //
 // Geometry of every test: a top-level canvas of 201 x 101 pixels showing the world rectangle
 // x 0..200, y 0..100, so world (x, y) sits on pixel (x, 100 - y) and one world unit is one pixel.
-#include "commands/AttributeList.h"
+#include "drawing/AttributeList.h"
 #include "drawing/DA_fox.h"
 #include "drawing/DA_foxCursors.h"
-#include "symbols/InteractManager.h"
+#include "drawing/InteractManager.h"
 #include "support/Scratch.h"
 
 #include <fx.h>

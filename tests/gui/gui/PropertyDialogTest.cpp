@@ -17,7 +17,7 @@
 #include "gui/FXDialogManager.h"
 #include "gui/FXDoubleDial.h"
 #include "gui/miniVarnWindow.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 #include "symbols/SymbolManager.h"
 
 #include <fx.h>

@@ -9,7 +9,7 @@
 #include "gui/FXTextFieldWithData.h"
 #include "gui/contextCtrlWin.h"
 #include "gui/miniVarnWindow.h"
-#include "network/CSTO_param.h"
+#include "network/transfer/CSTO_param.h"
 #include "network/cnContext.h"
 #include "symbols/SymbolManager.h"
 

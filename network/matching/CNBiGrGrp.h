@@ -1,0 +1,27 @@
+// network/matching/CNBiGrGrp.h
+//
+// CNBiGrGrp: one group of the bipartite graph (a constraint's equations or an object's DOF).
+// A slot is in use exactly when link equals its own index; a free slot's link chains the free list,
+// and a free slot always has cardinality 0 and no members, so taking it needs no cleaning.
+#pragma once
+
+#include "network/containers/KVNArray.h"
+
+class CNBiGrGrp {
+public:
+    static constexpr unsigned kNone = 0xffffffffu;   // "no id"
+    static constexpr int kMemberStep = 4;
+
+    CNBiGrGrp() : members(0, kNone, kMemberStep) {}
+    CNBiGrGrp(const CNBiGrGrp&) = default;
+    CNBiGrGrp& operator=(const CNBiGrGrp&) = default;
+    CNBiGrGrp(CNBiGrGrp&&) noexcept = default;
+    CNBiGrGrp& operator=(CNBiGrGrp&&) noexcept = default;
+    ~CNBiGrGrp() = default;
+
+    KVNArray<unsigned> members;   // ids of joined groups on the other side, kept mutual
+    int link = -1;                // own id in use; next free slot (-1 ends) while free
+    int cardinality = 0;          // equations of a source group, DOF of a sink group
+    int firstVertex = -1;         // source groups: first level-2 vertex, -1 until placed
+    int typeId = 0;               // sink groups: DOF type rank copied to the level-2 vertices
+};

@@ -1,0 +1,62 @@
+// network/matching/CNBiGrVtx.cpp
+#include "network/matching/CNBiGrVtx.h"
+
+#include "network/containers/fatalErrors.h"
+
+unsigned CNBiGrVtx::edge(unsigned i) const
+{
+    if (i >= count_)
+        rangeError();
+    return edges_[i];
+}
+
+bool CNBiGrVtx::hasEdge(unsigned other) const
+{
+    for (unsigned i = 0; i < count_; ++i)
+        if (edges_[i] == other)
+            return true;
+    return false;
+}
+
+void CNBiGrAdjacency::build(unsigned vertexCount, const std::vector<Edge>& edges, bool sinkSide)
+{
+    auto own = [sinkSide](const Edge& edge) { return sinkSide ? edge.second : edge.first; };
+    auto other = [sinkSide](const Edge& edge) { return sinkSide ? edge.first : edge.second; };
+    // A counting sort by vertex, stable so that each list keeps the order the edges came in.
+    first_.assign(vertexCount + 1, 0);
+    for (const Edge& edge : edges)
+        ++first_[own(edge) + 1];
+    for (unsigned v = 0; v < vertexCount; ++v)
+        first_[v + 1] += first_[v];
+    edges_.resize(edges.size());
+    std::vector<unsigned> next(first_.begin(), first_.end() - 1);
+    for (const Edge& edge : edges) {
+        const unsigned v = own(edge);
+        // A repeated edge is dropped, as adding it to a list twice would be.
+        if (!CNBiGrVtx(edges_.data() + first_[v], next[v] - first_[v]).hasEdge(other(edge)))
+            edges_[next[v]++] = other(edge);
+    }
+    // Dropped repeats leave gaps at the ends of their lists; close them up.
+    unsigned end = 0;
+    for (unsigned v = 0; v < vertexCount; ++v) {
+        const unsigned begin = end;
+        for (unsigned i = first_[v]; i < next[v]; ++i)
+            edges_[end++] = edges_[i];
+        first_[v] = begin;
+    }
+    first_[vertexCount] = end;
+    edges_.resize(end);
+}
+
+void CNBiGrAdjacency::clear()
+{
+    first_.clear();
+    edges_.clear();
+}
+
+CNBiGrVtx CNBiGrAdjacency::vertex(unsigned v) const
+{
+    if (v >= vertexCount())
+        rangeError();
+    return CNBiGrVtx(edges_.data() + first_[v], first_[v + 1] - first_[v]);
+}

@@ -1,0 +1,760 @@
+// network/matching/CNBipartiteGraph.cpp
+#include "network/matching/CNBipartiteGraph.h"
+
+#include "network/matching/CNBG_InfoHandler.h"
+#include "network/matching/CNBiGrVertexMatch.h"
+#include "network/containers/KVNQueue.h"
+#include "network/containers/fatalErrors.h"
+
+#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kNone = CNBipartiteGraph::kNone;
+
+// The breadth-first search shared by the first and the next matching. The rings are emptied for
+// every root, so no entry of an earlier, stopped search is ever dequeued with a stale predecessor.
+class DofSearch {
+public:
+    DofSearch(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching)
+        : graph_(graph),
+          sourceMatch_(matching.sourceMatch()),
+          sinkMatch_(matching.sinkMatch()),
+          ring_(graph.sinkVertexCount()),
+          predecessor_(graph.sinkVertexCount(), kNone),
+          stamp_(graph.sourceVertexCount(), kNone)
+    {
+    }
+
+    // Searches an alternating path from the free DOF root to a free equation and flips it, so the
+    // root gains an equation and every other matched DOF keeps one. False: no such path.
+    bool augmentFrom(unsigned root)
+    {
+        ++searchStamp_;
+        while (!ring_.isEmpty())
+            ring_.popFront();
+        ring_.pushBack(root);
+        while (!ring_.isEmpty()) {
+            unsigned dof = ring_.popFront();
+            const CNBiGrVtx& vertex = graph_.sinkVertex(dof);
+            // From the last edge to the first: later constraints of the object are tried first.
+            for (unsigned i = vertex.edgeCount(); i-- > 0;) {
+                unsigned equation = vertex.edge(i);
+                if (stamp_[equation] == searchStamp_)
+                    continue;
+                stamp_[equation] = searchStamp_;
+                unsigned holder = *sourceMatch_.at(equation);
+                if (holder == kNone) {
+                    flip(dof, equation);
+                    return true;
+                }
+                predecessor_[holder] = dof;
+                ring_.pushBack(holder);
+            }
+        }
+        return false;
+    }
+
+private:
+    // dof takes equation, its old equation goes to the DOF that reached it, up to the free root.
+    void flip(unsigned dof, unsigned equation)
+    {
+        for (;;) {
+            unsigned old = *sinkMatch_.at(dof);
+            sinkMatch_.set(dof, equation);
+            sourceMatch_.set(equation, dof);
+            if (old == kNone)
+                return;
+            equation = old;
+            dof = predecessor_[dof];
+        }
+    }
+
+    const CNBipartiteGraph& graph_;
+    KVNArray<unsigned>& sourceMatch_;
+    KVNArray<unsigned>& sinkMatch_;
+    KVNQueue<unsigned> ring_;
+    std::vector<unsigned> predecessor_;   // per DOF: the DOF whose edge reached its equation
+    std::vector<unsigned> stamp_;         // per equation: the search that last saw it
+    unsigned searchStamp_ = 0;
+};
+
+void fillNone(KVNArray<unsigned>& array, unsigned count)
+{
+    array.resize(count, true);
+    for (unsigned i = 0; i < count; ++i)
+        array.set(i, kNone);
+}
+
+bool contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+CNBipartiteGraph::CNBipartiteGraph(unsigned sourceSlots, unsigned sinkSlots)
+    : sinkVertexGroup_(0, kNone, kVertexStep),
+      sinkVertexType_(0, kNone, kVertexStep),
+      sourceVertexGroup_(0, kNone, kVertexStep),
+      sourceGroups_(sourceSlots),
+      sinkGroups_(sinkSlots)
+{
+    // Linked from the last slot down, so the head of each free list is the lowest id.
+    for (unsigned i = sourceSlots; i-- > 0;) {
+        sourceGroups_.at(i)->link = firstFreeSource_;
+        firstFreeSource_ = int(i);
+    }
+    for (unsigned i = sinkSlots; i-- > 0;) {
+        sinkGroups_.at(i)->link = firstFreeSink_;
+        firstFreeSink_ = int(i);
+    }
+}
+
+// ---- level 1 ----
+
+unsigned CNBipartiteGraph::addGroup(GroupTable& groups, int& firstFree, int& sumCard,
+                                    int& numInUse, int c)
+{
+    if (firstFree < 0) {
+        unsigned slot = groups.count();
+        groups.grow(slot + 1);   // a free default group with link -1
+        firstFree = int(slot);
+    }
+    unsigned id = unsigned(firstFree);
+    CNBiGrGrp& group = *groups.at(id);
+    firstFree = group.link;
+    ++numInUse;
+    group.link = int(id);
+    group.cardinality = c;
+    sumCard += c;
+    return id;
+}
+
+void CNBipartiteGraph::reserveGroups(unsigned sourceSlots, unsigned sinkSlots)
+{
+    sourceGroups_.reserve(sourceSlots);
+    sinkGroups_.reserve(sinkSlots);
+}
+
+unsigned CNBipartiteGraph::addSourceGroup(int cardinality)
+{
+    return addGroup(sourceGroups_, firstFreeSource_, sumSourceCard_, numSourceGroups_, cardinality);
+}
+
+unsigned CNBipartiteGraph::addSinkGroup(int cardinality)
+{
+    return addGroup(sinkGroups_, firstFreeSink_, sumSinkCard_, numSinkGroups_, cardinality);
+}
+
+void CNBipartiteGraph::removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
+                                    unsigned member)
+{
+    unsigned index;
+    if (!group.members.find(member, index))
+        return;
+    if (member < partners.count())
+        partners.at(member)->members.removeItem(groupId);
+    group.members.removeItem(member);
+}
+
+void CNBipartiteGraph::removeGroup(GroupTable& groups, GroupTable& partners,
+                                   int& firstFree, int& sumCard, int& numInUse, unsigned id,
+                                   const char* sideText)
+{
+    if (id >= groups.count())
+        return;
+    CNBiGrGrp& group = *groups.at(id);
+    if (group.link != int(id)) {
+        std::fprintf(stderr, "ERROR: ----------------------------------\n");
+        std::fprintf(stderr, "  try to delete free %s group (ID=%d)\n", sideText, int(id));
+        return;
+    }
+    int old = group.cardinality;
+    group.cardinality = 0;
+    while (group.members.count() > 0)
+        removeMember(group, id, partners, *group.members.at(group.members.count() - 1));
+    group.firstVertex = -1;
+    group.typeId = 0;   // a reused sink slot must not inherit the old object's type
+    sumCard -= old;
+    group.link = firstFree;
+    firstFree = int(id);
+    --numInUse;
+}
+
+void CNBipartiteGraph::removeSourceGroup(unsigned id)
+{
+    removeGroup(sourceGroups_, sinkGroups_, firstFreeSource_, sumSourceCard_, numSourceGroups_, id, "src");
+}
+
+void CNBipartiteGraph::removeSinkGroup(unsigned id)
+{
+    removeGroup(sinkGroups_, sourceGroups_, firstFreeSink_, sumSinkCard_, numSinkGroups_, id, "snk");
+}
+
+bool CNBipartiteGraph::isSourceInUse(unsigned id) const
+{
+    return id < sourceGroups_.count() && sourceGroups_.at(id)->link == int(id);
+}
+
+bool CNBipartiteGraph::isSinkInUse(unsigned id) const
+{
+    return id < sinkGroups_.count() && sinkGroups_.at(id)->link == int(id);
+}
+
+const CNBiGrGrp* CNBipartiteGraph::sourceGroup(unsigned id) const
+{
+    return id < sourceGroups_.count() ? sourceGroups_.at(id) : nullptr;
+}
+
+const CNBiGrGrp* CNBipartiteGraph::sinkGroup(unsigned id) const
+{
+    return id < sinkGroups_.count() ? sinkGroups_.at(id) : nullptr;
+}
+
+// A free slot keeps cardinality 0, so the sums stay the sums of the groups in use.
+void CNBipartiteGraph::setSourceCardinality(unsigned id, int cardinality)
+{
+    if (!isSourceInUse(id))
+        return;
+    CNBiGrGrp& group = *sourceGroups_.at(id);
+    sumSourceCard_ += cardinality - group.cardinality;
+    group.cardinality = cardinality;
+}
+
+void CNBipartiteGraph::setSinkCardinality(unsigned id, int cardinality)
+{
+    if (!isSinkInUse(id))
+        return;
+    CNBiGrGrp& group = *sinkGroups_.at(id);
+    sumSinkCard_ += cardinality - group.cardinality;
+    group.cardinality = cardinality;
+}
+
+void CNBipartiteGraph::setSinkType(unsigned id, int typeId)
+{
+    if (isSinkInUse(id))
+        sinkGroups_.at(id)->typeId = typeId;
+}
+
+void CNBipartiteGraph::addEdge(unsigned sourceId, unsigned sinkId)
+{
+    if (!isSourceInUse(sourceId) || !isSinkInUse(sinkId))
+        return;
+    CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+    CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
+    // Edges are mutual, so the shorter list answers whether this one exists: the ground's
+    // sink group joins every fixing constraint, and a scan of it per edge is quadratic.
+    unsigned index;
+    const bool known = source.members.count() <= sink.members.count()
+                           ? source.members.find(sinkId, index)
+                           : sink.members.find(sourceId, index);
+    if (known)
+        return;
+    sink.members.append(sourceId);
+    source.members.append(sinkId);
+}
+
+void CNBipartiteGraph::clearSourceEdges(unsigned sourceId)
+{
+    if (sourceId >= sourceGroups_.count())
+        return;
+    CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+    while (source.members.count() > 0)
+        removeMember(source, sourceId, sinkGroups_, *source.members.at(source.members.count() - 1));
+}
+
+// ---- level 2 ----
+
+bool CNBipartiteGraph::generateLevel2(const KVSArray<unsigned>& sinkGroupIds)
+{
+    std::vector<unsigned> ids(sinkGroupIds.count());
+    for (unsigned i = 0; i < sinkGroupIds.count(); ++i)
+        ids[i] = *sinkGroupIds.at(i);
+    return generateLevel2(ids.data(), unsigned(ids.size()));
+}
+
+bool CNBipartiteGraph::generateLevel2(const std::vector<unsigned>& sinkGroupIds)
+{
+    return generateLevel2(sinkGroupIds.data(), unsigned(sinkGroupIds.size()));
+}
+
+void CNBipartiteGraph::countLevel2Vertices(const unsigned* ids, unsigned count,
+                                           unsigned& sourceCount, unsigned& sinkCount) const
+{
+    // generateLevel2's walk without its writes; it stops where that one ends the program.
+    std::vector<bool> placed(sourceGroups_.count(), false);
+    std::uint64_t nextSink = 0;
+    std::uint64_t nextSource = 0;
+    for (unsigned n = 0; n < count; ++n) {
+        unsigned sinkId = ids[n];
+        if (sinkId == kNone)
+            continue;
+        if (sinkId >= sinkGroups_.count())
+            return;
+        const CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
+        if (sink.cardinality <= 0)
+            continue;
+        nextSink += unsigned(sink.cardinality);
+        if (nextSink > std::uint64_t(sumSinkCard_))
+            return;
+        for (unsigned m = 0; m < sink.members.count(); ++m) {
+            unsigned sourceId = *sink.members.at(m);
+            if (sourceId >= sourceGroups_.count())
+                continue;
+            const CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+            if (source.cardinality <= 0)
+                continue;
+            if (!placed[sourceId]) {
+                if (nextSource + unsigned(source.cardinality) > std::uint64_t(sumSourceCard_))
+                    return;
+                placed[sourceId] = true;
+                nextSource += unsigned(source.cardinality);
+                sourceCount = unsigned(nextSource);
+            }
+            sinkCount = unsigned(nextSink);
+        }
+    }
+}
+
+bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
+{
+    fillNone(sinkVertexGroup_, unsigned(sumSinkCard_ > 0 ? sumSinkCard_ : 0));
+    fillNone(sinkVertexType_, unsigned(sumSinkCard_ > 0 ? sumSinkCard_ : 0));
+    fillNone(sourceVertexGroup_, unsigned(sumSourceCard_ > 0 ? sumSourceCard_ : 0));
+    for (unsigned s = 0; s < sourceGroups_.count(); ++s)
+        sourceGroups_.at(s)->firstVertex = -1;
+    // The edges are gathered first and sorted into the two sides' pools at the end.
+    level2Edges_.clear();
+
+    unsigned nextSink = 0;
+    unsigned nextSource = 0;
+    for (unsigned n = 0; n < count; ++n) {
+        unsigned sinkId = ids[n];
+        if (sinkId == kNone)
+            continue;
+        if (sinkId >= sinkGroups_.count()) {
+            std::fprintf(stderr, "BiGr::generateLevel2 - snk ERROR\n");
+            fatalExit(-1);
+        }
+        const CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
+        if (sink.cardinality <= 0)
+            continue;
+        unsigned firstSink = nextSink;
+        if (std::uint64_t(nextSink) + unsigned(sink.cardinality) > std::uint64_t(sumSinkCard_)) {
+            std::fprintf(stderr, "BiGr::generateLevel2 - snk ERROR\n");
+            fatalExit(-1);
+        }
+        nextSink += unsigned(sink.cardinality);
+        for (unsigned k = firstSink; k < nextSink; ++k) {
+            sinkVertexGroup_.set(k, sinkId);
+            sinkVertexType_.set(k, unsigned(sink.typeId));
+        }
+        for (unsigned m = 0; m < sink.members.count(); ++m) {
+            unsigned sourceId = *sink.members.at(m);
+            if (sourceId >= sourceGroups_.count())
+                continue;
+            CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+            if (source.cardinality <= 0)
+                continue;
+            if (source.firstVertex < 0) {
+                if (std::uint64_t(nextSource) + unsigned(source.cardinality) >
+                    std::uint64_t(sumSourceCard_)) {
+                    std::fprintf(stderr, "BiGr::generateLevel2 - src ERROR\n");
+                    fatalExit(-1);
+                }
+                source.firstVertex = int(nextSource);
+                nextSource += unsigned(source.cardinality);
+                for (unsigned u = unsigned(source.firstVertex); u < nextSource; ++u)
+                    sourceVertexGroup_.set(u, sourceId);
+            }
+            unsigned firstSource = unsigned(source.firstVertex);
+            unsigned endSource = firstSource + unsigned(source.cardinality);
+            for (unsigned k = firstSink; k < nextSink; ++k)
+                for (unsigned u = firstSource; u < endSource; ++u)
+                    level2Edges_.emplace_back(u, k);
+        }
+    }
+    // The vertex counts are those the edges address, so a trailing group without edges has no
+    // vertices.
+    unsigned sourceCount = 0;
+    unsigned sinkCount = 0;
+    countLevel2Vertices(ids, count, sourceCount, sinkCount);
+    sourceVertices_.build(sourceCount, level2Edges_, false);
+    sinkVertices_.build(sinkCount, level2Edges_, true);
+    return true;
+}
+
+unsigned CNBipartiteGraph::sourceGroupOfVertex(unsigned u) const
+{
+    return u < sourceVertexGroup_.count() ? *sourceVertexGroup_.at(u) : kNone;
+}
+
+unsigned CNBipartiteGraph::sinkGroupOfVertex(unsigned k) const
+{
+    return k < sinkVertexGroup_.count() ? *sinkVertexGroup_.at(k) : kNone;
+}
+
+unsigned CNBipartiteGraph::sinkTypeOfVertex(unsigned k) const
+{
+    return k < sinkVertexType_.count() ? *sinkVertexType_.at(k) : kNone;
+}
+
+// ---- matchings ----
+
+bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial)
+{
+    const unsigned sources = sourceVertexCount();
+    const unsigned sinks = sinkVertexCount();
+    if (!allowPartial && sinks < sources)
+        return false;
+    fillNone(matching.sourceMatch(), sources);
+    fillNone(matching.sinkMatch(), sinks);
+    if (sources == 0)
+        return true;
+
+    // Every DOF in vertex order gets one augmenting search; a DOF whose search fails stays free for
+    // good, so more than sinks - sources failures mean some equation can never be matched.
+    // (Only matched DOF are ever dequeued, and every one of them was an earlier root, so searching
+    // their full edge lists is the same as searching the edges copied at their augmentation.)
+    DofSearch search(*this, matching);
+    unsigned matched = 0;
+    unsigned slack = sinks - sources;
+    for (unsigned k = 0; k < sinks; ++k) {
+        if (search.augmentFrom(k)) {
+            if (++matched == sources)
+                return true;
+        } else if (!allowPartial) {
+            if (slack == 0)
+                return false;
+            --slack;
+        }
+    }
+    return allowPartial != 0;
+}
+
+bool CNBipartiteGraph::isValidMatching(const CNBiGrVertexMatch& matching,
+                                       unsigned& matchedEquations, int allowPartial) const
+{
+    matchedEquations = 0;
+    const unsigned sources = sourceVertexCount();
+    const unsigned sinks = sinkVertexCount();
+    const KVNArray<unsigned>& sourceMatch = matching.sourceMatch();
+    const KVNArray<unsigned>& sinkMatch = matching.sinkMatch();
+    if (sourceMatch.count() != sources || sinkMatch.count() != sinks)
+        return false;
+    for (unsigned u = 0; u < sources; ++u) {
+        unsigned k = *sourceMatch.at(u);
+        if (k == kNone) {
+            if (!allowPartial)
+                return false;
+            continue;
+        }
+        if (k >= sinks || !sourceVertex(u).hasEdge(k) || *sinkMatch.at(k) != u)
+            return false;
+        ++matchedEquations;
+    }
+    unsigned matchedDofs = 0;
+    for (unsigned k = 0; k < sinks; ++k)
+        if (*sinkMatch.at(k) != kNone)
+            ++matchedDofs;
+    return matchedDofs == matchedEquations;
+}
+
+// Walks the DOF in vertex order like an odometer: the first free DOF behind a group whose used DOF
+// were released becomes the new start, takes an equation, and the released equations are matched
+// again from vertex 0 upwards. The distribution found therefore uses a DOF the given one left free.
+bool CNBipartiteGraph::findNextMatching(CNBiGrVertexMatch& matching, int allowPartial,
+                                        const std::vector<bool>* varied)
+{
+    unsigned target;
+    if (!isValidMatching(matching, target, allowPartial))
+        return false;
+    const unsigned sinks = sinkVertexCount();
+    // A DOF outside the varied part is passed over as if level 2 did not hold it.
+    auto varies = [varied](unsigned k) {
+        return varied == nullptr || (k < varied->size() && (*varied)[k]);
+    };
+    unsigned first = 0;
+    while (first < sinks && !varies(first))
+        ++first;
+    if (first >= sinks)
+        return false;
+    KVNArray<unsigned>& sourceMatch = matching.sourceMatch();
+    KVNArray<unsigned>& sinkMatch = matching.sinkMatch();
+
+    DofSearch search(*this, matching);
+    KVNQueue<unsigned> held(sinks);   // used DOF of the current group, released at its end
+    unsigned current = target;
+    unsigned start = first;
+    unsigned k = first;
+    unsigned lastGroup = sinkGroupOfVertex(first);
+    bool released = false;
+    bool restart = true;
+    long budget = 0;
+    for (;;) {
+        if (restart) {
+            restart = false;
+            while (!held.isEmpty())
+                held.popFront();
+            unsigned curGroup = sinkGroupOfVertex(first);
+            bool moved = k != start;
+            bool newStart = false;
+            for (k = first; k < sinks && !newStart; ++k) {
+                if (!varies(k))
+                    continue;
+                if (sinkGroupOfVertex(k) != curGroup) {
+                    curGroup = sinkGroupOfVertex(k);
+                    while (!held.isEmpty()) {
+                        unsigned dof = held.popFront();
+                        sourceMatch.set(*sinkMatch.at(dof), kNone);
+                        sinkMatch.set(dof, kNone);
+                        --current;
+                        released = true;
+                    }
+                }
+                if (*sinkMatch.at(k) != kNone)
+                    held.pushBack(k);
+                else if (k > start && released && (moved || curGroup != lastGroup)) {
+                    lastGroup = curGroup;
+                    start = k;
+                    budget = long(k) - long(target) + long(current) + 1;
+                    newStart = true;
+                }
+            }
+            if (!newStart)
+                return false;
+            k = start;
+        } else {
+            k = (k == start) ? first : k + 1;
+            while (k < sinks && !varies(k))
+                ++k;
+        }
+        // A root that already holds an equation cannot gain one: it counts as a failed attempt.
+        bool found = k < sinks && *sinkMatch.at(k) == kNone && search.augmentFrom(k);
+        if (found) {
+            if (++current == target)
+                return true;
+            continue;
+        }
+        if (budget-- == 0 || k == start || k + 1 >= sinks)
+            restart = true;
+    }
+}
+
+std::vector<bool> CNBipartiteGraph::linkedSinkVertices(const std::vector<unsigned>& sinkGroupIds) const
+{
+    const unsigned sinks = sinkVertexCount();
+    std::vector<bool> linked(sinks, false);
+    std::vector<bool> seenEquation(sourceVertexCount(), false);
+    std::vector<bool> wanted(sinkSlotCount(), false);
+    for (unsigned id : sinkGroupIds)
+        if (id < wanted.size())
+            wanted[id] = true;
+    std::vector<unsigned> pending;
+    for (unsigned k = 0; k < sinks; ++k) {
+        const unsigned group = sinkGroupOfVertex(k);
+        if (group < wanted.size() && wanted[group]) {
+            linked[k] = true;
+            pending.push_back(k);
+        }
+    }
+    while (!pending.empty()) {
+        const CNBiGrVtx dof = sinkVertex(pending.back());
+        pending.pop_back();
+        for (unsigned i = 0; i < dof.edgeCount(); ++i) {
+            const unsigned equation = dof.edge(i);
+            if (seenEquation[equation])
+                continue;
+            seenEquation[equation] = true;
+            const CNBiGrVtx source = sourceVertex(equation);
+            for (unsigned j = 0; j < source.edgeCount(); ++j)
+                if (!linked[source.edge(j)]) {
+                    linked[source.edge(j)] = true;
+                    pending.push_back(source.edge(j));
+                }
+        }
+    }
+    return linked;
+}
+
+// ---- dumps ----
+
+const char* CNBipartiteGraph::groupName(unsigned id, int side) const
+{
+    if (!infoHandler_)
+        return "";
+    const char* name = infoHandler_->groupName(id, side);
+    return name ? name : "";
+}
+
+void CNBipartiteGraph::printSummary() const
+{
+    std::fprintf(stderr, "Bipartite Graph :\n");
+    std::fprintf(stderr, "sumSnkCard:%u\n", unsigned(sumSinkCard_));
+    std::fprintf(stderr, "sumSrcCard:%u\n", unsigned(sumSourceCard_));
+    std::fprintf(stderr, "numSnkGrps:%u\n", unsigned(numSinkGroups_));
+    std::fprintf(stderr, "numSrcGrps:%u\n", unsigned(numSourceGroups_));
+}
+
+void CNBipartiteGraph::printLevel1() const
+{
+    std::fprintf(stderr, "Bipartite Graph Level 1:\n");
+    std::fprintf(stderr, "  Connections seen from srcs: [grpID, card]\n");
+    if (numSourceGroups_ == 0) {
+        std::fprintf(stderr, "    no source groups stored\n");
+    } else {
+        int printed = 0;
+        for (unsigned id = 0; id < sourceGroups_.count(); ++id) {
+            if (!isSourceInUse(id))
+                continue;
+            const CNBiGrGrp& group = *sourceGroups_.at(id);
+            std::fprintf(stderr, "[%4d, %i, %30s] to :", int(id), group.cardinality, groupName(id, 0));
+            for (unsigned m = 0; m < group.members.count(); ++m)
+                std::fprintf(stderr, "%4d", int(*group.members.at(m)));
+            for (unsigned m = 0; m < group.members.count(); ++m)
+                std::fprintf(stderr, "  %s", groupName(*group.members.at(m), 1));
+            std::fprintf(stderr, "\n");
+            ++printed;
+        }
+        if (printed != numSourceGroups_)
+            std::fprintf(stderr, "ERROR: numSrcGrps=%4d,  but found %4d\n", numSourceGroups_, printed);
+    }
+    std::fprintf(stderr, "  Connections seen from sinks: [grpID, typeID, card]\n");
+    if (numSinkGroups_ == 0) {
+        std::fprintf(stderr, "    no sink groups stored\n");
+        return;
+    }
+    int printed = 0;
+    for (unsigned id = 0; id < sinkGroups_.count(); ++id) {
+        if (!isSinkInUse(id))
+            continue;
+        const CNBiGrGrp& group = *sinkGroups_.at(id);
+        std::fprintf(stderr, "[%4d,%3d, %i, %15s ] to :", int(id), group.typeId, group.cardinality,
+                     groupName(id, 1));
+        for (unsigned m = 0; m < group.members.count(); ++m)
+            std::fprintf(stderr, "%4d", int(*group.members.at(m)));
+        for (unsigned m = 0; m < group.members.count(); ++m)
+            std::fprintf(stderr, "  %s", groupName(*group.members.at(m), 0));
+        std::fprintf(stderr, "\n");
+        ++printed;
+    }
+    if (printed != numSinkGroups_)
+        std::fprintf(stderr, "ERROR: numSnkGrps=%4d,  but found %4d\n", numSinkGroups_, printed);
+}
+
+void CNBipartiteGraph::printLevel1Plot() const
+{
+    std::fprintf(stderr, "# Bipartite Graph Level 1:\n");
+    std::fprintf(stderr, "#    sinks (objects)\n");
+    for (unsigned id = 0; id < sinkGroups_.count(); ++id) {
+        if (!isSinkInUse(id))
+            continue;
+        std::string name = groupName(id, 1);
+        if (name.empty() || contains(name, "const ") || contains(name, ".X") || contains(name, ".Y") ||
+            contains(name, ".d"))
+            continue;
+        double x = 0.0;
+        double y = 0.0;
+        if (!infoHandler_ || !infoHandler_->groupPosition(id, 1, x, y))
+            x = y = 0.0;
+        std::fprintf(stderr, "ObjNode %15s %+9.5lf %+9.5lf\n", abbreviateName(name.c_str()).c_str(), x, y);
+    }
+    std::fprintf(stderr, "\n#    sources (constraints)\n");
+    for (unsigned id = 0; id < sourceGroups_.count(); ++id) {
+        if (!isSourceInUse(id))
+            continue;
+        const CNBiGrGrp& group = *sourceGroups_.at(id);
+        std::string name = groupName(id, 0);
+        if (name.empty() || group.cardinality == 0 || contains(name, ".X_isSubOf") ||
+            contains(name, ".Y_isSubOf") || contains(name, ".d_isSubOf"))
+            continue;
+        double x = 0.0;
+        double y = 0.0;
+        if (!infoHandler_ || !infoHandler_->groupPosition(id, 0, x, y))
+            x = y = 0.0;
+        std::fprintf(stderr, "CnsNode %30s %+9.5lf %+9.5lf", abbreviateName(name.c_str()).c_str(), x, y);
+        for (unsigned m = 0; m < group.members.count(); ++m) {
+            std::string member = groupName(*group.members.at(m), 1);
+            if (!contains(member, "const "))
+                std::fprintf(stderr, " %s", abbreviateName(member.c_str()).c_str());
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
+
+void CNBipartiteGraph::printLevel2() const
+{
+    std::fprintf(stderr, "Bipartite Graph Level 2:\n");
+    std::fprintf(stderr, "  Edges seen from srcs:\n");
+    if (sourceVertexCount() == 0)
+        std::fprintf(stderr, "    no sources stored\n");
+    for (unsigned u = 0; u < sourceVertexCount(); ++u) {
+        std::fprintf(stderr, "%4d to :", int(u));
+        const CNBiGrVtx& vertex = sourceVertex(u);
+        for (unsigned i = 0; i < vertex.edgeCount(); ++i)
+            std::fprintf(stderr, "%4d", int(vertex.edge(i)));
+        std::fprintf(stderr, "\n");
+    }
+    std::fprintf(stderr, "  Edges seen from sinks: [grpID, typeID]\n");
+    if (sinkVertexCount() == 0)
+        std::fprintf(stderr, "    no sinks stored\n");
+    for (unsigned k = 0; k < sinkVertexCount(); ++k) {
+        unsigned group = sinkGroupOfVertex(k);
+        if (group == kNone)
+            std::fprintf(stderr, "   [????, ");
+        else
+            std::fprintf(stderr, "   [%4d, ", int(group));
+        if (group == kNone)
+            std::fprintf(stderr, " ????] ");
+        else
+            std::fprintf(stderr, " %3d] ", int(sinkTypeOfVertex(k)));
+        std::fprintf(stderr, "%4d to :", int(k));
+        const CNBiGrVtx& vertex = sinkVertex(k);
+        for (unsigned i = 0; i < vertex.edgeCount(); ++i)
+            std::fprintf(stderr, "%4d", int(vertex.edge(i)));
+        std::fprintf(stderr, "\n");
+    }
+}
+
+std::string CNBipartiteGraph::abbreviateName(const char* name)
+{
+    // The plot listing leaves room for 299 characters plus the terminator.
+    constexpr std::size_t kMaxLength = 299;
+    const std::string text = name ? name : "";
+    if (contains(text, "_isSubOf_"))
+        return "sub";
+    static const char* const kRelations[][2] = {
+        {"_in_", "in"}, {"_to_", "to"}, {"_ag_", "ag"}, {"_eq_", "pa"}, {"_pd_", "pd"}, {"_ad_", "ad"},
+    };
+    for (const auto& relation : kRelations)
+        if (contains(text, relation[0]))
+            return relation[1];
+
+    static const char* const kReplaced[][2] = {
+        {"const ", ""}, {" ", ""}, {".d", ""}, {"57.2957795131", "180/PI"}, {"3.1415926536", "PI"},
+        {"mirror", "!"},
+    };
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < kMaxLength) {
+        bool replaced = false;
+        for (const auto& rule : kReplaced) {
+            std::size_t length = std::strlen(rule[0]);
+            if (text.compare(i, length, rule[0]) == 0) {
+                out += rule[1];
+                i += length;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    if (out.size() > kMaxLength)
+        out.resize(kMaxLength);
+    return out;
+}

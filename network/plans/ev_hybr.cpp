@@ -1,0 +1,708 @@
+// network/plans/ev_hybr.cpp
+#include "network/plans/ev_hybr.h"
+
+#include "drawing/ProgramPath.h"
+
+#include "network/cnContext.h"
+#include "network/graph/cn_constr.h"
+#include "network/graph/cn_element.h"
+#include "network/containers/cn_list.h"
+#include "network/plans/ev_chk.h"
+#include "network/plans/ev_meas.h"
+#include "network/plans/ev_simple.h"
+#include "network/plans/extPlanDef.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+std::vector<hybrIterationValue> g_hybrIterationValues;
+
+namespace {
+
+// Minimum distance of two samples of one search. Fixed, not a tuning knob: far below any guess
+// difference that moves a mechanism visibly, so that refining a steep crossing never stalls on
+// the spacing rule.
+constexpr double kSampleSpacing = 1e-14;
+// Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
+constexpr unsigned kPlotSamplesBefore = 10;
+constexpr unsigned kPlotSamplesOnFail = 5;
+// Picture size handed to the converter (points); fixed.
+const char* const kPlotSize = "400";
+
+// Marks handed out by drainToParent; each call takes a fresh one.
+int g_drainMark = 0;
+// Path parameter of the last debug plot: a new value starts a new numbered plot file.
+double g_lastPlotPathParam = -1.0;
+
+unsigned budgetOf(int budget)
+{
+    return budget > 0 ? unsigned(budget) : 0u;
+}
+
+const char* nameOr(const char* name, const char* fallback)
+{
+    return name != nullptr && *name != '\0' ? name : fallback;
+}
+
+// The plan listing of printIndented as text (for the comment of the function file).
+std::string planText(ev_compos& step)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr)
+        return std::string();
+    step.printIndented("  ", "  ", memory);
+    std::fclose(memory);
+    std::string text(buffer != nullptr ? buffer : "", size);
+    std::free(buffer);
+    return text;
+}
+
+// Starts the converter directly with its arguments (no shell, so names cannot change the
+// command) and waits for it. A missing program or a failing run only costs the picture.
+void runConverter(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const std::string program = findProgramOnPath(args.front());
+    if (program.empty())
+        return;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The measurement step of a constraint, or null when the element is none or has none.
+ev_base* measurementOf(cn_object* entry)
+{
+    cn_element* element = entry != nullptr ? listElement(entry) : nullptr;
+    cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+    return constraint != nullptr ? constraint->makeMeasurement() : nullptr;
+}
+
+}  // namespace
+
+// ---- construction ----------------------------------------------------------------------------
+
+ev_hybr::ev_hybr(cnContext* context, int n, int maxGuesses, const char* name)
+    : ev_compos(context, 3 * n + 1, name), finder_(context, nullptr, nullptr)
+{
+    setMaxGuesses(maxGuesses);
+    finder_.setBudget(budgetOf(g_zfSampleBudget));
+    finder_.setFunction(this);
+}
+
+ev_hybr::~ev_hybr() = default;
+
+const char* ev_hybr::getTypeName() const { return "ev_hybr"; }
+
+bool ev_hybr::constructPlan(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& surplus)
+{
+    cnContext* context = getContext();
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+        std::fprintf(stderr, "ev_hybr::construct_plan()\n");
+    cn_list postponed;
+    if (!plan_head(unready, nextReady, ready, postponed, surplus)) {
+        if (context != nullptr)
+            ++context->statCounters.head;
+        return false;
+    }
+    unready.moveAll(postponed);
+    if (!plan_rest(unready, nextReady, ready, postponed, surplus))
+        return false;
+    returnPostponed(postponed, unready, ready);
+    finishPlan();
+    return true;
+}
+
+ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& postponed,
+                             cn_list& surplus, cn_object*& object, cn_list& passing)
+{
+    cnContext* context = getContext();
+    // The readiness query in guess mode and the guess constructor. A step that is no guess must
+    // not be used: it is deleted and the object forgets it.
+    bool notGuess = false;
+    auto headOf = [&](cn_object* candidate) -> ev_base* {
+        notGuess = false;
+        passing.clear();
+        ev_base* step = constructorFor(candidate, passing, surplus, 1);
+        if (step == nullptr)
+            return nullptr;
+        if (step == &g_evFail || step->isGuess() != 1) {
+            if (step != &g_evFail)
+                delete step;
+            candidate->clearConstructor();
+            notGuess = true;
+            return nullptr;
+        }
+        return step;
+    };
+    auto reportFailure = [&]() {
+        if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
+            std::fprintf(stderr, "ERROR: ev_hybr::plan_head() failed !!\n");
+    };
+
+    if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_RSC)) {
+        cn_object* candidate = selectCoupledSet(unready, nextReady);
+        ev_base* step = candidate != nullptr ? headOf(candidate) : nullptr;
+        if (step == nullptr) {
+            reportFailure();
+            std::printf("BstSCC Head failed: %s\n",
+                        candidate != nullptr ? nameOr(candidate->getName(), "UNKNOWN") : "UNKNOWN");
+            return nullptr;
+        }
+        object = candidate;
+        return step;
+    }
+    if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_N)) {
+        // A candidate without a usable head waits in the postponed list; the next one is tried.
+        while (cn_object* candidate = pickGuessObject(unready)) {
+            if (ev_base* step = headOf(candidate)) {
+                object = candidate;
+                return step;
+            }
+            postponed.append(candidate);
+        }
+        reportFailure();
+        std::printf("BstNCns Head failed: %s\n", "UNKNOWN");
+        return nullptr;
+    }
+    while (!unready.isEmpty()) {
+        cn_object* candidate = unready.popFront();
+        if (candidate == nullptr || !candidate->isSolve())
+            continue;
+        if (ev_base* step = headOf(candidate)) {
+            object = candidate;
+            return step;
+        }
+        if (!notGuess)
+            postponed.append(candidate);
+    }
+    reportFailure();
+    return nullptr;
+}
+
+bool ev_hybr::plan_head(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& postponed,
+                        cn_list& surplus)
+{
+    cnContext* context = getContext();
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+        std::fprintf(stderr, "ev_hybr::plan_head()\n");
+    if (switchIsOn(context, &cnContext::DBG_B_USE_PREGSFNC) && context->preGuessHook != nullptr)
+        context->preGuessHook(&unready);
+
+    cn_object* object = nullptr;
+    cn_list passing;
+    ev_base* step = selectHead(unready, nextReady, postponed, surplus, object, passing);
+    if (step == nullptr)
+        return false;
+    sweepUnmanaged(surplus);
+    placeStep(step, object, passing, nextReady, ready);
+    if (ev_chk* check = makeCheckForObject(object, nullptr, true))
+        addStep(check);
+    return true;
+}
+
+bool ev_hybr::feedsOn(cn_object* entry)
+{
+    cn_element* element = entry != nullptr ? listElement(entry) : nullptr;
+    cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+    ev_base* guess = head();
+    if (constraint == nullptr || guess == nullptr || guess->isGuess() != 1)
+        return false;
+    const int mark = ++g_drainMark;
+    setMark(mark);
+    for (int i = 0; i < constraint->numObjects(); ++i)
+        if (cn_object* object = constraint->objectAt(i))
+            if (ev_base* feeder = object->findConstructor(true))
+                feeder->clearMark(mark);
+    return guess->getMark() == -1;
+}
+
+cn_object* ev_hybr::closingEntry(cn_list& surplus)
+{
+    cn_listCursor cursor(surplus);
+    while (!cursor.finished()) {
+        cn_object* entry = cursor.next();
+        if (entry == nullptr || !feedsOn(entry))
+            continue;
+        if (ev_base* measurement = measurementOf(entry)) {
+            delete measurement;
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+bool ev_hybr::closeWithMeasurement(cn_list& surplus, bool* checked)
+{
+    *checked = false;
+    // A residual that the guess does not reach is the same for every guess; when an outer guess
+    // placed objects here, a later constraint may be the one this guess moves.
+    cn_object* preferred = closingEntry(surplus);
+    cn_list taken;
+    while (!surplus.isEmpty()) {
+        cn_object* entry = surplus.popFront();
+        if (preferred != nullptr && entry != preferred) {
+            taken.append(entry);
+            continue;
+        }
+        if (ev_base* measurement = measurementOf(entry)) {
+            addStep(measurement);
+            surplus.moveAll(taken);
+            return true;
+        }
+        if (entry != nullptr)
+            taken.append(entry);
+    }
+    if (!taken.isEmpty()) {
+        *checked = true;
+        if (ev_chk* check = makeCheckForObject(nullptr, &taken, false))
+            addStep(check);
+    }
+    return false;
+}
+
+bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& postponed,
+                        cn_list& surplus)
+{
+    cnContext* context = getContext();
+    if (switchIsOn(context, &cnContext::DBG_P_FUNC_BUILDPLAN))
+        std::fprintf(stderr, "ev_hybr::plan_rest()\n");
+    bool checked = false;
+    if (closeWithMeasurement(surplus, &checked))
+        return true;
+
+    // Set when only objects left partly free by the distribution remain: they are placed then,
+    // their free DOF kept where they are, until one of them is placed.
+    bool drainsAllowed = false;
+    for (;;) {
+        cn_object* object = !nextReady.isEmpty() ? nextReady.popFront() : unready.popFront();
+        if (object == nullptr) {
+            if (!nextReady.isEmpty() || !unready.isEmpty())
+                continue;
+            requeuePostponed(postponed, unready);
+            if (canRedistributeDOFsLoc(unready, nextReady))
+                continue;
+            if (unready.isEmpty()) {
+                if (context != nullptr)
+                    ++context->statCounters.NMe;
+                return false;
+            }
+            if (!drainsAllowed && onlyDrainsLeft(unready)) {
+                drainsAllowed = true;
+                continue;
+            }
+            drainsAllowed = false;
+            afterStep();
+            if (getMaxGuesses() == 0) {
+                if (context != nullptr)
+                    ++context->statCounters.Dep;
+                return false;
+            }
+            auto* nested = new ev_hybr(context, unready.getCount(), getMaxGuesses() - 1, "");
+            addStep(nested);
+            if (!nested->constructPlan(unready, nextReady, ready, surplus)) {
+                if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
+                    std::fprintf(stderr, "ERROR: construction of iterat. plan failed !!\n");
+                return false;
+            }
+            nested->drainToParent(this);
+            if (!surplus.isEmpty()) {
+                if (ev_base* measurement = measurementOf(surplus.popFront())) {
+                    addStep(measurement);
+                    return true;
+                }
+                if (context != nullptr)
+                    ++context->statCounters.OvO;
+                return false;
+            }
+            if (!nextReady.isEmpty() || !unready.isEmpty())
+                continue;
+            if (context != nullptr)
+                ++context->statCounters.NMe;
+            return false;
+        }
+        if (!object->isSolve())
+            continue;
+        if (!drainsAllowed && waitsForDrain(object)) {
+            postponed.append(object);
+            continue;
+        }
+        if (!placeObject(object, surplus, nextReady, ready, postponed))
+            continue;
+        drainsAllowed = false;
+        if (ev_chk* check = makeCheckForObject(object, nullptr, true))
+            addStep(check);
+        afterStep();
+        if (closeWithMeasurement(surplus, &checked))
+            return true;
+        if (checked)
+            postponed.append(object);
+    }
+}
+
+void ev_hybr::finishPlan()
+{
+    if (getCount() >= 2 && head() != nullptr && head()->isGuess() != 0 &&
+        dynamic_cast<ev_meas*>(closing()) != nullptr) {
+        // Clearing marks travels from the measurement to the guess through the partner link.
+        if (auto* guess = dynamic_cast<gs_simple*>(head()))
+            guess->setPartner(closing());
+        if (cn_object* target = head()->getTarget())
+            if (target->getName() != nullptr && *target->getName() != '\0')
+                setName(target->getName());
+    }
+    cnContext* context = getContext();
+    if (context != nullptr && !context->DBG_B_AVOID_DRAIN && getCount() >= 2) {
+        bool reported = false;
+        for (int i = 1; i < getCount(); ++i) {
+            ev_base* step = stepAt(i);
+            if (step == nullptr || step->countMissingDOF() == 0)
+                continue;
+            if (!reported)
+                std::fprintf(stderr, "Warning,  drain in iterat. plan for\n");
+            reported = true;
+            step->print_id();
+        }
+        if (reported)
+            printIndented("  ", "  ", stderr);
+    }
+    recount_ = 1;
+}
+
+int ev_hybr::drainToParent(ev_compos* parent)
+{
+    cnContext* context = getContext();
+    if (getCount() == 0 || parent == nullptr || !switchIsOn(context, &cnContext::DBG_B_DECR_ITR))
+        return 0;
+    const int mark = ++g_drainMark;
+    setMark(mark);
+    closing()->clearMark(mark);
+    // Cleared steps (-1) feed the measurement and stay; the others follow this step in the parent.
+    std::vector<ev_base*>& all = steps();
+    std::vector<ev_base*> kept;
+    int moved = 0;
+    for (ev_base* step : all) {
+        if (step == nullptr || step->getMark() == -1) {
+            kept.push_back(step);
+        } else {
+            parent->addStep(step);
+            ++moved;
+        }
+    }
+    all.swap(kept);
+    return moved;
+}
+
+// ---- recorded plans --------------------------------------------------------------------------
+
+bool ev_hybr::buildFromExtPlan(extPlanDef* plan, extPlanDefEntry*& cursor)
+{
+    if (plan == nullptr)
+        return false;
+    if (cursor == nullptr)
+        cursor = plan->first();
+    if (cursor == nullptr || !cursor->isGuess())
+        return false;
+    bool result = true;
+    for (;;) {
+        extPlanDefEntry* entry = cursor;
+        if (getCount() > 0 && entry->isGuess()) {
+            auto* nested = new ev_hybr(getContext(), plan->count(), getMaxGuesses() - 1, "");
+            if (!nested->buildFromExtPlan(plan, cursor))
+                result = false;
+            addStep(nested);
+            // The nested block left the cursor on the entry after its measurement, which is
+            // this block's next entry: it is built next, not skipped.
+            if (cursor == nullptr)
+                return false;
+            continue;
+        }
+        ev_base* step = entry->build();
+        if (step == nullptr) {
+            step = new ev_nop();
+            result = false;
+        }
+        addStep(step);
+        if (entry->isMeasurement()) {
+            cursor = entry->next();
+            finishPlan();
+            return result;
+        }
+        cursor = entry->next();
+        if (cursor == nullptr)
+            return false;
+    }
+}
+
+// ---- the function ----------------------------------------------------------------------------
+
+bool ev_hybr::calcY(double x, double* y)
+{
+    cnContext* context = getContext();
+    ev_base* guess = head();
+    if (guess == nullptr)
+        return false;
+    guess->init_arg(x, 0.0, 0.0);
+    setCursor(0);
+    for (int i = 0; i < getCount(); ++i) {
+        ev_base* step = stepAt(i);
+        if (step == nullptr || !step->evaluate()) {
+            if (switchIsOn(context, &cnContext::DBG_P_EV_ERROR)) {
+                std::fprintf(stderr, " error at %d :", i);
+                if (step != nullptr) {
+                    step->print_id();
+                    step->printState(0);
+                }
+            }
+            if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
+                showSample();
+            iterationHook();
+            return false;
+        }
+        setCursor(i + 1);
+    }
+    iterationHook();
+    const double value = closing()->getRootValue();
+    if (std::isnan(value)) {
+        if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS))
+            std::fprintf(stderr, "\n\n>>> NAN <<<< with x=%lf in plan: ", x);
+        if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS_PLAN))
+            print_id();
+        return false;
+    }
+    if (y != nullptr)
+        *y = value;
+    return true;
+}
+
+bool ev_hybr::compute_errors(const dblVector& x, dblVector& y)
+{
+    if (x.size() != 1 || y.size() != 1) {
+        std::fprintf(stderr, "ERROR : ev_multi::compute_errors() bad number\n");
+        return false;
+    }
+    cnContext* context = getContext();
+    const bool trace = switchIsOn(context, &cnContext::DBG_P_ZF_TEST_SMP);
+    if (trace) {
+        std::printf("   input  :  %10.8lf  ", x[0]);
+        std::printf("   output : ");
+    }
+    // An undefined sample reads as NaN, so no caller can take a stale value for a result.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    const bool defined = calcY(x[0], &value);
+    y[0] = defined ? value : std::numeric_limits<double>::quiet_NaN();
+    if (trace)
+        std::printf("%10.8lf\n", y[0]);
+    if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
+        showSample();
+    return defined;
+}
+
+bool ev_hybr::resetHeads()
+{
+    return head() != nullptr && head()->reset() != 0;
+}
+
+int ev_hybr::numVariables() { return 1; }
+
+int ev_hybr::plotDimension()
+{
+    int deepest = -1;
+    countLevels(&deepest, -1);
+    return deepest + 1;
+}
+
+double ev_hybr::residual()
+{
+    return closing() != nullptr ? closing()->getRootValue() : 0.0;
+}
+
+double ev_hybr::resultValue(int)
+{
+    return residual();
+}
+
+double ev_hybr::guessValue(int)
+{
+    auto* guess = dynamic_cast<gs_simple*>(head());
+    if (guess == nullptr || guess->isGuess() == 0)
+        return 0.0;
+    return guess->getError() / guess->getScale();
+}
+
+yCalculatorN* ev_hybr::innerFunction()
+{
+    for (int i = 0; i < getCount(); ++i)
+        if (auto* inner = dynamic_cast<yCalculatorN*>(stepAt(i)))
+            return inner;
+    return nullptr;
+}
+
+// ---- evaluation ------------------------------------------------------------------------------
+
+int ev_hybr::evaluate()
+{
+    cnContext* context = getContext();
+    ev_base* guess = head();
+    if (guess == nullptr || !guess->reset())
+        return 0;
+    if (switchIsOn(context, &cnContext::DBG_V_ZF_FUNC_BEF))
+        plot(context);
+    const bool showGuesses = switchIsOn(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES);
+    const bool showOnFail = switchIsOn(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES_ON_FAIL);
+    if (showGuesses && !showOnFail)
+        dumpFunction(kPlotSamplesBefore * budgetOf(g_zfDumpBudget));
+    g_zfDumpGuess = g_zfDumpFile != nullptr && guess->isGuess() != 0 ? guess : nullptr;
+    finder_.setEpsX(kSampleSpacing);
+    finder_.setBudget(budgetOf(g_zfDumpFile != nullptr ? g_zfDumpBudget : g_zfSampleBudget));
+
+    // The sub-plan is sampled all over the guess range: no step may take a sample for a
+    // continuous move from the previous one.
+    int savedMoveMode = 0;
+    if (context != nullptr) {
+        savedMoveMode = context->DBG_B_ALLOW_CONTMOVMODE;
+        context->DBG_B_ALLOW_CONTMOVMODE = 0;
+    }
+    double x = 0.0;
+    int found = 0;
+    if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
+        found = finder_.nthBest(getConfig(), &x);
+    else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
+        found = finder_.findFirst(&x);
+    else
+        found = finder_.findBest(&x);
+    if (context != nullptr)
+        context->DBG_B_ALLOW_CONTMOVMODE = savedMoveMode;
+    if (found)
+        return 1;
+
+    if (showGuesses && showOnFail)
+        dumpFunction(kPlotSamplesOnFail * budgetOf(g_zfDumpBudget));
+    setCursor(0);
+    return 0;
+}
+
+int ev_hybr::reset()
+{
+    return head() != nullptr ? head()->reset() : 0;
+}
+
+void ev_hybr::setEpsZeroY(double eps)
+{
+    ev_compos::setEpsZeroY(eps);
+    finder_.setEpsZeroY(eps);
+}
+
+void ev_hybr::iterationHook()
+{
+    for (const hybrIterationValue& value : g_hybrIterationValues)
+        for (int i = 0; i < getCount(); ++i) {
+            ev_base* step = stepAt(i);
+            cn_object* target = step != nullptr ? step->getTarget() : nullptr;
+            if (target != nullptr && value.stepName == step->getName())
+                target->setValues(value.position, nullptr);
+        }
+}
+
+// ---- configurations --------------------------------------------------------------------------
+
+int ev_hybr::getNumConfigs() const
+{
+    // Counting samples the function, which changes the network: the operation is const only
+    // because every step answers it.
+    return const_cast<ev_hybr*>(this)->countZeros();
+}
+
+int ev_hybr::countZeros()
+{
+    // The zeros of the range a search would cover now: evaluate resets the head the same way.
+    resetHeads();
+    hybZeroFinder counter(finder_);
+    counter.setBudget(budgetOf(g_zfDumpBudget));
+    std::vector<double> zeros;
+    counter.collectZeros(zeros);
+    setNumConfigs(int(zeros.size()));
+    return int(zeros.size());
+}
+
+bool ev_hybr::setConfigByName(const char* name, int i)
+{
+    const bool any = ev_compos::setConfigByName(name, i);
+    recount_ = 1;
+    return any;
+}
+
+int ev_hybr::resetConfig()
+{
+    const int result = ev_compos::resetConfig();
+    recount_ = 1;
+    return result;
+}
+
+bool ev_hybr::nextConfig()
+{
+    if (ev_base::nextConfig())
+        return true;
+    recount_ = 1;
+    return nextStepsConfig();
+}
+
+void ev_hybr::appendConfigText(std::string& text)
+{
+    text += "[" + std::string(getName()) + ":" + std::to_string(getConfig()) + " of " +
+            std::to_string(getNumConfigs()) + "]";
+    for (int i = getCount() - 1; i >= 0; --i)
+        if (stepAt(i) != nullptr)
+            stepAt(i)->appendConfigText(text);
+}
+
+// ---- debug plot ------------------------------------------------------------------------------
+
+void ev_hybr::dumpFunction(unsigned samples)
+{
+    if (head() != nullptr)
+        head()->reset();
+    // Named after the configuration of the whole plan of this step's solver, when it has one.
+    const cnContext* context = getContext();
+    const std::string* solverText = context != nullptr ? context->planCfgText : nullptr;
+    std::string name;
+    if (solverText != nullptr && !solverText->empty())
+        name = *solverText;
+    else
+        appendConfigText(name);
+    std::replace(name.begin(), name.end(), ' ', '_');
+
+    std::string fileName = debugFileName("test_", name, ".fnc");
+    if (g_zfDumpFile != nullptr || g_zfPathParam != g_lastPlotPathParam) {
+        // One numbered file per path position; a parameter beyond int gives file 0.
+        const double p = g_zfPathParam;
+        const int number = std::isfinite(p) && std::fabs(p) < 1e9 ? int(p) : 0;
+        char numbered[32];
+        std::snprintf(numbered, sizeof numbered, "test%04d.fnc", number);
+        fileName = numbered;
+        g_lastPlotPathParam = g_zfPathParam;
+    }
+    const std::string comment = planText(*this);
+    if (!writeFunctionFile(fileName.c_str(), "NAME function from ev_hybr from ", comment, samples))
+        return;
+    runConverter({"curvetoeps", fileName, debugFileName("fnc_", name, ".eps"), kPlotSize, kPlotSize});
+}

@@ -1,0 +1,122 @@
+// network/plans/ev_hybr.h
+//
+// ev_hybr: the iterative plan step for objects coupled so that none of them can be computed
+// directly. Its first step guesses one free parameter (the head), the following steps compute
+// the other coupled objects from that guess (possibly through nested ev_hybr steps), and its last
+// step measures a constraint the guess has not used. The measured residual as a function of the
+// guess x in [-1, 1] is this step's yCalculatorN function; an embedded hybrid zero finder
+// searches its zeros, and evaluating the step leaves the network in the state of one zero. The
+// zeros are the step's solution configurations.
+//
+// Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
+// calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
+// step as its function, so the step must never be copied or moved.
+#pragma once
+
+#include "network/plans/ev_compos.h"
+#include "network/zerofinders/hybZeroFinder.h"
+#include "network/zerofinders/yCalculatorN.h"
+
+#include <string>
+#include <vector>
+
+class cn_list;
+class cnContext;
+
+// A named value that iterationHook applies to the target of every step of that name: the
+// position handed to the target's setValues. Nothing in the system fills the list at present; it
+// is the place to pin an object while a sub-plan is sampled.
+struct hybrIterationValue {
+    std::string stepName;
+    double position[3] = {0.0, 0.0, 0.0};
+};
+extern std::vector<hybrIterationValue> g_hybrIterationValues;
+
+class ev_hybr : public ev_compos, public yCalculatorN {
+public:
+    // n: number of coupled objects (capacity hint 3n + 1); maxGuesses: the nesting depth still
+    // allowed for iterative steps inside this one. No redistribution at first: the composite makes
+    // one itself when plan_rest needs it. The finder gets the budget g_zfSampleBudget and this
+    // step as its function.
+    ev_hybr(cnContext* context, int n, int maxGuesses, const char* name);
+    ~ev_hybr() override;
+    ev_hybr(const ev_hybr&) = delete;
+    ev_hybr& operator=(const ev_hybr&) = delete;
+
+    const char* getTypeName() const override;   // "ev_hybr"
+    void setEpsZeroY(double eps) override;      // every step, then the finder's zero tolerance
+    // Searches a zero (nearest to the current position, the first found, or the n-th by the
+    // configuration, by the switches) and leaves the network in its state; 0 when none exists
+    // within the budget (the cursor is then 0).
+    int evaluate() override;
+    int reset() override;                       // the head's reset; 0 without a head
+    // The number of zeros, counted anew on every call by a copy of the finder with the budget
+    // g_zfDumpBudget; the network is left in the state of the copy's last sample.
+    int getNumConfigs() const override;
+    bool setConfigByName(const char* name, int i) override;
+    int resetConfig() override;
+    // This step's own zero index first; when it wraps, the inner steps from the last to the first.
+    bool nextConfig() override;
+    // "[name:config of zeros]" (always), then the texts of the steps from the last to the first.
+    void appendConfigText(std::string& text) override;
+    void iterationHook() override;              // applies g_hybrIterationValues
+    // Rebuilds a recorded gs ... ms block starting at the guess entry under the cursor; nested
+    // blocks become nested ev_hybr steps. The cursor ends on the entry after the closing
+    // measurement (null at the end of the plan). False when the cursor is not on a guess entry,
+    // the plan ends before the measurement, or an entry could not be rebuilt.
+    bool buildFromExtPlan(extPlanDef* plan, extPlanDefEntry*& cursor) override;
+    // Head guess, the rest up to a closing measurement; on success the objects it solved are in
+    // ready and its steps are in place. Failures are counted in the context's statistics.
+    bool constructPlan(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& surplus) override;
+    // Moves the steps that the closing measurement does not depend on to parent (in order), under
+    // DBG_B_DECR_ITR only; gives the number moved.
+    int drainToParent(ev_compos* parent) override;
+
+    // Pairs the head guess with the closing measurement, takes the guessed object's name and
+    // warns about steps that leave DOF free.
+    virtual void finishPlan();
+
+    // The function: f(x) = the residual of the closing measurement with the guess at x.
+    bool calcY(double x, double* y) override;
+    bool compute_errors(const dblVector& x, dblVector& y) override;   // x and y of size 1
+    bool resetHeads() override;                  // the head's reset
+    int numVariables() override;                 // 1
+    int plotDimension() override;                // 1 + nesting depth of the composites below
+    double residual() override;                  // the closing measurement's residual
+    double guessValue(int variable) override;    // the head's guess in [-1, 1]; 0 without a guess head
+    double resultValue(int result) override;     // the closing measurement's residual
+    yCalculatorN* innerFunction() override;      // the first nested iterative step, or null
+    // The debug plot: the function file "test_<name>.fnc" (or "test%04d.fnc" during a path
+    // analysis) with `samples` samples, converted by the outside program curvetoeps into
+    // "fnc_<name>.eps". Names are reduced to [A-Za-z0-9_.-] and capped, so user text can only
+    // name files in the working directory. A missing converter or its failure is ignored.
+    void dumpFunction(unsigned samples) override;
+
+    hybZeroFinder& getFinder() { return finder_; }
+
+protected:
+    bool plan_head(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& postponed,
+                   cn_list& surplus);
+    bool plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn_list& postponed,
+                   cn_list& surplus);
+
+private:
+    // The head step of the three selection ways; null when the way finds none (its error lines
+    // are printed then).
+    ev_base* selectHead(cn_list& unready, cn_list& nextReady, cn_list& postponed, cn_list& surplus,
+                        cn_object*& object, cn_list& passing);
+    // Takes constraints from the front of surplus: the first with a measurement step closes this
+    // step (true); the ones before it go back. Without any, those taken are checked by one step.
+    bool closeWithMeasurement(cn_list& surplus, bool* checked);
+    // Whether the head guess feeds the constraint of a surplus entry, through the steps that
+    // compute its objects.
+    bool feedsOn(cn_object* entry);
+    // The first surplus entry with a measurement that the head feeds; null when there is none.
+    cn_object* closingEntry(cn_list& surplus);
+    int countZeros();   // getNumConfigs' work: needs the function, which is not const
+    ev_base* head() const { return stepAt(0); }
+    ev_base* closing() const { return stepAt(getCount() - 1); }
+
+    hybZeroFinder finder_;
+    unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
+};

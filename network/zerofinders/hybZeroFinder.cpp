@@ -1,0 +1,597 @@
+// network/zerofinders/hybZeroFinder.cpp
+#include "network/zerofinders/hybZeroFinder.h"
+
+#include "drawing/DrawAssistant.h"
+#include "network/cnContext.h"
+#include "network/plans/ev_base.h"
+#include "network/zerofinders/yCalculatorN.h"
+#include "network/zerofinders/zeroFinderTolerances.h"
+#include "network/zerofinders/zf_sampleStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <string>
+
+int g_zfSampleBudget = 100;
+int g_zfDumpBudget = 1000;
+FILE* g_zfDumpFile = nullptr;
+double g_zfPathParam = -1.0;
+ev_base* g_zfDumpGuess = nullptr;
+int g_zfZeroCount = 0;
+int g_zfTotalSamples = 0;
+
+namespace {
+
+// The dump line separates its fields by blanks, so the step name keeps only [A-Za-z0-9_.-]
+// and a bounded length.
+std::string dumpName(const char* name)
+{
+    return safeDebugName(name != nullptr ? name : "", zf::kDumpNameMax);
+}
+
+// The guess step of the dump when the dump is on and the step can tell its angle, else null.
+const zf_angleGuessSource* dumpSource()
+{
+    if (g_zfDumpFile == nullptr || g_zfDumpGuess == nullptr)
+        return nullptr;
+    return dynamic_cast<const zf_angleGuessSource*>(g_zfDumpGuess);
+}
+
+void dumpAngle(const zf_angleGuessSource* source)
+{
+    std::fprintf(g_zfDumpFile, "%11.6lf ", source->guessAngleDegrees());
+}
+
+// Ends a dump line; a write that failed (full disk, closed stream) is reported once per line.
+void endDumpLine()
+{
+    std::fputc('\n', g_zfDumpFile);
+    if (std::ferror(g_zfDumpFile)) {
+        std::fprintf(stderr, "ERROR: function dump file: write failed\n");
+        std::clearerr(g_zfDumpFile);
+    }
+}
+
+}  // namespace
+
+hybZeroFinder::hybZeroFinder(cnContext* context_, DrawAssistant* debugView_, yCalculatorN* function_)
+    : uniVarZeroFinder(context_, debugView_, function_),
+      annealThreshold(epsZeroY),
+      store(new zf_sampleStore(function_, context_, 0.0, epsZeroY, epsX))
+{
+}
+
+hybZeroFinder::hybZeroFinder(const hybZeroFinder& other)
+    : uniVarZeroFinder(other),
+      remaining(other.remaining),
+      annealThreshold(other.annealThreshold),
+      hasFixedStart(other.hasFixedStart),
+      fixedStart(other.fixedStart),
+      store(new zf_sampleStore(other.function, other.context, 0.0, other.epsZeroY, other.epsX))
+{
+}
+
+hybZeroFinder::~hybZeroFinder() = default;
+
+void hybZeroFinder::beforeSetFunction()
+{
+    store->clear();
+}
+
+void hybZeroFinder::afterSetFunction(yCalculatorN* f)
+{
+    store->setFunction(f);
+}
+
+void hybZeroFinder::setEpsZeroY(double v)
+{
+    if (v != epsZeroY)
+        std::printf("hybZeroFinder::setEpsZeroY(%20.16lf)\n", v);
+    epsZeroY = v;
+    store->epsZeroY = v;
+    annealThreshold = v;
+}
+
+void hybZeroFinder::setEpsX(double v)
+{
+    epsX = v;
+    store->minSpacing = v;
+}
+
+void hybZeroFinder::setFixedStart(double v)
+{
+    hasFixedStart = 1;
+    fixedStart = v;
+}
+
+double hybZeroFinder::startPoint()
+{
+    return hasFixedStart ? fixedStart : (xmin + xmax) / 2.0;
+}
+
+bool hybZeroFinder::switchOn(int cnContext::*sw) const
+{
+    return switchIsOn(context, sw);
+}
+
+void hybZeroFinder::trace(const char* format, ...) const
+{
+    if (!switchOn(&cnContext::DBG_P_ZF_TEST_SMP))
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+}
+
+void hybZeroFinder::traceSample(double x)
+{
+    if (!switchOn(&cnContext::DBG_P_ZF_TEST_SMP))
+        return;
+    zf_sample* s = store->find(x);
+    if (s != nullptr && s->valid)
+        std::printf("   is %12.10lf\n", s->y);
+    else
+        std::printf("   is invalid\n");
+}
+
+int hybZeroFinder::sampleAt(double x, int* valid, double* y, int record)
+{
+    *valid = 0;
+    if (function == nullptr)
+        return 0;
+    if (record) {
+        if (zf_sample* known = store->find(x)) {
+            *valid = known->valid;
+            *y = known->y;
+            traceSample(x);
+            return 0;
+        }
+    }
+    // A NaN result is as undefined as a failed evaluation: no map may see it.
+    bool defined = function->calcY(x, y) && !std::isnan(*y);
+    if (!defined) {
+        if (record)
+            store->add(x, 0.0, false);
+        traceSample(x);
+        if (debugView != nullptr)
+            debugView->drawVerticalLine(x, DA_color(4));
+        return 0;
+    }
+
+    *valid = 1;
+    int zero;
+    if (record) {
+        unsigned before = store->getNextNumber();
+        zf_sample* s = store->add(x, *y, true);
+        if (s != nullptr) {
+            zero = store->zeroTest(x);
+            if (zero) {
+                // The crossings this sample has just created are this zero.
+                store->removeSignChangesAbove(before);
+                store->removeExtremum(s);
+            }
+        } else {
+            // Refused for crowding its neighbour: judged by its value alone.
+            zero = std::fabs(*y) <= store->epsZeroY ? 1 : 0;
+        }
+    } else {
+        zero = std::fabs(*y) <= epsZeroY ? 1 : 0;
+    }
+    traceSample(x);
+    if (debugView != nullptr) {
+        if (zero)
+            debugView->drawMarker(x, *y, 4, DA_color(8));
+        else
+            debugView->drawMarker(x, *y, 1, DA_color(4));
+    }
+    if (switchOn(&cnContext::DBG_B_ZF_INTRN_ANNEAL) && !zero && std::fabs(*y) < annealThreshold) {
+        annealThreshold *= zf::kAnnealFactor;
+        function->setInnerEpsZeroY(annealThreshold);
+    }
+    return zero;
+}
+
+int hybZeroFinder::finish(int found)
+{
+    long steps = long(budget) - long(remaining);
+    if (switchOn(&cnContext::DBG_P_ZF_STEPS_NEEDED))
+        std::printf("steps needed: %4ld %s\n", steps, found ? "found" : "-----");
+    g_zfTotalSamples += int(steps);
+    return found;
+}
+
+int hybZeroFinder::takeSample(double x, char mark, double* out)
+{
+    *out = x;
+    --remaining;
+    trace("%c    %lf", mark, x);
+    return testAt(x, 1);
+}
+
+int hybZeroFinder::runStrategy(int (hybZeroFinder::*strategy)(unsigned*, double*), unsigned share,
+                               double* x, unsigned* taken)
+{
+    unsigned n = std::min(share, remaining);
+    int found = n > 0 ? (this->*strategy)(&n, x) : 0;
+    remaining -= std::min(n, remaining);
+    if (taken != nullptr)
+        *taken += n;
+    return found;
+}
+
+int hybZeroFinder::refineSignChanges(unsigned* n, double* x)
+{
+    unsigned share = *n;
+    unsigned& count = *n;
+    count = 0;
+    for (;;) {
+        zf_sample* a = store->takeSignChange();
+        if (a == nullptr)
+            return 0;
+        zf_sample* b = store->successor(a->x);
+        if (!a->valid || b == nullptr || !b->valid || a->y * b->y >= 0.0) {
+            if (switchOn(&cnContext::DBG_P_ZF_IERROR))
+                std::fprintf(stderr, "invalid change of sign found between (%lf, %lf) and (%lf, %lf)\n",
+                             a->x, a->y, b ? b->x : 0.0, b ? b->y : 0.0);
+            return 0;
+        }
+        double x1 = a->x, y1 = a->y, x2 = b->x, y2 = b->y;
+        for (;;) {
+            // Regula falsi blended with bisection: the secant is trusted as far as the
+            // neighbouring chords have the bracket's slope angle phi.
+            double xs = secant(x1, y1, x2, y2);
+            double phi = std::atan2(y2 - y1, x2 - x1);
+            double w1 = 1.0, w2 = 1.0;
+            zf_sample* before = store->predecessor(x1);
+            if (before != nullptr && before->valid)
+                w1 = std::max(0.0, 1.0 - std::fabs(std::atan2(y1 - before->y, x1 - before->x) - phi));
+            zf_sample* after = store->successor(x2);
+            if (after != nullptr && after->valid)
+                w2 = std::max(0.0, 1.0 - std::fabs(std::atan2(after->y - y2, after->x - x2) - phi));
+            double d = w1 * w2 * zf::kSecantBlend;
+            double xn = d * xs + (1.0 - d) * (x1 + x2) / 2.0;
+            trace("  o  %12.10lf  betw.(%12.10lf, %12.10lf) (%12.10lf, %12.10lf)", xn, x1, y1, x2, y2);
+            int valid = 0;
+            double y = 0.0;
+            int zero = sampleAt(xn, &valid, &y, 1);
+            ++count;
+            if (zero) {
+                *x = xn;
+                return 1;
+            }
+            if (count >= share)
+                return 0;
+            if (!valid)
+                break;   // the bracket holds an undefined stretch: next sign change
+            if (y * y1 > 0.0) {
+                x1 = xn;
+                y1 = y;
+            } else {
+                x2 = xn;
+                y2 = y;
+            }
+        }
+    }
+}
+
+int hybZeroFinder::refineExtrema(unsigned* n, double* x)
+{
+    unsigned share = *n;
+    unsigned& count = *n;
+    count = 0;
+    while (count < share) {
+        double key = 0.0;
+        zf_sample* m = store->takeExtremum(&key);
+        if (m == nullptr)
+            return 0;
+        zf_sample* p = store->predecessor(m->x);
+        zf_sample* s = store->successor(m->x);
+        bool broken = p == nullptr || s == nullptr || !p->valid || !m->valid || !s->valid ||
+                      (m->y > 0.0 && (p->y < m->y || s->y < m->y)) ||
+                      (m->y < 0.0 && (p->y > m->y || s->y > m->y));
+        if (broken) {
+            if (switchOn(&cnContext::DBG_P_ZF_IERROR))
+                std::fprintf(stderr,
+                             "invalid interest. extrema found between (%lf, %lf) (%lf, %lf) and (%lf, %lf)\n",
+                             p ? p->x : 0.0, p ? p->y : 0.0, m->x, m->y, s ? s->x : 0.0, s ? s->y : 0.0);
+            return 0;
+        }
+        // Vertex of the parabola through (a,b), (c,d), (e,f):
+        // v = [(a-e)(d-f)(a+e) - (c-e)(b-f)(c+e)] / (2 [(a-e)(d-f) - (c-e)(b-f)]).
+        double a = p->x, b = p->y, c = m->x, d = m->y, e = s->x, f = s->y;
+        double l = (a - e) * (d - f);
+        double o = (c - e) * (b - f);
+        double v = std::fabs(l - o) < zf::kFlatDifference ? (e + a + c) / 3.0
+                                                           : (l * (e + a) - o * (e + c)) / (l - o) / 2.0;
+        double side = v < m->x ? p->x : s->x;
+        double xn = zf::kVertexBlend * v + (1.0 - zf::kVertexBlend) * (m->x + side) / 2.0;
+        trace("   . %12.10lf  from (%12.10lf, %12.10lf)(%12.10lf, %12.10lf)(%12.10lf, %12.10lf) wgt:%12.10lf",
+              xn, p->x, p->y, m->x, m->y, s->x, s->y, key);
+        ++count;
+        if (testAt(xn, 1)) {
+            *x = xn;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int hybZeroFinder::bisectGaps(unsigned* n, double* x)
+{
+    unsigned share = *n;
+    unsigned& count = *n;
+    count = 0;
+    while (count < share) {
+        zf_sample* g = store->takeGap();
+        if (g == nullptr)
+            return 0;
+        zf_sample* s = store->successor(g->x);
+        double xn = (g->x + s->x) / 2.0;
+        trace("-    %12.10lf  betw. %12.10lf and %12.10lf", xn, g->x, s->x);
+        ++count;
+        if (testAt(xn, 1)) {
+            *x = xn;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int hybZeroFinder::refineLimits(unsigned* n, double* x)
+{
+    unsigned share = *n;
+    unsigned& count = *n;
+    count = 0;
+    while (count < share) {
+        double key = 0.0;
+        zf_sample* l = store->takeLimit(&key);
+        if (l == nullptr)
+            return 0;
+        zf_sample* r = store->successor(l->x);
+        if (l->valid && r->valid) {
+            std::fprintf(stderr, "limit not found betw. (%lf, %lf)(%lf, %lf)\n", l->x, l->y, r->x, r->y);
+            return 0;
+        }
+        if (!l->valid && !r->valid) {
+            if (switchOn(&cnContext::DBG_P_ZF_IERROR))
+                std::fprintf(stderr, "limit not found betw. (%lf, %lf) (%lf, %lf)\n", l->x, l->y, r->x, r->y);
+            return 0;
+        }
+        zf_sample* v = l->valid ? l : r;
+        zf_sample* u = l->valid ? r : l;
+        zf_sample* w = v == l ? store->predecessor(l->x) : store->successor(r->x);
+        // Halve the bracket; where the defined side extrapolates to a zero inside it, go
+        // halfway towards that zero.
+        double xn = (v->x + u->x) / 2.0;
+        if (w != nullptr && w->valid) {
+            double t = secant(v->x, v->y, w->x, w->y);
+            if ((v->x < t) != (u->x < t))
+                xn = (xn + t) / 2.0;
+        }
+        trace(" |   %12.10lf  betw.(%12.10lf, %12.10lf)(%12.10lf, %12.10lf) wgt: %12.10lf",
+              xn, l->x, l->y, r->x, r->y, key);
+        ++count;
+        if (testAt(xn, 1)) {
+            *x = xn;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int hybZeroFinder::findFirst(double* x)
+{
+    remaining = budget;
+    store->clear();
+    if (!setDefaults())
+        return finish(0);
+    store->lo = xmin;
+    store->hi = xmax;
+    if (remaining == 0)
+        return finish(0);
+
+    double x0 = startPoint();
+    if (store->find(x0) == nullptr) {
+        if (takeSample(x0, hasFixedStart ? 'S' : 'Z', x))
+            return finish(1);
+        if (remaining == 0)
+            return finish(0);
+    }
+
+    // Growth: x0 -+ s, x0 -+ 3s, x0 -+ 9s, ... so that the zero nearest the start shows first.
+    double r = switchOn(&cnContext::DBG_B_ZF_GROW_MODE) && function != nullptr ? function->getSampleStep()
+                                                                              : zf::kGrowStepShare;
+    double s = (xmax - xmin) * r;
+    bool inside = true;
+    while (inside && s > 0.0) {
+        inside = false;
+        for (double xg : {x0 - s, x0 + s}) {
+            if (!(xg > xmin && xg < xmax))
+                continue;
+            inside = true;
+            if (takeSample(xg, 'G', x))
+                return finish(1);
+            if (remaining == 0)
+                return finish(0);
+            if (runStrategy(&hybZeroFinder::refineSignChanges, zf::kGrowShare, x, nullptr))
+                return finish(1);
+            if (remaining == 0)
+                return finish(0);
+            if (switchOn(&cnContext::DBG_B_ZF_EXTR_IN_GROW)) {
+                if (runStrategy(&hybZeroFinder::refineExtrema, zf::kGrowShare, x, nullptr))
+                    return finish(1);
+                if (remaining == 0)
+                    return finish(0);
+            }
+        }
+        s *= zf::kGrowFactor;
+    }
+    return findNext(x, 1);
+}
+
+int hybZeroFinder::findNext(double* x, int continueSearch)
+{
+    if (!continueSearch)
+        remaining = budget;
+    if (remaining == 0)
+        return finish(0);
+
+    const double middle = (xmin + xmax) / 2.0;
+    const struct {
+        double at;
+        char mark;
+    } fixedPoints[] = {{middle, 'Z'}, {xmin, 'B'}, {xmax, 'B'}};
+    for (const auto& point : fixedPoints) {
+        if (store->find(point.at) != nullptr)
+            continue;
+        if (takeSample(point.at, point.mark, x))
+            return finish(1);
+        if (remaining == 0)
+            return finish(0);
+    }
+
+    using Strategy = int (hybZeroFinder::*)(unsigned*, double*);
+    const struct {
+        Strategy run;
+        unsigned share;
+    } cycle[] = {{&hybZeroFinder::refineSignChanges, zf::kSignChangeShare},
+                 {&hybZeroFinder::refineExtrema, zf::kExtremumShare},
+                 {&hybZeroFinder::refineLimits, zf::kLimitShare},
+                 {&hybZeroFinder::bisectGaps, zf::kGapShare}};
+    for (;;) {
+        unsigned taken = 0;
+        for (const auto& step : cycle) {
+            if (runStrategy(step.run, step.share, x, &taken))
+                return finish(1);
+            if (remaining == 0)
+                return finish(0);
+        }
+        if (taken == 0)
+            return finish(0);
+    }
+}
+
+int hybZeroFinder::findBest(double* x)
+{
+    g_zfZeroCount = 0;
+    const zf_angleGuessSource* dump = dumpSource();
+    if (dump != nullptr)
+        std::fprintf(g_zfDumpFile, "%s %11.6lf ", dumpName(g_zfDumpGuess->getName()).c_str(), g_zfPathParam);
+
+    double z = 0.0;
+    if (!findFirst(&z)) {
+        if (dump != nullptr)
+            endDumpLine();
+        return 0;
+    }
+    double best = z;
+    int taken = 1;
+    for (int k = 1;; ++k) {
+        ++g_zfZeroCount;
+        if (switchOn(&cnContext::DBG_P_ZF_FOUND))
+            std::printf(">>>>>>>>>>>>>> %d. zero found :%lf\n", k, z);
+        if (dump != nullptr) {
+            dumpAngle(dump);
+        } else if (k == 1 || std::fabs(z) < std::fabs(best)) {
+            best = z;
+            taken = k;
+            if (std::fabs(z) < zf::kExactZeroX)
+                break;
+            // A nearer zero can only lie in [-|z|, |z|].
+            xmin = -std::fabs(z);
+            xmax = std::fabs(z);
+            store->lo = xmin;
+            store->hi = xmax;
+        }
+        if (!findNext(&z, 1))
+            break;
+    }
+
+    double y = 0.0;
+    bool consistent = function->calcY(best, &y);
+    if (!consistent && dump != nullptr)
+        std::fputs(" ->Problem to make consist again", g_zfDumpFile);
+    if (switchOn(&cnContext::DBG_P_ZF_TAKE))
+        std::printf(">>>>>>>>>>>> take %d. (%10.8lf, %10.8lf) \n", taken, best, y);
+    if (dump != nullptr)
+        endDumpLine();
+    *x = best;
+    return 1;
+}
+
+int hybZeroFinder::collectZeros(std::vector<double>& zeros)
+{
+    zeros.clear();
+    double z = 0.0;
+    if (!findFirst(&z))
+        return 1;
+    for (int k = 1;; ++k) {
+        if (switchOn(&cnContext::DBG_P_ZF_FOUND))
+            std::printf(">>>>>>>>>>>>>> %d. zero found :%lf\n", k, z);
+        zeros.push_back(z);
+        if (!findNext(&z, 1))
+            break;
+    }
+    std::sort(zeros.begin(), zeros.end());
+    return 1;
+}
+
+int hybZeroFinder::nthBest(int n, double* x)
+{
+    g_zfZeroCount = 0;
+    std::vector<double> zeros;
+    collectZeros(zeros);
+    if (zeros.empty())
+        return 0;
+    g_zfZeroCount = int(zeros.size());
+    for (size_t i = 0; i < zeros.size(); ++i)
+        std::printf("hyZF-nthBest %3d: %lf %s\n", int(i + 1), zeros[i], int(i) == n ? "<--" : "");
+    std::printf("\n");
+    // Fewer zeros than asked for (the mechanism moved to where branches vanish): no solution.
+    if (n < 0 || size_t(n) >= zeros.size())
+        return 0;
+    *x = zeros[size_t(n)];
+    double y = 0.0;
+    if (!function->calcY(*x, &y)) {
+        std::printf("hyZF: Problem to make consist again\n");
+        return 0;
+    }
+    if (switchOn(&cnContext::DBG_P_ZF_TAKE))
+        std::printf(">>>>>>>>>>>> take (%10.8lf, %10.8lf) \n", *x, y);
+    return 1;
+}
+
+void hybZeroFinder::drawState()
+{
+    for (zf_sample* s = store->first(); s != nullptr; s = store->successor(s->x)) {
+        if (debugView != nullptr) {
+            if (!s->valid)
+                debugView->drawVerticalLine(s->x, DA_color(4));
+            else if (s->isZero)
+                debugView->drawMarker(s->x, s->y, 4, DA_color(8));
+            else
+                debugView->drawMarker(s->x, s->y, 1, DA_color(4));
+            continue;
+        }
+        std::fprintf(stderr, "key: %lf\n     x: %lf,  y: ", s->x, s->x);
+        if (s->valid)
+            std::fprintf(stderr, "%lf", s->y);
+        else
+            std::fprintf(stderr, "---------");
+        if (s->gapEntry != nullptr)
+            std::fprintf(stderr, "  dx:%lf, xt: ", s->gapEntry->key);
+        else
+            std::fprintf(stderr, "  dx: --------- , xt: ");
+        if (s->extremumEntry != nullptr)
+            std::fprintf(stderr, "%lf, lm: ", s->extremumEntry->key);
+        else
+            std::fprintf(stderr, "--------- , lm: ");
+        if (s->limitEntry != nullptr)
+            std::fprintf(stderr, "%lf ", s->limitEntry->key);
+        else
+            std::fprintf(stderr, "--------- ");
+        std::fprintf(stderr, s->signChange != nullptr ? "chgSgn\n" : "\n");
+    }
+}

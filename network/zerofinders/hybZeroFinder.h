@@ -1,0 +1,94 @@
+// network/zerofinders/hybZeroFinder.h
+//
+// hybZeroFinder: finds the zeros of a one-variable function on [xmin, xmax] with a fixed budget
+// of samples. Each sample costs a full evaluation of part of a plan, the function is undefined
+// where the mechanism cannot be assembled, and zeros may be crossings, touching points or lie at
+// the border of the defined region — so the finder grows outwards from the start point and then
+// mixes four strategies fed by the priority maps of its sample store: sign changes (blended
+// secant), extrema (parabola vertex), limits (borders of the defined region) and gaps.
+//
+// Before editing: the budget counts samples taken, including repeats of a known x; the only
+// evaluation outside it is the final calcY that leaves the network in the state of the result.
+#pragma once
+
+#include "network/zerofinders/uniVarZeroFinder.h"
+#include "network/zerofinders/zf_angleGuessSource.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+class ev_base;
+class zf_sampleStore;
+
+// Process-wide settings and counters of the one-variable searches.
+extern int g_zfSampleBudget;     // budget of every hybrid step's search (100)
+extern int g_zfDumpBudget;       // budget while the function dump file is open (1000)
+extern FILE* g_zfDumpFile;       // the path analysis's function dump file, or null (not owned)
+extern double g_zfPathParam;     // current path parameter of the path analysis (-1)
+// The guess step of the current dump, or null. The dump writes the angle of a step that is a
+// zf_angleGuessSource (every guess step is); a step that is not one gets no dump line.
+extern ev_base* g_zfDumpGuess;
+extern int g_zfZeroCount;        // zeros seen by the last findBest / counted by the last nthBest
+extern int g_zfTotalSamples;     // samples spent by every search, summed by finish
+
+class hybZeroFinder : public uniVarZeroFinder {
+public:
+    // A new store (minimum spacing 0, zero tolerance epsZeroY, minimum zero distance epsX).
+    hybZeroFinder(cnContext* context, DrawAssistant* debugView, yCalculatorN* function);
+    // Every field of other, but an empty store of its own (minimum zero distance = other's epsX),
+    // so that zeros can be counted without disturbing other's samples.
+    hybZeroFinder(const hybZeroFinder& other);
+    hybZeroFinder& operator=(const hybZeroFinder&) = delete;
+    ~hybZeroFinder() override;
+
+    void beforeSetFunction() override;                 // clears the store
+    void afterSetFunction(yCalculatorN* f) override;   // hands f to the store
+    // Announces a changed value on standard output; sets the finder's, the store's and the
+    // annealing threshold.
+    void setEpsZeroY(double v) override;
+    void setEpsX(double v) override;                   // also the store's minimum spacing
+
+    int sampleAt(double x, int* valid, double* y, int record) override;
+    int findFirst(double* x) override;
+    int findNext(double* x, int continueSearch) override;
+    // The zero nearest to 0; the network is left in its state. In dump mode every zero is listed
+    // in the dump line and the first one is taken.
+    int findBest(double* x) override;
+    // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
+    int nthBest(int n, double* x) override;
+    int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
+
+    // Every sample: markers in debugView when set, else a listing on the standard error stream.
+    virtual void drawState();
+    virtual void setAnnealThreshold(double v) { annealThreshold = v; }
+    virtual void setFixedStart(double v);
+    virtual void clearFixedStart() { hasFixedStart = 0; }
+    virtual double startPoint();                       // fixed start, else the range middle
+
+    // The strategies: *n is the share on entry and the samples taken on return; 1 with *x set
+    // as soon as a sample is a zero.
+    virtual int refineSignChanges(unsigned* n, double* x);
+    virtual int refineExtrema(unsigned* n, double* x);
+    virtual int bisectGaps(unsigned* n, double* x);
+    virtual int refineLimits(unsigned* n, double* x);
+
+    zf_sampleStore& getStore() { return *store; }      // the current search's samples
+
+protected:
+    int finish(int found);       // counts the samples spent; returns found
+    void traceSample(double x);  // completes a trace line with the sample's y
+    bool switchOn(int cnContext::*sw) const;
+    void trace(const char* format, ...) const;   // under DBG_P_ZF_TEST_SMP, no line feed
+    // A growth sample or a start/border sample: 1 when it is a zero.
+    int takeSample(double x, char mark, double* out);
+    // Runs a strategy with min(share, remaining) samples and charges them.
+    int runStrategy(int (hybZeroFinder::*strategy)(unsigned*, double*), unsigned share, double* x,
+                    unsigned* taken);
+
+    unsigned remaining = 0;
+    double annealThreshold;
+    int hasFixedStart = 0;
+    double fixedStart = 0.0;
+    std::unique_ptr<zf_sampleStore> store;
+};
