@@ -138,7 +138,11 @@ protected:
         // Three words are "first second value" when the third can be a value, else
         // "id first second". A third word naming an operand while the first names none is an
         // operand named like a number ("VtoV v A 7"), as the save writes it.
-        const auto isOperand = [&](const char* word) { return (symbols().*operands_.find)(word); };
+        SymbolManager& document = symbols();
+        const Finder<Operand> find = operands_.find;
+        const auto isOperand = [&document, find](const char* word) {
+            return (document.*find)(word) != nullptr;
+        };
         const bool named =
             words.size() == 4 ||
             (words.size() == 3 && (!isCoordinateLike(words[2]) ||
