@@ -77,21 +77,60 @@ bool ev_compos::waitsForDrain(const cn_object* object) const
     return !context->DBG_B_ALLOW_MVDRAIN || object->driveDofCount() < object->drDofCount();
 }
 
-bool ev_compos::onlyDrainsLeft(cn_list& unready)
+bool ev_compos::onlyDrainsLeft(cn_list& unready, std::vector<const cn_object*>& drainable,
+                               const cn_object* near)
 {
-    bool waiting = false;
+    drainable.clear();
+    const std::vector<const cn_object*> coupled =
+        near != nullptr ? coupledWith(near) : std::vector<const cn_object*>();
+    auto counts = [&](const cn_object* o) {
+        return coupled.empty() || std::find(coupled.begin(), coupled.end(), o) != coupled.end();
+    };
+    bool anyCoupled = false;
+    cn_listCursor scan(unready);
+    while (!scan.finished()) {
+        const cn_object* object = scan.next();
+        anyCoupled = anyCoupled || (object != nullptr && object->isSolve() && counts(object));
+    }
     cn_listCursor cursor(unready);
     while (!cursor.finished()) {
         cn_object* object = cursor.next();
-        if (object == nullptr || !object->isSolve())
+        if (object == nullptr || !object->isSolve() || (anyCoupled && !counts(object)))
             continue;
         cn_list determining;
         cn_list passing;
-        if (object->canBeFreed(determining, passing, 1))
+        if (object->canBeFreed(determining, passing, 1)) {
+            drainable.clear();
             return false;
-        waiting = waiting || waitsForDrain(object);
+        }
+        if (waitsForDrain(object))
+            drainable.push_back(object);
     }
-    return waiting;
+    return !drainable.empty();
+}
+
+std::vector<const cn_object*> ev_compos::coupledWith(const cn_object* start)
+{
+    std::vector<const cn_object*> set{start};
+    auto add = [&](cn_element* element) {
+        const cn_object* y = element != nullptr ? element->asObject() : nullptr;
+        if (y != nullptr && y->isSolve() && std::find(set.begin(), set.end(), y) == set.end())
+            set.push_back(y);
+    };
+    // Parts and wholes count as joined: a guess may take the direction of a line whose
+    // constraints name only the line.
+    for (size_t i = 0; i < set.size(); ++i) {
+        const cn_object* x = set[i];
+        for (int u = 0; u < x->numUsers(); ++u)
+            if (cn_constr* c = x->userAt(u))
+                for (int k = 0; k < c->numObjects(); ++k)
+                    add(c->objectAt(k));
+        for (unsigned p = 0; p < x->getParts().count(); ++p)
+            add(x->getParts().at(p));
+        for (unsigned w = 0; w < x->getWholes().count(); ++w)
+            add(x->getWholes().at(w));
+    }
+    return set;
 }
 
 void ev_compos::returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready)
@@ -331,10 +370,16 @@ bool ev_compos::canRedistributeDOFsLoc(cn_list& unready, cn_list& nextReady)
 
 // ---- selection helpers of the iterative steps ------------------------------------------------
 
-cn_object* ev_compos::pickGuessObject(cn_list& list)
+cn_object* ev_compos::pickGuessObject(cn_list& list, const cn_object* near)
 {
+    const std::vector<const cn_object*> coupled =
+        near != nullptr ? coupledWith(near) : std::vector<const cn_object*>();
+    auto isCoupled = [&](const cn_object* o) {
+        return std::find(coupled.begin(), coupled.end(), o) != coupled.end();
+    };
     std::vector<cn_object*> passed;
     cn_object* best = nullptr;
+    bool bestCoupled = false;
     int bestCount = -1;
     while (!list.isEmpty()) {
         cn_object* object = list.popFront();
@@ -342,10 +387,13 @@ cn_object* ev_compos::pickGuessObject(cn_list& list)
             continue;
         cn_list determining;
         cn_list passing;
-        if (object->canBeFreed(determining, passing, 1) && passing.getCount() > bestCount) {
+        const bool inSet = isCoupled(object);
+        if (object->canBeFreed(determining, passing, 1) && ((inSet && !bestCoupled) ||
+            (inSet == bestCoupled && passing.getCount() > bestCount))) {
             if (best != nullptr)
                 passed.push_back(best);
             best = object;
+            bestCoupled = inSet;
             bestCount = passing.getCount();
         } else {
             passed.push_back(object);

@@ -112,7 +112,10 @@ public:
 
     // Helpers for the iterative steps.
     cn_object* selectCoupledSet(cn_list& unready, cn_list& out);
-    cn_object* pickGuessObject(cn_list& list);
+    // The object whose guess passes its value to the most objects; with near given, one coupled
+    // to near through constraints among objects to be solved comes first, so that a nested guess
+    // finishes the set its parent's guess began before another set starts.
+    cn_object* pickGuessObject(cn_list& list, const cn_object* near = nullptr);
     // Objects set aside while planning go back: those to be solved to unready, the rest to ready.
     static void returnPostponed(cn_list& postponed, cn_list& unready, cn_list& ready);
     // Postponed objects still to be solved join the unready ones, each once; the rest are dropped.
@@ -146,8 +149,13 @@ protected:
     // it waits, unless moving drains are allowed and its free DOF are driven.
     bool waitsForDrain(const cn_object* object) const;
     // True when some object of unready waits for drain and none could be guessed: a nested
-    // iterative step would find no head, so the waiting objects are to be placed after all.
-    bool onlyDrainsLeft(cn_list& unready);
+    // iterative step would find no head, so the waiting objects (put in drainable) are to be
+    // placed after all. With near given, only the objects of unready coupled to it count while
+    // there are any: a guess left open by its own set must not wait for an unrelated set.
+    bool onlyDrainsLeft(cn_list& unready, std::vector<const cn_object*>& drainable,
+                        const cn_object* near = nullptr);
+    // The objects to be solved that constraints join to start, start included.
+    static std::vector<const cn_object*> coupledWith(const cn_object* start);
     // Takes the steps out without deleting them (for the iterative steps' drainToParent).
     std::vector<ev_base*>& steps() { return steps_; }
 

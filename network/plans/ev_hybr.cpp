@@ -173,7 +173,7 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
     }
     if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_N)) {
         // A candidate without a usable head waits in the postponed list; the next one is tried.
-        while (cn_object* candidate = pickGuessObject(unready)) {
+        while (cn_object* candidate = pickGuessObject(unready, near_)) {
             if (ev_base* step = headOf(candidate)) {
                 object = candidate;
                 return step;
@@ -290,9 +290,12 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
     if (closeWithMeasurement(surplus, &checked))
         return true;
 
-    // Set when only objects left partly free by the distribution remain: they are placed then,
-    // their free DOF kept where they are, until one of them is placed.
+    // Set when only objects left partly free by the distribution remain (of those coupled to
+    // this step's guess, while there are any): they are placed then, their free DOF kept where
+    // they are, until one of them is placed.
     bool drainsAllowed = false;
+    std::vector<const cn_object*> drainable;
+    const cn_object* guessed = head() != nullptr ? head()->getTarget() : nullptr;
     for (;;) {
         cn_object* object = !nextReady.isEmpty() ? nextReady.popFront() : unready.popFront();
         if (object == nullptr) {
@@ -306,7 +309,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                     ++context->statCounters.NMe;
                 return false;
             }
-            if (!drainsAllowed && onlyDrainsLeft(unready)) {
+            if (!drainsAllowed && onlyDrainsLeft(unready, drainable, guessed)) {
                 drainsAllowed = true;
                 continue;
             }
@@ -318,6 +321,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                 return false;
             }
             auto* nested = new ev_hybr(context, unready.getCount(), getMaxGuesses() - 1, "");
+            nested->near_ = guessed;
             addStep(nested);
             if (!nested->constructPlan(unready, nextReady, ready, surplus)) {
                 if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
@@ -342,7 +346,8 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
         }
         if (!object->isSolve())
             continue;
-        if (!drainsAllowed && waitsForDrain(object)) {
+        if (waitsForDrain(object) && !(drainsAllowed && std::find(drainable.begin(), drainable.end(),
+                                                                  object) != drainable.end())) {
             postponed.append(object);
             continue;
         }

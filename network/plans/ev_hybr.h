@@ -118,5 +118,7 @@ private:
     ev_base* closing() const { return stepAt(getCount() - 1); }
 
     hybZeroFinder finder_;
+    // The object the enclosing step guesses: the head guess prefers objects coupled to it.
+    const cn_object* near_ = nullptr;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };

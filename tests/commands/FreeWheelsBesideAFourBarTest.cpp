@@ -12,8 +12,10 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,20 +30,34 @@ constexpr double kDeg = M_PI / 180;
 // The text save writes six decimals.
 constexpr double kSaved = 2e-6;
 
+struct WheelAt {
+    const char* name;
+    double v[4];   // centre x, y, radius, start angle as written
+};
+
 struct WheelPair {
     const char* name;
-    const char* wheels;   // two wheel lines and their connection
-    double w1[4], w2[4];  // centre x, y, radius, start angle as written
+    std::string wheels;   // wheel lines and their connections
+    std::vector<WheelAt> expected;
 };
 
 // The belt of two equal wheels at the default angle lies along both wheels' reference lines;
 // the gear's angles satisfy its rolling relation r1 (a1 - g) = -r2 (a2 - g) for the line of
-// centres g = 0: 2 * 0.3 = -1 * (-0.6).
+// centres g = 0: 2 * 0.3 = -1 * (-0.6). Two pairs each need their own nested guesses: a plan
+// that finishes one pair before it starts the other has room for both.
+const char* const kBelt = "Wheel w1 10 0 2 0\nWheel w2 14 0 2 0\nConnect w1 w2\n";
+const WheelAt kBeltAt[] = {{"w1", {10, 0, 2, 0}}, {"w2", {14, 0, 2, 0}}};
 const WheelPair kPairs[] = {
-    {"belt", "Wheel w1 10 0 2 0\nWheel w2 14 0 2 0\nConnect w1 w2\n", {10, 0, 2, 0}, {14, 0, 2, 0}},
+    {"belt", kBelt, {kBeltAt[0], kBeltAt[1]}},
     {"gear", "Wheel w1 10 0 2 0.3\nWheel w2 13 0 1 -0.6\nConnect w1 w2\nSetAttributes w1 MeshWith w2\n",
-     {10, 0, 2, 0.3}, {13, 0, 1, -0.6}},
+     {{"w1", {10, 0, 2, 0.3}}, {"w2", {13, 0, 1, -0.6}}}},
+    {"beltAndGear",
+     std::string(kBelt) + "Wheel w3 10 10 2 0.3\nWheel w4 13 10 1 -0.6\nConnect w3 w4\nSetAttributes w3 MeshWith w4\n",
+     {kBeltAt[0], kBeltAt[1], {"w3", {10, 10, 2, 0.3}}, {"w4", {13, 10, 1, -0.6}}}},
 };
+
+// Test names show the row's name, not the bytes of its fields.
+void PrintTo(const WheelPair& pair, std::ostream* out) { *out << pair.name; }
 
 struct Drive {
     const char* anim;   // the crank turns by step * (frames - 1) from 0
@@ -87,10 +103,11 @@ TEST_P(FreeWheelsBesideAFourBar, DrivingTheCrankMovesTheFourBarAndLeavesTheWheel
         EXPECT_NEAR(joints.at("C")[1], c.y, kSaved);
 
         const auto wheels = savedNumbers("saved.txt", "Wheel");
-        for (const auto& [name, expected] : {std::pair{"w1", pair.w1}, std::pair{"w2", pair.w2}}) {
-            ASSERT_EQ(wheels.count(name), 1u) << name;
-            ASSERT_EQ(wheels.at(name).size(), 4u) << name;
-            for (int i = 0; i < 4; ++i) EXPECT_NEAR(wheels.at(name)[i], expected[i], kSaved) << name << " " << i;
+        for (const WheelAt& wheel : pair.expected) {
+            ASSERT_EQ(wheels.count(wheel.name), 1u) << wheel.name;
+            ASSERT_EQ(wheels.at(wheel.name).size(), 4u) << wheel.name;
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(wheels.at(wheel.name)[i], wheel.v[i], kSaved) << wheel.name << " " << i;
         }
     }
 }
@@ -98,10 +115,13 @@ TEST_P(FreeWheelsBesideAFourBar, DrivingTheCrankMovesTheFourBarAndLeavesTheWheel
 INSTANTIATE_TEST_SUITE_P(Table, FreeWheelsBesideAFourBar, ::testing::ValuesIn(kPairs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two such pairs need more nested guesses than a plan may hold, so no plan places them: the
-// command fails, names the parts left unplaced and moves nothing.
+// Choosing each guess from the coupled set with the most free DOF, whatever the enclosing guess
+// began, the plan moves from one pair to the other and needs more nested guesses than it may
+// hold, so no plan places them: the command fails, names the parts left unplaced and moves
+// nothing.
 TEST(FreeWheelsBesideAFourBarUnplaced, TheFailureNamesWhatCouldNotBePlaced) {
     const auto run = runKeloCmd({}, std::string("SetSwitchTo DBG_B_DUMP_TRF 0\nSetSwitchTo DBG_B_DUMP_NET 0\n"
+                                                "SetSwitchTo DBG_B_SEL_GS_RSC 1\n"
                                                 "Swj A 0 0\nSwj B 1 0\nSwj C 4.5 1.9364916731037085\n"
                                                 "Swj D 4 0\nFix A\nFix D\n"
                                                 "Bar crank A B\nBar coupler B C\nBar rocker C D\n"
