@@ -9,6 +9,7 @@
 #include "network/matching/CNBiGrMtc.h"
 #include "network/matching/CNBipartiteGraph.h"
 #include "network/CNManager.h"
+#include "network/graph/cn_arg.h"
 #include "network/graph/cn_constr.h"
 #include "network/graph/cn_element.h"
 #include "network/plans/ev_compos.h"
@@ -31,6 +32,16 @@ const char* const kNoFurtherPlans = "No further plans can be constructed";
 const char* const kNoPlanEvaluated = "No evaluation plan could be evaluated";
 
 bool validPlanType(int type) { return type >= 0 && type <= 3; }
+
+// Every scalar argument of the network, the accumulated angles among them.
+template <class Visit>
+void visitArgs(const ElementTable& objects, Visit visit)
+{
+    for (int i = 0; i < objects.count(); ++i)
+        if (cn_object* object = objects.at(i).element->asObject())
+            if (object->getKind() == cnKindArg)
+                visit(static_cast<cn_arg*>(object));
+}
 
 cn_object* changeTarget(cn_object* object)
 {
@@ -177,6 +188,7 @@ void CNManager::startFullChange()
         beforeChange_();
     searchClock_.start();
     analysisTime_ = buildTime_ = evaluationTime_ = 0.0;
+    visitArgs(*objects_, [](cn_arg* arg) { arg->countTurnsFromValue(); });
 }
 
 void CNManager::linkSubnets()
@@ -528,6 +540,7 @@ int CNManager::runPlan()
         return 1;
     }
     noteFailingPart();
+    visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
     plan_->rollback();
     return 0;
 }

@@ -127,6 +127,7 @@ void cn_arg::initArgument(double start)
 {
     value_ = start;
     evalValue_ = start;
+    turnBase_ = start;
     setKind(cnKindArg);
     setState(3);
     isAngle_ = std::strstr(getName(), "agl.accu") != nullptr;
@@ -241,6 +242,7 @@ int cn_arg::commitValue()
 {
     notifyHidden();
     value_ = evalValue_;
+    turnBase_ = value_;
     notifyShown();
     int result = 1;
     if (transfer_ != nullptr && transfer_->getValue() != value_) {   // exact: "unchanged", not "close"
@@ -253,14 +255,25 @@ int cn_arg::commitValue()
 
 int cn_arg::setValue(double x, int commit)
 {
-    // An accumulated angle keeps turning: take the representative within pi of the committed value.
+    // An accumulated angle keeps turning: take the representative within pi of its turn base.
     if (isAngle_)
-        x += 2.0 * kPi * std::floor((value_ - x + kPi) / (2.0 * kPi));
-    if (commit)
+        x += 2.0 * kPi * std::floor((turnBase_ - x + kPi) / (2.0 * kPi));
+    if (commit) {
         value_ = x;
+        turnBase_ = x;
+    }
     evalValue_ = x;
     return commit;
 }
+
+// An argument the refused step did not reach still holds its committed value and keeps its base.
+void cn_arg::keepTriedTurn()
+{
+    if (isAngle_ && evalValue_ != value_)   // exact: "not evaluated", not "close"
+        turnBase_ = evalValue_;
+}
+
+void cn_arg::countTurnsFromValue() { turnBase_ = value_; }
 
 double cn_arg::addToValue(double dx, int which)
 {

@@ -33,7 +33,7 @@ public:
     virtual double getEvalValue() const final;
     virtual double getValue() const final;
     virtual double value(int which) const final;    // committed (which != 0) or evaluation value
-    virtual int setValue(double x, int commit);     // angles are unwrapped around the committed value
+    virtual int setValue(double x, int commit);     // angles are unwrapped around their turn base
     virtual double addToValue(double dx, int which);
     virtual int isConst() const;                    // no DOF and no fix
     virtual int equalsConst(double x) const;
@@ -49,6 +49,12 @@ public:
     virtual cn_arg* sum(int a, cn_arg* other, int b, netDescr** description);
     virtual int isAngle() const;
 
+    // An accumulated angle counts its turns from the committed value, or, after a refused step
+    // of the running change, from the value that step tried: a drive that goes on turning while
+    // the mechanism is held keeps its count.
+    void keepTriedTurn();         // before a refused step is rolled back
+    void countTurnsFromValue();   // at the start of a change
+
     // Bounds that the user constraints put on the value; 1 when both are set.
     int valueRange(double& lower, double& upper);
     // The name, or the value for a fixed "arg…" argument and a "const…" constant.
@@ -61,6 +67,7 @@ private:
 
     double value_ = 0.0;
     double evalValue_ = 0.0;
+    double turnBase_ = 0.0;
     bool isAngle_ = false;
     CSTO_param* transfer_ = nullptr;
 };

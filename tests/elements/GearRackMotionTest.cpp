@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -182,6 +183,51 @@ INSTANTIATE_TEST_SUITE_P(
         Arrangement{"freeWheel", 1.0, 0.0, -1.0, -8.0, 8.0, Hold::centreFree, false},
         Arrangement{"freeWheelUnderRack", 2.0, 0.3, 2.0, 16.0, -16.0, Hold::centreFree, false},
         Arrangement{"freeWheelRackFixedLater", 1.0, 0.0, -1.0, -8.0, 8.0, Hold::centreFree, true}),
+    [](const ::testing::TestParamInfo<Arrangement>& info) { return info.param.name; });
+
+// The rack's first end starts r * 60 degrees short of the contact, so the turn that brings it
+// there is 60 degrees: the rack (or the wheel along it) stops at that end and stays there while
+// the drive turns on to 400 degrees. The drive counts its angle within half a turn either way, so
+// past 180 degrees it comes round to angles the stopped wheel could reach by turning back; those
+// are still steps further on and are refused like the first ones.
+class GearRackEndStopTest : public GearRackMotionTest {};
+
+TEST_P(GearRackEndStopTest, RackStaysAtItsEndWhileTheDriveTurnsOn) {
+    const Arrangement a = GetParam();
+    build(a);
+    constexpr double kStep = 10.0 * kPi / 180.0;
+    const double stop = kPi / 3.0;
+    int frames = 0;
+    da.onFlush = [&] {
+        const double turn = std::min(frames * kStep, stop);
+        ++frames;
+        expectTurnedBy(a, turn, std::string(a.name) + " frame " + std::to_string(frames));
+    };
+    doc.setAnimationStep(10.0);
+    doc.setFrameCount(41);
+    ::testing::internal::CaptureStderr();
+    doc.animateLine(wheel->referenceLine(), false, true);
+    EXPECT_EQ(frames, 41);
+    EXPECT_EQ(doc.lastAnimation().solved, 7) << a.name;   // the frame at the start and six steps
+    expectTurnedBy(a, stop, std::string(a.name) + " after the run");
+    ::testing::internal::GetCapturedStderr();
+    // A turn of 170 degrees on is refused; the change after it counts from where the wheel is,
+    // so 20 degrees back is not taken for 340 degrees on. A sliding rack turns back from its end.
+    if (a.hold != Hold::wheelFixed) return;
+    wheel->referenceDirection()->setValue(a.a0 + stop + 170.0 * kPi / 180.0, 2);
+    expectTurnedBy(a, stop, std::string(a.name) + " turned on");
+    wheel->referenceDirection()->setValue(a.a0 + stop - 20.0 * kPi / 180.0, 2);
+    expectTurnedBy(a, stop - 20.0 * kPi / 180.0, std::string(a.name) + " turned back");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrangements, GearRackEndStopTest,
+    ::testing::Values(
+        Arrangement{"slidingRack", 1.0, 0.0, -1.0, -kPi / 3.0, 15.0, Hold::wheelFixed, false},
+        Arrangement{"slidingRackTurnedWheel", 1.5, 0.7, -1.5, -1.5 * kPi / 3.0, 12.0,
+                    Hold::wheelFixed, false},
+        Arrangement{"rollingWheel", 1.0, 0.0, -1.0, -kPi / 3.0, 15.0, Hold::centreGuided, false},
+        Arrangement{"freeWheel", 1.0, 0.0, -1.0, -kPi / 3.0, 15.0, Hold::centreFree, false}),
     [](const ::testing::TestParamInfo<Arrangement>& info) { return info.param.name; });
 
 }  // namespace
