@@ -81,6 +81,18 @@ ArgEquationStep::ArgEquationStep(cn_arg* target, int numOperands)
 {
 }
 
+int ArgEquationStep::evaluate()
+{
+    auto* target = static_cast<cn_arg*>(getTarget());
+    const double before = ev(target);
+    if (solve() == 0)
+        return 0;
+    if (std::isfinite(ev(target)))
+        return 1;
+    put(target, before);   // a failed step leaves the value as it was
+    return 0;
+}
+
 cn_constr* ArgEquationStep::getCns(int) const { return ev_simple::getCns(0); }
 cn_constr* ArgEquationStep::getCnsGrow(int) { return ev_simple::getCns(0); }
 
@@ -108,7 +120,7 @@ ev_arg_lnEq::ev_arg_lnEq(cn_arg* target, cn_lnEq* equation) : ArgEquationStep(ta
 const char* ev_arg_lnEq::getTypeName() const { return "ev_arg_lnEq"; }
 int ev_arg_lnEq::getKindId() const { return evKindArgLnEq; }
 
-int ev_arg_lnEq::evaluate()
+int ev_arg_lnEq::solve()
 {
     const double y = ev(y_), m = ev(m_), x = ev(x_), n = ev(n_);
     cn_arg* t = static_cast<cn_arg*>(getTarget());
@@ -224,7 +236,7 @@ ev_arg_atan2::ev_arg_atan2(cn_arg* target, cn_atan2* equation) : ArgEquationStep
 const char* ev_arg_atan2::getTypeName() const { return "ev_arg_atan2"; }
 int ev_arg_atan2::getKindId() const { return evKindArgAtan2; }
 
-int ev_arg_atan2::evaluate()
+int ev_arg_atan2::solve()
 {
     const double T = ev(t_), C = ev(c_), A = ev(a_);
     switch (case_) {
@@ -272,7 +284,7 @@ ev_arg_sin::ev_arg_sin(cn_arg* target, cn_sin* equation) : ArgEquationStep(targe
 const char* ev_arg_sin::getTypeName() const { return "ev_arg_sin"; }
 int ev_arg_sin::getKindId() const { return evKindArgSin; }
 
-int ev_arg_sin::evaluate()
+int ev_arg_sin::solve()
 {
     switch (case_) {
     case 1:
@@ -308,7 +320,7 @@ ev_arg_cos::ev_arg_cos(cn_arg* target, cn_cos* equation) : ArgEquationStep(targe
 const char* ev_arg_cos::getTypeName() const { return "ev_arg_cos"; }
 int ev_arg_cos::getKindId() const { return evKindArgCos; }
 
-int ev_arg_cos::evaluate()
+int ev_arg_cos::solve()
 {
     switch (case_) {
     case 1:
@@ -344,7 +356,7 @@ ev_arg_abs::ev_arg_abs(cn_arg* target, cn_abs* equation) : ArgEquationStep(targe
 const char* ev_arg_abs::getTypeName() const { return "ev_arg_abs"; }
 int ev_arg_abs::getKindId() const { return evKindArgAbs; }
 
-int ev_arg_abs::evaluate()
+int ev_arg_abs::solve()
 {
     switch (case_) {
     case 1:

@@ -31,6 +31,9 @@ constexpr double kEvAngleEps = 1e-12;
 // target.
 class ArgEquationStep : public ev_simple {
 public:
+    // The equation solved for the target; fails as well when the target's value came out as
+    // no finite number (an overflow or 0/0), so that no infinity or NaN is ever committed.
+    int evaluate() final;
     cn_constr* getCns(int i) const override;   // the equation for any i
     cn_constr* getCnsGrow(int i) override;     // the equation for any i
     int getCase() const { return case_; }
@@ -41,6 +44,8 @@ protected:
     // the target bits (first operand bit 0), and an equation with a case is marked solved.
     void attach(cn_constr* equation, std::initializer_list<cn_arg*> operands,
                 int (*caseByBits)(int));
+    // Writes the target's evaluation value by the case; 0 when the equation has no solution.
+    virtual int solve() = 0;
 
     int case_ = 0;
 };
@@ -51,8 +56,10 @@ public:
     ev_arg_lnEq(cn_arg* target, cn_lnEq* equation);   // case 0: the target is no operand
     const char* getTypeName() const override;
     int getKindId() const override;
-    int evaluate() override;
     void print_id() override;
+
+protected:
+    int solve() override;
 
 private:
     cn_arg* y_;
@@ -67,8 +74,10 @@ public:
     ev_arg_atan2(cn_arg* target, cn_atan2* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
-    int evaluate() override;
     void print_id() override;
+
+protected:
+    int solve() override;
 
 private:
     cn_arg* t_;
@@ -82,8 +91,10 @@ public:
     ev_arg_sin(cn_arg* target, cn_sin* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
-    int evaluate() override;
     void print_id() override;
+
+protected:
+    int solve() override;
 
 private:
     cn_arg* s_;
@@ -96,8 +107,10 @@ public:
     ev_arg_cos(cn_arg* target, cn_cos* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
-    int evaluate() override;
     void print_id() override;
+
+protected:
+    int solve() override;
 
 private:
     cn_arg* c_;
@@ -110,8 +123,10 @@ public:
     ev_arg_abs(cn_arg* target, cn_abs* equation);
     const char* getTypeName() const override;
     int getKindId() const override;
-    int evaluate() override;
     void print_id() override;
+
+protected:
+    int solve() override;
 
 private:
     cn_arg* u_;

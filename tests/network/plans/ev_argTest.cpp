@@ -64,6 +64,9 @@ const LnEqCase kLnEqCases[] = {
     {"c15_mx_negative_root", M | X, 5, 0, 0, 1, -3, 15, true, -2},
     {"c15_mx_positive_root", M | X, 5, 0, 0, 1, 3, 15, true, 2},
     {"c15_mx_fails", M | X, 0, 0, 0, 1, 3, 15, false, 3},
+    // 1e300 * 1e300 lies beyond the largest double: no finite value solves the equation.
+    {"c1_y_beyond_the_largest_double_fails", Y, 0, 1e300, 1e300, 0, 2, 1, false, 2},
+    {"c2_n_beyond_the_largest_double_fails", N, 1, 1e300, 1e300, 0, 2, 2, false, 2},
 };
 
 class LnEqTest : public ::testing::TestWithParam<LnEqCase> {};
@@ -138,6 +141,8 @@ const Atan2Case kAtan2Cases[] = {
     {"c5_quarter_turn_negative_fails", C | A, kPi / 4, -2, -2, 5, false, -2},
     {"c5_three_quarter_turn_negative_holds", C | A, -3 * kPi / 4, -2, -2, 5, true, -2},
     {"c5_other_angle_fails", C | A, 1, 1, 1, 5, false, 1},
+    // tan(1.5) = 14.1 times 1e308 lies beyond the largest double.
+    {"c2_c_beyond_the_largest_double_fails", C, 1.5, 5, 1e308, 2, false, 5},
 };
 
 class Atan2Test : public ::testing::TestWithParam<Atan2Case> {};
