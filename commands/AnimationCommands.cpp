@@ -123,6 +123,7 @@ private:
         if (read > 2) doc.setAnimationStepsBetween(std::abs(integerPart(numbers[2])));
         if (read > 3) doc.setFrameCount(frames > 0 ? frames : -1);
         doc.animateParameter(parameter, false, true);
+        reportRefusedFrames();
         return tookSteps(code);
     }
 
@@ -206,7 +207,9 @@ private:
         if (stepGiven) doc.setAnimationStep(step);
         if (framesGiven) doc.setFrameCount(integerPart(frames));
         for (PrincipleElement* element : named) doc.select(element);
-        if (doc.animateSelection(false)) return true;
+        const bool moved = doc.animateSelection(false);
+        reportRefusedFrames();
+        if (moved) return true;
         code = MEC_fixRefused;
         return false;
     }
@@ -232,6 +235,19 @@ private:
         return false;
     }
 
+    // One line on standard error per run of frames the solver refused, with what refused them:
+    // an animation that turns back or stands still at a limit still succeeds, and says where.
+    void reportRefusedFrames() const {
+        for (const SymbolManager::RefusedFrames& run : symbols().lastAnimation().refusedRuns) {
+            const std::string frames =
+                run.first == run.last
+                    ? "frame " + std::to_string(run.first)
+                    : "frames " + std::to_string(run.first) + " to " + std::to_string(run.last);
+            std::fprintf(stderr, "Anim: %s refused by %s\n", frames.c_str(),
+                         run.refusedBy.empty() ? "the solver" : run.refusedBy.c_str());
+        }
+    }
+
     // A file driver's answer: a file it could not read or a range it refused, then rows whose
     // solve the solver refused.
     bool played(int& code, bool readAndRun) const {
@@ -240,6 +256,7 @@ private:
             code = outcome.endless ? MEC_endlessAnimation : MEC_unknownFileType;
             return false;
         }
+        reportRefusedFrames();
         if (outcome.refused == 0) return true;
         code = MEC_fixRefused;
         return false;

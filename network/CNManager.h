@@ -178,6 +178,10 @@ public:
     virtual bool watchdog();
     // Seconds a change value's search may run before the watchdog stops it (5 unless set).
     double getWatchdogLimit() const { return watchdogLimit_; }
+    // What refused the latest change value: the names of the constraints of the plan step at
+    // which its first plan failed (separated by ", "), else that step's object; "" when no plan
+    // of it failed.
+    const std::string& refusedBy() const { return refusedBy_; }
     void setWatchdogLimit(double seconds) { watchdogLimit_ = seconds; }
 
     cn_object* getChangeObject() const { return changeObject_; }
@@ -302,6 +306,9 @@ protected:
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
     void noteFailingPart();
+    // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
+    // the same change value named one already.
+    void noteRefusal();
     // When the change is not prepared for the object, DBG_B_AUTO_PLAN prepares it; 0 when it
     // stays unprepared.
     int prepareChangeValue(cn_object* object, unsigned& selector);
@@ -358,6 +365,7 @@ private:
     // The sink vertices the next distribution may vary; the whole level 2 unless searchPart_.
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
+    std::string refusedBy_;
     cn_list unready_;     // the three lists the plan builder consumes
     cn_list nextReady_;
     cn_list ready_;

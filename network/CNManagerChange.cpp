@@ -109,6 +109,7 @@ void collectFeeding(ev_base* failed, std::set<cn_object*>& objects)
 CNManager::ChangeValueScope::ChangeValueScope(CNManager& manager) : manager_(manager)
 {
     manager_.searchClock_.start();
+    manager_.refusedBy_.clear();
     if (manager_.beforeChange_ != nullptr)
         manager_.beforeChange_();
 }
@@ -539,10 +540,39 @@ int CNManager::runPlan()
         plan_->assign();
         return 1;
     }
+    noteRefusal();
     noteFailingPart();
     visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
     plan_->rollback();
     return 0;
+}
+
+void CNManager::noteRefusal()
+{
+    auto* plan = dynamic_cast<ev_solver*>(plan_);
+    ev_base* failed = plan != nullptr ? plan->stepAt(plan->failedStep()) : nullptr;
+    if (!refusedBy_.empty() || failed == nullptr)
+        return;
+    // An iterative step fails as a whole: the constraints of all its steps refused together.
+    std::set<const cn_constr*> seen;
+    std::vector<ev_base*> pending{failed};
+    while (!pending.empty()) {
+        ev_base* step = pending.back();
+        pending.pop_back();
+        if (step == nullptr)
+            continue;
+        if (auto* composite = dynamic_cast<ev_compos*>(step))
+            for (int i = composite->getCount() - 1; i >= 0; --i)
+                pending.push_back(composite->stepAt(i));
+        for (int i = 0; i < step->getNumCnss(); ++i) {
+            const cn_constr* constraint = step->getCns(i);
+            if (constraint != nullptr && constraint->getName() != nullptr &&
+                seen.insert(constraint).second)
+                refusedBy_ += std::string(refusedBy_.empty() ? "" : ", ") + constraint->getName();
+        }
+    }
+    if (refusedBy_.empty() && failed->getTarget() != nullptr && failed->getTarget()->getName())
+        refusedBy_ = failed->getTarget()->getName();
 }
 
 void CNManager::noteFailingPart()

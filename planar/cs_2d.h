@@ -121,6 +121,11 @@ public:
     bool dbgStopProtCallsToFile() override;
     bool dbgProtWrite(const char* text) override;
     int dbgProtCount() override;
+    // A replayed external plan fails as a whole and names nothing.
+    std::string lastRefusal() const override
+    {
+        return extPlan_ != nullptr ? std::string() : refusedBy();
+    }
     int dropWhenRepeated(netDescr* description, CSTransfObj* probe) override;
 
     // ---- added behind the interface ----

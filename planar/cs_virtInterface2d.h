@@ -141,6 +141,9 @@ public:
     virtual bool dbgStopProtCallsToFile() = 0;   // false when none is open
     virtual bool dbgProtWrite(const char* text) = 0;   // false when none is open
     virtual int dbgProtCount() = 0;
+    // What refused the latest change: the constraints of the plan step that failed, by name
+    // and separated by ", ", else the object it computes; "" when no step failed.
+    virtual std::string lastRefusal() const = 0;
 
     // ---- descriptions that others may come to repeat ----
     // The description stays on while the probe's value can be changed with it, and also when the

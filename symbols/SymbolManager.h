@@ -597,13 +597,22 @@ public:
     // False when the lines were there and the solver took not one step of them, and while another
     // animation runs.
     bool animateSelection(bool limited);
-    // What the latest run of a driver did: the steps the solver took (animateLine,
-    // animateParameter), the rows whose solve it refused (the file drivers), and whether
-    // readAnimationData refused a range that only a stop request would end.
+    // Consecutive frames of a run that the solver refused, counted from 1 in the order played,
+    // and what refused them: the distinct lastRefusal texts of the solver, separated by "; ".
+    struct RefusedFrames {
+        int first = 0;
+        int last = 0;
+        std::string refusedBy;
+    };
+    // What the latest run of a driver (animateSelection: of all its lines) did: the frames it
+    // played, the frames the solver took and those it refused, the runs of refused frames, and
+    // whether readAnimationData refused a range that only a stop request would end.
     struct AnimationOutcome {
+        int frames = 0;
         int solved = 0;
         int refused = 0;
         bool endless = false;
+        std::vector<RefusedFrames> refusedRuns;
     };
     const AnimationOutcome& lastAnimation() const { return lastAnimation_; }
     // Whether a stop request can reach a running loop, as the window's Stop does through
@@ -777,6 +786,8 @@ private:
     // parameter itself. False when a solve failed.
     bool solveAnimationStep(double value, double signedStep, bool lineStep, SymbolParam& driver,
                             bool storeValue);
+    // Counts the next frame of the running driver as taken or refused by the solver.
+    void noteFrame(bool solved);
     AnimationOutcome lastAnimation_;
     bool stopRequestsPossible_ = true;
     void writeTestModel();   // action 9: "test.zvkm" with trace; what failed on standard error

@@ -75,7 +75,36 @@ double directionCode() {
     return code;
 }
 
+// Appends one line's run to the runs of the whole walk, its frames following those before.
+void appendOutcome(SymbolManager::AnimationOutcome& into, const SymbolManager::AnimationOutcome& run) {
+    for (SymbolManager::RefusedFrames frames : run.refusedRuns) {
+        frames.first += into.frames;
+        frames.last += into.frames;
+        into.refusedRuns.push_back(frames);
+    }
+    into.frames += run.frames;
+    into.solved += run.solved;
+    into.refused += run.refused;
+}
+
 }  // namespace
+
+void SymbolManager::noteFrame(bool solved) {
+    AnimationOutcome& outcome = lastAnimation_;
+    const int frame = ++outcome.frames;
+    if (solved) {
+        ++outcome.solved;
+        return;
+    }
+    ++outcome.refused;
+    const std::string by = solver_ ? solver_->lastRefusal() : std::string();
+    if (outcome.refusedRuns.empty() || outcome.refusedRuns.back().last != frame - 1)
+        outcome.refusedRuns.push_back({frame, frame, by});
+    RefusedFrames& run = outcome.refusedRuns.back();
+    run.last = frame;
+    if (!by.empty() && run.refusedBy.find(by) == std::string::npos)
+        run.refusedBy += (run.refusedBy.empty() ? "" : "; ") + by;
+}
 
 SymbolLine* SymbolManager::firstDrivingLine() { return firstDrivingLineRef; }
 SymbolLine* SymbolManager::secondDrivingLine() { return secondDrivingLineRef; }
@@ -158,7 +187,7 @@ bool SymbolManager::animateLine(SymbolLine* line, bool severalLines, bool intera
             while (stopAnim_ == 0) {
                 const bool solved =
                     solveAnimationStep(angleDeg / kDegPerRad, step / kDegPerRad, true, driver, false);
-                if (solved) ++lastAnimation_.solved;
+                noteFrame(solved);
                 if (!solved && severalLines && ++failures == 2) {
                     // This line will not turn; the caller tries the next one.
                     if (drawAssistant_) drawAssistant_->flushScreen();
@@ -224,9 +253,9 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
             SymbolParam driver(value, nullptr, nullptr, nullptr);
 
             while (stopAnim_ == 0) {
-                if (solveAnimationStep(value, step, false, driver, true)) {
-                    ++lastAnimation_.solved;
-                } else {
+                const bool solved = solveAnimationStep(value, step, false, driver, true);
+                noteFrame(solved);
+                if (!solved) {
                     if (stopOnFailure) {
                         if (drawAssistant_) drawAssistant_->flushScreen();
                         break;
@@ -279,6 +308,7 @@ bool SymbolManager::animateSelection(bool limited) {
             secondDrivingLineRef = line;
     }
 
+    lastAnimation_ = AnimationOutcome();
     if (lines.empty()) {
         forceBasedAnimation(false);
         relaxNodes(false);
@@ -290,12 +320,12 @@ bool SymbolManager::animateSelection(bool limited) {
     const bool several = lines.size() > 1;
     int visited = 0;
     int solvedThisRound = 0;
-    int solvedInAll = 0;
+    AnimationOutcome all;
     for (std::size_t i = 0;; i = (i + 1) % lines.size()) {
         // A line deleted while an earlier one ran ends the walk: the drawing changed under it.
         if (!isRegistered(lines[i])) break;
         const bool stopped = animateLine(lines[i], several, !limited);
-        solvedInAll += lastAnimation_.solved;
+        appendOutcome(all, lastAnimation_);
         if (stopped) break;
         solvedThisRound += lastAnimation_.solved;
         if (limited && ++visited >= kLimitedVisits) break;
@@ -304,6 +334,7 @@ bool SymbolManager::animateSelection(bool limited) {
             solvedThisRound = 0;
         }
     }
+    lastAnimation_ = all;
     if (limited) redraw();
-    return solvedInAll > 0;
+    return all.solved > 0;
 }

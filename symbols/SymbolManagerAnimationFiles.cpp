@@ -98,6 +98,15 @@ void syncNetwork(cs_virtInterface2d* solver) {
     if (auto* planar = dynamic_cast<cs_2d*>(solver)) planar->transferCnss();
 }
 
+// The parameter takes the value in the network and itself: the solver writes back only what it
+// solved, not the values it was given, and a later rebuild of the network starts from the
+// parameter's own value.
+void setPlayedValue(cs_virtInterface2d* solver, SymbolParam* parameter, double radians) {
+    CSTO_simpleParam value(radians);
+    solver->setParamValue(parameter, &value);
+    parameter->setValue(radians, CSTO_writePlain);
+}
+
 }  // namespace
 
 bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE* file) {
@@ -116,26 +125,34 @@ bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE
         readOk = readParameterRows(file, n, columns, values);
 
     if (readOk) {
+        // A free parameter is held while the file plays, as the parameter animation holds the
+        // one it drives: else the solve would take it back to where the drawing has it.
+        std::vector<SymbolParam*> held;
+        for (SymbolParam* parameter : parameters)
+            if (parameter && parameter->isFixed() == 0 && parameter->setFixed(1) != 0)
+                held.push_back(parameter);
+        std::vector<double> accepted(columns);
         stopAnim_ = 0;
         for (int k = 0; k < n && stopAnim_ == 0; ++k) {
             syncNetwork(solver_);
             for (std::size_t column = 0; column < columns; ++column) {
                 SymbolParam* parameter = parameters[column];
                 if (!parameter) continue;   // its column is read, nothing is set
-                const double radians = values[std::size_t(k) * columns + column];
-                CSTO_simpleParam value(radians);
-                solver_->setParamValue(parameter, &value);
-                // The solver writes back only what it solved, not the values it was given: the
-                // parameter takes its row's value itself, so that it shows the drawing's state
-                // and a later rebuild of the network starts from it.
-                parameter->setValue(radians, CSTO_writePlain);
+                accepted[column] = parameter->getValue();
+                setPlayedValue(solver_, parameter, values[std::size_t(k) * columns + column]);
             }
-            if (!makeConsistent(nullptr)) ++lastAnimation_.refused;
+            const bool solved = makeConsistent(nullptr) != 0;
+            noteFrame(solved);
+            // A refused row leaves the drawing as it was, and so its parameters, backwards so
+            // that a parameter listed twice ends on the value it had before the row.
+            for (std::size_t column = columns; !solved && column-- > 0;)
+                if (parameters[column]) setPlayedValue(solver_, parameters[column], accepted[column]);
             // The redraw writes this row's frame while the frame switch is on.
             redraw();
             recordKinematics(0.0);
             if (drawAssistant_) drawAssistant_->flushScreen();
         }
+        for (SymbolParam* parameter : held) parameter->setFixed(0);
     }
     animationRunning_ = 0;
     stopAnim_ = 1;
@@ -192,7 +209,7 @@ bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first,
         CSTO2_simplePoint position(r.x, r.y);
         syncNetwork(solver_);
         solver_->setPointValue(point, &position);
-        if (!makeConsistent(point)) ++lastAnimation_.refused;
+        noteFrame(makeConsistent(point) != 0);
         redraw();
         recordKinematics(0.0);
         if (drawAssistant_) drawAssistant_->flushScreen();
