@@ -148,10 +148,10 @@ const std::string kShortCoupler =
     "Swj A 0 0\nSwj B 1 0\nSwj C 2.3125 0.7261843774138906\nSwj D 3 0\nFix A\nFix D\n"
     "Bar crank A B\nBar coupler B C\nBar rocker C D\n";
 
-// Wheel of radius 1 about (0,0) on a rack of length 16 from P1 (-8,-1): the rack's end P1 reaches
-// the wheel at a turn of 8 (458.4 degrees). In steps of 10 degrees, frame 47 (460) is the first
-// beyond. The line drive stays at 450 and refuses frames 47 to 51; the parameter swing turns back
-// at 460 and ends four steps later at 420.
+// Wheel of radius 1 about (0,0) on a rack of length 16 from P1 (-8,-1): the rack's end P1
+// reaches the wheel at a turn of 8 radians (458.4 degrees). In steps of 10 degrees, frame 47
+// (460) is the first beyond. The line drive stays at 450 and refuses frames 47 to 51; the
+// parameter swing turns back at 460 and ends four steps later at 420.
 const std::string kRack =
     "Wheel W 0 0 1 0\nFix W.crcl.mp\nSwj P1 -8 -1\nSwj P2 8 -1\nBar R P1 P2\nFix1D P1 0\n"
     "Fix1D P2 0\nConnect W R\n";
