@@ -30,6 +30,7 @@ const char* const kNoDistribution = "Valid distribution of DOFs was not found!";
 const char* const kNoNextDistribution = "Next valid distribution of DOFs was not found!";
 const char* const kNoFurtherPlans = "No further plans can be constructed";
 const char* const kNoPlanEvaluated = "No evaluation plan could be evaluated";
+const char* const kConstraintBroken = "The result would break a constraint";
 
 bool validPlanType(int type) { return type >= 0 && type <= 3; }
 
@@ -535,14 +536,34 @@ int CNManager::runPlan()
 {
     if (plan_ == nullptr)
         return 0;
-    if (plan_->evaluate()) {
+    const bool evaluated = plan_->evaluate() != 0;
+    if (evaluated && brokenByEvaluation() == nullptr) {
         plan_->assign();
         return 1;
     }
-    noteFailingPart();
+    // A result that breaks a constraint (a slope met the wrong way round, say) is refused like
+    // a failed evaluation: the drawing stays where it was. No failing step tells which part to
+    // vary, so a search after it varies all.
+    if (evaluated) {
+        message(kConstraintBroken);
+        searchPart_ = false;
+    } else {
+        noteFailingPart();
+    }
     visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
     plan_->rollback();
     return 0;
+}
+
+const cn_constr* CNManager::brokenByEvaluation() const
+{
+    for (int i = 0; i < constraints_->count(); ++i) {
+        cn_element* element = constraints_->at(i).element;
+        const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+        if (constraint != nullptr && !constraint->holds(0))
+            return constraint;
+    }
+    return nullptr;
 }
 
 void CNManager::noteFailingPart()
@@ -685,8 +706,6 @@ int CNManager::finishChangeValue(unsigned& selector)
 {
     if (changeObject_ != nullptr)
         selector = changeSelector_;
-    if (getContext()->DBG_B_CHECK_CNSS)
-        printResiduals(false);
     return 1;
 }
 
@@ -789,8 +808,6 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
         return 0;
     }
     selectors = changeSelectors_;
-    if (context->DBG_B_CHECK_CNSS)
-        printResiduals(false);
     return 1;
 }
 
