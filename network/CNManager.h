@@ -302,7 +302,11 @@ protected:
     int evaluatePlanLists(const std::vector<const double*>& positions,
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
-    int runPlan();   // evaluate, then assign or roll back
+    // Evaluate, then assign, or roll back when the evaluation fails or its values break a
+    // constraint.
+    int runPlan();
+    // The first constraint of the table that the evaluation values break; null when all hold.
+    const cn_constr* brokenByEvaluation() const;
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
     void noteFailingPart();
@@ -315,8 +319,8 @@ protected:
     // A value that found no plan: the message goes out and, when every distribution was tried,
     // the change is prepared again as it was (object, selector and maximal-DOF flag). 0.
     int failChangeValue(const char* failure, cn_object* object, unsigned selector, int maximal);
-    // The end of a successful value: the caller's selector follows the change, residuals under
-    // DBG_B_CHECK_CNSS. 1.
+    // The end of a successful value: the caller's selector follows the change. Every constraint
+    // holds, as runPlan refused anything else. 1.
     int finishChangeValue(unsigned& selector);
     // The traces at the end of a change (times, statistics), then the change is reset.
     void endChange();

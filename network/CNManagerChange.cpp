@@ -30,6 +30,7 @@ const char* const kNoDistribution = "Valid distribution of DOFs was not found!";
 const char* const kNoNextDistribution = "Next valid distribution of DOFs was not found!";
 const char* const kNoFurtherPlans = "No further plans can be constructed";
 const char* const kNoPlanEvaluated = "No evaluation plan could be evaluated";
+const char* const kConstraintBroken = "The result would break a constraint";
 
 bool validPlanType(int type) { return type >= 0 && type <= 3; }
 
@@ -536,12 +537,24 @@ int CNManager::runPlan()
 {
     if (plan_ == nullptr)
         return 0;
-    if (plan_->evaluate()) {
+    const bool evaluated = plan_->evaluate() != 0;
+    const cn_constr* broken = evaluated ? brokenByEvaluation() : nullptr;
+    if (evaluated && broken == nullptr) {
         plan_->assign();
         return 1;
     }
-    noteRefusal();
-    noteFailingPart();
+    // A result that breaks a constraint (a slope met the wrong way round, say) is refused like
+    // a failed evaluation: the drawing stays where it was. No failing step tells which part to
+    // vary, so a search after it varies all.
+    if (evaluated) {
+        message(kConstraintBroken);
+        searchPart_ = false;
+        if (refusedBy_.empty() && broken != nullptr && broken->getName() != nullptr)
+            refusedBy_ = broken->getName();
+    } else {
+        noteRefusal();
+        noteFailingPart();
+    }
     visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
     plan_->rollback();
     return 0;
@@ -573,6 +586,17 @@ void CNManager::noteRefusal()
     }
     if (refusedBy_.empty() && failed->getTarget() != nullptr && failed->getTarget()->getName())
         refusedBy_ = failed->getTarget()->getName();
+}
+
+const cn_constr* CNManager::brokenByEvaluation() const
+{
+    for (int i = 0; i < constraints_->count(); ++i) {
+        cn_element* element = constraints_->at(i).element;
+        const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+        if (constraint != nullptr && !constraint->holds(0))
+            return constraint;
+    }
+    return nullptr;
 }
 
 void CNManager::noteFailingPart()
@@ -715,8 +739,6 @@ int CNManager::finishChangeValue(unsigned& selector)
 {
     if (changeObject_ != nullptr)
         selector = changeSelector_;
-    if (getContext()->DBG_B_CHECK_CNSS)
-        printResiduals(false);
     return 1;
 }
 
@@ -819,8 +841,6 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
         return 0;
     }
     selectors = changeSelectors_;
-    if (context->DBG_B_CHECK_CNSS)
-        printResiduals(false);
     return 1;
 }
 

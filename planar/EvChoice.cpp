@@ -180,9 +180,54 @@ ev_base* pointCoordStage(cn2_pt* point, EvChoicePt& rec, int guesses)
     return nullptr;
 }
 
+// The first entry of the list whose constraint satisfies pred, unlinked from the list; null
+// when there is none.
+template <class Pred>
+cn_object* takeWhere(cn_list& list, Pred pred)
+{
+    cn_listCursor cursor(list);
+    for (;;) {
+        cn_object* entry = cursor.next();
+        if (cursor.finished())
+            return nullptr;
+        if (entry != nullptr && pred(constraintOf(entry))) {
+            cursor.erase();
+            return entry;
+        }
+    }
+}
+
+// A distance and a slope to one other point (a bar whose slope is given) place the point at
+// that distance in that direction. Never singular, unlike a guide met by the slope's line,
+// which is parallel to it where the bar lies along the guide; the guide is left to a check.
+ev_base* pointPolarStep(cn2_pt* point, EvChoicePt& rec)
+{
+    cn_listCursor cursor(rec.slope);
+    for (;;) {
+        cn_object* entry = cursor.next();
+        if (cursor.finished())
+            return nullptr;
+        cn_constr* slope = constraintOf(entry);
+        cn_object* other = slope != nullptr ? slope->findObject(point) : nullptr;
+        if (other == nullptr)
+            continue;
+        cn_object* distance = takeWhere(rec.distance, [point, other](cn_constr* c) {
+            return c != nullptr && c->findObject(point) == other;
+        });
+        if (distance == nullptr)
+            continue;
+        cursor.erase();
+        return make<ev2_pt_ds>(point, static_cast<cn2_vtov*>(constraintOf(distance)),
+                               static_cast<cn2_vslv*>(slope));
+    }
+}
+
 // Two curves meet. Straight curves first: intersecting lines needs no choice between solutions.
 ev_base* pointTwoStage(cn2_pt* point, EvChoicePt& rec)
 {
+    if (rec.nS >= 1 && rec.nD >= 1)
+        if (ev_base* polar = pointPolarStep(point, rec))
+            return polar;
     if (rec.nI >= 2)
         return makeFromTwo<ev2_pt_ii, cn2_vinl>(point, rec.onLine);
     if (rec.nI == 1) {

@@ -5,6 +5,7 @@
 #include "planar/circle_obj.h"
 #include "planar/cn2_constraints.h"
 #include "planar/cn2_crcl.h"
+#include "planar/cn2_kinds.h"
 #include "planar/cn2_line.h"
 #include "planar/cn2_pt.h"
 #include "planar/line_obj.h"
@@ -75,6 +76,21 @@ line_obj slopeLine(const ev_simple& step, int i, double a)
     line_obj l;
     l.setFromAngle(argPoint(step, i), a);
     return l;
+}
+
+// A slope is the direction from its first point to its second: the ray from argument point i
+// in the direction the slope constraint i gives as seen from that point.
+line_obj slopeRay(const ev_simple& step, int i)
+{
+    const auto* slope = static_cast<const cn2_vslv*>(step.getCns(i));
+    return slopeLine(step, i, slope->angleSeenFrom(step.getArg(i), 0));
+}
+
+// Whether p lies on the ray (not behind its start): the meeting point behind it is the one
+// with the slope turned round.
+bool onRay(const line_obj& ray, const point_obj& p)
+{
+    return p.minus(ray.base).dot(ray.dir) >= -kCn2DistanceTolerance;
 }
 
 circle_obj circleAround(const point_obj& centre, double r)
@@ -386,8 +402,9 @@ int ev2_pt_is::getKindId() const { return evKindPtIs; }
 
 int ev2_pt_is::evaluate()
 {
-    const auto found = argLine(*this, 0).intersect(slopeLine(*this, 1, cnsValue(*this, 1)));
-    return found ? place(*this, *found) : 0;
+    const line_obj ray = slopeRay(*this, 1);
+    const auto found = argLine(*this, 0).intersect(ray);
+    return found && onRay(ray, *found) ? place(*this, *found) : 0;
 }
 
 ev2_pt_ss::ev2_pt_ss(cn2_pt* target, cn2_vslv* slope1, cn2_vslv* slope2)
@@ -402,9 +419,10 @@ int ev2_pt_ss::getKindId() const { return evKindPtSs; }
 
 int ev2_pt_ss::evaluate()
 {
-    const line_obj l1 = slopeLine(*this, 0, cnsValue(*this, 0));
-    const auto found = l1.intersect(slopeLine(*this, 1, cnsValue(*this, 1)));
-    return found ? place(*this, *found) : 0;
+    const line_obj ray1 = slopeRay(*this, 0);
+    const line_obj ray2 = slopeRay(*this, 1);
+    const auto found = ray1.intersect(ray2);
+    return found && onRay(ray1, *found) && onRay(ray2, *found) ? place(*this, *found) : 0;
 }
 
 // ---- one constraint --------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 
 #include "drawing/DrawAssistant.h"
 #include "elements/SymbolLine.h"
+#include "elements/SymbolLineSeg.h"
 #include "elements/SymbolParam.h"
+#include "elements/SymbolPoint.h"
 #include "model/Mechanism.h"
 #include "model/extras/Animations.h"
 #include "network/transfer/CSTransfObj.h"
@@ -85,6 +87,17 @@ void appendOutcome(SymbolManager::AnimationOutcome& into, const SymbolManager::A
     into.frames += run.frames;
     into.solved += run.solved;
     into.refused += run.refused;
+}
+
+// What turns the driven line. A segment's axis is turned through the slope from the segment's
+// first point to its second: the axis's angle alone leaves the segment free to lie turned round
+// along it, as it does past a pose where it lies along a guide of one of its points.
+netDescr* driveTurning(cs_virtInterface2d& solver, SymbolLine* horizontal, SymbolLine* line,
+                       SymbolParam* angle) {
+    auto* segment = dynamic_cast<SymbolLineSeg*>(line->parent());
+    if (segment && segment->axis() == line && segment->firstPoint() && segment->secondPoint())
+        return solver.vslv(segment->firstPoint(), segment->secondPoint(), angle);
+    return solver.lagl(horizontal, line, angle);
 }
 
 }  // namespace
@@ -167,7 +180,7 @@ bool SymbolManager::animateLine(SymbolLine* line, bool severalLines, bool intera
     {
         RunningAnimation running(animationRunning_, stopAnim_);
         animationParam_->setTypeId(line->typeIdOr("o"));
-        netDescr* driving = solver_->lagl(horizLine_, line, animationParam_);
+        netDescr* driving = driveTurning(*solver_, horizLine_, line, animationParam_);
         cnContext* context = solver_->getContext();
 
         if (!solver_->initChg(animationParam_->transferObject(), 1)) {

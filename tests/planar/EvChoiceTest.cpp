@@ -93,7 +93,8 @@ public:
     cn_constr* unrelatedAngle() { return new cn2_dagd(newDir(0.1), newDir(0.2), newArg(0.1), &manager, ""); }
 
     // d distance, D coincident distance (two equations), i on line, c on circle, s slope,
-    // h half-plane hint, o other, x / y the known coordinate.
+    // h half-plane hint, o other, x / y the known coordinate; b a distance and B a slope to one
+    // partner point, as a bar whose slope is given.
     cn_constr* forPoint(char letter)
     {
         const double k = made_;
@@ -113,6 +114,8 @@ public:
         case 's': return new cn2_vslv(newPoint(-3.0, k), point, newArg(0.5), &manager, "");
         case 'h': return new cn2_xhs3Pts(newPoint(0.0, 0.0), newPoint(1.0, 0.0), point, &tag, &manager, "");
         case 'o': return unrelatedAngle();
+        case 'b': return new cn2_vtov(point, barPartner(), newArg(3.0), &manager, "");
+        case 'B': return new cn2_vslv(barPartner(), point, newArg(0.5), &manager, "");
         case 'x': return partConstraint(point, point->xArg());
         case 'y': return partConstraint(point, point->yArg());
         default: return nullptr;
@@ -176,7 +179,15 @@ public:
     cn2_crcl* circle = nullptr;
 
 private:
+    cn2_pt* barPartner()
+    {
+        if (partner_ == nullptr)
+            partner_ = newPoint(-4.0, 2.0);
+        return partner_;
+    }
+
     int made_ = 0;
+    cn2_pt* partner_ = nullptr;
 };
 
 // Runs one case: builds the ready list, sets the counters, chooses and compares.
@@ -240,6 +251,10 @@ const ChoiceCase kPointCases[] = {
     {"ii", "ii", 0, 0, "ev2_pt_ii", {1, 0}, {}},
     {"is", "si", 0, 0, "ev2_pt_is", {1, 0}, {}},
     {"dis_prefersSlope", "dis", 0, 0, "ev2_pt_is", {1, 2}, {0}},
+    // A distance and a slope to one partner place the point from it, whatever else is ready.
+    {"ibB_barIsPolar", "ibB", 0, 0, "ev2_pt_ds", {1, 2}, {0}},
+    {"iiBb_barBeforeTwoLines", "iiBb", 0, 0, "ev2_pt_ds", {3, 2}, {0, 1}},
+    {"sbB_slopeOfTheBar", "sbB", 0, 0, "ev2_pt_ds", {1, 2}, {0}},
     {"di", "id", 0, 0, "ev2_pt_di", {1, 0}, {}},
     {"dic_distanceBeforeCircle", "cid", 0, 0, "ev2_pt_di", {2, 1}, {0}},
     {"ic", "ci", 0, 0, "ev2_pt_ic", {1, 0}, {}},

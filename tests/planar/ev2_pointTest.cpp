@@ -557,6 +557,12 @@ TEST_F(ev2_point, ConstructionsWithoutSolutionFailAndAssignNothing)
     steps.emplace_back("ic_line_misses", std::make_unique<ev2_pt_ic>(t, onLine(t, x3), onCircle(t, small)));
     steps.emplace_back("is_parallel", std::make_unique<ev2_pt_is>(t, onLine(t, x3), slope(a, t, 0.0)));
     steps.emplace_back("ss_parallel", std::make_unique<ev2_pt_ss>(t, slope(a, t, 0.0), slope(t, far, kPi)));
+    // A slope is a direction: the line x = -2 meets the slope's line through A at (-2, 0), behind
+    // A for the slope 0 from A; there the slope would point the other way.
+    steps.emplace_back("is_meets_behind_the_slope",
+                       std::make_unique<ev2_pt_is>(t, onLine(t, line(-2.0, 0.0, kPi / 2)), slope(a, t, 0.0)));
+    steps.emplace_back("ss_meets_behind_a_slope",
+                       std::make_unique<ev2_pt_ss>(t, slope(a, t, 0.0), slope(t, pt(-2.0, 5.0, "B"), kPi / 2)));
     steps.emplace_back("cs_misses", std::make_unique<ev2_pt_cs>(t, onCircle(t, apart), slope(a, t, kPi / 2)));
     steps.emplace_back("ds_misses", std::make_unique<ev2_pt_ds>(t, dist(t, far, 2.0), slope(a, t, kPi / 2)));
     steps.emplace_back("ds_circle_behind_the_ray",
