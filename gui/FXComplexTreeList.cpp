@@ -41,10 +41,37 @@ void createIfListExists(FXComposite* list, FXWindow* w) {
 
 // ---------------------------------------------------------------------------------------------
 
-FXIMPLEMENT(FXCnLabel, FXLabel, nullptr, 0)
+FXDEFMAP(FXCnLabel) FXCnLabelMap[] = {
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXCnLabel::onRightButton),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXCnLabel::onRightButton),
+};
+FXIMPLEMENT(FXCnLabel, FXLabel, FXCnLabelMap, ARRAYNUMBER(FXCnLabelMap))
 
 FXCnLabel::FXCnLabel(FXComposite* parent, const FXString& text, FXuint options, FXint pl, FXint pr)
     : FXLabel(parent, text, nullptr, options, 0, 0, 0, 0, pl, pr) {}
+
+long FXCnLabel::onRightButton(FXObject* sender, FXSelector sel, void* event) {
+    if (FXComplexTreeList::handRightButtonToList(this, sel, event)) return 1;
+    return FXSELTYPE(sel) == SEL_RIGHTBUTTONPRESS ? FXLabel::onRightBtnPress(sender, sel, event)
+                                                  : FXLabel::onRightBtnRelease(sender, sel, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FXDEFMAP(FXCnCheckButton) FXCnCheckButtonMap[] = {
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXCnCheckButton::onRightButton),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXCnCheckButton::onRightButton),
+};
+FXIMPLEMENT(FXCnCheckButton, FXCheckButton, FXCnCheckButtonMap, ARRAYNUMBER(FXCnCheckButtonMap))
+
+FXCnCheckButton::FXCnCheckButton(FXComposite* parent, const FXString& text)
+    : FXCheckButton(parent, text, nullptr, 0, CHECKBUTTON_NORMAL) {}
+
+long FXCnCheckButton::onRightButton(FXObject* sender, FXSelector sel, void* event) {
+    if (FXComplexTreeList::handRightButtonToList(this, sel, event)) return 1;
+    return FXSELTYPE(sel) == SEL_RIGHTBUTTONPRESS ? FXCheckButton::onRightBtnPress(sender, sel, event)
+                                                  : FXCheckButton::onRightBtnRelease(sender, sel, event);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -167,6 +194,16 @@ bool FXComplexTreeList::makeCurrentFor(const FXWindow* widget) {
     return true;
 }
 
+long FXComplexTreeList::handRightButtonToList(FXWindow* widget, FXSelector selector, void* event) {
+    auto* list = dynamic_cast<FXComplexTreeList*>(widget->getParent());
+    if (!list || !event) return 0;
+    FXEvent atList = *static_cast<const FXEvent*>(event);
+    atList.win_x += widget->getX();
+    atList.win_y += widget->getY();
+    list->handle(widget, FXSEL(FXSELTYPE(selector), 0), &atList);
+    return 1;
+}
+
 void FXComplexTreeList::equalizeColumns() {
     FXint widest = -1;
     forEachComplexItem([&](FXComplexTreeItem* item) { widest = std::max(widest, item->getColumnWidth(1)); });
@@ -183,7 +220,7 @@ FXLBoxCkbInt01::FXLBoxCkbInt01() : FXLBoxCkbInt01(nullptr, nullptr, -1, "??") {}
 FXLBoxCkbInt01::FXLBoxCkbInt01(FXComposite* list, int* value, int initial, const FXString& text)
     : FXComplexTreeItem(list, text) {
     if (!list) return;   // the registry's item has no list to put a button in
-    button_ = new FXCheckButton(list, text, nullptr, 0, CHECKBUTTON_NORMAL);
+    button_ = new FXCnCheckButton(list, text);
     if (value) {
         target_.connect(*value);
         button_->setTarget(&target_);

@@ -9,14 +9,26 @@
 
 class FXTextFieldWithData;
 
-// A plain label; a class of its own so that the rows' labels can be told apart.
+// A plain label; a class of its own so that the rows' labels can be told apart. In a complex
+// tree list it hands the right button to the list.
 class FXCnLabel : public FX::FXLabel {
     FXDECLARE(FXCnLabel)
 public:
     FXCnLabel(FX::FXComposite* parent, const FX::FXString& text, FX::FXuint options = FX::LABEL_NORMAL,
               FX::FXint pl = FX::DEFAULT_PAD, FX::FXint pr = FX::DEFAULT_PAD);
+    long onRightButton(FX::FXObject*, FX::FXSelector, void*);
 protected:
     FXCnLabel() = default;
+};
+
+// The check button of a switch row; in a complex tree list it hands the right button to the list.
+class FXCnCheckButton : public FX::FXCheckButton {
+    FXDECLARE(FXCnCheckButton)
+public:
+    FXCnCheckButton(FX::FXComposite* parent, const FX::FXString& text);
+    long onRightButton(FX::FXObject*, FX::FXSelector, void*);
+protected:
+    FXCnCheckButton() = default;
 };
 
 class FXComplexTreeItem : public FX::FXTreeItem {
@@ -69,6 +81,11 @@ public:
     // Makes the item holding the embedded widget the current one, so that the keys typed into
     // the widget reach it through the list; false when no item holds it.
     bool makeCurrentFor(const FX::FXWindow* widget);
+    // A right-button press or release on an embedded widget, handed to the list it is embedded
+    // in with the position in the list's coordinates: the server gives the button to the widget
+    // under the pointer, and the list's menu is to open over its rows too. 0 when the widget's
+    // parent is no complex tree list.
+    static long handRightButtonToList(FX::FXWindow* widget, FX::FXSelector selector, void* event);
 
     // Every complex item of the tree, depth first, also those below closed branches.
     template <class Visit>
@@ -117,7 +134,7 @@ public:
     void create() override;
     bool holds(const FX::FXWindow* widget) const override;
 
-    FX::FXCheckButton* button() const { return button_; }
+    FXCnCheckButton* button() const { return button_; }
 
 protected:
     FXLBoxCkbInt01();
@@ -125,7 +142,7 @@ protected:
               FX::FXint h) const override;
 
 private:
-    FX::FXCheckButton* button_ = nullptr;
+    FXCnCheckButton* button_ = nullptr;
     FX::FXDataTarget target_;
 };
 

@@ -16,6 +16,8 @@ FXDEFMAP(FXTextFieldWithData) FXTextFieldWithDataMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXTextFieldWithData::onLeftBtnPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXTextFieldWithData::onLeftBtnRelease),
     FXMAPFUNC(SEL_MOTION, 0, FXTextFieldWithData::onMotion),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, 0, FXTextFieldWithData::onRightButton),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXTextFieldWithData::onRightButton),
 };
 FXIMPLEMENT(FXTextFieldWithData, FXTextField, FXTextFieldWithDataMap,
             ARRAYNUMBER(FXTextFieldWithDataMap))
@@ -146,6 +148,12 @@ long FXTextFieldWithData::onMotion(FXObject*, FXSelector, void* data) {
         extendSelection(at);
     }
     return 1;
+}
+
+long FXTextFieldWithData::onRightButton(FXObject* sender, FXSelector sel, void* data) {
+    if (FXComplexTreeList::handRightButtonToList(this, sel, data)) return 1;
+    return FXSELTYPE(sel) == SEL_RIGHTBUTTONPRESS ? FXTextField::onRightBtnPress(sender, sel, data)
+                                                  : FXTextField::onRightBtnRelease(sender, sel, data);
 }
 
 long FXTextFieldWithData::onLeftBtnRelease(FXObject* sender, FXSelector sel, void* data) {

@@ -45,6 +45,8 @@ public:
     long onLeftBtnPress(FX::FXObject*, FX::FXSelector, void*);
     long onLeftBtnRelease(FX::FXObject*, FX::FXSelector, void*);
     long onMotion(FX::FXObject*, FX::FXSelector, void*);
+    // In a complex tree list the right button goes to the list.
+    long onRightButton(FX::FXObject*, FX::FXSelector, void*);
 
 protected:
     FXTextFieldWithData();

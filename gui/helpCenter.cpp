@@ -25,6 +25,8 @@ extern char** environ;
 namespace {
 
 const char* const kOpener = "xdg-open";
+// What a folder of pages shows: an opener given the folder itself would list its files.
+const char* const kGeneralPage = "allg.html";
 
 // Everything the opener is started with, prepared before the fork: the intermediate child of a
 // threaded program may not allocate.
@@ -105,20 +107,30 @@ HelpStart ScriptHelpCenter::showHtml(const std::string& page) {
     std::printf("ScriptHelpCenter::showHtml()\n");
     // What the trace says comes before anything the opener might print.
     std::fflush(stdout);
-    const std::string file = pagePath(page);
+    const std::string file = shownFile(page);
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return HelpStart::pageMissing;
+    if (::stat(file.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return HelpStart::pageMissing;
     const std::string opener = findProgramOnPath(kOpener);
     if (opener.empty() || !startOpener(opener, file)) return HelpStart::openerFailed;
     return HelpStart::started;
 }
 
+std::string ScriptHelpCenter::shownFile(const std::string& page) const {
+    std::string file = pagePath(page);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (file.empty() || file.back() != '/') file += '/';
+        file += kGeneralPage;
+    }
+    return file;
+}
+
 std::string ScriptHelpCenter::failureText(HelpStart result, const std::string& page) const {
     switch (result) {
     case HelpStart::pageMissing:
-        return "Help page not found: " + pagePath(page);
+        return "Help page not found: " + shownFile(page);
     case HelpStart::openerFailed:
-        return "Help viewer could not be started: " + pagePath(page);
+        return "Help viewer could not be started: " + shownFile(page);
     case HelpStart::started:
         break;
     }

@@ -28,8 +28,9 @@ public:
 class ScriptHelpCenter : public helpCenter {
 public:
     // Writes its trace line, checks that the page exists and starts the opener with the one
-    // argument directory + page (blanks, quotes and shell characters reach it unchanged). An
-    // empty page gives the bare directory.
+    // argument directory + page (blanks, quotes and shell characters reach it unchanged). A name
+    // that leads to a folder (an empty page gives the bare directory) shows the folder's general
+    // page allg.html.
     HelpStart showHtml(const std::string& page) override;
     // A viewer the opener started cannot be closed from here: only the trace line is written.
     void closeView() override;
@@ -40,6 +41,9 @@ public:
     std::string failureText(HelpStart result, const std::string& page) const;
     // The file a page name stands for: the HTML directory followed by the name, no separator added.
     std::string pagePath(const std::string& page) const { return htmlDir_ + page; }
+    // The file the opener is given for a page name: its path, or allg.html in it when the path
+    // is a folder.
+    std::string shownFile(const std::string& page) const;
 
 private:
     std::string htmlDir_;

@@ -98,7 +98,8 @@ const ToolButton kSymbolButtons[] = {
      "festlager.html", "Choose this symbol to create a fixed SwivelJoint with the mouse."},
     {miniVarnWindow::ID_TOOL_SLIDING, toolIcons::slidingJoint, "SlidingJoint", "schubgel.html",
      "Choose this symbol to create a SlidingJoint with the mouse."},
-    // The rigid joint has a help entry with an empty page name: F1 shows the help directory.
+    // The rigid joint has a help entry with an empty page name: F1 hands on the help directory,
+    // whose general page the help centre shows.
     {miniVarnWindow::ID_TOOL_RIGID, toolIcons::rigidJoint, "RigidJoint", "",
      "Choose this symbol to create a RigidJoint with the mouse."},
     {miniVarnWindow::ID_TOOL_BAR, toolIcons::bar, "Bar", "getriebegl.html",

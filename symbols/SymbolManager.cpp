@@ -83,7 +83,15 @@ SymbolManager::SymbolManager() : symParamDB(0) {
     solver_->setMaxGuesses(kMaxGuesses);
     solver_->getContext()->guessScale = kGuessScale;
     stopAnim_ = 1;
+    static const int kShapeCursors[] = {3, 6, 4, 5, 7};
+    cursorShapes_.resize(5, false);
+    for (int i = 0; i < 5; ++i) cursorShapes_.at(i) = kShapeCursors[i];
     createStandardSymbols();
+}
+
+int SymbolManager::currentCursorShape() const {
+    const int index = cursorShapes_.current();
+    return index >= 0 && index < cursorShapes_.size() ? cursorShapes_.at(index) : 13;
 }
 
 SymbolManager::~SymbolManager() {

@@ -15,6 +15,7 @@
 #include "elements/PrElList.h"
 #include "model/TrackedRef.h"
 #include "network/containers/PointerIndex.h"
+#include "network/containers/cursorShapeBuffer.h"
 #include "symbols/symParamDB.h"
 
 #include <cstdio>
@@ -482,14 +483,11 @@ public:
     // ContourCornerFrom_Pt: false when no contour is open.
     bool addContourCorner(SymbolPoint* point, double radius, double style, bool given);
     SimpleShape* openSimpleShape() const;
-    // The canvas cursor codes the right button cycles through in shape picking.
-    struct CursorShapes {
-        std::vector<int> codes{3, 6, 4, 5, 7};
-        std::size_t index = 0;
-        // The current code; 13 when the index lies past the end.
-        int current() const { return index < codes.size() ? codes[index] : 13; }
-    };
-    const CursorShapes& cursorShapes() const { return cursorShapes_; }
+    // The canvas cursor codes the right button cycles through in shape picking, with the
+    // current index.
+    const cursorShapeBuffer& cursorShapes() const { return cursorShapes_; }
+    // The current code; 13 when the index lies past the end.
+    int currentCursorShape() const;
 
     // Kinematics and traces.
     void clearKinematics();                            // stopAnim = 1; every point clears its samples
@@ -893,7 +891,7 @@ private:
     SymbolPoint* pivotAt(PrincipleElement* remembered, double x, double y, PrincipleElement* parent);
 
     // Contour tool (SymbolManagerContour.cpp).
-    CursorShapes cursorShapes_;
+    cursorShapeBuffer cursorShapes_;
     // The piece of the current kind from the open step's start to (x, y), appended to shape.
     void makeContourPiece(double x, double y, SimpleShape* shape);
 

@@ -60,22 +60,16 @@ void SymbolManager::shapePick(double x, double y, PrincipleElement* parent) {
     // Any other button cycles the kind of the next piece; the preview shows the new kind.
     if (lastButton_ != 1) {
         drawRubberBand();
-        if (!cursorShapes_.codes.empty())
-            cursorShapes_.index = (cursorShapes_.index + 1) % cursorShapes_.codes.size();
-        if (drawAssistant_) drawAssistant_->setCursor(cursorShapes_.current());
+        if (cursorShapes_.size() > 0)
+            cursorShapes_.setCurrent((cursorShapes_.current() + 1) % cursorShapes_.size());
+        if (drawAssistant_) drawAssistant_->setCursor(currentCursorShape());
         computeEffectiveType();
         drawRubberBand();
         return;
     }
 
     // The kind just used leads the cycle from now on and stays selected.
-    if (cursorShapes_.index < cursorShapes_.codes.size()) {
-        const int code = cursorShapes_.codes[cursorShapes_.index];
-        cursorShapes_.codes.erase(cursorShapes_.codes.begin() +
-                                  static_cast<std::ptrdiff_t>(cursorShapes_.index));
-        cursorShapes_.codes.insert(cursorShapes_.codes.begin(), code);
-        cursorShapes_.index = 0;
-    }
+    cursorShapes_.moveToFront(cursorShapes_.current());
 
     if (!openSimpleShape_) {
         openSimpleShape_ = nextShapeName_.empty()

@@ -163,7 +163,7 @@ void SymbolManager::setMode(int mode) {
     if (mode != kModeCreateOnElement) deselectAll();
     if (drawAssistant_) {
         if (mode == kModeShapePicking)
-            drawAssistant_->setCursor(cursorShapes_.current());
+            drawAssistant_->setCursor(currentCursorShape());
         else
             drawAssistant_->resetCursor();
     }
@@ -178,13 +178,10 @@ void SymbolManager::setCreationType(int type) {
     if (interactionMode_ == kModeShapePicking) {
         std::printf("sdff\n");
         const int code = shapeCursorOf(type);
-        for (std::size_t i = 0; code >= 0 && i < cursorShapes_.codes.size(); ++i)
-            if (cursorShapes_.codes[i] == code) {
-                cursorShapes_.index = i;
-                break;
-            }
+        int index = 0;
+        if (code >= 0 && cursorShapes_.find(code, index)) cursorShapes_.setCurrent(index);
         creationType_ = type;
-        if (drawAssistant_) drawAssistant_->setCursor(cursorShapes_.current());
+        if (drawAssistant_) drawAssistant_->setCursor(currentCursorShape());
     } else {
         resetCreationState(PrElList());
         // The point-on-object tool builds on what is marked, and mark and move keeps it anyway.
@@ -207,7 +204,7 @@ void SymbolManager::setModifierState(int state) {
 void SymbolManager::computeEffectiveType() {
     effectiveType_ = creationType_;
     if (interactionMode_ != kModeShapePicking) return;
-    const int pieceType = typeOfShapeCursor(cursorShapes_.current());
+    const int pieceType = typeOfShapeCursor(currentCursorShape());
     if (pieceType >= 0) effectiveType_ = pieceType;
 }
 

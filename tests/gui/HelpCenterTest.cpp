@@ -59,26 +59,33 @@ protected:
 };
 
 struct PathCase {
-    const char* dir;    // below the scratch directory
+    const char* dir;      // below the scratch directory
     const char* page;
+    const char* opened;   // the file in the directory the opener gets
 };
 // Blanks, quotes and shell characters must reach the opener as they are, in one argument.
 const PathCase kPathCases[] = {
-    {"hlp", "allg.html"},
-    {"my help", "auswahl.html"},
-    {"it's \"here\" $HOME;`ls`", "a b.html"},
-    {"bare", ""},   // an empty page name opens the bare directory
+    {"hlp", "allg.html", "allg.html"},
+    {"my help", "auswahl.html", "auswahl.html"},
+    {"it's \"here\" $HOME;`ls`", "a b.html", "a b.html"},
+    // A name that leads to a folder (an empty one: the directory itself) opens its general page,
+    // never a listing of the folder.
+    {"bare", "", "allg.html"},
+    {"nested", "tools", "tools/allg.html"},
+    {"nested slash", "tools/", "tools/allg.html"},
 };
 
 TEST_F(HelpCenterTest, TheOpenerGetsTheDirectoryAndPageAsOneArgument) {
     ScriptHelpCenter center;
     std::vector<Call> expected;
     for (const PathCase& c : kPathCases) {
-        const std::string dir = helpDirWith(c.dir, c.page);
+        const std::string dir = helpDirWith(c.dir, "");
+        if (std::string(c.page) != c.opened) mkdir((dir + c.page).c_str(), 0755);
+        writeFile(dir + c.opened, "<html></html>");
         center.setHtmlDir(dir);
         EXPECT_EQ(center.showHtml(c.page), HelpStart::started) << c.dir;
         EXPECT_EQ(center.failureText(HelpStart::started, c.page), "");
-        expected.push_back({dir + c.page});
+        expected.push_back({dir + c.opened});
         // One at a time: the opener processes are not ordered among themselves.
         EXPECT_EQ(calls(expected.size()), expected) << c.dir;
     }
@@ -104,6 +111,11 @@ TEST_F(HelpCenterTest, AMissingPageIsReportedAndStartsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ScriptHelpCenter::showHtml()\n");
     EXPECT_EQ(center.failureText(HelpStart::pageMissing, "gone.html"),
               "Help page not found: " + dir + "gone.html");
+    // A folder without a general page is a missing page too, and it is named.
+    mkdir((dir + "empty").c_str(), 0755);
+    EXPECT_EQ(center.showHtml("empty"), HelpStart::pageMissing);
+    EXPECT_EQ(center.failureText(HelpStart::pageMissing, "empty"),
+              "Help page not found: " + dir + "empty/allg.html");
     center.showHtml("allg.html");
     EXPECT_EQ(calls(1), std::vector<Call>{{dir + "allg.html"}});
 }

@@ -165,8 +165,11 @@ TEST_F(ContourToolTest, RightClicksCycleTheKindAndTheCanvasCursor) {
 TEST_F(ContourToolTest, ALeftClickMovesTheShownKindToTheFrontOfTheCycle) {
     rightClicks(2);   // code 4: the directed bar
     click(0, 0);
-    EXPECT_EQ(doc.cursorShapes().codes, (std::vector<int>{4, 3, 6, 5, 7}));
-    EXPECT_EQ(doc.cursorShapes().index, 0u);
+    const cursorShapeBuffer& cycle = doc.cursorShapes();
+    std::vector<int> codes;
+    for (int i = 0; i < cycle.size(); ++i) codes.push_back(cycle.at(i));
+    EXPECT_EQ(codes, (std::vector<int>{4, 3, 6, 5, 7}));
+    EXPECT_EQ(cycle.current(), 0);
     EXPECT_EQ(doc.effectiveType(), 5);
     // The cycle now runs from the directed bar on.
     rightClicks(1);

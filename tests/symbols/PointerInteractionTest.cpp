@@ -193,7 +193,7 @@ TEST_F(PointerTest, ShapePickingTakesTheCursorOfTheChosenPieceKind) {
     ::testing::internal::CaptureStdout();
     doc.setCreationType(7);   // the bound arc, cursor 6
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "sdff\n");
-    EXPECT_EQ(doc.cursorShapes().current(), 6);
+    EXPECT_EQ(doc.currentCursorShape(), 6);
     EXPECT_EQ(doc.effectiveType(), 7);
     EXPECT_EQ(da.linesOf("setCursor").back(), "setCursor(6)");
 
@@ -201,7 +201,7 @@ TEST_F(PointerTest, ShapePickingTakesTheCursorOfTheChosenPieceKind) {
     ::testing::internal::CaptureStdout();
     doc.setCreationType(99);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(doc.cursorShapes().current(), 6);
+    EXPECT_EQ(doc.currentCursorShape(), 6);
     EXPECT_EQ(doc.effectiveType(), 7);
 }
 
@@ -425,7 +425,7 @@ TEST_F(PointerTest, RightClickInShapePickingCyclesThePieceKind) {
     click(1, 1, 3);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(doc.mode(), 2);
-    EXPECT_EQ(doc.cursorShapes().current(), 6);
+    EXPECT_EQ(doc.currentCursorShape(), 6);
     EXPECT_EQ(doc.effectiveType(), 7);
 }
 

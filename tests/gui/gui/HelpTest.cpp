@@ -109,7 +109,8 @@ const ButtonPage kButtonPages[] = {
     {miniVarnWindow::ID_TOOL_SLIDING_SWIVEL, "loslager.html"},
     {miniVarnWindow::ID_TOOL_FIXED_SWIVEL, "festlager.html"},
     {miniVarnWindow::ID_TOOL_SLIDING, "schubgel.html"},
-    {miniVarnWindow::ID_TOOL_RIGID, ""},   // no page of its own: the bare help directory
+    // No page of its own: the help directory, which shows its general page.
+    {miniVarnWindow::ID_TOOL_RIGID, "allg.html"},
     {miniVarnWindow::ID_TOOL_BAR, "getriebegl.html"},
     {miniVarnWindow::ID_TOOL_POINT_AT_ELEMENT, "allg.html"},
 };
@@ -235,12 +236,9 @@ TEST_P(ShippedHelpTest, EveryPageTheWindowOpensShipsInTheEditionsLanguage) {
         const std::string file = openedAfter(before);
         EXPECT_EQ(statusLine(), "");
         ASSERT_EQ(file.compare(0, helpDir_.size(), helpDir_), 0) << file;
-        if (file == helpDir_) {
-            // A tool without a page entry of its own shows the folder of the pages.
-            struct stat info {};
-            EXPECT_TRUE(stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) << file;
-            continue;
-        }
+        // A page, never a folder the opener would list.
+        struct stat info {};
+        ASSERT_TRUE(stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) << file;
         EXPECT_EQ(checkedPage(file, "/html/@lang"), edition()) << file;
         const std::string heading = checkedPage(file, "//h1");
         if (heading != generalTitle()) {

@@ -314,6 +314,75 @@ TEST_F(SwitchWindowTest, RightButtonMenuOnTheScreenSavesAndReloadsTheSwitchFile)
     EXPECT_EQ(loaded, byHand);
 }
 
+// The right button opens the menu at the pointer wherever it is pressed in the list: over a
+// switch's box and its name, over the name, value and status of a value row, and beside them.
+// The server gives the press to the widget under the pointer, not to the list.
+TEST_F(SwitchWindowTest, RightButtonMenuOpensAtThePointerOverEveryPartOfARow) {
+    open(0);
+    contextCtrlWin* list = showSwitchWindow();
+    ASSERT_NE(list, nullptr);
+    const auto checks = itemsOf<FXLBoxCkbInt01>(list);
+    const auto rows = itemsOf<FXLBoxTFWithData>(list);
+    ASSERT_FALSE(checks.empty());
+    ASSERT_FALSE(rows.empty());
+
+    // A press at a point of the list (its own coordinates); the menu window the server then
+    // shows must lie with its top left corner at the pointer, as xdotool reports it.
+    auto pressAt = [&](const char* place, FXint x, FXint y) {
+        SCOPED_TRACE(place);
+        driver_->xdotool(at(list, x, y));
+        const std::string where = driver_->run({"xdotool", "getmouselocation", "--shell"}).output;
+        FXint pointerX = -1, pointerY = -1;
+        ASSERT_EQ(std::sscanf(where.c_str(), "X=%d Y=%d", &pointerX, &pointerY), 2) << where;
+        const std::set<FXID> before = menusOnScreen();
+        driver_->xdotool({"click", "3"});
+        FXID menu = 0;
+        ASSERT_TRUE(driver_->pumpUntil([&] {
+            for (FXID id : menusOnScreen())
+                if (!before.count(id)) menu = id;
+            return menu != 0;
+        })) << "no menu window on the screen";
+        EXPECT_EQ(menu, list->popup()->id());
+        bool found = false;
+        for (const ScreenWindow& w : childrenOnScreen(0))
+            if (w.id == menu) {
+                found = true;
+                EXPECT_EQ(w.x, pointerX);
+                EXPECT_EQ(w.y, pointerY);
+            }
+        EXPECT_TRUE(found);
+        if (std::string(place) == "value row's field")
+            driver_->keepScreenshot(nullptr, "switch-window-menu-over-a-row");
+        // Closed by the program: the pointer rests on the menu's corner, where the toolkit
+        // lends the pointer to the menu's items or takes it back depending on which crossing
+        // the server reports first.
+        list->popup()->popdown();
+        EXPECT_TRUE(driver_->pumpUntil([&] { return !menusOnScreen().count(menu); }));
+    };
+    // The middle of a widget's left or right part, in the list's coordinates.
+    auto inside = [](FXWindow* w, FXint dx) { return std::pair(w->getX() + dx, w->getY() + w->getHeight() / 2); };
+
+    FXCheckButton* box = checks.front()->button();
+    ASSERT_TRUE(box->shown());
+    const auto [boxX, boxY] = inside(box, box->getBorderWidth() + box->getPadLeft() + 6);
+    pressAt("switch's box", boxX, boxY);
+    const auto [nameX, nameY] = inside(box, box->getWidth() - 6);
+    pressAt("switch's name", nameX, nameY);
+    pressAt("margin", box->getX() / 2, boxY);
+    pressAt("past the name", box->getX() + box->getWidth() + 8, boxY);
+
+    FXLBoxTFWithData* row = rows.back();
+    list->makeItemVisible(row);
+    ASSERT_TRUE(driver_->pumpUntil([&] { return row->field()->shown(); }));
+    driver_->settle();
+    for (const auto& [place, widget] : {std::pair<const char*, FXWindow*>{"value row's name", row->nameLabel()},
+                                        {"value row's field", row->field()},
+                                        {"value row's status", row->statusLabel()}}) {
+        const auto [x, y] = inside(widget, widget->getWidth() / 2);
+        pressAt(place, x, y);
+    }
+}
+
 TEST_F(SwitchWindowTest, SavesReloadsClosesAndRebuilds) {
     open(0);
     auto out = std::make_unique<kelo::test::StdoutToFile>();   // the commands' trace lines
