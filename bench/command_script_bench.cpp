@@ -6,10 +6,12 @@
 // a distance constraint CD and the crank's slope, 8 elements and 10 lines, so n = 1,000 and
 // 10,000 are 125 and 1,250 four-bars. Ten times the script should cost about ten times the time;
 // the counters give lines per second of the load and the seconds of the first solve. Last, the
-// solve of a drawing whose first plan fails, with a growing number of parts beside the failure.
+// solve of a drawing whose first plan fails, with a growing number of parts beside the failure,
+// and of a four-bar with nothing fixed.
 #include "commands/InternalSymbolCommander.h"
 #include "network/CNManager.h"
 #include "network/cnContext.h"
+#include "network/zerofinders/hybZeroFinder.h"
 #include "symbols/SymbolManager.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -136,20 +139,14 @@ void BM_FirstSolve(benchmark::State& state) {
     state.counters["solve_s"] = benchmark::Counter(solve, benchmark::Counter::kAvgIterations);
 }
 
-// Two sliding joints on one spot joined by a bar of length 0, and n free sliding joints apart
-// from them. The first plan fails on the pair's coincident axes, so "Calc" searches further
-// distributions; the free joints have no part in that failure. The counter gives the
-// distributions the search took.
-void BM_CoincidentSlidersCalc(benchmark::State& state) {
-    const char* const freeJoints[] = {"Slj F1 1 1 0", "Slj F2 2 1 30", "Slj F3 3 2 60",
-                                      "Slj F4 -1 2 90"};
+// Times "Calc" of a drawing built untimed from the lines, once per iteration; a drawing that is
+// not solved skips the benchmark.
+void timeCalcs(benchmark::State& state, const std::vector<const char*>& lines) {
     for (auto _ : state) {
         state.PauseTiming();
         auto* drawing = new Drawing;
-        for (const char* line : {"Slj S1 0 0 0", "Slj S2 0 0 0", "Bar b S1 S2"})
+        for (const char* line : lines)
             drawing->commander->executeCommandLine(line);
-        for (int i = 0; i < state.range(0); ++i)
-            drawing->commander->executeCommandLine(freeJoints[i]);
         state.ResumeTiming();
         const bool ok = drawing->commander->executeCommandLine("Calc");
         state.PauseTiming();
@@ -160,13 +157,45 @@ void BM_CoincidentSlidersCalc(benchmark::State& state) {
             return;
         }
     }
+}
+
+// Two sliding joints on one spot joined by a bar of length 0, and n free sliding joints apart
+// from them. The first plan fails on the pair's coincident axes, so "Calc" searches further
+// distributions; the free joints have no part in that failure. The counter gives the
+// distributions the search took.
+void BM_CoincidentSlidersCalc(benchmark::State& state) {
+    const char* const freeJoints[] = {"Slj F1 1 1 0", "Slj F2 2 1 30", "Slj F3 3 2 60",
+                                      "Slj F4 -1 2 90"};
+    std::vector<const char*> lines{"Slj S1 0 0 0", "Slj S2 0 0 0", "Bar b S1 S2"};
+    lines.insert(lines.end(), freeJoints, freeJoints + state.range(0));
+    timeCalcs(state, lines);
     state.counters["distributions"] = double(CNManager::numDistributions());
+}
+
+// The four-bar of the README without its two Fix lines, the crank driven to 90 degrees: nothing
+// is fixed, so the search of distributions leaves free what the drive does not move. Argument 1
+// doubles the crank by a second bar on A and B, a redundant but consistent constraint. The
+// counters give the distributions and the samples of the guesses' searches of one solve.
+void BM_UnfixedFourBarCalc(benchmark::State& state) {
+    std::vector<const char*> lines{"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443",
+                                   "Swj D 3 0"};
+    if (state.range(0) != 0)
+        lines.push_back("Bar extra A B");
+    for (const char* line :
+         {"Bar crank A B", "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.5707963267948966"})
+        lines.push_back(line);
+    const int samplesBefore = g_zfTotalSamples;
+    timeCalcs(state, lines);
+    state.counters["distributions"] = double(CNManager::numDistributions());
+    state.counters["samples"] = benchmark::Counter(double(g_zfTotalSamples - samplesBefore),
+                                                   benchmark::Counter::kAvgIterations);
 }
 
 // Three drawings of each size: enough to see the spread, and the large one takes seconds.
 BENCHMARK(BM_LoadScript)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSolve)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoincidentSlidersCalc)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnfixedFourBarCalc)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

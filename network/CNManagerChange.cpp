@@ -505,6 +505,13 @@ int CNManager::buildPlan()
         auto* plan = new ev_solver(context, objects_->count(), planType_, "");
         plan_ = plan;
         plan->setMaxGuesses(maxGuesses_);
+        // The first distribution leaves free the DOF that the group order puts last, so those
+        // objects keep their places: only its plan may keep free values inside guesses. In a
+        // distribution searched after a failure, such an object would sit under nested guesses,
+        // each sampling its whole range for every sample of the one around it, so a plan that
+        // cannot close costs the sample budget to the power of its depth (a minute at four);
+        // without them it is not built, and the search moves on at once.
+        plan->setKeepsFreeInGuesses(g_numDistributions <= 1);
         cn_list surplus;
         ok = plan->constructPlan(unready_, nextReady_, ready_, surplus) ? 1 : 0;
         if (ok) {

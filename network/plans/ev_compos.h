@@ -126,6 +126,10 @@ public:
     int getCursor() const { return cursor_; }
     int getMaxGuesses() const { return maxGuesses_; }
     void setMaxGuesses(int n) { maxGuesses_ = n; }
+    // Whether an iterative step may place objects that the distribution leaves partly free,
+    // keeping their free values (see ev_hybr::plan_rest); handed on to the iterative steps.
+    bool keepsFreeInGuesses() const { return keepsFreeInGuesses_; }
+    void setKeepsFreeInGuesses(bool keeps) { keepsFreeInGuesses_ = keeps; }
 
 protected:
     void setCursor(int cursor) { cursor_ = cursor; }
@@ -165,6 +169,7 @@ private:
     int cursor_ = 0;
     std::vector<ev_base*> steps_;   // owned
     int maxGuesses_ = 0;
+    bool keepsFreeInGuesses_ = true;
 };
 
 // The plan of one distribution. Plan type: 0 hybrid iterative step, 1 and 2 multi-variable

@@ -158,14 +158,19 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
         if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
             std::fprintf(stderr, "ERROR: ev_hybr::plan_head() failed !!\n");
     };
+    // A trace of plan building, for its switches only: standard output is the script's.
+    const bool trace = switchIsOn(context, &cnContext::DBG_P_BUILDPLAN) ||
+                       switchIsOn(context, &cnContext::DBG_P_BUILDPLAN_ACT);
 
     if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_RSC)) {
         cn_object* candidate = selectCoupledSet(unready, nextReady);
         ev_base* step = candidate != nullptr ? headOf(candidate) : nullptr;
         if (step == nullptr) {
             reportFailure();
-            std::printf("BstSCC Head failed: %s\n",
-                        candidate != nullptr ? nameOr(candidate->getName(), "UNKNOWN") : "UNKNOWN");
+            if (trace)
+                std::printf("BstSCC Head failed: %s\n",
+                            candidate != nullptr ? nameOr(candidate->getName(), "UNKNOWN")
+                                                 : "UNKNOWN");
             return nullptr;
         }
         object = candidate;
@@ -181,7 +186,8 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
             postponed.append(candidate);
         }
         reportFailure();
-        std::printf("BstNCns Head failed: %s\n", "UNKNOWN");
+        if (trace)
+            std::printf("BstNCns Head failed: %s\n", "UNKNOWN");
         return nullptr;
     }
     while (!unready.isEmpty()) {
@@ -292,7 +298,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
 
     // Set when only objects left partly free by the distribution remain (of those coupled to
     // this step's guess, while there are any): they are placed then, their free DOF kept where
-    // they are, until one of them is placed.
+    // they are, until one of them is placed. Only where the plan keeps free values in guesses.
     bool drainsAllowed = false;
     std::vector<const cn_object*> drainable;
     const cn_object* guessed = head() != nullptr ? head()->getTarget() : nullptr;
@@ -309,7 +315,8 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
                     ++context->statCounters.NMe;
                 return false;
             }
-            if (!drainsAllowed && onlyDrainsLeft(unready, drainable, guessed)) {
+            if (!drainsAllowed && keepsFreeInGuesses() &&
+                onlyDrainsLeft(unready, drainable, guessed)) {
                 drainsAllowed = true;
                 continue;
             }
@@ -322,6 +329,7 @@ bool ev_hybr::plan_rest(cn_list& unready, cn_list& nextReady, cn_list& ready, cn
             }
             auto* nested = new ev_hybr(context, unready.getCount(), getMaxGuesses() - 1, "");
             nested->near_ = guessed;
+            nested->setKeepsFreeInGuesses(keepsFreeInGuesses());
             addStep(nested);
             if (!nested->constructPlan(unready, nextReady, ready, surplus)) {
                 if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))

@@ -11,6 +11,7 @@
 #include "elements/SymbolPoint.h"
 #include "network/CNManager.h"
 #include "network/cnContext.h"
+#include "network/zerofinders/hybZeroFinder.h"
 #include "planar/cs_virtInterface2d.h"
 #include "support/Scratch.h"
 #include "symbols/SymbolManager.h"
@@ -624,6 +625,86 @@ TEST_F(ModelControlCommandsTest, CalcSearchesOnlyThePartThatFailed) {
         EXPECT_NEAR(point->y(), joint.y, 1e-12) << joint.line;
     }
 }
+
+// Drawings with nothing fixed, driven by the slope of AB. The solver first leaves free the DOF
+// that the group order puts last: the bars' direction arguments, which keep the drawn angle that
+// the drive contradicts, so that plan fails and further distributions are searched. Each keeps
+// free (at their current values) the DOF it matches to no constraint; the first that evaluates
+// decides what stays put. A bar alone, or doubled by a second bar on the same joints (a redundant
+// but consistent constraint), turns about A: the points enter the group order in reverse, so A's
+// DOF are the ones left free. The four-bar of the README without its two Fix lines is an open
+// chain A-B-C-D with four DOF left after the drive: B, C and D keep theirs, so only A moves, to
+// B - (cos t, sin t). Counted work replaces timing: a search whose plans keep free objects under
+// nested guesses spends the sample budget (100) to the power of the nesting depth, up to 100^4
+// for one plan (a minute, then the watchdog's failure); without them the search takes 4e4 to
+// 2e6 samples, none of its plans nesting the guesses of free objects.
+struct UnfixedCase {
+    const char* name;
+    std::vector<const char*> lines;
+    double angle;   // of the drive, radians
+    std::map<std::string, std::pair<double, double>> expected;
+    int maxSamples;   // of the guesses' searches, about three times what the solve takes
+};
+void PrintTo(const UnfixedCase& c, std::ostream* out) { *out << c.name; }
+
+const double kQuarter = std::acos(-1.0) / 2;
+const std::pair<double, double> kC{3.25, 1.984313483298443};   // |BC| = 3, |CD| = 2
+const UnfixedCase kUnfixedCases[] = {
+    {"doubled_bar",
+     {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Bar crank A B", "VslV drive A B 0.5"},
+     0.5,
+     {{"A", {0, 0}}, {"B", {std::cos(0.5), std::sin(0.5)}}},
+     150000},
+    {"four_bar",
+     {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Bar crank A B",
+      "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.5707963267948966"},
+     kQuarter,
+     {{"A", {1, -1}}, {"B", {1, 0}}, {"C", kC}, {"D", {3, 0}}},
+     2000000},
+    {"four_bar_crank_doubled",
+     {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Bar extra A B",
+      "Bar crank A B", "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.5707963267948966"},
+     kQuarter,
+     {{"A", {1, -1}}, {"B", {1, 0}}, {"C", kC}, {"D", {3, 0}}},
+     5000000},
+};
+
+class UnfixedDrawingTest : public ModelControlCommandsTest,
+                           public ::testing::WithParamInterface<UnfixedCase> {};
+
+TEST_P(UnfixedDrawingTest, CalcTurnsTheDrivenBarAndKeepsTheFreeParts) {
+    const UnfixedCase& c = GetParam();
+    for (const char* line : c.lines)
+        ASSERT_EQ(run(line), kOk) << line;
+    const int samplesBefore = g_zfTotalSamples;
+    testing::internal::CaptureStdout();
+    const int code = run("Calc");
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, kOk);
+    // The plan building's traces stay off: standard output is the script's.
+    EXPECT_EQ(output, "");
+    EXPECT_LT(g_zfTotalSamples - samplesBefore, c.maxSamples);
+    const double kNaN = std::nan("");
+    auto at = [&](const char* name) {
+        const SymbolPoint* point = doc->findPoint(name);
+        return point != nullptr ? std::make_pair(point->x(), point->y()) : std::make_pair(kNaN, kNaN);
+    };
+    const auto a = at("A"), b = at("B");
+    EXPECT_NEAR(std::hypot(b.first - a.first, b.second - a.second), 1.0, 1e-6);
+    EXPECT_NEAR(std::atan2(b.second - a.second, b.first - a.first), c.angle, 1e-6);
+    if (c.expected.count("D") != 0) {
+        const auto joint = at("C"), d = at("D");
+        EXPECT_NEAR(std::hypot(joint.first - b.first, joint.second - b.second), 3.0, 1e-6);
+        EXPECT_NEAR(std::hypot(joint.first - d.first, joint.second - d.second), 2.0, 1e-6);
+    }
+    for (const auto& [name, xy] : c.expected) {
+        EXPECT_NEAR(at(name.c_str()).first, xy.first, 1e-6) << name;
+        EXPECT_NEAR(at(name.c_str()).second, xy.second, 1e-6) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnfixedDrawingTest, ::testing::ValuesIn(kUnfixedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // "Test 0" runs mkforceplan on the truss: missing, failing or silent, the line fails.
 TEST_F(ModelControlCommandsTest, ForcePlanThatIsNotMadeFailsTheLine) {
