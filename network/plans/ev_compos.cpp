@@ -701,9 +701,6 @@ bool redistribInfo::tryRedistribute(cn_list& nextReady)
     if (!graph_.redistributeByType(matching_, partial, 1) || !matching_.countUse(changeGroup_))
         return false;
     bool changed = false;
-    // A trace of plan building like the attempt itself: standard output is the script's.
-    const bool trace =
-        context_ != nullptr && (context_->DBG_P_BUILDPLAN_ACT || context_->DBG_P_BUILDPLAN);
     for (unsigned i = 0; i < count(); ++i) {
         cn_object* object = *at(i);
         unsigned g = *localSinkIds_.at(i);
@@ -711,14 +708,12 @@ bool redistribInfo::tryRedistribute(cn_list& nextReady)
         int oldFree = old.freeDofFor(g);
         int newUsed = int(matching_.usedByOthers(g));
         int newFree = matching_.freeDofFor(g);
-        if (trace) {
-            std::printf("(%d %d -> %d; %d %d -> %d) %s ", object->evDofCount(), oldUsed, newUsed,
-                        object->drDofCount(), oldFree, newFree, object->getName());
-            if (oldUsed == object->evDofCount() && oldFree == object->drDofCount())
-                std::printf("\n");
-            else
-                std::printf("Found difference between former BG & objs\n");
-        }
+        std::printf("(%d %d -> %d; %d %d -> %d) %s ", object->evDofCount(), oldUsed, newUsed,
+                    object->drDofCount(), oldFree, newFree, object->getName());
+        if (oldUsed == object->evDofCount() && oldFree == object->drDofCount())
+            std::printf("\n");
+        else
+            std::printf("Found difference between former BG & objs\n");
         if (oldUsed != newUsed || oldFree != newFree) {
             object->addDistCounters(newUsed - oldUsed, newFree - oldFree);
             changed = true;

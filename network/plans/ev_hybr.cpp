@@ -158,19 +158,14 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
         if (switchIsOn(context, &cnContext::DBG_P_BUILDPLAN))
             std::fprintf(stderr, "ERROR: ev_hybr::plan_head() failed !!\n");
     };
-    // A trace of plan building, for its switches only: standard output is the script's.
-    const bool trace = switchIsOn(context, &cnContext::DBG_P_BUILDPLAN) ||
-                       switchIsOn(context, &cnContext::DBG_P_BUILDPLAN_ACT);
 
     if (switchIsOn(context, &cnContext::DBG_B_SEL_GS_RSC)) {
         cn_object* candidate = selectCoupledSet(unready, nextReady);
         ev_base* step = candidate != nullptr ? headOf(candidate) : nullptr;
         if (step == nullptr) {
             reportFailure();
-            if (trace)
-                std::printf("BstSCC Head failed: %s\n",
-                            candidate != nullptr ? nameOr(candidate->getName(), "UNKNOWN")
-                                                 : "UNKNOWN");
+            std::printf("BstSCC Head failed: %s\n",
+                        candidate != nullptr ? nameOr(candidate->getName(), "UNKNOWN") : "UNKNOWN");
             return nullptr;
         }
         object = candidate;
@@ -186,8 +181,7 @@ ev_base* ev_hybr::selectHead(cn_list& unready, cn_list& nextReady, cn_list& post
             postponed.append(candidate);
         }
         reportFailure();
-        if (trace)
-            std::printf("BstNCns Head failed: %s\n", "UNKNOWN");
+        std::printf("BstNCns Head failed: %s\n", "UNKNOWN");
         return nullptr;
     }
     while (!unready.isEmpty()) {
