@@ -269,10 +269,12 @@ TEST_F(ImportTest, ConnectionsOfEveryKindJoinTheirElements) {
     }
     EXPECT_EQ(modes, (std::vector<int>{-1, 1}));
     EXPECT_NE(gearRack, nullptr);
+    // One join for the one coupling connection, made by its first joint: a file of a joint
+    // joined each way holds two connections.
     auto* a = find<SwivelJoint>("a");
     auto* b = find<SwivelJoint>("b");
     EXPECT_NE(a->findConnection(b), nullptr);
-    EXPECT_NE(b->findConnection(a), nullptr);
+    EXPECT_EQ(b->findConnection(a), nullptr);
     // A fixed joint line holds the direction 0, whatever direction the file stores.
     double direction = -1.0;
     ASSERT_TRUE(b->fixedDirection(direction));
