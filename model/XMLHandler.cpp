@@ -441,6 +441,10 @@ XMLHandler::XMLHandler() : errorHandler(new XMLErrorHandler), schemaResolver(new
     parserConfig->setParameter(XMLUni::fgDOMNamespaces, true);
     parserConfig->setParameter(XMLUni::fgXercesSchema, true);
     parserConfig->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
+    // The schema's keys and unique ids are left to the readers, which name the id at fault, and
+    // to outside validators: the parser reported no broken one of them, and matching them cost
+    // it a fifth of a reading.
+    parserConfig->setParameter(XMLUni::fgXercesIdentityConstraintChecking, false);
     parserConfig->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(errorHandler.get()));
     // Nothing from outside the model file but our own schema files.
     parserConfig->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver*>(schemaResolver.get()));

@@ -189,6 +189,11 @@ private:
     void addPolarPoints(const TrackedRef<CS::Element>& element,
                         const std::vector<PrincipleElement*>& polar);
     void chooseShape(const TrackedRef<MetaObject>& object);
+    // A new connection through make (id): under the model's default id, or, when a contact of
+    // the drawing holds that id already (a name an open took from a file), under that id, "_"
+    // and the first number no contact holds, so that no two connections of the file share one.
+    template <class Make>
+    auto newConnection(Make make);
     // A shape of that id in the export's section: present already, or copied from the
     // document's own shapes or from the template file. False when none of them has it.
     bool provideShape(const std::string& id);
@@ -208,8 +213,9 @@ private:
     std::map<std::string, std::string> barBySlidingJoint_;
     // The model point each exported drawing point became (bar ends, wheel centres, polar points).
     std::unordered_map<const SymbolPoint*, TrackedRef<CS::ElementPoint>> modelPoints_;
-    // Elements the file holds.
+    // Elements the file holds; the ids of its wheel contacts and gear-rack connections.
     std::unordered_set<const PrincipleElement*> held_;
+    std::unordered_set<std::string> contactIds_;
     std::vector<std::string> lockedSliders_;
 };
 
@@ -386,6 +392,7 @@ bool ModelWriter::exportWheelContact(WheelCnct* contact) {
     if (!w1 || !w2) return false;
     // Direction 0 "same" for a belt (+1), 1 "different" for meshing gears.
     space_->createWheelConnection(contact->ownName(), w1, w2, contact->mode() == 1 ? 0 : 1);
+    contactIds_.insert(contact->ownName());
     return true;
 }
 
@@ -395,6 +402,7 @@ bool ModelWriter::exportGearRack(::GearRackConnection* connection) {
     if (connection->rack()) bar = refCast<CS::Bar>(space_->getElement(connection->rack()->ownName()));
     if (!wheel || !bar) return false;
     space_->createGearRackConnection(connection->ownName(), wheel, bar);
+    contactIds_.insert(connection->ownName());
     return true;
 }
 
@@ -476,6 +484,17 @@ void ModelWriter::chooseShape(const TrackedRef<MetaObject>& object) {
     usedShapeNames_.insert(name);
 }
 
+template <class Make>
+auto ModelWriter::newConnection(Make make) {
+    auto connection = make(std::string());
+    if (!connection || contactIds_.count(connection->getId()) == 0) return connection;
+    const std::string taken = connection->getId();
+    OwnerPtr<CS::Connection>(connection).reset();
+    std::string id = taken;
+    for (int n = 1; contactIds_.count(id) != 0; ++n) id = taken + "_" + std::to_string(n);
+    return make(id);
+}
+
 void ModelWriter::exportConnections() {
     for (const auto& [jointId, points] : joinedPointsByJoint_) {
         TrackedRef<CS::Coupling> coupling = space_->getCoupling(jointId);
@@ -485,8 +504,9 @@ void ModelWriter::exportConnections() {
         for (SymbolPoint* p : points) {
             auto found = modelPoints_.find(p);
             if (found == modelPoints_.end() || !found->second) continue;   // a point the file does not hold
-            TrackedRef<CS::PointConnection> con =
-                space_->createPointConnection("", found->second, couplingPoint);
+            TrackedRef<CS::PointConnection> con = newConnection([&](const std::string& id) {
+                return space_->createPointConnection(id, found->second, couplingPoint);
+            });
             if (trace_)
                 std::printf("Creating PointConnection %s %s %s\n", con->getId().c_str(),
                             found->second->getFullId().c_str(), couplingPoint->getFullId().c_str());
@@ -498,7 +518,8 @@ void ModelWriter::exportConnections() {
         for (SymbolPoint* j : joints) {
             TrackedRef<CS::Coupling> second = space_->getCoupling(j->ownName());
             if (!second) continue;
-            TrackedRef<CS::CouplingConnection> con = space_->createCouplingConnection("", first, second);
+            TrackedRef<CS::CouplingConnection> con =
+                newConnection([&](const std::string& id) { return space_->createCouplingConnection(id, first, second); });
             if (trace_)
                 std::printf("Creating CouplingConnection %s %s %s\n", con->getId().c_str(),
                             first->getFullId().c_str(), second->getFullId().c_str());
@@ -511,7 +532,8 @@ void ModelWriter::exportConnections() {
         TrackedRef<CS::ElementLine> barLine = bar->getLine();
         TrackedRef<CS::CouplingLine> jointLine = joint->getLineRef();
         if (!barLine || !jointLine) continue;
-        TrackedRef<CS::LineConnection> con = space_->createLineConnection("", barLine, jointLine);
+        TrackedRef<CS::LineConnection> con =
+            newConnection([&](const std::string& id) { return space_->createLineConnection(id, barLine, jointLine); });
         if (trace_)
             std::printf("Creating LineConnection %s %s %s\n", con->getId().c_str(),
                         barLine->getFullId().c_str(), jointLine->getFullId().c_str());
