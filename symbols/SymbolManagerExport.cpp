@@ -518,8 +518,8 @@ void ModelWriter::exportConnections() {
         for (SymbolPoint* j : joints) {
             TrackedRef<CS::Coupling> second = space_->getCoupling(j->ownName());
             if (!second) continue;
-            TrackedRef<CS::CouplingConnection> con =
-                newConnection([&](const std::string& id) { return space_->createCouplingConnection(id, first, second); });
+            TrackedRef<CS::CouplingConnection> con = newConnection(
+                [&](const std::string& id) { return space_->createCouplingConnection(id, first, second); });
             if (trace_)
                 std::printf("Creating CouplingConnection %s %s %s\n", con->getId().c_str(),
                             first->getFullId().c_str(), second->getFullId().c_str());
