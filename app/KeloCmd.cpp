@@ -38,11 +38,24 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
 }
 
-bool runStandardInput(SymbolCommander& commander) {
+// The "Error <code> in command line (<text>)" line names neither the file nor the word it is
+// about; this line after it does, when the failing command noted one: the code's text and the
+// name, "ERROR: can not open file "x.txt"".
+void nameErrorSubject(const InternalSymbolCommander& interpreter) {
+    const std::string& subject = interpreter.errorSubject();
+    if (subject.empty()) return;
+    std::string text = interpreter.errorText(interpreter.errorSubjectCode());
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::fprintf(stderr, "ERROR: %s \"%s\"\n", text.c_str(), subject.c_str());
+}
+
+bool runStandardInput(InternalSymbolCommander& interpreter) {
     bool allGood = true;
     for (std::string line; std::getline(std::cin, line);) {
         if (isBlank(line)) continue;
-        if (!commander.executeCommandLine(line.c_str())) allGood = false;
+        if (interpreter.executeCommandLine(line.c_str())) continue;
+        nameErrorSubject(interpreter);
+        allGood = false;
     }
     return allGood;
 }
@@ -53,6 +66,7 @@ bool runFile(InternalSymbolCommander& interpreter, const char* fileName) {
     int code = 0;
     if (interpreter.loadFile(code, fileName)) return true;
     std::fprintf(stderr, "Error %d in command line (%s)\n", code, interpreter.errorText(code));
+    nameErrorSubject(interpreter);
     return false;
 }
 
@@ -108,9 +122,9 @@ int main(int argc, char** argv) {
     }
     bool allGood = true;
     // An opened file is a drawing to work on already: standard input only when "-" asks for it.
-    if (scripts.empty() && !openedFile) allGood = runStandardInput(*commander);
+    if (scripts.empty() && !openedFile) allGood = runStandardInput(*interpreter);
     for (const char* script : scripts) {
-        const bool ok = isStandardInput(script) ? runStandardInput(*commander)
+        const bool ok = isStandardInput(script) ? runStandardInput(*interpreter)
                                                 : runFile(*interpreter, script);
         allGood = allGood && ok;
     }

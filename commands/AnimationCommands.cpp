@@ -134,10 +134,7 @@ private:
             return false;
         }
         OwnedFile file(std::fopen(words[0], "r"));
-        if (!file) {
-            code = CEC_cannotOpenFile;
-            return false;
-        }
+        if (!file) return failOn(code, CEC_cannotOpenFile, words[0]);
         std::vector<SymbolParam*> parameters;
         for (std::size_t i = 1; i < words.size(); ++i) {
             SymbolParam* parameter = symbols().findParam(words[i]);
@@ -162,10 +159,7 @@ private:
             return false;
         }
         OwnedFile file(std::fopen(words[1], "r"));
-        if (!file) {
-            code = CEC_cannotOpenFile;
-            return false;
-        }
+        if (!file) return failOn(code, CEC_cannotOpenFile, words[1]);
         int rows[2] = {0, 0};
         if (words.size() > 4) {
             code = MEC_dataAfterId;
@@ -193,7 +187,7 @@ private:
         // leaves the settings and the selection as they were.
         std::vector<PrincipleElement*> named;
         for (; at < words.size(); ++at) {
-            PrincipleElement* element = found(code, doc.findElement(words[at]), CEC_unknownId);
+            PrincipleElement* element = found(code, doc.findElement(words[at]), CEC_unknownId, words[at]);
             if (element == nullptr) return false;
             named.push_back(element);
         }
@@ -341,7 +335,7 @@ protected:
         if (multipleRoots) ++at;
         std::vector<SymbolPoint*> points;
         for (; at < words.size(); ++at) {
-            SymbolPoint* point = found(code, symbols().findPoint(words[at]), CEC_unknownId);
+            SymbolPoint* point = found(code, symbols().findPoint(words[at]), CEC_unknownId, words[at]);
             if (point == nullptr) return false;
             points.push_back(point);
         }
@@ -396,7 +390,7 @@ protected:
         // leaves the protocol and the elements as they were.
         std::vector<PrincipleElement*> named;
         for (std::size_t k = at; k < words.size(); ++k) {
-            PrincipleElement* element = found(code, symbols().findElement(words[k]), CEC_unknownId);
+            PrincipleElement* element = found(code, symbols().findElement(words[k]), CEC_unknownId, words[k]);
             if (element == nullptr) return false;
             named.push_back(element);
         }
@@ -406,10 +400,7 @@ protected:
             // The new file is opened before the old one is closed, so a name that cannot be
             // opened leaves the protocol as it was.
             OwnedFile file(std::fopen(fileName, "w"));
-            if (!file) {
-                code = CEC_cannotOpenFile;
-                return false;
-            }
+            if (!file) return failOn(code, CEC_cannotOpenFile, fileName);
             protocol.adopt(std::move(file), fileName);
         }
 

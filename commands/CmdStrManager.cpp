@@ -225,12 +225,14 @@ public:
         CmdDescription* known = owner_->findCommand(words[0]);
         if (known == nullptr) {
             code = CEC_unknownId;
+            owner_->noteErrorSubject(CEC_unknownId, words[0]);
             return false;
         }
         auto* alias = new CmdStrManager_Alias_Instance(owner_, known, words[1]);
         if (!owner_->addCommand(alias)) {
             delete alias;
             code = CEC_unknownId;
+            owner_->noteErrorSubject(CEC_unknownId, words[1]);
             return false;
         }
         return true;
@@ -478,6 +480,7 @@ bool CmdStrManager::executeLine(int& code, char* word, char* rest) {
     const int outerCount = prefixCount_;
     std::copy(prefixStack_, prefixStack_ + outerCount, outerStack);
     prefixCount_ = 0;
+    noteErrorSubject(CEC_noError, nullptr);
 
     bool ok = executePrefixes(code, word, rest);
     if (ok && word != nullptr) {
@@ -557,9 +560,11 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
         code = CEC_filesNestedTooDeep;
         return false;
     }
+    noteErrorSubject(CEC_noError, nullptr);
     FILE* file = std::fopen(fileName, "r");
     if (file == nullptr) {
         code = CEC_cannotOpenFile;
+        noteErrorSubject(CEC_cannotOpenFile, fileName);
         return false;
     }
     ++loadNesting_;
@@ -587,6 +592,13 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
         }
     }
 
+    // A file that opens but cannot be read, a directory among them, ran none of its lines or
+    // not all of them: no success.
+    if (ok && std::ferror(file)) {
+        code = CEC_cannotOpenFile;
+        noteErrorSubject(CEC_cannotOpenFile, fileName);
+        ok = false;
+    }
     --loadNesting_;
     std::fclose(file);
     return ok;

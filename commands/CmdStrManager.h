@@ -173,6 +173,17 @@ public:
     // "Error %d at %s:%ld (%s)\n"). True when every line succeeded.
     bool loadFile(int& code, const char* fileName);
 
+    // The file or word a failing line was about (the file that could not be opened, the id
+    // that names nothing) and the code it failed with, noted by the command that failed; empty
+    // when it noted none. Each line and each file run starts with none, so after a failure it
+    // belongs to that failure.
+    const std::string& errorSubject() const { return errorSubject_; }
+    int errorSubjectCode() const { return errorSubjectCode_; }
+    void noteErrorSubject(int code, const char* subject) {
+        errorSubjectCode_ = code;
+        errorSubject_ = subject ? subject : "";
+    }
+
 private:
     CmdDescription* commands_[kCommandSlots] = {};
     PrefixDescription* prefixes_[kPrefixSlots] = {};
@@ -181,4 +192,6 @@ private:
     CmdErrorManager* errorManager_ = nullptr;   // owned
     cnContext* context_ = nullptr;              // not owned
     int loadNesting_ = 0;                       // files being loaded right now
+    std::string errorSubject_;
+    int errorSubjectCode_ = 0;
 };

@@ -68,6 +68,18 @@ protected:
         if (element == nullptr) code = errorCode;
         return element;
     }
+    // The same for a look-up of word; null also notes the word as what the line failed on.
+    template <class Element>
+    Element* found(int& code, Element* element, int errorCode, const char* word) const {
+        if (element == nullptr) failOn(code, errorCode, word);
+        return element;
+    }
+    // Leaves errorCode in code and notes the file or word the line failed on; false.
+    bool failOn(int& code, int errorCode, const char* subject) const {
+        code = errorCode;
+        commander_.noteErrorSubject(errorCode, subject);
+        return false;
+    }
     // A creating command succeeds exactly when its factory made an element; else code 161.
     static bool created(int& code, const PrincipleElement* element);
     // The word as a number, or errorCode left in code; true when it was one.

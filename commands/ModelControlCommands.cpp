@@ -13,6 +13,7 @@
 #include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/PrincipleElement.h"
+#include "model/WriteProtection.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
@@ -144,22 +145,18 @@ public:
 
 protected:
     // A write that fails on the way (a full disk) is as much a failure as a file that cannot be
-    // opened: the caller must not take a truncated script for a saved drawing.
+    // opened: the caller must not take a truncated script for a saved drawing. A write-protected
+    // file is kept as the model file save keeps it, also when root could write it.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
+        if (VARNSDK::isWriteProtected(words[0])) return failOn(code, CEC_cannotOpenFile, words[0]);
         FILE* file = std::fopen(words[0], "w");
-        if (file == nullptr) {
-            code = CEC_cannotOpenFile;
-            return false;
-        }
+        if (file == nullptr) return failOn(code, CEC_cannotOpenFile, words[0]);
         symbols().writeModelText(file);
         const bool written = std::fflush(file) == 0 && !std::ferror(file);
         const bool closed = std::fclose(file) == 0;
-        if (!written || !closed) {
-            code = CEC_cannotOpenFile;
-            return false;
-        }
+        if (!written || !closed) return failOn(code, CEC_cannotOpenFile, words[0]);
         return true;
     }
 };
@@ -179,7 +176,7 @@ protected:
         if (!split(code, params, words)) return false;
         PrincipleElement* root = nullptr;
         if (!words.empty()) {
-            root = found(code, symbols().findElement(words[0]), CEC_unknownId);
+            root = found(code, symbols().findElement(words[0]), CEC_unknownId, words[0]);
             if (root == nullptr) return false;
         }
         if (symbols().makeConsistent(root) != 0) return true;
@@ -262,7 +259,7 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId);
+        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId, words[0]);
         if (element == nullptr) return false;
         if (element->setFixed(value_) == 0) {
             code = MEC_fixRefused;
@@ -310,10 +307,7 @@ protected:
             code = MEC_unknownFileType;
             return false;
         }
-        if (symbols().exportImage(kind, words[1]) == 0) {
-            code = CEC_cannotOpenFile;
-            return false;
-        }
+        if (symbols().exportImage(kind, words[1]) == 0) return failOn(code, CEC_cannotOpenFile, words[1]);
         return true;
     }
 
@@ -342,7 +336,7 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId);
+        PrincipleElement* element = found(code, symbols().findElement(words[0]), CEC_unknownId, words[0]);
         if (element == nullptr) return false;
         element->setTypeId(words.size() == 2 ? words[1] : nullptr);   // none clears it
         return true;
@@ -364,9 +358,8 @@ protected:
         if (!split(code, params, words)) return false;
         for (const char* word : words) {
             if (symbols().findElement(word) == nullptr) {
-                code = CEC_unknownId;
                 symbols().redraw();
-                return false;
+                return failOn(code, CEC_unknownId, word);
             }
         }
         // Looked up again: an earlier removal may have taken this one with its dependants.
@@ -400,7 +393,7 @@ protected:
             return true;
         }
         for (std::size_t i = first; i < words.size(); ++i) {
-            PrincipleElement* element = found(code, symbols().findElement(words[i]), CEC_unknownId);
+            PrincipleElement* element = found(code, symbols().findElement(words[i]), CEC_unknownId, words[i]);
             if (element == nullptr) return false;
             element->setVisibility(hide_, labels);
         }

@@ -121,6 +121,18 @@ void rejectSecondId(const IdIndex<T>& index, const T& read) {
     xmlReadError = 1;
 }
 
+// Connections name elements and couplings by id, and a second element, coupling or connection
+// under a listed id could not come back under it: the id the element holds fails the read
+// before the object reads its parts, whose messages would name a fault that is none.
+template <class T>
+void rejectListedId(const IdIndex<T>& index, const DOMElement* element, const char* typeName) {
+    std::string readId;
+    if (xmlReadError != 0 || XMLHandler::getStringAttribute(element, "id", readId) != 0 || !index.find(readId))
+        return;
+    std::cerr << typeName << " id " << readId << " is given twice." << std::endl;
+    xmlReadError = 1;
+}
+
 // The first listed entry with that id, as a new reference; empty when there is none.
 template <class T>
 TrackedRef<T> findIndexed(const IdIndex<T>& index, const std::string& id) {
@@ -206,35 +218,42 @@ TrackedRef<RigidJoint> ComponentSpace::createRigidJoint(const std::string& id, d
 }
 
 TrackedRef<Bar> ComponentSpace::createBarFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "Bar");
     return insertNew(elements, elementIndex, new Bar(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<LinearDriver> ComponentSpace::createLinearDriverFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "LinearDriver");
     return insertNew(elements, elementIndex,
                      new LinearDriver(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<Spring> ComponentSpace::createSpringFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "Spring");
     return insertNew(elements, elementIndex,
                      new Spring(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<ForceArrow> ComponentSpace::createForceArrowFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "ForceArrow");
     return insertNew(elements, elementIndex,
                      new ForceArrow(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<SwivelJoint> ComponentSpace::createSwivelJointFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(couplingIndex, element, "SwivelJoint");
     return insertNew(couplings, couplingIndex,
                      new SwivelJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
 
 TrackedRef<SlidingJoint> ComponentSpace::createSlidingJointFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(couplingIndex, element, "SlidingJoint");
     return insertNew(couplings, couplingIndex,
                      new SlidingJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
 
 TrackedRef<RigidJoint> ComponentSpace::createRigidJointFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(couplingIndex, element, "RigidJoint");
     return insertNew(couplings, couplingIndex,
                      new RigidJoint(element, TrackedRef<MetaObject>(this), lenient), LastCouplingKind);
 }
@@ -245,16 +264,19 @@ TrackedRef<Wheel> ComponentSpace::createWheel(const std::string& id, double x, d
 }
 
 TrackedRef<Wheel> ComponentSpace::createWheelFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "Wheel");
     return insertNew(elements, elementIndex,
                      new Wheel(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<Camdisc> ComponentSpace::createCamdiscFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "Camdisc");
     return insertNew(elements, elementIndex,
                      new Camdisc(TrackedRef<MetaObject>(this), element, lenient), LastElementKind);
 }
 
 TrackedRef<PointRepresentation> ComponentSpace::createPointRepresentationFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(elementIndex, element, "PointRepresentation");
     return insertNew(elements, elementIndex, new PointRepresentation(TrackedRef<MetaObject>(this), element, lenient),
                      LastElementKind);
 }
@@ -299,38 +321,45 @@ TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnection(const st
 }
 
 TrackedRef<PointBarStopper> ComponentSpace::createPointBarStopperFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "PointBarStopper");
     return insertNew(connections, connectionIndex, new PointBarStopper(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<PointConnection> ComponentSpace::createPointConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "PointConnection");
     return insertNew(connections, connectionIndex, new PointConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<LineConnection> ComponentSpace::createLineConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "LineConnection");
     return insertNew(connections, connectionIndex, new LineConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<WheelConnection> ComponentSpace::createWheelConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "WheelConnection");
     return insertNew(connections, connectionIndex, new WheelConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<GearRackConnection> ComponentSpace::createGearRackConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "GearRackConnection");
     return insertNew(connections, connectionIndex,
                      new GearRackConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<CouplingConnection> ComponentSpace::createCouplingConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "CouplingConnection");
     return insertNew(connections, connectionIndex,
                      new CouplingConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }
 
 TrackedRef<CamConnection> ComponentSpace::createCamConnectionFromXml(DOMElement* element, bool lenient) {
+    rejectListedId(connectionIndex, element, "CamConnection");
     return insertNew(connections, connectionIndex, new CamConnection(TrackedRef<MetaObject>(this), element, lenient),
                      LastConnectionKind);
 }

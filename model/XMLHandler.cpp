@@ -3,6 +3,7 @@
 
 #include "model/MetaObject.h"
 #include "model/ModelNamespaces.h"
+#include "model/WriteProtection.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -314,12 +315,6 @@ int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t lengt
     return 0;
 }
 
-// The rename of a replacement needs only the directory's permission, so the file's own is
-// checked here. access() grants root everything; a file without any write bit is protected
-// for root too.
-bool isWriteProtected(const std::string& path, const struct stat& status) {
-    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
-}
 
 int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
     if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
@@ -345,7 +340,9 @@ int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length
         }
         return result;
     }
-    if (stat(path.c_str(), &status) == 0 && isWriteProtected(path, status)) {
+    // The rename of a replacement needs only the directory's permission, so the file's own is
+    // checked here.
+    if (isWriteProtected(path)) {
         errno = EACCES;
         reportWriteFailure(target, "replace");
         return 1;
@@ -444,6 +441,10 @@ XMLHandler::XMLHandler() : errorHandler(new XMLErrorHandler), schemaResolver(new
     parserConfig->setParameter(XMLUni::fgDOMNamespaces, true);
     parserConfig->setParameter(XMLUni::fgXercesSchema, true);
     parserConfig->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
+    // The schema's keys and unique ids are left to the readers, which name the id at fault, and
+    // to outside validators: the parser reported no broken one of them, and matching them cost
+    // it a fifth of a reading.
+    parserConfig->setParameter(XMLUni::fgXercesIdentityConstraintChecking, false);
     parserConfig->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(errorHandler.get()));
     // Nothing from outside the model file but our own schema files.
     parserConfig->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver*>(schemaResolver.get()));

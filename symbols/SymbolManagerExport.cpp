@@ -37,6 +37,7 @@
 #include "model/Position.h"
 #include "model/Wheel.h"
 #include "model/XMLHandler.h"
+#include "model/trimBlanks.h"
 #include "model/extras/Animations.h"
 #include "model/extras/Shape.h"
 #include "model/extras/ShapeManager.h"
@@ -95,6 +96,15 @@ TrackedRef<SH::Shape> findShape(const Mechanism* model, const std::string& id) {
     if (!model || !model->hasShapeManager()) return TrackedRef<SH::Shape>();
     TrackedRef<SH::ShapeManager> manager = model->getShapeManager();
     return refCast<SH::Shape>(VARNSDK::findChildById(*manager, id));
+}
+
+// A new standard shape as an open of the file gives it back: the reader trims its script, and
+// a save after the open writes the shape read.
+void asRead(const TrackedRef<SH::Shape>& shape) {
+    if (!shape) return;
+    std::string script = shape->getScript();
+    VARNSDK::trimBlanks(script);
+    shape->setScript(script);
 }
 
 // Sets a parameter's value and fixed flag; nothing for a missing parameter.
@@ -179,6 +189,11 @@ private:
     void addPolarPoints(const TrackedRef<CS::Element>& element,
                         const std::vector<PrincipleElement*>& polar);
     void chooseShape(const TrackedRef<MetaObject>& object);
+    // A new connection through make (id): under the model's default id, or, when a contact of
+    // the drawing holds that id already (a name an open took from a file), under that id, "_"
+    // and the first number no contact holds, so that no two connections of the file share one.
+    template <class Make>
+    auto newConnection(Make make);
     // A shape of that id in the export's section: present already, or copied from the
     // document's own shapes or from the template file. False when none of them has it.
     bool provideShape(const std::string& id);
@@ -198,9 +213,9 @@ private:
     std::map<std::string, std::string> barBySlidingJoint_;
     // The model point each exported drawing point became (bar ends, wheel centres, polar points).
     std::unordered_map<const SymbolPoint*, TrackedRef<CS::ElementPoint>> modelPoints_;
-    // Elements the file holds, and contacts waiting for a wheel or bar later in the list.
+    // Elements the file holds; the ids of its wheel contacts and gear-rack connections.
     std::unordered_set<const PrincipleElement*> held_;
-    std::vector<PrincipleElement*> deferred_;
+    std::unordered_set<std::string> contactIds_;
     std::vector<std::string> lockedSliders_;
 };
 
@@ -235,23 +250,38 @@ void ModelWriter::begin() {
     shapes_ = model_.obtainShapeManager();
 }
 
+// The place of an element's class in the export: the order in which an open builds the
+// drawing again (bars, wheels, then the joints, then the contacts, each class in file order),
+// so that the positions, scalars and shapes of a first save stand where a save after the open
+// puts them. -1 for the classes the file does not hold.
+int exportRank(const PrincipleElement* e) {
+    if (dynamic_cast<const SymbolLineSeg*>(e)) return 0;
+    if (dynamic_cast<const ::Wheel*>(e)) return 1;
+    if (dynamic_cast<const SwivelJoint*>(e)) return 2;
+    if (dynamic_cast<const SlidingJoint*>(e)) return 3;
+    if (dynamic_cast<const RigidJoint*>(e)) return 4;
+    if (dynamic_cast<const WheelCnct*>(e)) return 5;
+    if (dynamic_cast<const ::GearRackConnection*>(e)) return 6;
+    return -1;
+}
+constexpr int kExportRanks = 7;
+
 void ModelWriter::exportElements() {
-    for (const PrElList::Node* node = document_.elements().head(); node; node = node->next)
-        exportElement(node->element);
-    // Contacts listed before their wheels or bars.
-    for (PrincipleElement* e : deferred_) {
-        bool made = false;
-        if (auto* contact = dynamic_cast<WheelCnct*>(e)) made = exportWheelContact(contact);
-        else if (auto* rack = dynamic_cast<::GearRackConnection*>(e)) made = exportGearRack(rack);
-        if (made) held_.insert(e);
+    std::vector<PrincipleElement*> byRank[kExportRanks];
+    for (const PrElList::Node* node = document_.elements().head(); node; node = node->next) {
+        const int rank = exportRank(node->element);
+        if (rank >= 0) byRank[rank].push_back(node->element);
     }
+    for (const std::vector<PrincipleElement*>& elements : byRank)
+        for (PrincipleElement* e : elements) exportElement(e);
 }
 
 void ModelWriter::exportElement(PrincipleElement* e) {
     const std::string& n = e->ownName();
-    const bool mapped = isJoint(e) || dynamic_cast<SymbolLineSeg*>(e) || dynamic_cast<::Wheel*>(e) ||
-                        dynamic_cast<WheelCnct*>(e) || dynamic_cast<::GearRackConnection*>(e);
-    if (!mapped) return;
+    // A joint, bar or wheel that is part of another element (a shape's pieces, a Geneva drive's
+    // joints) goes or stays with that element: the file holds none of those whole, and its
+    // parts alone would come back as free elements.
+    if (e->hasParent()) return;
     if (trace_) std::printf("Exporting: %s\n", n.c_str());
 
     TrackedRef<MetaObject> current;
@@ -262,10 +292,8 @@ void ModelWriter::exportElement(PrincipleElement* e) {
     else if (auto* wheel = dynamic_cast<::Wheel*>(e)) current = exportWheel(wheel);
     else if (auto* contact = dynamic_cast<WheelCnct*>(e)) {
         if (exportWheelContact(contact)) held_.insert(e);
-        else deferred_.push_back(e);
     } else if (auto* rack = dynamic_cast<::GearRackConnection*>(e)) {
         if (exportGearRack(rack)) held_.insert(e);
-        else deferred_.push_back(e);
     }
 
     if (current) {
@@ -364,6 +392,7 @@ bool ModelWriter::exportWheelContact(WheelCnct* contact) {
     if (!w1 || !w2) return false;
     // Direction 0 "same" for a belt (+1), 1 "different" for meshing gears.
     space_->createWheelConnection(contact->ownName(), w1, w2, contact->mode() == 1 ? 0 : 1);
+    contactIds_.insert(contact->ownName());
     return true;
 }
 
@@ -373,6 +402,7 @@ bool ModelWriter::exportGearRack(::GearRackConnection* connection) {
     if (connection->rack()) bar = refCast<CS::Bar>(space_->getElement(connection->rack()->ownName()));
     if (!wheel || !bar) return false;
     space_->createGearRackConnection(connection->ownName(), wheel, bar);
+    contactIds_.insert(connection->ownName());
     return true;
 }
 
@@ -448,10 +478,21 @@ void ModelWriter::chooseShape(const TrackedRef<MetaObject>& object) {
         if (!provideShape(name)) {
             if (trace_) std::printf("Shape %s not found (creating standard Shape).\n", name.c_str());
             const bool member = object->getTypeName(1) == "Element" || object->getTypeName(2) == "Element";
-            SH::createStandardShape(object, member ? kMemberShapeScale : kJointShapeScale);
+            asRead(SH::createStandardShape(object, member ? kMemberShapeScale : kJointShapeScale));
         }
     }
     usedShapeNames_.insert(name);
+}
+
+template <class Make>
+auto ModelWriter::newConnection(Make make) {
+    auto connection = make(std::string());
+    if (!connection || contactIds_.count(connection->getId()) == 0) return connection;
+    const std::string taken = connection->getId();
+    OwnerPtr<CS::Connection>(connection).reset();
+    std::string id = taken;
+    for (int n = 1; contactIds_.count(id) != 0; ++n) id = taken + "_" + std::to_string(n);
+    return make(id);
 }
 
 void ModelWriter::exportConnections() {
@@ -463,8 +504,9 @@ void ModelWriter::exportConnections() {
         for (SymbolPoint* p : points) {
             auto found = modelPoints_.find(p);
             if (found == modelPoints_.end() || !found->second) continue;   // a point the file does not hold
-            TrackedRef<CS::PointConnection> con =
-                space_->createPointConnection("", found->second, couplingPoint);
+            TrackedRef<CS::PointConnection> con = newConnection([&](const std::string& id) {
+                return space_->createPointConnection(id, found->second, couplingPoint);
+            });
             if (trace_)
                 std::printf("Creating PointConnection %s %s %s\n", con->getId().c_str(),
                             found->second->getFullId().c_str(), couplingPoint->getFullId().c_str());
@@ -476,7 +518,8 @@ void ModelWriter::exportConnections() {
         for (SymbolPoint* j : joints) {
             TrackedRef<CS::Coupling> second = space_->getCoupling(j->ownName());
             if (!second) continue;
-            TrackedRef<CS::CouplingConnection> con = space_->createCouplingConnection("", first, second);
+            TrackedRef<CS::CouplingConnection> con = newConnection(
+                [&](const std::string& id) { return space_->createCouplingConnection(id, first, second); });
             if (trace_)
                 std::printf("Creating CouplingConnection %s %s %s\n", con->getId().c_str(),
                             first->getFullId().c_str(), second->getFullId().c_str());
@@ -489,7 +532,8 @@ void ModelWriter::exportConnections() {
         TrackedRef<CS::ElementLine> barLine = bar->getLine();
         TrackedRef<CS::CouplingLine> jointLine = joint->getLineRef();
         if (!barLine || !jointLine) continue;
-        TrackedRef<CS::LineConnection> con = space_->createLineConnection("", barLine, jointLine);
+        TrackedRef<CS::LineConnection> con =
+            newConnection([&](const std::string& id) { return space_->createLineConnection(id, barLine, jointLine); });
         if (trace_)
             std::printf("Creating LineConnection %s %s %s\n", con->getId().c_str(),
                         barLine->getFullId().c_str(), jointLine->getFullId().c_str());
@@ -507,7 +551,7 @@ void ModelWriter::finishShapes() {
             }
             return true;   // the first position only
         });
-        if (firstPoint) SH::createStandardShape(firstPoint, kPointShapeScale);
+        if (firstPoint) asRead(SH::createStandardShape(firstPoint, kPointShapeScale));
     }
     RefList<SH::Shape> list;
     shapes_->getShapes(list);

@@ -34,11 +34,13 @@
 #include "model/Wheel.h"
 #include "model/XMLHandler.h"
 #include "model/extras/ShapeManager.h"
+#include "planar/Tolerances.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -65,11 +67,13 @@ struct ModelPoint {
     bool fixed = false;
 };
 
-// A line's fixed flags and direction (radians).
+// A line's fixed flags, direction (radians) and, when the file gives a finite one, offset.
 struct ModelLine {
     bool fixed = false;
     bool directionFixed = false;
     double direction = 0.0;
+    bool hasOffset = false;
+    double offset = 0.0;
 };
 
 // A bar or a wheel of the model.
@@ -84,6 +88,8 @@ struct ModelElement {
     ModelLine line;
     double radius = 0.0;                // wheels
     bool mainFixed = true;              // the bar's length or the wheel's radius; held without one
+    bool hasLength = false;             // bars: the file gives a finite length
+    double length = 0.0;
 };
 
 // A swivel, sliding or rigid joint of the model.
@@ -94,6 +100,7 @@ struct ModelCoupling {
     bool fixed = false;
     ModelPoint point;
     ModelLine line;
+    bool hasLine = false;
 };
 
 // A connection of the model with its ends: the element point and the coupling of a point
@@ -144,6 +151,10 @@ std::string readLine(const cs::Line* line, ModelLine& out) {
     out.fixed = line->isFixed();
     out.directionFixed = direction->isFixed();
     out.direction = value->getValue();
+    TrackedRef<cs::Param> offset = line->getOffsetRef();
+    TrackedRef<cs::Scalar> offsetValue = offset ? offset->getScalarRef() : TrackedRef<cs::Scalar>();
+    out.hasOffset = offsetValue && std::isfinite(offsetValue->getValue());
+    if (out.hasOffset) out.offset = offsetValue->getValue();
     return "";
 }
 
@@ -156,7 +167,12 @@ std::string readElement(const cs::Element& element, ModelElement& out) {
     std::string fault = readPoint(element.getPt1().get(), "pt1", out.first);
     if (fault.empty() && out.kind == cs::BarKind) fault = readPoint(element.getPt2().get(), "pt2", out.second);
     if (fault.empty()) fault = readLine(element.getLine().get(), out.line);
-    if (TrackedRef<cs::Param> main = element.getMainParam()) out.mainFixed = main->isFixed();
+    if (TrackedRef<cs::Param> main = element.getMainParam()) {
+        out.mainFixed = main->isFixed();
+        TrackedRef<cs::Scalar> value = main->getScalarRef();
+        out.hasLength = out.kind == cs::BarKind && value && std::isfinite(value->getValue());
+        if (out.hasLength) out.length = value->getValue();
+    }
     if (fault.empty() && out.kind == cs::WheelKind) {
         TrackedRef<cs::Param> radius = element.getMainParam();
         TrackedRef<cs::Scalar> value = radius ? radius->getScalarRef() : TrackedRef<cs::Scalar>();
@@ -183,8 +199,10 @@ std::string readCoupling(const cs::Coupling& coupling, ModelCoupling& out) {
     out.id = coupling.getId();
     out.fixed = coupling.isFixed();
     std::string fault = readPoint(coupling.getPointRef().get(), "pt", out.point);
-    // A rigid joint takes nothing from its line.
+    // A rigid joint needs no line; it keeps the values of one the file gives it.
     if (fault.empty() && out.kind != cs::RigidJointKind) fault = readLine(coupling.getLineRef().get(), out.line);
+    if (fault.empty())
+        out.hasLine = out.kind != cs::RigidJointKind || readLine(coupling.getLineRef().get(), out.line).empty();
     return fault;
 }
 
@@ -290,6 +308,12 @@ private:
 
     void buildBar(const ModelElement& m) {
         auto* bar = new SimpleBar(m.first.x, m.first.y, m.second.x, m.second.y, m.id.c_str(), &document_, nullptr);
+        // The file's length where it agrees with the ends: worked out again from them, it could
+        // differ in the last digits.
+        const double length = std::hypot(m.second.x - m.first.x, m.second.y - m.first.y);
+        if (m.hasLength && std::abs(m.length - length) <= kCoordinateEquality)
+            bar->lengthParam()->setValue(m.length, CSTO_writePlain);
+        if (holdsPoints(m.line, {m.first, m.second})) keepLine(bar->axis(), m.line);
         bar->setFixed(m.fixed);
         bar->lengthParam()->setFixed(m.mainFixed);
         bar->axis()->setFixed(m.line.fixed);
@@ -300,7 +324,7 @@ private:
         points_[m.first.source] = bar->firstPoint();
         points_[m.second.source] = bar->secondPoint();
         for (const ModelPoint& p : m.further) {
-            PtInLocPolar* point = buildPolarPoint(m.id, p, bar->firstPoint(), bar->axis()->directionParam(), bar->angle());
+            PtInLocPolar* point = buildPolarPoint(m.id, p, bar->firstPoint(), bar->axis()->directionParam());
             point->setLine(bar->axis());
             bar->addPolarDependent(point);
         }
@@ -308,6 +332,7 @@ private:
 
     void buildWheel(const ModelElement& m) {
         auto* wheel = new Wheel(m.first.x, m.first.y, m.radius, m.line.direction, m.id.c_str(), &document_, nullptr);
+        if (holdsPoints(m.line, {m.first})) keepLine(wheel->referenceLine(), m.line);
         SymbolPoint* centre = wheel->rim()->center();
         wheel->setFixed(m.fixed);
         wheel->rim()->radiusParam()->setFixed(m.mainFixed);
@@ -320,23 +345,46 @@ private:
         // The wheel's own direction, as for points placed on a wheel by hand: the point then
         // turns with the wheel and is saved as a point on that wheel.
         for (const ModelPoint& p : m.further) {
-            PtInLocPolar* point = buildPolarPoint(m.id, p, centre, wheel->referenceDirection(), wheel->angle());
+            PtInLocPolar* point = buildPolarPoint(m.id, p, centre, wheel->referenceDirection());
             point->setLine(wheel->referenceLine());
             wheel->addPolarDependent(point);
         }
     }
 
+    // Whether the file's line is the one the element's points lie on: each point within the
+    // solver's own equality of coordinates of it, p.x sin(a) - p.y cos(a) = d.
+    static bool holdsPoints(const ModelLine& m, std::initializer_list<ModelPoint> points) {
+        if (!m.hasOffset) return false;
+        const double sine = std::sin(m.direction);
+        const double cosine = std::cos(m.direction);
+        return std::all_of(points.begin(), points.end(), [&](const ModelPoint& p) {
+            return std::abs(p.x * sine - p.y * cosine - m.offset) <= kCoordinateEquality;
+        });
+    }
+
+    // The values the file gives the line of an element that lies on it (holdsPoints): its
+    // direction parameter and angle, its offset. Worked out again from the points, they could
+    // differ in the last digits, and a save after the open would not write the file opened.
+    static void keepLine(SymbolLine* line, const ModelLine& m) {
+        line->directionParam()->setValue(m.direction, CSTO_writePlain);
+        line->setAngle(m.direction, CSTO_writePlain);
+        if (m.hasOffset) line->setDistance(m.offset, CSTO_writePlain);
+    }
+
     // The point at distance r from the reference and at the angle phi from the element's
-    // direction: r = |p - ref|, phi = atan2(dy, dx) - elementAngle.
+    // direction d: r = |p - ref|, phi = atan2(dy, dx) - d. It stands at p itself, not at the
+    // position r and phi give back, which may differ in the last digits.
     PtInLocPolar* buildPolarPoint(const std::string& elementId, const ModelPoint& p, SymbolPoint* reference,
-                                  SymbolParam* direction, double elementAngle) {
+                                  SymbolParam* direction) {
         const double dx = p.x - reference->x();
         const double dy = p.y - reference->y();
         // The model's own point ids stand below the element's name; any other id is the name.
         const bool counted = p.id.empty() || SymbolManager::isModelPointId(p.id);
         const std::string name = counted ? elementId + "." + p.id : p.id;
         PtInLocPolar* point = document_.createPtInLocPolar(reference, direction, std::hypot(dx, dy),
-                                                           std::atan2(dy, dx) - elementAngle, name.c_str(), nullptr);
+                                                           std::atan2(dy, dx) - direction->getValue(), name.c_str(),
+                                                           nullptr);
+        point->setXY(p.x, p.y, CSTO_writePlain);
         point->setFixed(p.fixed);
         points_[p.source] = point;
         return point;
@@ -356,16 +404,20 @@ private:
         case cs::SlidingJointKind: {
             // The axis takes the stored direction; a line connection then lays it on its bar.
             auto* slider = new SlidingJoint(m.point.x, m.point.y, m.line.direction, nullptr, name, &document_, nullptr);
+            if (holdsPoints(m.line, {m.point})) keepLine(slider->axis(), m.line);
             slider->setFixed(m.fixed);
             slider->axis()->setFixed(m.line.fixed);
             slider->axis()->directionParam()->setFixed(m.line.directionFixed);
             joint = slider;
             break;
         }
-        case cs::RigidJointKind:
-            joint = new RigidJoint(m.point.x, m.point.y, name, &document_, nullptr);
-            if (m.fixed || m.point.fixed) joint->setFixed(1);
+        case cs::RigidJointKind: {
+            auto* rigid = new RigidJoint(m.point.x, m.point.y, name, &document_, nullptr);
+            if (m.hasLine && holdsPoints(m.line, {m.point})) keepLine(rigid->axis(), m.line);
+            if (m.fixed || m.point.fixed) rigid->setFixed(1);
+            joint = rigid;
             break;
+        }
         default:
             return;
         }
@@ -381,10 +433,6 @@ private:
     SymbolPoint* pointOf(const MetaObject* source) const {
         auto found = points_.find(source);
         return found == points_.end() ? nullptr : found->second;
-    }
-
-    static bool joinsOthers(const SymbolPoint* joint) {
-        return dynamic_cast<const SwivelJoint*>(joint) != nullptr || dynamic_cast<const RigidJoint*>(joint) != nullptr;
     }
 
     void buildConnection(const ModelConnection& m) {
@@ -429,11 +477,12 @@ private:
             return true;
         }
         case cs::CouplingConnectionKind: {
+            // One join per connection, made by the first joint, as the save writes one for each
+            // joint that holds the other in its list: joined both ways, the save writes two.
             SymbolPoint* first = builtAs<SymbolPoint>(m.first);
             SymbolPoint* second = builtAs<SymbolPoint>(m.second);
             if (first == nullptr || second == nullptr) return false;
-            if (joinsOthers(first)) first->connect(second);
-            if (joinsOthers(second)) second->connect(first);
+            first->connect(second);
             return true;
         }
         default:

@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -68,7 +69,18 @@ const RunCase kRunCases[] = {
      {"bad.txt", "good.txt"}, "", 1, "Error 1 at bad.txt:1", "Swj B 3.000000 4.000000"},
     {"missing_file_is_reported_and_the_next_runs",
      {{"good.txt", "Swj B 3 4\nSaveModel out.txt\n"}}, {"missing.txt", "good.txt"}, "", 1,
-     "Error 8 in command line (can not open file )", "Swj B"},
+     "Error 8 in command line (can not open file )\nERROR: can not open file \"missing.txt\"\n", "Swj B"},
+    // A directory opens but holds no lines: no success, and the line after the error names it.
+    {"directory_as_a_file_of_commands_fails", {}, {}, "LoadFile .\nSwj B 3 4\nSaveModel out.txt\n", 1,
+     "Error 8 in command line (can not open file )\nERROR: can not open file \".\"\n", "Swj B 3.000000 4.000000"},
+    {"directory_as_a_script_fails", {{"good.txt", "Swj B 3 4\nSaveModel out.txt\n"}}, {".", "good.txt"}, "", 1,
+     "Error 8 in command line (can not open file )\nERROR: can not open file \".\"\n", "Swj B"},
+    {"unknown_id_is_named", {}, {}, "Swj A 1 2\nCalc nosuch\nSaveModel out.txt\n", 1,
+     "Error 10 in command line (unknown id)\nERROR: unknown id \"nosuch\"\n", "Swj A"},
+    {"unknown_id_in_a_file_is_named", {{"script.txt", "Swj A 1 2\nRemove A nosuch\nSaveModel out.txt\n"}},
+     {"script.txt"}, "", 1,
+     "Error 10 at script.txt:2 (unknown id)\nError 10 in command line (unknown id)\nERROR: unknown id \"nosuch\"\n",
+     nullptr},
     {"file_name_with_a_blank", {{"my script.txt", "Swj A 1 2\nSaveModel out.txt\n"}},
      {"my script.txt"}, "", 0, "", "Swj A 1.000000 2.000000"},
     {"dash_reads_standard_input_between_files", {{"a.txt", "Swj A 1 2\n"}}, {"a.txt", "-"},
@@ -106,6 +118,37 @@ TEST_P(KeloCmdRunTest, ExitCodeOutputAndSavedDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRunTest, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file without its write permission is kept by both saves, also for root, whom the system
+// would let write it; the save fails and names the file.
+struct ProtectedCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> args;
+    std::string input;
+    const char* outputHas;
+};
+const ProtectedCase kProtectedCases[] = {
+    {"text_save", "kept.txt", {"-"}, "Swj A 1 2\nSaveModel kept.txt\n",
+     "Error 8 in command line (can not open file )\nERROR: can not open file \"kept.txt\"\n"},
+    {"model_file_save", "kept.zvkm", {"--model", "kept.zvkm", "-"}, "Swj A 1 2\n",
+     "ERROR: model file \"kept.zvkm\" not written"},
+};
+class KeloCmdProtectedTest : public ::testing::TestWithParam<ProtectedCase> {};
+
+TEST_P(KeloCmdProtectedTest, WriteProtectedFileIsKept) {
+    const ProtectedCase& c = GetParam();
+    const std::string before = "bytes written before\n";
+    writeFile(c.file, before);
+    ASSERT_EQ(chmod(c.file, 0444), 0);
+    const ProgramResult run = runKeloCmd(c.args, c.input);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.outputHas), std::string::npos) << run.output;
+    EXPECT_EQ(readFile(c.file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeloCmdProtectedTest, ::testing::ValuesIn(kProtectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Solving and saving print nothing the script did not ask for: the solver's dumps stay off.

@@ -2,14 +2,15 @@
 //
 // Small drawings, built by the commands a user types, go through the model file: saved, opened
 // into a fresh drawing, solved, and compared with the drawing built (names, fixed states of the
-// elements and their sub-elements) and with the values the script built it from (positions, a
-// held direction). Opened and saved again, every further save writes the same bytes. xmllint
-// judges each written file against the schema.
+// elements and their sub-elements, the joins of every joint) and with the values the script
+// built it from (positions, a held direction). Opened and saved again, every save writes the
+// bytes of the first. xmllint judges each written file against the schema.
 #include "commands/InternalSymbolCommander.h"
 
 #include "elements/PrincipleElement.h"
 #include "elements/SymbolPoint.h"
 #include "model/XMLHandler.h"
+#include "support/FourBarClosedForm.h"
 #include "support/ModelSchemaCheck.h"
 #include "support/Scratch.h"
 #include "symbols/SymbolManager.h"
@@ -18,7 +19,7 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ struct RoundTripCase {
     std::vector<HeldDirection> directions;
     std::vector<std::pair<const char*, const char*>> joined;   // joint, joined element
 };
+
+// The four-bar of ground 3, crank 1, coupler 3, rocker 2, driven to 1.1 rad and solved: its rocker
+// joint in closed form, and the slider-crank's slider on y = 0.3 after its crank of length 0.5 was
+// driven to 1.2 rad, with the rod's length |(2.1, 0.3) - (0.3, 0.4)| kept.
+const kelo::test::JointXY kRocker = kelo::test::rockerJoint(1.1, 3, 1, 3, 2);
+const double kSliderX = 0.5 * std::cos(1.2) + std::sqrt(1.8 * 1.8 + 0.1 * 0.1 - std::pow(0.3 - 0.5 * std::sin(1.2), 2));
 
 const RoundTripCase kCases[] = {
     {"fourBarWithFreeRocker",
@@ -75,11 +82,36 @@ const RoundTripCase kCases[] = {
      {},
      {}},
     {"jointsJoinedToEachOther",
-     {"Swj s1 20 0", "Fix s1", "Swj s2 20 0", "Connect s1 s2", "Bar arm s2 22 0"},
+     {"Swj s1 20 0", "Fix s1", "Swj s2 20 0", "Connect s1 s2", "Connect s2 s1", "Bar arm s2 22 0"},
      {{"s1", 20, 0}, {"s2", 20, 0}, {"arm.pt2", 22, 0}},
      {},
      {},
      {{"s1", "s2"}, {"s2", "s1"}, {"s2", "arm.pt1"}}},
+    // Solved values: the rocker's length comes out of its solved ends in other last digits.
+    {"solvedFourBar",
+     {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Fix A", "Fix D", "Bar crank A B",
+      "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.1", "Calc", "Remove drive arg1"},
+     {{"B", std::cos(1.1), std::sin(1.1)}, {"C", kRocker.x, kRocker.y}, {"rocker.pt1", kRocker.x, kRocker.y}},
+     {},
+     {},
+     {{"B", "coupler.pt1"}, {"C", "rocker.pt1"}}},
+    // Points on a wheel whose polar form gives their positions back in other last digits.
+    {"pointsOnATurnedWheel",
+     {"Wheel W 0.37 0.11 1.3 0.77", "PoW P 0.539 1.472 W", "PoW Q 0.686 -1.744 W", "Swj K 0.539 1.472", "Connect K P"},
+     {{"P", 0.539, 1.472}, {"Q", 0.686, -1.744}, {"K", 0.539, 1.472}},
+     {},
+     {},
+     {{"K", "P"}}},
+    // A slider that joins a joint, a rigid joint with two bars.
+    {"sliderCrankAndRigidJoint",
+     {"Swj A 0 0", "Fix A", "Swj B 0.3 0.4", "Bar crank A B", "Swj C 2.1 0.3", "Bar rod B C", "Slj S 2.1 0.3 0",
+      "Bar guide 0 0.3 4 0.3", "Fix guide", "Connect S guide", "Connect C S", "VslV drive A B 1.2", "Calc",
+      "Remove drive arg1", "Rgj R 5 5", "Bar r1 R 6 5.5", "Bar r2 R 5.5 6.3"},
+     {{"B", 0.5 * std::cos(1.2), 0.5 * std::sin(1.2)}, {"C", kSliderX, 0.3}, {"S", kSliderX, 0.3},
+      {"R", 5, 5}, {"r2.pt2", 5.5, 6.3}},
+     {},
+     {},
+     {{"S", "C"}, {"R", "r1.pt1"}}},
 };
 
 struct Drawing {
@@ -92,6 +124,16 @@ struct Drawing {
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(ok) << line << ": " << errors;
         return ok;
+    }
+
+    // Every joint by name with the names of the points it joins, in the joint's own list.
+    std::map<std::string, std::multiset<std::string>> joins() const {
+        std::map<std::string, std::multiset<std::string>> all;
+        for (const PrElList::Node* n = symbols.elements().head(); n; n = n->next)
+            if (const auto* point = dynamic_cast<const SymbolPoint*>(n->element))
+                for (int i = 0; i < point->connectionCount(); ++i)
+                    all[point->ownName()].insert(point->connectionAt(i)->ownName());
+        return all;
     }
 
     // Every element but the drawing's standard symbols, by name, with its fixed state.
@@ -132,9 +174,9 @@ TEST_P(ModelFileRoundTripTest, OpenedDrawingIsTheSavedOne) {
     for (const char* line : c.script) ASSERT_TRUE(built.run(line));
     save(built, first);
 
-    auto current = std::make_unique<Drawing>();
-    Drawing& opened = *current;
+    Drawing opened;
     open(opened, first);
+    EXPECT_EQ(opened.joins(), built.joins());
     ASSERT_TRUE(opened.run("Calc"));
 
     // The same elements under the same names, each as fixed or free as it was built.
@@ -164,19 +206,17 @@ TEST_P(ModelFileRoundTripTest, OpenedDrawingIsTheSavedOne) {
         EXPECT_NE(joint->findConnection(joinedPoint), nullptr) << jointName << " " << joinedName;
     }
 
-    // Opened and saved again, twice: the same bytes from the first re-save on.
-    std::string previous;
+    // Opened and saved again, twice: the bytes of the first save each time.
+    const std::string firstText = kelo::test::readFile(first);
+    std::string previous = first;
     for (int round = 2; round <= 3; ++round) {
+        Drawing again;
+        open(again, previous);
+        EXPECT_EQ(again.fixedStates(), built.fixedStates()) << previous;
         const std::string file = std::string(c.name) + std::to_string(round) + ".zvkm";
-        save(*current, file);
-        const std::string text = kelo::test::readFile(file);
-        if (!previous.empty()) {
-            EXPECT_EQ(text, previous) << file;
-        }
-        previous = text;
-        current = std::make_unique<Drawing>();
-        open(*current, file);
-        EXPECT_EQ(current->fixedStates(), built.fixedStates()) << file;
+        save(again, file);
+        EXPECT_EQ(kelo::test::readFile(file), firstText) << file;
+        previous = file;
     }
 }
 
@@ -184,3 +224,37 @@ INSTANTIATE_TEST_SUITE_P(Drawings, ModelFileRoundTripTest, ::testing::ValuesIn(k
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The elements without a parent, by name: what the user placed.
+std::set<std::string> placedElements(const SymbolManager& symbols) {
+    std::set<std::string> names;
+    for (const PrElList::Node* n = symbols.elements().head(); n; n = n->next)
+        if (!symbols.isStandardSymbol(n->element) && !n->element->hasParent()) names.insert(n->element->ownName());
+    return names;
+}
+
+}  // namespace
+
+// A shape and a Geneva drive, which the file cannot hold, are left out whole: their bars and
+// joints do not come back as free elements, and the save names the two as the script did.
+TEST(ModelFileLeavesOut, ElementsItCannotHoldWithTheirParts) {
+    VARNSDK::XMLHandler::setDefaultSchemaDirectory(kelo::test::sourcePath("model/schema"));
+    Drawing built;
+    for (const char* line : {"Swj J 1 0", "Fix J", "DefineShape s", "LineSegFrom_XY 0 0 a", "LineSegFrom_XY 1 0 b",
+                             "LineSegFrom_XY 1 1 c", "CloseShape", "GenevaMec4 gm 8 8 9 8", "Swj Q 5 5"})
+        ASSERT_TRUE(built.run(line));
+    ASSERT_EQ(placedElements(built.symbols), (std::set<std::string>{"J", "s", "gm", "Q"}));
+
+    const SymbolManager::ModelExport result = built.symbols.exportMechanism("parts.zvkm", 0, false);
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.notSaved, "The model file cannot hold these elements; they were not saved: s, gm.");
+    kelo::test::expectSchemaValid("parts.zvkm");
+
+    Drawing opened;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(opened.symbols.importMechanism("parts.zvkm", false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(placedElements(opened.symbols), (std::set<std::string>{"J", "Q"}));
+}

@@ -178,6 +178,15 @@ const IdentityCase kIdentityCases[] = {
     {"two_scalars_of_one_id", "<Scalar id=\"scalar5\"", "<Scalar id=\"scalar4\"", "Scalar id scalar4 is given twice."},
     {"point_naming_no_position", "posRef=\"pos3\"", "posRef=\"pos9\"", "Point wheel2.pt1"},
     {"param_naming_no_scalar", "scalarRef=\"scalar6\"", "scalarRef=\"scalar\"", "Param wheel2.radius"},
+    // A second element, coupling or connection of an id is named before its parts are read:
+    // the wheel's line, named below "wheel2", would not be found below "bar1".
+    {"two_elements_of_one_id", "<Wheel id=\"wheel2\"", "<Wheel id=\"bar1\"", "Wheel id bar1 is given twice."},
+    {"two_couplings_of_one_id", "      </Couplings>",
+     "<RigidJoint id=\"swj1\" fixed=\"false\"><Point id=\"swj1.pt\" posRef=\"pos1\" fixed=\"false\"/>"
+     "<Line id=\"swj1.line\" fixed=\"false\"><Param id=\"swj1.line.dir\" scalarRef=\"scalar2\" fixed=\"false\"/>"
+     "<Param id=\"swj1.line.offs\" scalarRef=\"scalar2\" fixed=\"false\"/></Line></RigidJoint></Couplings>",
+     "RigidJoint id swj1 is given twice."},
+    {"two_connections_of_one_id", "id=\"linecon1\"", "id=\"pointcon1\"", "LineConnection id pointcon1 is given twice."},
 };
 class ModelIdentityTest : public ::testing::TestWithParam<IdentityCase> {};
 

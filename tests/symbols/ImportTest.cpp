@@ -269,14 +269,41 @@ TEST_F(ImportTest, ConnectionsOfEveryKindJoinTheirElements) {
     }
     EXPECT_EQ(modes, (std::vector<int>{-1, 1}));
     EXPECT_NE(gearRack, nullptr);
+    // One join for the one coupling connection, made by its first joint: a file of a joint
+    // joined each way holds two connections.
     auto* a = find<SwivelJoint>("a");
     auto* b = find<SwivelJoint>("b");
     EXPECT_NE(a->findConnection(b), nullptr);
-    EXPECT_NE(b->findConnection(a), nullptr);
+    EXPECT_EQ(b->findConnection(a), nullptr);
     // A fixed joint line holds the direction 0, whatever direction the file stores.
     double direction = -1.0;
     ASSERT_TRUE(b->fixedDirection(direction));
     EXPECT_EQ(direction, 0.0);
+}
+
+// A wheel contact that an open named like the save's own ids of point connections: the save
+// gives its point connections other ids, so the file validates, opens again and saves again to
+// the same bytes.
+TEST_F(ImportTest, ContactNamedLikeAPointConnectionIdSavesAFileThatOpens) {
+    ModelText m;
+    m.wheel("w1", 0, 0, 1, 0);
+    m.wheel("w2", 2, 0, 1, 0);
+    m.bar("bar", 0, 5, 1, 5);
+    m.joint("SwivelJoint", "j1", 0, 5);
+    m.joint("SwivelJoint", "j2", 1, 5);
+    m.pointConnection("bar.pt1", "j1.pt");
+    m.pointConnection("bar.pt2", "j2.pt");
+    m.connection("<WheelConnection id=\"pointcon2\" wheel1Ref=\"w1\" wheel2Ref=\"w2\" direction=\"same\"/>");
+    ASSERT_TRUE(open("named.zvkm", m.text()));
+
+    ASSERT_TRUE(document.exportMechanism("saved.zvkm", 0, false).written);
+    kelo::test::expectSchemaValid("saved.zvkm");
+    SymbolManager again;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(again.importMechanism("saved.zvkm", false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(again.exportMechanism("again.zvkm", 0, false).written);
+    EXPECT_EQ(kelo::test::readFile("again.zvkm"), kelo::test::readFile("saved.zvkm"));
 }
 
 // Each file fails to open after the four-bar was opened: the four-bar, its shapes and its file
