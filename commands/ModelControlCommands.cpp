@@ -144,7 +144,8 @@ public:
 
 protected:
     // A write that fails on the way (a full disk) is as much a failure as a file that cannot be
-    // opened: the caller must not take a truncated script for a saved drawing.
+    // opened: the caller must not take a truncated script for a saved drawing. Nor a script
+    // that leaves out an element it could not write readably; the rest is in the file.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
@@ -153,11 +154,15 @@ protected:
             code = CEC_cannotOpenFile;
             return false;
         }
-        symbols().writeModelText(file);
+        const bool whole = symbols().writeModelText(file);
         const bool written = std::fflush(file) == 0 && !std::ferror(file);
         const bool closed = std::fclose(file) == 0;
         if (!written || !closed) {
             code = CEC_cannotOpenFile;
+            return false;
+        }
+        if (!whole) {
+            code = MEC_notWhollySaved;
             return false;
         }
         return true;
