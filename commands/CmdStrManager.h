@@ -10,6 +10,8 @@
 // only while the line runs. A command that keeps a word keeps a copy.
 #pragma once
 
+#include "elements/CommandText.h"
+
 #include <string>
 
 class CmdStrManager;
@@ -149,10 +151,8 @@ public:
     // The form of parseDouble's numbers, whatever their size: the word plays a number's part.
     static bool isNumber(const char* word);
 
-    // The largest magnitude of a number in a command line. A mechanism's coordinates are far
-    // smaller; numbers near 1e154 and beyond give squared distances that overflow, and the
-    // drawing fills with infinities the save cannot write back.
-    static constexpr double kLargestNumber = 1e15;
+    // The largest magnitude of a number in a command line; the text save writes none larger.
+    static constexpr double kLargestNumber = kLargestCommandNumber;
 
     CmdErrorManager* errorManager() const { return errorManager_; }
     // Takes ownership; the old manager is destroyed.

@@ -12,15 +12,13 @@
 
 #include "commands/CmdStrManager.h"
 #include "commands/InternalSymbolCommander.h"
+#include "elements/CommandText.h"   // kRadPerDeg: degrees of command lines to the factories' radians
 
 #include <vector>
 
 class PrincipleElement;
 class SymbolManager;
 class SymbolParam;
-
-// Degrees of command lines to radians of the factories.
-constexpr double kRadPerDeg = 0.017453292519943295;
 
 // The constant texts of one command.
 struct CommandTexts {

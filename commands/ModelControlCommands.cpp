@@ -145,18 +145,23 @@ public:
 
 protected:
     // A write that fails on the way (a full disk) is as much a failure as a file that cannot be
-    // opened: the caller must not take a truncated script for a saved drawing. A write-protected
-    // file is kept as the model file save keeps it, also when root could write it.
+    // opened: the caller must not take a truncated script for a saved drawing. Nor a script
+    // that leaves out an element it could not write readably; the rest is in the file. A
+    // write-protected file is kept as the model file save keeps it, also when root could write it.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         if (VARNSDK::isWriteProtected(words[0])) return failOn(code, CEC_cannotOpenFile, words[0]);
         FILE* file = std::fopen(words[0], "w");
         if (file == nullptr) return failOn(code, CEC_cannotOpenFile, words[0]);
-        symbols().writeModelText(file);
+        const bool whole = symbols().writeModelText(file);
         const bool written = std::fflush(file) == 0 && !std::ferror(file);
         const bool closed = std::fclose(file) == 0;
         if (!written || !closed) return failOn(code, CEC_cannotOpenFile, words[0]);
+        if (!whole) {
+            code = MEC_notWhollySaved;
+            return false;
+        }
         return true;
     }
 };

@@ -155,21 +155,36 @@ public:
 
 protected:
     // The shape itself comes with the first segment command's press, and takes the name then.
+    // With "nopick" (as the text save writes a shape: its lines give every position, and the
+    // points joined to it have Connect lines of their own) the presses pick nothing until
+    // CloseShape, so a joint read back at a corner is neither joined twice nor joined where it
+    // never was.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
+        const bool noPick = words.size() == 2 && std::strcmp(words[1], kNoPick) == 0;
+        if (words.size() == 2 && !noPick) {
+            code = CEC_tooManyParams;
+            return false;
+        }
         if (symbols().openSimpleShape() != nullptr) {
             code = MEC_alreadyInShapeMode;
             return false;
         }
         symbols().setMode(kShapePickingMode);
         symbols().nameNextShape(words.empty() ? nullptr : words[0]);
+        if (noPick) symbols().setPickingDisabled(true);
         return true;
     }
+
+private:
+    static constexpr const char* kNoPick = "nopick";
 };
 const CommandTexts mdlCmdStrMng_DefineShape::kTexts{
-    "mdlCmdStrMng_DefineShape", "DefineShape", "DefineShape [<id>]",
-    "Starts generation of a shape. Use CloseShape to stop.", 0, 1};
+    "mdlCmdStrMng_DefineShape", "DefineShape", "DefineShape [<id> [nopick]]",
+    "Starts generation of a shape. Use CloseShape to stop. With nopick the segments pick no "
+    "points: join them with Connect.",
+    0, 2};
 
 // The press and release of the left button that a segment command stands for.
 void pressAt(SymbolManager& symbols, double x, double y) {

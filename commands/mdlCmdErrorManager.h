@@ -68,6 +68,7 @@ enum mdlCmdErrorCodeValue : int {
     MEC_endlessAnimation = 167,   // Anim: only a stop request would end it, and none can come
     MEC_cannotOptimize = 168,     // Optimize: a bad size or period, a role missing, drive refused
     MEC_noForcePlan = 169,        // Test 0: the force plan program failed or wrote nothing
+    MEC_notWhollySaved = 170,     // SaveModel: an element could not be written readably
 };
 
 class mdlCmdErrorManager : public CmdErrorManager {

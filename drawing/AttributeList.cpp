@@ -35,6 +35,7 @@ const std::string* AttributeList::takeToken() {
 }
 
 std::string AttributeList::nextString() {
+    lastWasRead_ = lastWasNumber_ = false;
     const std::string* token = takeToken();
     return token ? *token : target_;
 }
@@ -42,20 +43,19 @@ std::string AttributeList::nextString() {
 // Standard stream extraction. On failure the stream itself stores the result:
 // 0 for a token that does not begin with a number, the type's max or lowest for one out of range.
 // The ok flag only speaks of reads past the end, so a bad token leaves it as it is.
-double AttributeList::nextDouble() {
+template <class Number>
+Number AttributeList::nextNumber() {
     const std::string* token = takeToken();
-    if (!token) return 0.0;
+    lastWasRead_ = token != nullptr;
+    lastWasNumber_ = false;
+    if (!token) return 0;
     std::istringstream in(*token);
-    double value = 0.0;
+    Number value = 0;
     in >> value;
+    lastWasNumber_ = !in.fail();
     return value;
 }
 
-int AttributeList::nextInt() {
-    const std::string* token = takeToken();
-    if (!token) return 0;
-    std::istringstream in(*token);
-    int value = 0;
-    in >> value;
-    return value;
-}
+double AttributeList::nextDouble() { return nextNumber<double>(); }
+
+int AttributeList::nextInt() { return nextNumber<int>(); }

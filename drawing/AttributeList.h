@@ -25,13 +25,21 @@ public:
     // As nextDouble, for an int (0 when the token does not begin with a number).
     int nextInt();
     bool isOk() const;                    // false once a read went past the last token
+    // Right after nextDouble or nextInt: whether the token it took began with a number in the
+    // type's range, and that token ("" past the end).
+    bool lastWasNumber() const { return lastWasNumber_; }
+    std::string lastToken() const { return lastWasRead_ ? tokens_[cursor_ - 1] : std::string(); }
 
 private:
     void init(const std::vector<std::string>& words);
     const std::string* takeToken();       // the token at the cursor, or null (ok cleared) past the end
+    template <class Number>
+    Number nextNumber();
 
     std::vector<std::string> tokens_;
     std::string target_;
     std::size_t cursor_ = 0;
     bool ok_ = true;
+    bool lastWasNumber_ = false;
+    bool lastWasRead_ = false;   // the last number read took the token before the cursor
 };

@@ -5,14 +5,16 @@
 #include <cmath>
 
 namespace {
-long nonFiniteCount = 0;
+long unreadableCount = 0;
 }
 
-long nonFiniteWritten() { return nonFiniteCount; }
+long unreadableWritten() { return unreadableCount; }
 
 std::string lf(double value)
 {
-    if (!std::isfinite(value)) ++nonFiniteCount;
+    // Six decimals of a value beyond 1e15 are its exact digits, so its text is read back as
+    // beyond the limit too (and one within it as within).
+    if (!(std::fabs(value) <= kLargestCommandNumber)) ++unreadableCount;
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char text[400];   // 1e308 in fixed notation: 309 digits, a point and six decimals

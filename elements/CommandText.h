@@ -7,11 +7,17 @@
 
 #include <string>
 
+// The largest magnitude of a number in a command line. A mechanism's coordinates are far
+// smaller; numbers near 1e154 and beyond give squared distances that overflow, and the drawing
+// fills with infinities the save cannot write back.
+constexpr double kLargestCommandNumber = 1e15;
+
 // "%f": fixed, six decimals ("1.000000", "-0.500000"); a value that rounds to zero unsigned.
 std::string lf(double value);
-// How many infinities and NaNs lf has written so far in this process. No reader takes them back,
-// so the text save counts them around each element's lines and leaves out lines that hold one.
-long nonFiniteWritten();
+// How many numbers lf has written so far in this process that no command line takes back: an
+// infinity, a NaN, or one beyond kLargestCommandNumber. The text save counts them around each
+// element's lines and leaves out lines that hold one.
+long unreadableWritten();
 // "%+f": the same with a sign always ("+1.000000").
 std::string lfSigned(double value);
 

@@ -156,7 +156,9 @@ bool SimpleShape::writeCommand(FILE* file) {
         if (link->tiePoint && !link->tiePoint->isWritten()) return false;
         oldestFirst.insert(oldestFirst.begin(), link);
     }
-    std::fprintf(file, "DefineShape %s\n", name());
+    // The pieces' presses must not pick what the lines before made: the points joined to the
+    // shape have Connect lines of their own.
+    std::fprintf(file, "DefineShape %s nopick\n", name());
     for (SimpleShapeData* link : oldestFirst) link->writeText(file);
     // An open contour ends where its newest piece ends, not back at its start.
     SymbolPoint* end = chain_ ? chain_->endPoint() : nullptr;

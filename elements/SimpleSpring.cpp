@@ -102,7 +102,17 @@ bool SimpleSpring::readAttributes(AttributeList& list) {
         if (attribute != "RestLength" && attribute != "Stiffness") return false;
         // A value missing at the line's end is not read as 0: the attribute stays as it was.
         const double value = values.nextDouble();
-        if (values.isOk()) (attribute == "RestLength" ? restLength_ : stiffness_) = value;
+        if (!values.isOk()) return true;
+        double& kept = attribute == "RestLength" ? restLength_ : stiffness_;
+        // Neither is a word that is no number read as 0, nor a number the save could not
+        // write back; the line still succeeds, as attribute lines are read leniently.
+        if (!values.lastWasNumber() || !(std::fabs(value) <= kLargestCommandNumber)) {
+            std::fprintf(stderr, "ERROR: %s %s: %s is no number within %g, the value stays %s\n",
+                         name(), attribute.c_str(), values.lastToken().c_str(),
+                         kLargestCommandNumber, lf(kept).c_str());
+            return true;
+        }
+        kept = value;
         return true;
     });
 }

@@ -441,6 +441,9 @@ void SymbolManager::resetCreationState(const PrElList& destroyed) {
     dragArc_ = dragCircle_ = dragLine_ = dragSegment_ = dragPoint_ = nullptr;
     stepFirstPoint_ = stepSecondPoint_ = nullptr;
     contourJoinPoint_ = openSimpleShape_ = openPureShape_ = openRigidShape_ = nullptr;
+    // Picking is off only while the shape commands build a shape; one dropped unfinished (a
+    // script stopped inside it, another tool chosen) gives it back.
+    pickingDisabled_ = false;
     nextShapeName_.clear();
     nextPieceName_.clear();
     nextPieceSmooth_ = false;

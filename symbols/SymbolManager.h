@@ -494,8 +494,10 @@ public:
     void recordKinematics(double value);               // one sample of every free point; observer told
     void positionProtocol(bool start, bool stop, FILE* file, bool clear);   // every controlTrace
 
-    // Text save: the whole drawing as command lines.
-    void writeModelText(FILE* file);
+    // Text save: the whole drawing as command lines. False when an element could not be
+    // written so that a command line reads it back: the rest is written, the element is named
+    // on standard error.
+    bool writeModelText(FILE* file);
     // While a save is open, a name unique among the saved elements (x, x._2, x._3 ...); else
     // ownName itself. The text lives as long as the save.
     const char* uniqueSaveName(const PrincipleElement* element, const std::string& ownName) override;

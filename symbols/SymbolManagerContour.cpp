@@ -55,7 +55,7 @@ void SymbolManager::shapePick(double x, double y, PrincipleElement* parent) {
         if (!openSimpleShape_) return;
     }
     if (SimpleShape* shape = openSimpleShape())
-        if (shape->isHit(x, y)) close = true;
+        if (!pickingDisabled_ && shape->isHit(x, y)) close = true;
 
     // Any other button cycles the kind of the next piece; the preview shows the new kind.
     if (lastButton_ != 1) {

@@ -376,7 +376,8 @@ void SymbolManager::pickAt(double x, double y, int filter) {
 
     std::vector<PrincipleElement*> buckets[kBucketCount];
     int alreadyMarked = 0;
-    if (filter != ETC_segmentOrWheel) {
+    // Picking switched off means no hits at all, not only those within a tolerance of 0.
+    if (filter != ETC_segmentOrWheel && !pickingDisabled_) {
         for (PrElList::Node* n = elements_.head(); n; n = n->next) {
             PrincipleElement* e = n->element;
             if (e->isHidden() || !isElementOfType(e, filter) || !e->hitTest(x, y)) continue;

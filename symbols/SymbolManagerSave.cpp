@@ -14,6 +14,7 @@
 #include "planar/netDescr.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,11 +26,12 @@ const char* const kOpeningSeparator = "\n# -------------------------------------
 const char* const kSeparator = "# ----------------------------------------\n\n";
 
 // What write(stream) writes, caught in memory; write's own answer. Without memory for the
-// stream, the lines go straight to `file` and `lines` stays empty. nonFinite tells whether the
-// lines hold an infinity or a NaN: the reader refuses such a line, and every line after it.
+// stream, the lines go straight to `file` and `lines` stays empty. unreadable tells whether the
+// lines hold a number no command line takes (an infinity, a NaN, one beyond 1e15): the reader
+// refuses such a line, and every line after it.
 template <class Write>
-bool catchLines(FILE* file, Write write, std::string& lines, bool& nonFinite) {
-    const long nonFiniteBefore = nonFiniteWritten();
+bool catchLines(FILE* file, Write write, std::string& lines, bool& unreadable) {
+    const long unreadableBefore = unreadableWritten();
     char* buffer = nullptr;
     std::size_t size = 0;
     FILE* caught = open_memstream(&buffer, &size);
@@ -39,21 +41,44 @@ bool catchLines(FILE* file, Write write, std::string& lines, bool& nonFinite) {
         lines.assign(buffer, size);
         std::free(buffer);
     }
-    nonFinite = nonFiniteWritten() != nonFiniteBefore;
+    unreadable = unreadableWritten() != unreadableBefore;
     return answer;
 }
 
-// The element's attribute lines, unless a value in them is no finite number.
-void writeAttributeLines(FILE* file, PrincipleElement* e) {
+// The element's attribute lines, unless a value in them is no number a command line takes;
+// false then.
+bool writeAttributeLines(FILE* file, PrincipleElement* e) {
     std::string lines;
-    bool nonFinite = false;
-    catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, lines, nonFinite);
-    if (nonFinite)
+    bool unreadable = false;
+    catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, lines, unreadable);
+    if (unreadable) {
         std::fprintf(stderr,
-                     "ERROR: text save: an attribute of %s is no finite number and is not written\n",
-                     e->name());
-    else
-        std::fputs(lines.c_str(), file);
+                     "ERROR: text save: an attribute of %s is no finite number within %g and is "
+                     "not written\n",
+                     e->name(), kLargestCommandNumber);
+        return false;
+    }
+    std::fputs(lines.c_str(), file);
+    return true;
+}
+
+// The element's connection lines but those naming an element in `missing`.
+void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
+                                const std::unordered_set<std::string>& missing) {
+    std::string lines;
+    bool unreadable = false;
+    catchLines(file, [e](FILE* f) {
+        e->writeConnections(f);
+        return true;
+    }, lines, unreadable);
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, first, second;
+        words >> command >> first >> second;
+        if (missing.count(first) == 0 && missing.count(second) == 0)
+            std::fprintf(file, "%s\n", line.c_str());
+    }
 }
 
 using Children = std::unordered_map<const PrincipleElement*, std::vector<PrincipleElement*>>;
@@ -84,20 +109,20 @@ void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
 // The element's own lines. A constraint the solver holds switched off gets the prefix
 // "CNInactive " on its line, so it comes back switched off; its writer cannot know the state,
 // so the line is caught first and only a line actually written is prefixed. Lines holding a
-// value that is no finite number are not written: the element counts as not written (so the
+// value that no command line takes are not written: the element counts as not written (so the
 // lines naming it wait as well), is reported once and joins `leftOut`.
 bool writeElementLines(FILE* file, PrincipleElement* e,
                        std::unordered_set<PrincipleElement*>& leftOut) {
     std::string lines;
-    bool nonFinite = false;
+    bool unreadable = false;
     const bool written =
-        catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, lines, nonFinite);
-    if (nonFinite) {
+        catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, lines, unreadable);
+    if (unreadable) {
         if (leftOut.insert(e).second)
             std::fprintf(stderr,
-                         "ERROR: text save: %s holds a value that is no finite number and is not "
-                         "written\n",
-                         e->name());
+                         "ERROR: text save: %s holds a value that is no finite number within %g "
+                         "and is not written\n",
+                         e->name(), kLargestCommandNumber);
         return false;
     }
     const netDescr* handle = e->cnObject();
@@ -178,7 +203,7 @@ std::vector<PrincipleElement*> blockOrder(const PrElList& elements,
 
 }  // namespace
 
-void SymbolManager::writeModelText(FILE* file) {
+bool SymbolManager::writeModelText(FILE* file) {
     std::fputs(kOpeningSeparator, file);
     ++saveNesting_;
 
@@ -230,23 +255,31 @@ void SymbolManager::writeModelText(FILE* file) {
         pending.clear();
     }
 
-    // An element left out takes its connection and attribute lines along: they would name an
-    // element the reader does not know.
+    // An element left out takes its connection and attribute lines along, and so do the
+    // connections to it: they would name an element the reader does not know.
     const std::vector<PrincipleElement*> order = blockOrder(elements_, written, children);
-    for (PrincipleElement* e : order)
-        if (leftOut.count(e) == 0) e->writeConnections(file);
+    if (leftOut.empty()) {
+        for (PrincipleElement* e : order) e->writeConnections(file);
+    } else {
+        std::unordered_set<std::string> missing;
+        for (PrincipleElement* e : leftOut) missing.insert(e->name());
+        for (PrincipleElement* e : order)
+            if (leftOut.count(e) == 0) writeConnectionsNamingNone(file, e, missing);
+    }
     writeConditionalLines(file, solver_, elements_);
 
     // The save level stays open over the attribute block, so attribute lines address the same
     // unique names (x, x._2) as the element lines above them.
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
+    bool whole = leftOut.empty();
     for (PrincipleElement* e : order)
-        if (leftOut.count(e) == 0) writeAttributeLines(file, e);
+        if (leftOut.count(e) == 0 && !writeAttributeLines(file, e)) whole = false;
     std::fputs(kSeparator, file);
     leaveSave();
 
     if (solver_) solver_->dumpBySwitches();
+    return whole;
 }
 
 const char* SymbolManager::uniqueSaveName(const PrincipleElement* element, const std::string& ownName) {

@@ -81,6 +81,11 @@ const RunCase kRunCases[] = {
      {"script.txt"}, "", 1,
      "Error 10 at script.txt:2 (unknown id)\nError 10 in command line (unknown id)\nERROR: unknown id \"nosuch\"\n",
      nullptr},
+    // b = 10 a = 1e16 once solved, beyond what a line takes back: b and the equation naming it
+    // are left out, the rest is written, and the save fails.
+    {"save_that_leaves_out_an_element_fails", {}, {},
+     "Param a 1e15\nFix a\nParam b 1\nLnEq e b 10 * a\nCalc\nSaveModel out.txt\n", 1,
+     "Error 170 in command line (drawing not wholly saved)", "Param a 1000000000000000.000000"},
     {"file_name_with_a_blank", {{"my script.txt", "Swj A 1 2\nSaveModel out.txt\n"}},
      {"my script.txt"}, "", 0, "", "Swj A 1.000000 2.000000"},
     {"dash_reads_standard_input_between_files", {{"a.txt", "Swj A 1 2\n"}}, {"a.txt", "-"},

@@ -518,6 +518,7 @@ struct AttributeCase {
     int code;
     const char* observed;
     double value;
+    const char* says = nullptr;   // on standard error, when given
 };
 void PrintTo(const AttributeCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
@@ -536,6 +537,16 @@ const AttributeCase kAttributeCases[] = {
     {"SetAttributes s Stiffness 2 RestLength", 163, "sStiffness", 2},
     {"SetAttributes s RestLength 1.5 Stiffness", 163, "sStiffness", 0.4},
     {"SetAttributes s RestLength 1.5 Stiffness", 163, "sRestLength", 1.5},
+    // A word that is no number, or a number no command line takes back, leaves the value as it
+    // was (the spring from (0, 0) to (3, 4) rests at 5) and says so; the line still succeeds.
+    {"SetAttributes s RestLength x", kOk, "sRestLength", 5,
+     "ERROR: s RestLength: x is no number within 1e+15, the value stays 5.000000\n"},
+    {"SetAttributes s RestLength 1e300", kOk, "sRestLength", 5,
+     "ERROR: s RestLength: 1e300 is no number within 1e+15, the value stays 5.000000\n"},
+    {"SetAttributes s RestLength -2e15 Stiffness 0.5", kOk, "sStiffness", 0.5},
+    {"SetAttributes s Stiffness nan", kOk, "sStiffness", 0.4, "ERROR: s Stiffness: nan "},
+    {"SetAttributes s RestLength 1e15", kOk, "sRestLength", 1e15},
+    {"SetAttributes s RestLength 1.5px", kOk, "sRestLength", 1.5},
     {"SetAttributes nosuch Color 3", 163, "JColor", 0},
 };
 
@@ -556,8 +567,12 @@ TEST_P(AttributeLineTest, AppliesOnlyWholeAttributes) {
         {"sRestLength", [&] { return spring->restLength(); }},
     };
     const AttributeCase& c = GetParam();
-    EXPECT_EQ(run(c.line), c.code);
+    std::string errors;
+    EXPECT_EQ(run(c.line, &errors), c.code);
     EXPECT_DOUBLE_EQ(observed.at(c.observed)(), c.value);
+    if (c.says != nullptr) {
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AttributeLineTest, ::testing::ValuesIn(kAttributeCases));

@@ -1,10 +1,11 @@
 // tests/commands/RoundTripTest.cpp
 //
-// The text save read back: a drawing with an element of every kind (shapes apart) is saved,
-// the text is run through "LoadFile" into an empty drawing, and the two drawings are compared
-// through a canonical description (every element's class, name, flags, position, value,
-// joined points, attribute lines and constraint description, the solver's descriptions and its
-// conditional entries). The reloaded drawing saved again must give the same text.
+// The text save read back: a drawing with an element of every kind is saved, the text is run
+// through "LoadFile" into an empty drawing, and the two drawings are compared through a
+// canonical description (every element's class, name, flags, position, value, joined points,
+// attribute lines and constraint description, the solver's descriptions and its conditional
+// entries). The reloaded drawing saved again must give the same text, also when the text is
+// read back by the console program.
 #include "commands/InternalSymbolCommander.h"
 
 #include "drawing/RecordingDrawAssistant.h"
@@ -19,6 +20,7 @@
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_2d.h"
 #include "planar/netDescr.h"
+#include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 #include "support/StdoutToFile.h"
 #include "support/WrittenText.h"
@@ -78,8 +80,18 @@ const char* const kDrawingScript[] = {
     "Spring spr1 40 0 42 0", "SetAttributes spr1 RestLength 1.5 Stiffness 3",
     "PiezoStick pz1 40 2 42 2", "LinDrv ld1 40 4 43 4", "GenevaMec4 gm1 50 0 54 0",
     "ForceArrow F1 C 2 3 red rel", "ForceArrow F2 60 0 61 1",
+    // shapes: a joint on a corner, joined by the press there; a point the contour starts from;
+    // a contour through points; a polygon on a bar
+    "Swj jc 90 0", "Fix jc", "DefineShape shp", "LineSegFrom_XY 89 0 sa", "LineSegFrom_XY 90 0 sb",
+    "ArcFrom_XYA 90 1 90 sc", "CloseShape", "Point2 tp 95 0", "DefineShape shq",
+    "LineSegFrom_Pt tp qa", "LineSegFrom_XY 97 0 qb", "LineSegFrom_XY 97 2 qc", "CloseShape",
+    "Point2 kp1 100 0", "Point2 kp2 102 0", "Point2 kp3 101 2", "DefineContour ct",
+    "ContourCornerFrom_Pt kp1", "ContourCornerFrom_Pt kp2 0.5 1", "ContourCornerFrom_Pt kp3",
+    "CloseContour", "DefineRigidShape rs b1", "AddVertexToRigidShape 0 0",
+    "AddVertexToRigidShape 4 0", "AddVertexToRigidShape 2 1", "CloseRigidShape",
     // attributes
     "SetAttributes sw2 SymbolAngle 30 SymbolSize 2", "SetAttributes c1 Color 5",
+    "SetAttributes rs InnerColor 3 LineWidth 2",
 };
 
 std::string demangled(const std::type_info& type) {
@@ -237,8 +249,38 @@ TEST_F(RoundTripTest, EveryKindOfElementReadsBackAsTheSameDrawing) {
     ASSERT_NO_FATAL_FAILURE(buildEveryKind());
     const std::string first = save(*original_->symbols);
     auto reloaded = reload(first);
+    // Saved first: a rigid shape writes its attribute lines only once its own line is written.
+    const std::string second = save(*reloaded->symbols);
     EXPECT_EQ(describe(*reloaded->symbols), describe(*original_->symbols)) << first;
-    EXPECT_EQ(withoutCounters(save(*reloaded->symbols)), withoutCounters(first));
+    EXPECT_EQ(withoutCounters(second), withoutCounters(first));
+    // The press of the shape's second piece joined the joint standing there, and only that.
+    SymbolPoint* joint = reloaded->symbols->findPoint("jc");
+    ASSERT_NE(joint, nullptr);
+    ASSERT_EQ(joint->connectionCount(), 1);
+    EXPECT_EQ(joint->connectionAt(0)->ownName(), "sa.pt2");
+}
+
+// The same text read by the console program, a process whose counters start afresh, and saved
+// there: the same text again, and once more from that save.
+TEST_F(RoundTripTest, EveryKindOfElementSavesTheSameTextInAFreshProcess) {
+    ASSERT_NO_FATAL_FAILURE(buildEveryKind());
+    const std::string first = save(*original_->symbols);
+    std::string text = first;
+    for (int process = 1; process <= 2; ++process) {
+        SCOPED_TRACE("process " + std::to_string(process));
+        const std::string in = kelo::test::scratchDir() + "/in" + std::to_string(process) + ".txt";
+        const std::string out = kelo::test::scratchDir() + "/out" + std::to_string(process) + ".txt";
+        kelo::test::writeFile(in, text);
+        const kelo::test::ProgramResult run =
+            kelo::test::runKeloCmd({}, "LoadFile " + in + "\nSaveModel " + out + "\n");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string again = kelo::test::readFile(out);
+        EXPECT_EQ(withoutCounters(again), withoutCounters(text));
+        if (process == 2) {
+            EXPECT_EQ(again, text);
+        }
+        text = again;
+    }
 }
 
 // The states the save used to drop, checked by name so that a failure says which one.
@@ -485,7 +527,7 @@ private:
 // a reload must not depend on what the counters stand at.
 //
 // Left out for now: points made on elements by the "Point at element" tool, fixed node links,
-// constants made from numbers, names that read as numbers, and non-finite values.
+// constants made from numbers, names that read as numbers, and values beyond what a line takes.
 class DrawingGenerator {
 public:
     DrawingGenerator(unsigned seed, Hands& hands)
@@ -497,6 +539,7 @@ public:
                 twoEnded(kind);
         wheels();
         others();
+        outlines();
         shapes();
     }
 private:
@@ -597,19 +640,67 @@ private:
         run("CnsNode " + n2 + " " + at(ox + 16, 2) + " 1 " + n1);
     }
 
+    // Outlines built by commands: a shape started at a point, which is tied to it, a contour
+    // through points with a rounded corner, and a polygon on a bar.
+    void outlines() {
+        const double ox = nextRegion();
+        const std::string tie = name("pt");
+        run("Point2 " + tie + " " + num2(ox) + " 0");
+        run("DefineShape");
+        run("LineSegFrom_Pt " + tie);
+        run("LineSegFrom_XY " + num2(ox + 3) + " " + at(0, 1));
+        run("ArcFrom_XYA " + num2(ox + 3) + " 3" + (chance(50) ? " 90" : ""));
+        run("CloseShape");
+        maybe(30, "Fix " + tie);
+
+        std::string corners[3];
+        for (int i = 0; i < 3; ++i) {
+            corners[i] = name("pt");
+            run("Point2 " + corners[i] + " " + at(ox + 6 + 2 * i, 1) + " " + at(i == 1 ? 2 : 0, 1));
+        }
+        run("DefineContour " + name("contour"));
+        for (int i = 0; i < 3; ++i)
+            run("ContourCornerFrom_Pt " + corners[i] + (i == 1 && chance(50) ? " 0.5 1" : ""));
+        run("CloseContour");
+
+        const std::string carrier = name("sBar");
+        run("Bar " + carrier + " " + num2(ox + 14) + " 0 " + num2(ox + 18) + " 0");
+        run("DefineRigidShape " + name("rigid") + " " + carrier);
+        for (const char* vertex : {"0 0", "4 0", "2 1"}) run(std::string("AddVertexToRigidShape ") + vertex);
+        run("CloseRigidShape");
+    }
+
     // Shapes drawn with the shape tool: each piece's kind chosen with the right button, as
     // the window does, so smooth joins come from the directed bar and the bound arc. The last
-    // shape may stay open.
+    // shape may stay open. A joint may stand where a click will land, made before the shape, so
+    // the save writes it first: the click joins it. Another may be moved onto a corner once the
+    // shape is drawn: it is not joined there.
     void shapes() {
         const int count = 1 + below(3);
         const bool lastOpen = chance(50);
         for (int s = 0; s < count; ++s) {
             const double ox = 300.0 + 20.0 * s;
             const int pieces = 2 + below(3);
-            click(ox, 0.25, kFreeBarKind);
+            std::vector<std::pair<double, double>> clicks{{ox, 0.25}};
             for (int i = 1; i <= pieces; ++i)
-                click(ox + 3.0 * i + below(100) / 100.0, (i % 2 ? 2.0 : -2.0) + below(100) / 100.0,
-                      kPieceKinds[below(5)]);
+                clicks.push_back({ox + 3.0 * i + below(100) / 100.0,
+                                  (i % 2 ? 2.0 : -2.0) + below(100) / 100.0});
+            if (chance(50)) {
+                const auto& spot = clicks[static_cast<std::size_t>(below(pieces + 1))];
+                const std::string joint = name("swj");
+                run("Swj " + joint + " " + num2(spot.first) + " " + num2(spot.second));
+                maybe(50, "Fix " + joint);
+            }
+            const std::string moved = chance(40) ? name("swj") : "";
+            if (!moved.empty()) run("Swj " + moved + " " + num2(ox) + " 10");
+            click(clicks[0].first, clicks[0].second, kFreeBarKind);
+            for (int i = 1; i <= pieces; ++i)
+                click(clicks[static_cast<std::size_t>(i)].first,
+                      clicks[static_cast<std::size_t>(i)].second, kPieceKinds[below(5)]);
+            if (!moved.empty()) {
+                const SymbolPoint* corner = hands_.newestShape()->newestLink()->startPoint();
+                run("SetPoint2 " + moved + " " + num2(corner->x()) + " " + num2(corner->y()));
+            }
             if (s == count - 1 && lastOpen) break;
             // The closing piece must end at the start, which the directed bar does not.
             click(ox, 0.25, kClosingKinds[below(4)]);
@@ -680,11 +771,13 @@ protected:
         const std::string described = describe(*original.symbols);
         const std::string extras = describeExtras(*original.symbols);
 
+        // Each drawing read back is saved before it is described, as the original was: a rigid
+        // shape writes its attribute lines only once its own line is written.
         auto fresh = reload(text);
+        const std::string freshText = save(*fresh->symbols);
         EXPECT_EQ(describedDifference(describe(*fresh->symbols), described), "") << what;
         EXPECT_EQ(lineDifference(describeExtras(*fresh->symbols), extras), "") << what;
-        EXPECT_EQ(lineDifference(withoutCounters(save(*fresh->symbols)), withoutCounters(text)), "")
-            << what;
+        EXPECT_EQ(lineDifference(withoutCounters(freshText), withoutCounters(text)), "") << what;
 
         const std::string path = kelo::test::scratchDir() + "/cleared" + std::to_string(++loads_) + ".txt";
         kelo::test::writeFile(path, text);
@@ -693,10 +786,10 @@ protected:
         const bool loaded = original.commander->executeCommandLine(("LoadFile " + path).c_str());
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(loaded) << errors << what;
+        const std::string clearedText = save(*original.symbols);
         EXPECT_EQ(describedDifference(describe(*original.symbols), described), "") << what;
         EXPECT_EQ(lineDifference(describeExtras(*original.symbols), extras), "") << what;
-        EXPECT_EQ(lineDifference(withoutCounters(save(*original.symbols)), withoutCounters(text)), "")
-            << what;
+        EXPECT_EQ(lineDifference(withoutCounters(clearedText), withoutCounters(text)), "") << what;
 
         if (!solve) return;
         // Random states can leave a drawing that no solve makes consistent; the one read back

@@ -12,6 +12,7 @@
 #include "elements/ObjNode.h"
 #include "elements/PtInLocPolar.h"
 #include "elements/SimpleBar.h"
+#include "elements/SimpleSpring.h"
 #include "elements/SymbolCircle.h"
 #include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolParam.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -59,6 +61,10 @@ struct Drawing {
         return ::testing::AssertionSuccess();
     }
     std::string save() { return writtenBy([&](FILE* f) { symbols->writeModelText(f); }); }
+    // The save's own answer beside the text: whether it wrote the whole drawing.
+    std::string save(bool& whole) {
+        return writtenBy([&](FILE* f) { whole = symbols->writeModelText(f); });
+    }
     // "LoadFile" of the text; standard error in the message when it fails.
     ::testing::AssertionResult load(const std::string& text) {
         static int files = 0;
@@ -236,6 +242,60 @@ TEST(SavedValuesReadBack, ElementsNamedLikeNumbersAreReadBackByName) {
     }
 }
 
+// ---- joints on the corners of a shape ----
+
+// A shape's lines press at its corners; a joint written before the shape and standing on a
+// corner must neither be joined there a second time (its own "Connect" line follows) nor be
+// joined where it never was. The shape runs (0, 0), (1, 0), (1, 1) with pieces a, b, c, so its
+// corner (1, 0) is a's second end; Q's colour stands for the lines after the connections.
+TEST(SavedValuesReadBack, JointsOnShapeCornersComeBackJoinedAsBuilt) {
+    const std::vector<std::string> shape = {"DefineShape s", "LineSegFrom_XY 0 0 a",
+                                            "LineSegFrom_XY 1 0 b", "LineSegFrom_XY 1 1 c",
+                                            "CloseShape"};
+    const struct {
+        const char* name;
+        std::vector<std::string> before, after;   // around the shape's lines
+        std::vector<std::string> joined;          // the points J is joined to
+    } cases[] = {
+        {"press_on_the_joint", {"Swj J 1 0", "Fix J"}, {}, {"a.pt2"}},
+        {"segment_from_the_joint", {"Swj J 1 0", "Fix J"}, {}, {"a.pt2"}},
+        {"joined_by_hand_then_solved", {"Swj J 3 3", "Fix J"}, {"Connect J a.pt2", "Calc"},
+         {"a.pt2"}},
+        {"moved_onto_the_corner", {"Swj J 5 5"}, {"SetPoint2 J 1 0"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = c.before;
+        for (const std::string& line : shape)
+            lines.push_back(std::string(c.name) == "segment_from_the_joint" &&
+                                    line == "LineSegFrom_XY 1 0 b"
+                                ? "LineSegFrom_Pt J b"
+                                : line);
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        lines.insert(lines.end(), {"Swj Q 5 5", "SetAttributes Q Color 3"});
+        Drawing d;
+        ASSERT_TRUE(d.run(lines));
+        auto check = [&](SymbolManager& symbols) {
+            SymbolPoint* joint = symbols.findPoint("J");
+            ASSERT_NE(joint, nullptr);
+            std::vector<std::string> joined;
+            for (int i = 0; i < joint->connectionCount(); ++i)
+                joined.push_back(joint->connectionAt(i)->ownName());
+            EXPECT_EQ(joined, c.joined);
+            SymbolPoint* corner = symbols.findPoint("a.pt2");
+            ASSERT_NE(corner, nullptr);
+            if (!c.joined.empty()) {
+                EXPECT_NEAR(corner->x(), joint->x(), kSavedPrecision);
+                EXPECT_NEAR(corner->y(), joint->y(), kSavedPrecision);
+            }
+            ASSERT_NE(symbols.findElement("Q"), nullptr);
+            EXPECT_EQ(symbols.findElement("Q")->color(false), 3);
+        };
+        check(*d.symbols);
+        readBackBothWays(d, d.save(), check);
+    }
+}
+
 // ---- values that are no finite number ----
 
 // Numbers so large that the drawing's squared distances overflow are refused where they enter;
@@ -265,8 +325,10 @@ TEST(SavedValuesReadBack, ElementHoldingNoNumberIsLeftOutOfTheSave) {
               nullptr);
     ASSERT_TRUE(d.run({"Point2 Q 5 6", "VtoV e S Q"}));
     testing::internal::CaptureStderr();
-    const std::string text = d.save();
+    bool whole = true;
+    const std::string text = d.save(whole);
     const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(whole);
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_NE(errors.find("ERROR: text save: S "), std::string::npos) << errors;
 
@@ -274,6 +336,51 @@ TEST(SavedValuesReadBack, ElementHoldingNoNumberIsLeftOutOfTheSave) {
     ASSERT_TRUE(fresh.load(text));
     for (const char* kept : {"A", "B", "d", "Q"}) EXPECT_NE(fresh.symbols->findElement(kept), nullptr) << kept;
     for (const char* left : {"S", "e"}) EXPECT_EQ(fresh.symbols->findElement(left), nullptr) << left;
+}
+
+// A number beyond 1e15 reaches the drawing through the solver or a property dialog, never
+// through a line: the save leaves out what would hold it, says so, and answers that the drawing
+// is not whole; what it wrote reads back.
+TEST(SavedValuesReadBack, NumberBeyondTheLargestIsLeftOutOfTheSave) {
+    const struct {
+        const char* name;
+        std::vector<std::string> build;
+        std::function<void(SymbolManager&)> change;   // what a dialog does, if anything
+        std::vector<const char*> kept, left;
+        const char* named;                            // in the save's error line
+    } cases[] = {
+        // b = 10 a = 1e16 once solved; the equation names b and goes with it.
+        {"solved_parameter", {"Param a 1e15", "Fix a", "Param b 1", "LnEq e b 10 * a", "Calc"},
+         nullptr, {"a"}, {"b", "e"}, "ERROR: text save: b "},
+        // Written to the limit itself and no further.
+        {"spring_stiffness", {"Param a 1e15", "Spring sp 0 0 3 4"},
+         [](SymbolManager& symbols) {
+             dynamic_cast<SimpleSpring*>(symbols.findElement("sp"))->setStiffness(2e15);
+         },
+         {"a", "sp"}, {}, "ERROR: text save: an attribute of sp "},
+        // The joint's connection to the point left out would stop the reload at an unknown name.
+        {"joint_on_a_point_left_out", {"Param a 1e15", "Point2 Q 0 0", "Swj J 0 0", "Connect J Q"},
+         [](SymbolManager& symbols) { symbols.findPoint("Q")->setX(2e15, 0); },
+         {"a", "J"}, {"Q"}, "ERROR: text save: Q "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        ASSERT_TRUE(d.run(c.build));
+        if (c.change) c.change(*d.symbols);
+        testing::internal::CaptureStderr();
+        bool whole = true;
+        const std::string text = d.save(whole);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(whole);
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+
+        Drawing fresh;
+        ASSERT_TRUE(fresh.load(text));
+        for (const char* name : c.kept) EXPECT_NE(fresh.symbols->findElement(name), nullptr) << name;
+        for (const char* name : c.left) EXPECT_EQ(fresh.symbols->findElement(name), nullptr) << name;
+        EXPECT_EQ(fresh.symbols->findParam("a")->getValue(), 1e15);
+    }
 }
 
 // ---- zeros with a minus sign ----

@@ -156,6 +156,24 @@ TEST_F(ShapeCommandTest, CloseShapeWithoutShapeFailsAndEnablesPicking) {
     EXPECT_FALSE(d.symbols->pickingDisabled());
 }
 
+// "nopick" switches picking off from the first press on, whatever stands there; CloseShape, or
+// leaving the shape unfinished for another mode, switches it on again. Only "nopick" is taken as
+// the second word.
+TEST_F(ShapeCommandTest, ShapeWithoutPickingJoinsNothingItPressesOn) {
+    runAll({"Swj J 1 0", "Swj K 0 0", "DefineShape s nopick"});
+    EXPECT_TRUE(d.symbols->pickingDisabled());
+    runAll({"LineSegFrom_XY 0 0", "LineSegFrom_XY 1 0", "LineSegFrom_XY 1 1", "CloseShape"});
+    EXPECT_FALSE(d.symbols->pickingDisabled());
+    for (const char* joint : {"J", "K"}) EXPECT_EQ(d.symbols->findPoint(joint)->connectionCount(), 0) << joint;
+    ASSERT_EQ(d.all<SimpleShape>().size(), 1u);
+    EXPECT_EQ(linksOf(d.all<SimpleShape>()[0]).size(), 3u);
+
+    runAll({"DefineShape t nopick", "LineSegFrom_XY 5 5"});
+    d.symbols->setMode(3);   // as the window does when the mark tool is chosen
+    EXPECT_FALSE(d.symbols->pickingDisabled());
+    EXPECT_EQ(d.failureCode("DefineShape u then"), 5);
+}
+
 TEST_F(ShapeCommandTest, ArcSweepKeepsItsSign) {
     const struct {
         const char* line;

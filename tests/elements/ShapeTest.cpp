@@ -277,7 +277,7 @@ TEST_F(ShapeTest, WritesTheCommandsThatBuildItOldestFirst) {
     EXPECT_TRUE(answer);
     // Each line names what it builds, so a reload does not take counter names.
     EXPECT_EQ(text, "DefineShape " + shape->ownName() +
-                        "\n"
+                        " nopick\n"
                         "LineSegFrom_XY 0.000000 0.000000 b1\n"
                         "ArcFrom_XYA 1.000000 0.000000 90.000000 " +
                         shape->newestLink()->next->element->ownName() +
@@ -313,7 +313,7 @@ TEST_F(ShapeTest, NamesTiedPointsAndWaitsForThem) {
     text = writtenBy([&](FILE* f) { answer = shape->writeCommand(f); });
     EXPECT_TRUE(answer);
     EXPECT_EQ(text, "DefineShape " + shape->ownName() +
-                        "\nLineSegFrom_Pt P b1\nLineSegFrom_Pt Q b2\nCloseShape\n");
+                        " nopick\nLineSegFrom_Pt P b1\nLineSegFrom_Pt Q b2\nCloseShape\n");
 }
 
 // The written sweep, given back to the arc builder with the written start and the next piece's
@@ -331,10 +331,10 @@ TEST_F(ShapeTest, WrittenSweepBuildsTheSameArc) {
         shape->close();
 
         std::istringstream lines(writtenBy([&](FILE* f) { shape->writeCommand(f); }));
-        std::string define, arcWord, barWord;
+        std::string define, noPick, arcWord, barWord;
         double x1 = 0, y1 = 0, s = 0, x2 = 0, y2 = 0;
         std::string shapeName, arcName;
-        lines >> define >> shapeName >> arcWord >> x1 >> y1 >> s >> arcName >> barWord >> x2 >> y2;
+        lines >> define >> shapeName >> noPick >> arcWord >> x1 >> y1 >> s >> arcName >> barWord >> x2 >> y2;
         ASSERT_EQ(arcWord, "ArcFrom_XYA") << sweepDeg;
         ASSERT_EQ(barWord, "LineSegFrom_XY") << sweepDeg;
         EXPECT_NEAR(s, sweepDeg, kWrittenTol);

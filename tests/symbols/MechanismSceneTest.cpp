@@ -329,7 +329,7 @@ const std::string kPartsText =
     "GenevaMec4 gm 30.000000 0.000000 34.000000 0.000000\n"
     "Spring sp 0.000000 20.000000 3.000000 24.000000\n"
     "PiezoStick pz 5.000000 20.000000 8.000000 20.000000\n"
-    "DefineShape contour\n"
+    "DefineShape contour nopick\n"
     "LineSegFrom_XY 0.000000 30.000000 c1\n"
     "ArcFrom_XYA 1.000000 30.000000 90.000000 c2\n"
     "LineSegFrom_XY 1.000000 31.000000 c3\n"
