@@ -10,6 +10,7 @@
 // the library prints MB/s; the lines printed last give the ratios. A third file holds shapes of
 // one line each, opened at 100, 800 and 6,400 shapes: every shape read from a file gets a global
 // of its own in the script engine, so this shows that the engine's cost grows with the file too.
+// In such a file, used as the export's template file, every shape is then looked up by its id.
 #include "model/ComponentSpace.h"
 #include "model/ComponentSpaceManager.h"
 #include "model/Connection.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,6 +222,26 @@ void BM_ReadBarsAndJoints(benchmark::State& state) { readEach(state, linkageFile
 // down with the model, so both count.
 void BM_OpenAndCloseShapes(benchmark::State& state) { readEach(state, shapesFile(int(state.range(0))), true); }
 
+// Finds every shape of the opened file by its id, as the export looks up its template shapes.
+void BM_FindShapesById(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Mechanism opened("read");
+    if (opened.readFile(shapesFile(count), kMechanismSchemaFile, false) != 0) {
+        state.SkipWithError("the model file did not read");
+        return;
+    }
+    const TrackedRef<SHAPES::ShapeManager> manager = opened.getShapeManager();
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) ids.push_back("s" + std::to_string(i) + ".2D.normal");
+    for (auto _ : state)
+        for (const std::string& id : ids)
+            if (!findChildById(*manager, id)) {
+                state.SkipWithError("a shape was not found");
+                return;
+            }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 // Writes the mechanism's file once per iteration.
 void writeEach(benchmark::State& state, Mechanism& mechanism) {
     for (auto _ : state) {
@@ -354,6 +376,7 @@ void shapeCounts(benchmark::internal::Benchmark* bench) {
     for (int count : kShapeCounts) bench->Arg(count);
 }
 BENCHMARK(BM_OpenAndCloseShapes)->Apply(shapeCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindShapesById)->Apply(shapeCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
