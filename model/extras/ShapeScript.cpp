@@ -39,8 +39,9 @@ namespace SHAPES {
 namespace {
 
 // The heap of the engine before any Shape; each Shape adds kScriptHeapPerShapeBytes on top.
-// Measured: the started engine holds about 0.25 MiB and a Shape's bare global 0.13 MiB, so the
-// base leaves room for what the engine keeps between evaluations.
+// Measured: the started engine holds about 0.25 MiB and a Shape's bare global about 10 KiB (it
+// was 0.13 MiB with a zone of its own and the standard classes made at once), so the base leaves
+// room for what the engine keeps between evaluations.
 constexpr unsigned kScriptHeapBaseBytes = 8388608;
 
 // The heap cap with that many Shapes. The engine takes the cap as a 32-bit count: from 511
