@@ -7,7 +7,10 @@
 // 40,000 members, to show that both grow in proportion to the file. Reading includes making the
 // Mechanism and validating against the schema, not deleting the model afterwards; writing builds
 // the document and replaces the file. Each figure carries the file size as bytes processed, so
-// the library prints MB/s; the lines printed last give the ratios.
+// the library prints MB/s; the lines printed last give the ratios. A third file holds shapes of
+// one line each, opened at 100, 800 and 6,400 shapes: every shape read from a file gets a global
+// of its own in the script engine, so this shows that the engine's cost grows with the file too.
+// In such a file, used as the export's template file, every shape is then looked up by its id.
 #include "model/ComponentSpace.h"
 #include "model/ComponentSpaceManager.h"
 #include "model/Connection.h"
@@ -17,6 +20,9 @@
 #include "model/Mechanism.h"
 #include "model/ModelNamespaces.h"
 #include "model/XMLHandler.h"
+#include "model/extras/Geometry.h"
+#include "model/extras/Shape.h"
+#include "model/extras/ShapeManager.h"
 
 #include "MedianReporter.h"
 
@@ -33,6 +39,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +69,8 @@ struct BenchFiles {
     }
     // The file of bars and swivel joints of that many members.
     std::string linkage(int members) const { return dir + "/linkage-" + std::to_string(members) + ".zvkm"; }
+    // The file of that many one-line shapes.
+    std::string shapes(int count) const { return dir + "/shapes-" + std::to_string(count) + ".zvkm"; }
     ~BenchFiles() {
         boost::system::error_code ignored;
         boost::filesystem::remove_all(dir, ignored);
@@ -122,6 +131,17 @@ Mechanism& linkage(int members) {
     return *mechanism;
 }
 
+// A mechanism of count shapes, each of one line and no script, the shape of the file's owner
+// elements as a template file holds them.
+std::unique_ptr<Mechanism> newShapes(int count) {
+    auto built = newModel([](COMPONENTSPACES::ComponentSpace&) {});
+    auto manager = built->obtainShapeManager();
+    manager->setNamespace(kShapesNamespace);
+    for (int i = 0; i < count; ++i)
+        manager->createShape("s" + std::to_string(i) + ".2D.normal", 1.0)->addLine("", false, i / 3.0, 0, 1, i / 7.0);
+    return built;
+}
+
 long fileSize(const std::string& path) {
     boost::system::error_code error;
     const auto size = boost::filesystem::file_size(path, error);
@@ -167,15 +187,27 @@ const std::string& linkageFile(int members) {
     return found->second;
 }
 
-// Reads the file into a new Mechanism per iteration.
-void readEach(benchmark::State& state, const std::string& file) {
+// The file of that many shapes, written once.
+const std::string& shapesFile(int count) {
+    static std::map<int, std::string> written;
+    auto found = written.find(count);
+    if (found == written.end()) found = written.emplace(count, writeChecked(*newShapes(count), files().shapes(count))).first;
+    return found->second;
+}
+
+// Reads the file into a new Mechanism per iteration; with closing, taking the model down again
+// is timed too.
+void readEach(benchmark::State& state, const std::string& file, bool closing = false) {
     for (auto _ : state) {
         auto mechanism = std::make_unique<Mechanism>("read");
         if (mechanism->readFile(file, kMechanismSchemaFile, false) != 0) {
             state.SkipWithError("the model file did not read");
             return;
         }
-        // Taking the model down again is not reading it.
+        if (closing) {
+            mechanism.reset();
+            continue;
+        }
         state.PauseTiming();
         mechanism.reset();
         state.ResumeTiming();
@@ -186,6 +218,29 @@ void readEach(benchmark::State& state, const std::string& file) {
 void BM_ReadModelFile(benchmark::State& state) { readEach(state, modelFile()); }
 // The argument is the number of members.
 void BM_ReadBarsAndJoints(benchmark::State& state) { readEach(state, linkageFile(int(state.range(0)))); }
+// The argument is the number of shapes; the shapes' scripts are set up as they are read and taken
+// down with the model, so both count.
+void BM_OpenAndCloseShapes(benchmark::State& state) { readEach(state, shapesFile(int(state.range(0))), true); }
+
+// Finds every shape of the opened file by its id, as the export looks up its template shapes.
+void BM_FindShapesById(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Mechanism opened("read");
+    if (opened.readFile(shapesFile(count), kMechanismSchemaFile, false) != 0) {
+        state.SkipWithError("the model file did not read");
+        return;
+    }
+    const TrackedRef<SHAPES::ShapeManager> manager = opened.getShapeManager();
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) ids.push_back("s" + std::to_string(i) + ".2D.normal");
+    for (auto _ : state)
+        for (const std::string& id : ids)
+            if (!findChildById(*manager, id)) {
+                state.SkipWithError("a shape was not found");
+                return;
+            }
+    state.SetItemsProcessed(state.iterations() * count);
+}
 
 // Writes the mechanism's file once per iteration.
 void writeEach(benchmark::State& state, Mechanism& mechanism) {
@@ -245,6 +300,8 @@ void BM_XmllintBarsAndJoints(benchmark::State& state) { xmllintEach(state, linka
 
 // The sizes at which the file of bars and joints is read, to show reading in proportion to them.
 const int kLinkageSizes[] = {2500, kLinkageMembers, 40000};
+// The numbers of shapes at which the shapes file is opened and closed.
+const int kShapeCounts[] = {100, 800, 6400};
 
 // Prints, after the usual table, reading against xmllint and writing against reading for the
 // first file and for the bars and joints at each size, and the reading time per member at each.
@@ -267,6 +324,20 @@ public:
             std::printf("%6d members %10ld bytes %10.2f ms %8.2f us per member\n", members,
                         fileSize(files().linkage(members)), time(name), time(name) * 1e3 / members);
         }
+        headed = false;
+        for (int count : kShapeCounts) {
+            const std::string name = "BM_OpenAndCloseShapes/" + std::to_string(count);
+            if (!has(name)) continue;
+            if (!headed) std::printf("\nopening and closing shapes of one line:\n");
+            headed = true;
+            std::printf("%6d shapes %10ld bytes %10.2f ms %8.2f us per shape\n", count, fileSize(files().shapes(count)),
+                        time(name), time(name) * 1e3 / count);
+        }
+        const std::string first = "BM_OpenAndCloseShapes/" + std::to_string(kShapeCounts[0]);
+        const std::string last = "BM_OpenAndCloseShapes/" + std::to_string(kShapeCounts[2]);
+        if (has(first) && has(last))
+            std::printf("%d / %d shapes: %.1fx the time for %dx the shapes\n", kShapeCounts[2], kShapeCounts[0],
+                        time(last) / time(first), kShapeCounts[2] / kShapeCounts[0]);
     }
 
 private:
@@ -301,6 +372,11 @@ void linkageSizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ReadBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_XmllintBarsAndJoints)->Apply(linkageSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+void shapeCounts(benchmark::internal::Benchmark* bench) {
+    for (int count : kShapeCounts) bench->Arg(count);
+}
+BENCHMARK(BM_OpenAndCloseShapes)->Apply(shapeCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindShapesById)->Apply(shapeCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,9 @@
 // drawing, the text save and the deletion of everything. n = 500 and 5000, i.e. 1,000 and 10,000
 // elements. Ten times the elements should cost about ten times the time; the counters give each
 // phase's seconds per iteration, so a step that grows faster shows which phase it is in.
+// The first solve alone of such a chain, at 250, 1,000 and 4,000 points: a chain of bars that
+// closes on itself is coupled all round, so the solver guesses, and what it does per guess
+// must not grow with the chain.
 // And a four-bar of joints and bars, its crank driven through a whole turn in steps of one
 // degree, as the user's drive does it: the time of one step of the change protocol.
 #include "elements/SimpleBar.h"
@@ -108,6 +111,28 @@ void BM_DrawingLifeCycle(benchmark::State& state)
 }
 // Three drawings of each size: enough to see the spread, and the large one takes seconds.
 BENCHMARK(BM_DrawingLifeCycle)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSolveOfClosedChain(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<SymbolManager>();
+        doc->solverContext()->DBG_B_DUMP_TRF = 0;
+        doc->solverContext()->DBG_B_DUMP_NET = 0;
+        buildChain(*doc, n);
+        state.ResumeTiming();
+        if (!doc->makeConsistent(nullptr)) {
+            state.SkipWithError("the chain was not solved");
+            return;
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_FirstSolveOfClosedChain)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Ground 4, crank 1, coupler 3.5, rocker 3: the crank turns fully, the rocker swings.
 void BM_FourBarCrankStep(benchmark::State& state)

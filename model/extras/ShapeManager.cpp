@@ -28,20 +28,28 @@ void ShapeManager::forEachChild(const std::function<bool(const TrackedRefBase&)>
     visitList(shapes, visit);
 }
 
+TrackedRef<MetaObject> ShapeManager::findChild(const std::string& childId) const {
+    const TrackedRef<Shape>* entry = shapeIndex.find(childId);
+    return entry ? TrackedRef<MetaObject>(*entry) : TrackedRef<MetaObject>();
+}
+
 TrackedRef<Shape> ShapeManager::createShape(const std::string& name, double scale) {
-    shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), name, scale));
-    return TrackedRef<Shape>(shapes.back());
+    return TrackedRef<Shape>(shapeIndex.append(new Shape(TrackedRef<MetaObject>(this), name, scale)));
 }
 
 TrackedRef<Shape> ShapeManager::addShapeCopy(const TrackedRef<Shape>& source) {
     if (!source) return TrackedRef<Shape>();
-    shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), *source));
-    return TrackedRef<Shape>(shapes.back());
+    return TrackedRef<Shape>(shapeIndex.append(new Shape(TrackedRef<MetaObject>(this), *source)));
 }
 
 int ShapeManager::getShapes(RefList<Shape>& out) const { return copyReferences(shapes, out); }
 
-int ShapeManager::removeShape(TrackedRef<Shape> shape) { return eraseEntries(shapes, shape); }
+int ShapeManager::removeShape(TrackedRef<Shape> shape) {
+    const int removedNumber = shape ? shape->getNumber() : 0;
+    shapeIndex.erase(shape.getObject());
+    shape.release();
+    return removedNumber;
+}
 
 int ShapeManager::readXml(DOMElement* root, bool lenient) {
     DOMElement* section = nullptr;
@@ -55,7 +63,7 @@ int ShapeManager::readXml(DOMElement* root, bool lenient) {
     DOMElement* child = nullptr;
     xmlReadError = XMLHandler::firstChildElement(section, "Shape", child);
     for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement("Shape", child))
-        shapes.emplace_back(new Shape(TrackedRef<MetaObject>(this), child, lenient));
+        shapeIndex.append(new Shape(TrackedRef<MetaObject>(this), child, lenient));
     if (budget.refusedEvaluations() > 0)
         std::cerr << "ERROR: the shape scripts of this file ran longer than " << getScriptReadBudget().count()
                   << " ms in all; " << budget.refusedEvaluations() << " script runs were left out" << std::endl;

@@ -7,11 +7,13 @@
 //
 // The one thing to know before editing: every Shape takes its own entry out of this list when
 // it is deleted, so the manager deletes its Shapes one at a time from the front. Shape ids are
-// not checked for uniqueness.
+// not checked for uniqueness; an index by id follows the list, so a Shape's id must not change
+// once it is listed (no Shape's does).
 #pragma once
 
 #include <string>
 
+#include "model/IdIndex.h"
 #include "model/MetaObject.h"
 #include "model/XMLHandler.h"
 
@@ -32,8 +34,11 @@ public:
 
     // "ShapeManager" at every level.
     std::string getTypeName(int level = 0) const override;
-    // Visits the Shapes, so findChildById finds a Shape by its id.
+    // Visits the Shapes.
     void forEachChild(const std::function<bool(const TrackedRefBase&)>& visit) const override;
+    // The first listed Shape with that id, from the index: the export looks up a shape for
+    // every element it writes, in a template file that may hold thousands.
+    TrackedRef<MetaObject> findChild(const std::string& id) const override;
 
     // A new Shape with that name (empty: "shape" and its number) and scale, appended; no engine.
     TrackedRef<Shape> createShape(const std::string& name, double scale);
@@ -41,7 +46,7 @@ public:
     TrackedRef<Shape> addShapeCopy(const TrackedRef<Shape>& source);
     // Replaces the caller's list by new references to the Shapes, in list order. Gives 0.
     int getShapes(RefList<Shape>& out) const;
-    // Erases every entry of the Shape from the list without deleting it and gives its number
+    // Erases the Shape's entry from the list without deleting it and gives its number
     // (0 for a null reference); the reference passed in is released. Called by ~Shape.
     int removeShape(TrackedRef<Shape> shape);
 
@@ -57,6 +62,7 @@ public:
 
 private:
     OwnerList<Shape> shapes;
+    IdIndex<Shape> shapeIndex{shapes};
     std::string namespaceUri;
 };
 

@@ -20,8 +20,10 @@
 #include <js/SourceText.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -37,9 +39,22 @@ namespace SHAPES {
 namespace {
 
 // The heap of the engine before any Shape; each Shape adds kScriptHeapPerShapeBytes on top.
-// Measured: the started engine holds about 0.25 MiB and a Shape's bare global 0.13 MiB, so the
-// base leaves room for what the engine keeps between evaluations.
+// Measured: the started engine holds about 0.25 MiB and a Shape's bare global about 10 KiB (it
+// was 0.13 MiB with a zone of its own and the standard classes made at once), so the base leaves
+// room for what the engine keeps between evaluations.
 constexpr unsigned kScriptHeapBaseBytes = 8388608;
+
+// The heap cap with that many Shapes. The engine takes the cap as a 32-bit count: from 511
+// Shapes on the sum would wrap round to a cap of almost nothing, so it stays at the largest.
+uint32_t heapCap(unsigned shapes) {
+    return uint32_t(std::min<uint64_t>(kScriptHeapBaseBytes + uint64_t(shapes) * kScriptHeapPerShapeBytes,
+                                       UINT32_MAX));
+}
+
+// The class of the global that holds the zone every Shape's global is made in; no script runs
+// in it.
+const JSClass zoneHolderClass = {"ShapeScripts", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
+                                 nullptr, nullptr, nullptr};
 
 std::chrono::milliseconds& timeLimit() {
     thread_local std::chrono::milliseconds limit = kDefaultScriptTimeLimit;
@@ -138,14 +153,20 @@ public:
     ~ThreadEngine();
 
     JSContext* context() const { return cx_; }
+    // A global in the zone that every Shape's global shares.
+    JSObject* zoneHolder() const { return *zoneHolder_; }
 
     // One Shape more or less with a script: the heap cap follows. When the last one goes (a
     // model is closed), its heap is collected at once rather than left to the next model.
     void addShape() { setShapes(shapes_ + 1); }
     void removeShape() {
         setShapes(shapes_ - 1);
-        if (shapes_ == 0) JS_GC(cx_);
+        if (shapes_ == 0) collect();
     }
+
+    // Collects before a new Shape's global when the heap has doubled since the last collection,
+    // or has outgrown the cap of the Shapes there are, so the new one has its share.
+    void collectBeforeNewShape();
 
     // Evaluates under the time limit; reports every failure. False when it failed.
     bool evaluate(JS::HandleObject global, const std::string& text);
@@ -157,12 +178,15 @@ private:
     // deadline came first (reported). The queue is empty afterwards.
     bool runQueuedJobs();
     void setShapes(unsigned count);
+    void collect();
     void watch();
     static bool onInterrupt(JSContext* cx);
     void reportFailure();
 
     JSContext* cx_ = nullptr;
+    std::unique_ptr<JS::PersistentRootedObject> zoneHolder_;
     unsigned shapes_ = 0;
+    uint32_t bytesAfterCollecting_ = 0;
     std::thread watchdog_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -202,6 +226,18 @@ bool ThreadEngine::start() {
         cx_ = nullptr;
         return false;
     }
+    // The Shapes' globals share one zone: a zone of its own costs each global a set of arenas of
+    // its own, several times what the global needs. Each still has a compartment of its own.
+    JS::RealmOptions options;
+    options.creationOptions().setNewCompartmentAndZone();
+    zoneHolder_ = std::make_unique<JS::PersistentRootedObject>(
+        cx_, JS_NewGlobalObject(cx_, &zoneHolderClass, nullptr, JS::FireOnNewGlobalHook, options));
+    if (!*zoneHolder_) {
+        zoneHolder_.reset();
+        JS_DestroyContext(cx_);
+        cx_ = nullptr;
+        return false;
+    }
     JS::SetJobQueue(cx_, &jobQueue_);
     JS_AddInterruptCallback(cx_, &ThreadEngine::onInterrupt);
     watchdog_ = std::thread([this] { watch(); });
@@ -215,6 +251,7 @@ ThreadEngine::~ThreadEngine() {
     }
     wake_.notify_all();
     if (watchdog_.joinable()) watchdog_.join();
+    zoneHolder_.reset();
     // A Shape that outlives its thread's engine still holds roots in the context: leave the
     // context to the process end rather than free it under that Shape.
     if (cx_ && shapes_ == 0) JS_DestroyContext(cx_);
@@ -222,7 +259,23 @@ ThreadEngine::~ThreadEngine() {
 
 void ThreadEngine::setShapes(unsigned count) {
     shapes_ = count;
-    JS_SetGCParameter(cx_, JSGC_MAX_BYTES, kScriptHeapBaseBytes + count * kScriptHeapPerShapeBytes);
+    JS_SetGCParameter(cx_, JSGC_MAX_BYTES, heapCap(count));
+}
+
+void ThreadEngine::collect() {
+    JS_GC(cx_);
+    bytesAfterCollecting_ = JS_GetGCParameter(cx_, JSGC_BYTES);
+}
+
+void ThreadEngine::collectBeforeNewShape() {
+    // The globals of Shapes already gone (and a runaway script's heap) are collected only when
+    // the engine gets round to it; near the cap every allocation collects in vain and a runaway
+    // script crawls. A collection walks every live global, so one per new Shape would cost in
+    // proportion to the Shapes before it: collecting only when the heap has doubled keeps the
+    // collections' work in proportion to the heap.
+    const uint64_t bytes = JS_GetGCParameter(cx_, JSGC_BYTES);
+    const bool doubled = bytes > kScriptHeapBaseBytes / 8 && bytes > 2 * uint64_t(bytesAfterCollecting_);
+    if (doubled || bytes > heapCap(shapes_)) collect();
 }
 
 void ThreadEngine::watch() {
@@ -405,12 +458,9 @@ std::unique_ptr<ShapeScript> ShapeScript::create(Shape& shape) {
         return nullptr;
     }
     JSContext* cx = engine->context();
-    // The globals of Shapes already gone (and a runaway script's heap) are collected only when
-    // the engine gets round to it. Near the cap every allocation collects in vain and a runaway
-    // script crawls; so collect them now, once they pass an eighth of the base heap (a few ms).
-    if (JS_GetGCParameter(cx, JSGC_BYTES) > kScriptHeapBaseBytes / 8) JS_GC(cx);
+    engine->collectBeforeNewShape();
     JS::RealmOptions options;
-    options.creationOptions().setNewCompartmentAndZone();
+    options.creationOptions().setNewCompartmentInExistingZone(engine->zoneHolder());
     JS::RootedObject global(cx, JS_NewGlobalObject(cx, &scriptShapeClass, nullptr,
                                                    JS::FireOnNewGlobalHook, options));
     if (!global) {
@@ -421,7 +471,9 @@ std::unique_ptr<ShapeScript> ShapeScript::create(Shape& shape) {
     auto roots = std::make_unique<Roots>(cx, global);
     JSAutoRealm realm(cx, global);
     JS::SetReservedSlot(global, 0, JS::PrivateValue(&shape));
-    if (!JS::InitRealmStandardClasses(cx) || !defineScriptClasses(cx, global, roots->prototypes)) {
+    // The standard classes are not set up here: the global class's default hooks make each one
+    // when a script first names it. Made at once they cost most of a Shape's global.
+    if (!defineScriptClasses(cx, global, roots->prototypes)) {
         JS_ClearPendingException(cx);
         std::cerr << "ERROR: the script engine could not set up the classes of shape " << shape.getId() << "\n";
         return nullptr;

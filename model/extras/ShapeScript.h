@@ -3,7 +3,7 @@
 // ShapeScript: one Shape's instance of the JavaScript engine (SpiderMonkey 102), in which the
 // Shape's script sees its geometries through the eight script classes (ScriptClasses.cpp).
 // The engine allows one context per thread, so every Shape of the thread shares it and gets a
-// global of its own in its own realm. Scripts come from model files, so every evaluation is
+// global of its own in its own realm and compartment; the globals share one zone. Scripts come from model files, so every evaluation is
 // bounded: a watchdog stops it after a time limit, and the heap is capped per live Shape.
 // Keep engine types out of this header: only ShapeScript.cpp and ScriptClasses.cpp see them.
 #pragma once

@@ -81,11 +81,9 @@ bool ev_compos::onlyDrainsLeft(cn_list& unready, std::vector<const cn_object*>& 
                                const cn_object* near)
 {
     drainable.clear();
-    const std::vector<const cn_object*> coupled =
-        near != nullptr ? coupledWith(near) : std::vector<const cn_object*>();
-    auto counts = [&](const cn_object* o) {
-        return coupled.empty() || std::find(coupled.begin(), coupled.end(), o) != coupled.end();
-    };
+    const std::unordered_set<const cn_object*> coupled =
+        near != nullptr ? coupledWith(near) : std::unordered_set<const cn_object*>();
+    auto counts = [&](const cn_object* o) { return coupled.empty() || coupled.count(o) != 0; };
     bool anyCoupled = false;
     cn_listCursor scan(unready);
     while (!scan.finished()) {
@@ -109,18 +107,20 @@ bool ev_compos::onlyDrainsLeft(cn_list& unready, std::vector<const cn_object*>& 
     return !drainable.empty();
 }
 
-std::vector<const cn_object*> ev_compos::coupledWith(const cn_object* start)
+std::unordered_set<const cn_object*> ev_compos::coupledWith(const cn_object* start)
 {
-    std::vector<const cn_object*> set{start};
+    // The set tells at once whether an object was met before; the list holds them to be walked.
+    std::unordered_set<const cn_object*> set{start};
+    std::vector<const cn_object*> walk{start};
     auto add = [&](cn_element* element) {
         const cn_object* y = element != nullptr ? element->asObject() : nullptr;
-        if (y != nullptr && y->isSolve() && std::find(set.begin(), set.end(), y) == set.end())
-            set.push_back(y);
+        if (y != nullptr && y->isSolve() && set.insert(y).second)
+            walk.push_back(y);
     };
     // Parts and wholes count as joined: a guess may take the direction of a line whose
     // constraints name only the line.
-    for (size_t i = 0; i < set.size(); ++i) {
-        const cn_object* x = set[i];
+    for (size_t i = 0; i < walk.size(); ++i) {
+        const cn_object* x = walk[i];
         for (int u = 0; u < x->numUsers(); ++u)
             if (cn_constr* c = x->userAt(u))
                 for (int k = 0; k < c->numObjects(); ++k)
@@ -372,11 +372,9 @@ bool ev_compos::canRedistributeDOFsLoc(cn_list& unready, cn_list& nextReady)
 
 cn_object* ev_compos::pickGuessObject(cn_list& list, const cn_object* near)
 {
-    const std::vector<const cn_object*> coupled =
-        near != nullptr ? coupledWith(near) : std::vector<const cn_object*>();
-    auto isCoupled = [&](const cn_object* o) {
-        return std::find(coupled.begin(), coupled.end(), o) != coupled.end();
-    };
+    const std::unordered_set<const cn_object*> coupled =
+        near != nullptr ? coupledWith(near) : std::unordered_set<const cn_object*>();
+    auto isCoupled = [&](const cn_object* o) { return coupled.count(o) != 0; };
     std::vector<cn_object*> passed;
     cn_object* best = nullptr;
     bool bestCoupled = false;

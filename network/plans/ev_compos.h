@@ -15,6 +15,7 @@
 #include "network/plans/ev_base.h"
 
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,7 @@ protected:
     bool onlyDrainsLeft(cn_list& unready, std::vector<const cn_object*>& drainable,
                         const cn_object* near = nullptr);
     // The objects to be solved that constraints join to start, start included.
-    static std::vector<const cn_object*> coupledWith(const cn_object* start);
+    static std::unordered_set<const cn_object*> coupledWith(const cn_object* start);
     // Takes the steps out without deleting them (for the iterative steps' drainToParent).
     std::vector<ev_base*>& steps() { return steps_; }
 

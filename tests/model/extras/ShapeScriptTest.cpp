@@ -371,7 +371,44 @@ TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneBudget) {
     EXPECT_EQ(refCast<Line>(lines.front())->x1, 4);
 }
 
+// From the 512th Shape of a file on, every Shape's global failed for want of heap: the heap cap
+// of so many Shapes wrapped round. Each of the 1,000 Shapes here moves its line's end by a
+// script; every one of them ran, and the model holds the Shapes in the file's order.
+TEST(ShapeScriptFileTest, EveryShapeOfAThousandRunsItsScript) {
+    const int kShapes = 1000;
+    std::string file = "<Mechanism zvklib_MecID=\"1\"><Shapes xmlns=\"urn:kelo:zvkm:shapes\">";
+    for (int i = 0; i < kShapes; ++i) {
+        const std::string id = "shape" + std::to_string(i);
+        file += "<Shape id=\"" + id + "\"><Line id=\"" + id + ".l\" x1=\"" + std::to_string(i) +
+                "\" y1=\"0\" x2=\"0\" y2=\"1\"/><![CDATA[function init() { l.x2 = 2 * l.x1 + 1; }]]></Shape>";
+    }
+    kelo::test::writeFile("input.zvkm", file + "</Shapes></Mechanism>");
+    Mechanism mechanism("m");
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("input.zvkm", "", false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(errors, "");
+    RefList<Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    ASSERT_EQ(shapes.size(), std::size_t(kShapes));
+    int i = 0;
+    int wrong = 0;
+    int firstWrong = -1;
+    for (const TrackedRef<Shape>& shape : shapes) {
+        RefList<Geometry> lines;
+        shape->getGeometries(lines);
+        const Line* line = lines.size() == 1 ? dynamic_cast<const Line*>(lines.front().get()) : nullptr;
+        if (shape->getId() != "shape" + std::to_string(i) || !line || line->x1 != i || line->y1 != 0 ||
+            line->x2 != 2 * i + 1 || line->y2 != 1) {
+            if (wrong++ == 0) firstWrong = i;
+        }
+        ++i;
+    }
+    EXPECT_EQ(wrong, 0) << "the first wrong Shape is number " << firstWrong;
+}
+
 }  // namespace
 }  // namespace SHAPES
 }  // namespace VARNSDK
-

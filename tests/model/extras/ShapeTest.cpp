@@ -97,6 +97,18 @@ TEST_F(ShapeTest, ManagerNamesShapesAndNeverChecksTheirIds) {
     manager->getShapes(shapes);
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(shapes.back().get(), second.get());
+    EXPECT_EQ(findChildById(*manager, "gear").get(), second.get());
+    EXPECT_FALSE(findChildById(*manager, "wheel"));
+}
+
+// Shapes read from a file and copies of them are found by id as well as those made.
+TEST_F(ShapeTest, ReadAndCopiedShapesAreFoundById) {
+    ASSERT_EQ(readShapes("<Shape id=\"a\"/><Shape id=\"b\"/>"), 0);
+    const TrackedRef<Shape> b = readShape(1);
+    EXPECT_EQ(findChildById(*reader.getShapeManager(), "b").get(), b.get());
+    const TrackedRef<Shape> copy = manager->addShapeCopy(b);
+    EXPECT_EQ(findChildById(*manager, "b").get(), copy.get());
+    EXPECT_FALSE(findChildById(*manager, "a"));
 }
 
 // Scale 1 is left out, any other written; the script follows the geometries after a line end,
