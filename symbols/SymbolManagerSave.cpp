@@ -14,6 +14,7 @@
 #include "planar/netDescr.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,36 +25,60 @@ namespace {
 const char* const kOpeningSeparator = "\n# ----------------------------------------\n";
 const char* const kSeparator = "# ----------------------------------------\n\n";
 
-// What write(stream) writes, caught in memory; write's own answer. Without memory for the
-// stream, the lines go straight to `file` and `lines` stays empty. nonFinite tells whether the
-// lines hold an infinity or a NaN: the reader refuses such a line, and every line after it.
-template <class Write>
-bool catchLines(FILE* file, Write write, std::string& lines, bool& nonFinite) {
-    const long nonFiniteBefore = nonFiniteWritten();
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* caught = open_memstream(&buffer, &size);
-    const bool answer = write(caught != nullptr ? caught : file);
-    if (caught != nullptr) {
-        std::fclose(caught);
-        lines.assign(buffer, size);
-        std::free(buffer);
+// One stream in memory for the whole save, into which each element's lines are caught before
+// they go to the file; a stream of its own per element cost more than writing the lines.
+class LineCatcher {
+public:
+    LineCatcher() : stream_(open_memstream(&buffer_, &size_)) {}
+    ~LineCatcher() {
+        if (stream_ != nullptr) std::fclose(stream_);
+        std::free(buffer_);
     }
-    nonFinite = nonFiniteWritten() != nonFiniteBefore;
-    return answer;
-}
+    LineCatcher(const LineCatcher&) = delete;
+    LineCatcher& operator=(const LineCatcher&) = delete;
+
+    // What write(stream) writes, caught; write's own answer. Without memory for the stream, the
+    // lines go straight to `file` and nothing is caught. nonFinite tells whether the lines hold
+    // an infinity or a NaN: the reader refuses such a line, and every line after it.
+    template <class Write>
+    bool catchLines(FILE* file, Write write, bool& nonFinite) {
+        const long nonFiniteBefore = nonFiniteWritten();
+        length_ = 0;
+        bool answer;
+        if (stream_ != nullptr) {
+            std::rewind(stream_);
+            answer = write(stream_);
+            // The flush tells the buffer and the length written since the rewind; the lines end
+            // at a NUL, as a C string of them would.
+            length_ = std::fflush(stream_) == 0 ? strnlen(buffer_, size_) : 0;
+        } else {
+            answer = write(file);
+        }
+        nonFinite = nonFiniteWritten() != nonFiniteBefore;
+        return answer;
+    }
+    bool empty() const { return length_ == 0; }
+    void writeTo(FILE* file) const {
+        if (length_ > 0) std::fwrite(buffer_, 1, length_, file);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    FILE* stream_;
+    std::size_t length_ = 0;
+};
 
 // The element's attribute lines, unless a value in them is no finite number.
-void writeAttributeLines(FILE* file, PrincipleElement* e) {
-    std::string lines;
+void writeAttributeLines(FILE* file, PrincipleElement* e, LineCatcher& catcher) {
     bool nonFinite = false;
-    catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, lines, nonFinite);
+    catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, nonFinite);
     if (nonFinite)
         std::fprintf(stderr,
                      "ERROR: text save: an attribute of %s is no finite number and is not written\n",
                      e->name());
     else
-        std::fputs(lines.c_str(), file);
+        catcher.writeTo(file);
 }
 
 using Children = std::unordered_map<const PrincipleElement*, std::vector<PrincipleElement*>>;
@@ -87,11 +112,10 @@ void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
 // value that is no finite number are not written: the element counts as not written (so the
 // lines naming it wait as well), is reported once and joins `leftOut`.
 bool writeElementLines(FILE* file, PrincipleElement* e,
-                       std::unordered_set<PrincipleElement*>& leftOut) {
-    std::string lines;
+                       std::unordered_set<PrincipleElement*>& leftOut, LineCatcher& catcher) {
     bool nonFinite = false;
     const bool written =
-        catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, lines, nonFinite);
+        catcher.catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, nonFinite);
     if (nonFinite) {
         if (leftOut.insert(e).second)
             std::fprintf(stderr,
@@ -101,8 +125,8 @@ bool writeElementLines(FILE* file, PrincipleElement* e,
         return false;
     }
     const netDescr* handle = e->cnObject();
-    if (!lines.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
-    std::fputs(lines.c_str(), file);
+    if (!catcher.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
+    catcher.writeTo(file);
     return written;
 }
 
@@ -186,6 +210,7 @@ void SymbolManager::writeModelText(FILE* file) {
     // so that lines naming them (a distance of const1, a direction to horizLine) are written.
     std::vector<PrincipleElement*> pending;
     std::unordered_set<PrincipleElement*> leftOut;
+    LineCatcher catcher;
     Children children;
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
@@ -203,7 +228,7 @@ void SymbolManager::writeModelText(FILE* file) {
     while (!pending.empty()) {
         std::vector<PrincipleElement*> waiting;
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut)) {
+            if (writeElementLines(file, e, leftOut, catcher)) {
                 e->setWritten(1);
                 written.push_back(e);
                 writeFixLine(file, e, children);
@@ -218,7 +243,7 @@ void SymbolManager::writeModelText(FILE* file) {
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut)) {
+            if (writeElementLines(file, e, leftOut, catcher)) {
                 written.push_back(e);
                 writeFixLine(file, e, children);
             }
@@ -242,7 +267,7 @@ void SymbolManager::writeModelText(FILE* file) {
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
     for (PrincipleElement* e : order)
-        if (leftOut.count(e) == 0) writeAttributeLines(file, e);
+        if (leftOut.count(e) == 0) writeAttributeLines(file, e, catcher);
     std::fputs(kSeparator, file);
     leaveSave();
 
@@ -273,5 +298,7 @@ void SymbolManager::leaveSave() {
         saveNesting_ = 0;
         saveNames_.clear();
         saveNameCounts_.clear();
+        connectedPoints_.clear();
+        connectedPointsIndexed_ = false;
     }
 }
