@@ -7,6 +7,32 @@
 
 #include "network/containers/KVNArray.h"
 
+#include <memory>
+#include <unordered_map>
+
+// Where each member of a large group stands in its list, so that an edge leaves without a search
+// (an object used by every bar's angle is joined to a group per bar). Members are unique, so a
+// place is the one match a search would find; a copy starts without places, and a place the
+// list no longer holds is found again by a search.
+class CNBiGrMemberPlaces {
+public:
+    CNBiGrMemberPlaces() = default;
+    CNBiGrMemberPlaces(const CNBiGrMemberPlaces&) {}
+    CNBiGrMemberPlaces& operator=(const CNBiGrMemberPlaces&) {
+        places_.reset();
+        return *this;
+    }
+    CNBiGrMemberPlaces(CNBiGrMemberPlaces&&) noexcept = default;
+    CNBiGrMemberPlaces& operator=(CNBiGrMemberPlaces&&) noexcept = default;
+
+    void appended(const KVNArray<unsigned>& members);   // after members.append
+    // members.removeItem(member), the last member filling the hole; 1 when it was there.
+    int remove(KVNArray<unsigned>& members, unsigned member);
+
+private:
+    std::unique_ptr<std::unordered_map<unsigned, unsigned>> places_;
+};
+
 class CNBiGrGrp {
 public:
     static constexpr unsigned kNone = 0xffffffffu;   // "no id"
@@ -20,6 +46,7 @@ public:
     ~CNBiGrGrp() = default;
 
     KVNArray<unsigned> members;   // ids of joined groups on the other side, kept mutual
+    CNBiGrMemberPlaces places;    // of members, in a large group
     int link = -1;                // own id in use; next free slot (-1 ends) while free
     int cardinality = 0;          // equations of a source group, DOF of a sink group
     int firstVertex = -1;         // source groups: first level-2 vertex, -1 until placed
