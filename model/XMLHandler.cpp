@@ -444,6 +444,9 @@ XMLHandler::XMLHandler() : errorHandler(new XMLErrorHandler), schemaResolver(new
     parserConfig->setParameter(XMLUni::fgDOMNamespaces, true);
     parserConfig->setParameter(XMLUni::fgXercesSchema, true);
     parserConfig->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
+    // The readers walk elements and read text only where the schema allows text, so the blanks
+    // between elements that the grammar ignores make no nodes: half the nodes of a file fewer.
+    parserConfig->setParameter(XMLUni::fgDOMElementContentWhitespace, false);
     parserConfig->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(errorHandler.get()));
     // Nothing from outside the model file but our own schema files.
     parserConfig->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver*>(schemaResolver.get()));
