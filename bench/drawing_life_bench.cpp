@@ -5,27 +5,26 @@
 // per bar), the first solve, the text save, "LoadFile" of that text, the model file write, the
 // model file's open and the deletion of the drawing. Each phase is a benchmark of its own, so its
 // growth over the sizes can be read; sixteen times the bars should cost about sixteen times the
-// time in every phase. Printed last: each phase's time per bar and its growth from the smallest
-// chain to the largest.
+// time in every phase. Printed last: each phase's processor milliseconds per 1,000 bars and its
+// growth from the smallest chain to the largest.
 //
 // Before any timing the program checks each size once: the text read back and the opened model
 // file must hold every bar and joint, so a phase that drops elements cannot pass for a fast one.
-#include "commands/InternalSymbolCommander.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "model/XMLHandler.h"
-#include "network/cnContext.h"
 #include "symbols/SymbolManager.h"
 
-#include "MedianReporter.h"
+#include "ScratchDirectory.h"
+#include "ScriptDrawing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -33,44 +32,14 @@ namespace {
 
 constexpr int kSizes[] = {1000, 4000, 16000};
 
-// A scratch directory that is also the working directory, so no model template of the caller's
-// directory enters the model file writes; removed when the program ends.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelo-life-bench-XXXXXX";
-        if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-        dir = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-};
-
-Scratch& scratch() {
-    static Scratch instance;
+// The chains' files, removed when the program ends.
+ScratchDirectory& scratch() {
+    static ScratchDirectory instance("kelo-life-bench");
     return instance;
 }
 
-// One drawing with its interpreter, the solver's dumps off.
-struct Drawing {
-    SymbolManager* doc = new SymbolManager;
-    InternalSymbolCommander* commander = new InternalSymbolCommander(doc);
-    Drawing() {
-        doc->solverContext()->DBG_B_DUMP_TRF = 0;
-        doc->solverContext()->DBG_B_DUMP_NET = 0;
-    }
-    ~Drawing() {
-        delete commander;
-        delete doc;
-    }
-    bool load(const std::string& file) {
-        int code = 0;
-        return commander->loadFile(code, file.c_str());
-    }
+// One drawing with its interpreter and the phases of its life.
+struct Drawing : ScriptDrawing {
     bool solve() { return commander->executeCommandLine("Calc"); }
     bool saveText(const std::string& file) {
         std::FILE* out = std::fopen(file.c_str(), "w");
@@ -198,31 +167,52 @@ void BM_Delete(benchmark::State& state) {
     });
 }
 
-// Prints, after the usual table, each phase's milliseconds per 1,000 bars at each size and its
-// growth from the smallest chain to the largest (16 for linear growth).
-class GrowthReporter : public MedianReporter {
+// Prints, after the usual table, each phase's processor milliseconds per 1,000 bars at each size
+// and its growth from the smallest chain to the largest (16 for linear growth). With
+// --benchmark_repetitions the medians stand for the runs.
+class GrowthReporter : public benchmark::ConsoleReporter {
 public:
+    GrowthReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0)
+                cpu_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = cpu_[name] = run.GetAdjustedCPUTime();
+        }
+    }
+
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-14s", "phase");
-        for (int bars : kSizes) std::printf(" %12s", ("ms/kbar@" + std::to_string(bars)).c_str());
+        std::printf("\nprocessor ms per 1,000 bars\n%-14s", "phase");
+        for (int bars : kSizes) std::printf(" %10d", bars);
         std::printf(" %8s\n", "growth");
         for (const char* phase : {"BM_Build", "BM_FirstSolve", "BM_TextSave", "BM_LoadText",
                                   "BM_ModelWrite", "BM_Open", "BM_Delete"}) {
             std::printf("%-14s", phase);
+            auto time = [&](int bars) {
+                auto found = cpu_.find(std::string(phase) + "/" + std::to_string(bars));
+                return found == cpu_.end() ? -1.0 : found->second;
+            };
             for (int bars : kSizes) {
-                const std::string name = std::string(phase) + "/" + std::to_string(bars);
-                if (has(name))
-                    std::printf(" %12.3f", time(name) * 1000.0 / bars);
+                if (time(bars) >= 0)
+                    std::printf(" %10.3f", time(bars) * 1000.0 / bars);
                 else
-                    std::printf(" %12s", "-");
+                    std::printf(" %10s", "-");
             }
-            const std::string first = std::string(phase) + "/" + std::to_string(kSizes[0]);
-            const std::string last = std::string(phase) + "/" + std::to_string(kSizes[2]);
-            if (has(first) && has(last)) std::printf(" %8.1f", time(last) / time(first));
+            if (time(kSizes[0]) > 0 && time(kSizes[2]) >= 0)
+                std::printf(" %8.1f", time(kSizes[2]) / time(kSizes[0]));
             std::printf("\n");
         }
     }
+
+private:
+    std::map<std::string, double> cpu_;       // milliseconds of processor time
+    std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
 
 void sizes(benchmark::internal::Benchmark* b) {
