@@ -25,11 +25,20 @@ public:
     CNBiGrMemberPlaces(CNBiGrMemberPlaces&&) noexcept = default;
     CNBiGrMemberPlaces& operator=(CNBiGrMemberPlaces&&) noexcept = default;
 
-    void appended(const KVNArray<unsigned>& members);   // after members.append
+    // After members.append.
+    void appended(const KVNArray<unsigned>& members) {
+        if (places_ != nullptr) placeLast(members);
+    }
     // members.removeItem(member), the last member filling the hole; 1 when it was there.
-    int remove(KVNArray<unsigned>& members, unsigned member);
+    int remove(KVNArray<unsigned>& members, unsigned member) {
+        if (places_ == nullptr && members.count() < kPlacedFrom) return members.removeItem(member);
+        return removePlaced(members, member);
+    }
 
 private:
+    static constexpr unsigned kPlacedFrom = 64;   // members from which a group keeps their places
+    void placeLast(const KVNArray<unsigned>& members);
+    int removePlaced(KVNArray<unsigned>& members, unsigned member);
     std::unique_ptr<std::unordered_map<unsigned, unsigned>> places_;
 };
 

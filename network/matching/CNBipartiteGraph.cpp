@@ -13,20 +13,15 @@
 
 // ---- member places ----
 
-namespace {
-// From this many members on, a group keeps their places.
-constexpr unsigned kPlacedMembers = 64;
-}
-
-void CNBiGrMemberPlaces::appended(const KVNArray<unsigned>& members)
+void CNBiGrMemberPlaces::placeLast(const KVNArray<unsigned>& members)
 {
-    if (places_ != nullptr && members.count() > 0)
+    if (members.count() > 0)
         (*places_)[*members.at(members.count() - 1)] = members.count() - 1;
 }
 
-int CNBiGrMemberPlaces::remove(KVNArray<unsigned>& members, unsigned member)
+int CNBiGrMemberPlaces::removePlaced(KVNArray<unsigned>& members, unsigned member)
 {
-    if (members.count() < kPlacedMembers) {
+    if (members.count() < kPlacedFrom) {
         places_.reset();
         return members.removeItem(member);
     }
