@@ -14,6 +14,8 @@
 #include "network/zerofinders/hybZeroFinder.h"
 #include "symbols/SymbolManager.h"
 
+#include "ScriptDrawing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,23 +76,7 @@ const std::string& scriptFile(int elements) {
     return files[elements] = path;
 }
 
-struct Drawing {
-    SymbolManager* doc = new SymbolManager;
-    InternalSymbolCommander* commander = new InternalSymbolCommander(doc);
-    Drawing() {
-        // The solver's debug dumps would print the whole network on every solve.
-        doc->solverContext()->DBG_B_DUMP_TRF = 0;
-        doc->solverContext()->DBG_B_DUMP_NET = 0;
-    }
-    ~Drawing() {
-        delete commander;
-        delete doc;
-    }
-    bool load(const std::string& file) {
-        int code = 0;
-        return commander->loadFile(code, file.c_str());
-    }
-};
+using Drawing = ScriptDrawing;
 
 void BM_LoadScript(benchmark::State& state) {
     const int elements = int(state.range(0));

@@ -25,6 +25,7 @@
 #include "symbols/SymbolManager.h"
 
 #include "MedianReporter.h"
+#include "ScratchDirectory.h"
 #include "bench/PlanarMechanisms.h"
 
 #include <benchmark/benchmark.h>
@@ -56,25 +57,9 @@ constexpr double kGround = 2.0, kCrank = 0.5, kCoupler = 2.0, kRocker = 1.5, kWh
 // 360 / 0.3 + 2 steps: the budget of a non-interactive turn at the default step angle.
 constexpr int kTurnSteps = 1202;
 
-// A scratch directory that is also the working directory, so no model template of the caller's
-// directory enters the exports; removed when the program ends.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelo-save-bench-XXXXXX";
-        if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-        dir = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const char* name) const { return dir + "/" + name; }
-};
-
-Scratch& scratch() {
-    static Scratch instance;
+// The exports' directory, removed when the program ends.
+ScratchDirectory& scratch() {
+    static ScratchDirectory instance("kelo-save-bench");
     return instance;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,23 +240,50 @@ public:
     }
 };
 
-// One line of a command file, up to its line feed whatever bytes it holds, without the line
-// feed. A longer line than the interpreter takes is read to its end and flagged, so none of its
-// bytes can start a line of their own. False at the end of the file with nothing read.
-bool readLine(FILE* file, std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    bool any = false;
-    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < static_cast<std::size_t>(kMaxCommandLineLength))
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
+// The lines of a command file, read a block at a time. A line is everything up to its line feed,
+// whatever bytes it holds, without the line feed. A longer line than the interpreter takes is read
+// to its end and flagged, so none of its bytes can start a line of their own; only its first
+// kMaxCommandLineLength bytes are kept.
+class LineReader {
+public:
+    explicit LineReader(FILE* file) : file_(file) {}
+
+    // False at the end of the file with nothing read.
+    bool next(std::string& line, bool& tooLong) {
+        line.clear();
+        tooLong = false;
+        bool any = false;
+        for (;;) {
+            if (begin_ == end_ && !refill()) return any;
+            any = true;
+            const char* start = block_ + begin_;
+            const std::size_t available = end_ - begin_;
+            const void* feed = std::memchr(start, '\n', available);
+            const std::size_t length =
+                feed != nullptr ? std::size_t(static_cast<const char*>(feed) - start) : available;
+            const std::size_t room = kMaxLength - std::min(kMaxLength, line.size());
+            line.append(start, std::min(length, room));
+            if (length > room) tooLong = true;
+            begin_ += length;
+            if (feed != nullptr) {
+                ++begin_;
+                return true;
+            }
+        }
     }
-    return any;
-}
+
+private:
+    static constexpr std::size_t kMaxLength = kMaxCommandLineLength;
+    bool refill() {
+        begin_ = 0;
+        end_ = std::fread(block_, 1, sizeof block_, file_);
+        return end_ > 0;
+    }
+    FILE* file_;
+    char block_[1 << 16];
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
 
 }  // namespace
 
@@ -573,7 +601,8 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
     long lineNumber = 0;
     bool ok = true;
     bool tooLong = false;
-    while (readLine(file, line, tooLong)) {
+    auto reader = std::make_unique<LineReader>(file);
+    while (reader->next(line, tooLong)) {
         ++lineNumber;
         if (tooLong) {
             code = CEC_lineTooLong;

@@ -67,6 +67,8 @@ public:
     virtual bool fixedDirection(double& angle) const;
     virtual int connectionCount() const;
     virtual SymbolPoint* connectionAt(int index) const;   // 0 is the newest; null past the end
+    // Every connection record, newest first (connectionAt walks to its index each time).
+    const Connection* connectionRecords() const { return connections_; }
     virtual int addAngleRelation(SymbolPoint* q);  // 1 made, 0 refused
     virtual int connect(SymbolPoint* q);           // 0: a plain point joins nothing
     virtual int disconnect(SymbolPoint* q);        // 0

@@ -85,27 +85,29 @@ int Line::readXml(const DOMElement* element, bool lenient) {
 
     if (xmlReadError == 0) readFixed(element, lenient);
 
-    const std::string prefix = (parent ? parent->getId() : std::string()) + "." + id;
-    const std::string offsetId = prefix + ".offs";
-    const std::string directionId = prefix + ".dir";
+    const std::string parentId = parent ? parent->getId() : std::string();
     DOMElement* child = nullptr;
     if (xmlReadError == 0) xmlReadError = XMLHandler::firstChildElement(element, "Param", child);
     for (; child; XMLHandler::nextSiblingElement("Param", child)) {
         std::string childId;
         XMLHandler::getStringAttribute(child, "id", childId);
         // A later parameter of the same id replaces the earlier one.
-        if (childId == offsetId)
+        if (isJoinedId(childId, {parentId, ".", id, ".offs"}))
             offset.set(new Param(child, TrackedRef<MetaObject>(this), lenient));
-        else if (childId == directionId)
+        else if (isJoinedId(childId, {parentId, ".", id, ".dir"}))
             direction.set(new Param(child, TrackedRef<MetaObject>(this), lenient));
     }
 
     if (!offset) {
-        std::cerr << getTypeName() << " " << getFullId() << " has no offset" << std::endl;
+        std::cerr << getTypeName() << " ";
+        writeFullId(std::cerr);
+        std::cerr << " has no offset" << std::endl;
         xmlReadError = 1;
     }
     if (!direction) {
-        std::cerr << getTypeName() << " " << getFullId() << " has no direction" << std::endl;
+        std::cerr << getTypeName() << " ";
+        writeFullId(std::cerr);
+        std::cerr << " has no direction" << std::endl;
         xmlReadError = 1;
     }
     return xmlReadError;

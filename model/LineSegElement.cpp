@@ -106,13 +106,12 @@ int LineSegElement::readXml(const DOMElement* element, bool lenient) {
     xmlReadError = Element::readXml(element, lenient);
     requirePoint("pt2");
 
-    const std::string lengthId = id + ".length";
     DOMElement* child = nullptr;
     if (xmlReadError == 0) xmlReadError = XMLHandler::firstChildElement(element, "Param", child);
     for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement("Param", child)) {
         std::string childId;
         XMLHandler::getStringAttribute(child, "id", childId);
-        if (childId != lengthId) continue;
+        if (!isJoinedId(childId, {id, ".length"})) continue;
         length.set(new Param(child, TrackedRef<MetaObject>(this), lenient));
         break;
     }

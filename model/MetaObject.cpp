@@ -1,6 +1,8 @@
 // model/MetaObject.cpp
 #include "model/MetaObject.h"
 
+#include <ostream>
+
 namespace VARNSDK {
 
 namespace COMPONENTSPACES {
@@ -21,6 +23,23 @@ MetaObject::~MetaObject() { parent.release(); }
 std::string MetaObject::getFullId() const {
     if (parent) return parent->getFullId() + "." + id;
     return id;
+}
+
+void MetaObject::writeFullId(std::ostream& out) const {
+    if (parent) {
+        parent->writeFullId(out);
+        out << '.';
+    }
+    out << id;
+}
+
+bool isJoinedId(const std::string& text, std::initializer_list<std::string_view> pieces) {
+    std::string_view rest(text);
+    for (std::string_view piece : pieces) {
+        if (rest.substr(0, piece.size()) != piece) return false;
+        rest.remove_prefix(piece.size());
+    }
+    return rest.empty();
 }
 
 std::string MetaObject::getTypeName(int) const { return "MetaObject"; }

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "model/ObjectKind.h"
 #include "model/TrackedRef.h"
@@ -29,6 +32,8 @@ public:
     // The dotted path of ids from the root: the parent's full id, ".", the own id; the own id
     // alone without a parent. A root without id gives "", and a full id below it starts with ".".
     virtual std::string getFullId() const;
+    // The same text written to out, without building it: an id may be as long as its file.
+    void writeFullId(std::ostream& out) const;
     // The class name: level 0 its own name. Classes that answer a positive level with a base
     // class's name say so; every other class ignores the level.
     virtual std::string getTypeName(int level = 0) const;
@@ -78,6 +83,10 @@ TrackedRef<T> refCast(const TrackedRefBase& src) {
     if (dynamic_cast<T*>(src.getObject())) result.assign(src);
     return result;
 }
+
+// Whether text is the pieces joined one after the other, without building the joined text (the
+// id a child must have is its parent's id and a suffix, and an id may be as long as its file).
+bool isJoinedId(const std::string& text, std::initializer_list<std::string_view> pieces);
 
 namespace COMPONENTSPACES {
 // The running numbers of component spaces, their positions and scalars, elements, couplings

@@ -445,6 +445,9 @@ XMLHandler::XMLHandler() : errorHandler(new XMLErrorHandler), schemaResolver(new
     // to outside validators: the parser reported no broken one of them, and matching them cost
     // it a fifth of a reading.
     parserConfig->setParameter(XMLUni::fgXercesIdentityConstraintChecking, false);
+    // The readers walk elements and read text only where the schema allows text, so the blanks
+    // between elements that the grammar ignores make no nodes: half the nodes of a file fewer.
+    parserConfig->setParameter(XMLUni::fgDOMElementContentWhitespace, false);
     parserConfig->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(errorHandler.get()));
     // Nothing from outside the model file but our own schema files.
     parserConfig->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver*>(schemaResolver.get()));

@@ -371,6 +371,18 @@ SymbolCircle* SymbolManager::findCircle(const char* name) const {
 }
 
 SymbolPoint* SymbolManager::findPointConnectedTo(SymbolPoint* point, bool mark) const {
+    if (saveNesting_ > 0) {
+        // A save asks for every bar end: the answers come from one walk over the drawing.
+        if (!connectedPointsIndexed_) {
+            for (PrElList::Node* n = elements_.head(); n; n = n->next)
+                if (SymbolPoint* q = dynamic_cast<SymbolPoint*>(n->element))
+                    for (const SymbolPoint::Connection* c = q->connectionRecords(); c; c = c->next)
+                        if (c->point != nullptr) connectedPoints_.insert(c->point, q);
+            connectedPointsIndexed_ = true;
+        }
+        SymbolPoint* const* q = connectedPoints_.find(point);
+        return q != nullptr && (*q)->markConnectionWritten(point, mark) ? *q : nullptr;
+    }
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         SymbolPoint* q = dynamic_cast<SymbolPoint*>(n->element);
         if (q && q->markConnectionWritten(point, mark)) return q;
@@ -423,7 +435,7 @@ void SymbolManager::deleteElements(PrElList& list) {
         if (e == animationParam_) animationParam_ = nullptr;
         if (e == horizLine_) horizLine_ = nullptr;
         forgetDrivingLine(e);
-        if (auto* param = dynamic_cast<CSTO_param*>(e)) forgetPathDriver(param);
+        if (auto* param = dynamic_cast<CSTO_param*>(e)) forgottenDrivers_.insert(param, true);
         for (SymbolParam*& c : standardConstants_)
             if (e == c) c = nullptr;
         deselect(e);
@@ -432,6 +444,7 @@ void SymbolManager::deleteElements(PrElList& list) {
         for (SymbolManagerListener* l : listeners_) l->elementDeleted(e);
     }
 
+    if (deferredPathForgets_ == 0) forgetPathDrivers();
     resetCreationState(doomed);
     createStandardSymbols();
 }
@@ -453,12 +466,15 @@ void SymbolManager::resetCreationState(const PrElList& destroyed) {
 
 void SymbolManager::deleteSelection() {
     // The cascade shrinks the selection under us, so always take the first entry afresh.
+    ++deferredPathForgets_;
     while (!selection_.empty()) {
         PrincipleElement* e = selection_.head()->element;
         removeElement(e);
         // A marked element that is not registered is not removed by the cascade.
         if (!selection_.empty() && selection_.head()->element == e) deselect(e);
     }
+    --deferredPathForgets_;
+    if (deferredPathForgets_ == 0) forgetPathDrivers();
 }
 
 void SymbolManager::clear() {

@@ -855,8 +855,13 @@ private:
     bool tryPathStep(PathAnalysis& analysis, std::size_t driver, int step);
     void recordPathStep(PathAnalysis& analysis, std::size_t driver, int step);
     void replayPath(PathAnalysis& analysis);
-    // Drops every recorded path that the deleted parameter drove.
-    void forgetPathDriver(const CSTO_param* driver);
+    // Drops every recorded path that a parameter of forgottenDrivers_ drove, in one walk over
+    // the drawing, and empties the set.
+    void forgetPathDrivers();
+    // The parameters deleted since the last forgetPathDrivers. A deletion of many elements
+    // (Clear, New, Open, closing the drawing) forgets them all in one walk at its end.
+    PointerIndex<bool> forgottenDrivers_;
+    int deferredPathForgets_ = 0;
     bool pathAnalysisDebugHooks_ = false;
     // The path drive the last analysis made; shared so this header needs only its name.
     std::shared_ptr<PathDriveDefinition> analysedPathDrive_;
@@ -968,6 +973,10 @@ private:
     // The live holders of the target in registration order, each once; the entry is dropped.
     std::vector<PrincipleElement*> takeHolders(const PrincipleElement* target);
     int saveNesting_ = 0;
+    // While a save is open: each point -> the first point of the element list whose connection
+    // records hold it (insert keeps the first), made at the first look-up of the save.
+    mutable PointerIndex<SymbolPoint*> connectedPoints_;
+    mutable bool connectedPointsIndexed_ = false;
     std::unordered_map<const PrincipleElement*, std::string> saveNames_;
     std::unordered_map<std::string, int> saveNameCounts_;
     VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;

@@ -120,8 +120,16 @@ struct ModelContent {
     std::vector<ModelConnection> connections;
 };
 
+// A name of the file as our own messages quote it: a name of any length stays readable and costs
+// no more than its first 100 characters and its length.
+std::string quoted(const std::string& name) {
+    constexpr std::size_t kQuoted = 100;
+    if (name.size() <= kQuoted) return name;
+    return name.substr(0, kQuoted) + "... (" + std::to_string(name.size()) + " characters)";
+}
+
 void reportLeftOut(const std::string& fileName, const MetaObject& object, const std::string& fault) {
-    std::cerr << "ERROR: " << fileName << ": " << object.getTypeName() << " " << object.getId()
+    std::cerr << "ERROR: " << fileName << ": " << object.getTypeName() << " " << quoted(object.getId())
               << " not imported: " << fault << "." << std::endl;
 }
 
@@ -187,7 +195,7 @@ std::string readElement(const cs::Element& element, ModelElement& out) {
         if (!fault.empty()) break;
         if (!point || point.get() == out.first.source || point.get() == out.second.source) continue;
         ModelPoint further;
-        fault = readPoint(point.get(), point->getId(), further);
+        fault = readPoint(point.get(), quoted(point->getId()), further);
         out.further.push_back(further);
     }
     return fault;
@@ -438,7 +446,7 @@ private:
     void buildConnection(const ModelConnection& m) {
         traceImport(m.id);
         if (!joinEnds(m))
-            std::cerr << "ERROR: " << fileName_ << ": connection " << m.id
+            std::cerr << "ERROR: " << fileName_ << ": connection " << quoted(m.id)
                       << " not imported: an element it joins was not imported." << std::endl;
     }
 

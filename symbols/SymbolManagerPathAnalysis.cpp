@@ -450,15 +450,18 @@ void SymbolManager::replayPath(PathAnalysis& analysis)
 
 // A path names the parameter that drove it, and a drag of its point drives that parameter: once
 // the parameter is gone the path can no longer be followed, and the point is dragged plainly.
-void SymbolManager::forgetPathDriver(const CSTO_param* driver) {
+void SymbolManager::forgetPathDrivers() {
+    if (forgottenDrivers_.size() == 0) return;
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         auto* point = dynamic_cast<SymbolPoint*>(n->element);
         if (!point) continue;
         pathInfo& path = point->path();
         for (int i = 0; i < path.count(); ++i)
-            if (path.entry(i).masterDriver == driver) {
+            if (path.entry(i).masterDriver != nullptr &&
+                forgottenDrivers_.contains(path.entry(i).masterDriver)) {
                 path.clear();
                 break;
             }
     }
+    forgottenDrivers_.clear();
 }

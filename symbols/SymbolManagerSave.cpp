@@ -14,6 +14,7 @@
 #include "planar/netDescr.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -25,32 +26,57 @@ namespace {
 const char* const kOpeningSeparator = "\n# ----------------------------------------\n";
 const char* const kSeparator = "# ----------------------------------------\n\n";
 
-// What write(stream) writes, caught in memory; write's own answer. Without memory for the
-// stream, the lines go straight to `file` and `lines` stays empty. unreadable tells whether the
-// lines hold a number no command line takes (an infinity, a NaN, one beyond 1e15): the reader
-// refuses such a line, and every line after it.
-template <class Write>
-bool catchLines(FILE* file, Write write, std::string& lines, bool& unreadable) {
-    const long unreadableBefore = unreadableWritten();
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    FILE* caught = open_memstream(&buffer, &size);
-    const bool answer = write(caught != nullptr ? caught : file);
-    if (caught != nullptr) {
-        std::fclose(caught);
-        lines.assign(buffer, size);
-        std::free(buffer);
+// One stream in memory for the whole save, into which each element's lines are caught before
+// they go to the file; a stream of its own per element cost more than writing the lines.
+class LineCatcher {
+public:
+    LineCatcher() : stream_(open_memstream(&buffer_, &size_)) {}
+    ~LineCatcher() {
+        if (stream_ != nullptr) std::fclose(stream_);
+        std::free(buffer_);
     }
-    unreadable = unreadableWritten() != unreadableBefore;
-    return answer;
-}
+    LineCatcher(const LineCatcher&) = delete;
+    LineCatcher& operator=(const LineCatcher&) = delete;
+
+    // What write(stream) writes, caught; write's own answer. Without memory for the stream, the
+    // lines go straight to `file` and nothing is caught. unreadable tells whether the lines hold
+    // a number no command line takes (an infinity, a NaN, one beyond 1e15): the reader refuses
+    // such a line, and every line after it.
+    template <class Write>
+    bool catchLines(FILE* file, Write write, bool& unreadable) {
+        const long unreadableBefore = unreadableWritten();
+        length_ = 0;
+        bool answer;
+        if (stream_ != nullptr) {
+            std::rewind(stream_);
+            answer = write(stream_);
+            // The flush tells the buffer and the length written since the rewind; the lines end
+            // at a NUL, as a C string of them would.
+            length_ = std::fflush(stream_) == 0 ? strnlen(buffer_, size_) : 0;
+        } else {
+            answer = write(file);
+        }
+        unreadable = unreadableWritten() != unreadableBefore;
+        return answer;
+    }
+    bool empty() const { return length_ == 0; }
+    std::string text() const { return std::string(buffer_ != nullptr ? buffer_ : "", length_); }
+    void writeTo(FILE* file) const {
+        if (length_ > 0) std::fwrite(buffer_, 1, length_, file);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    FILE* stream_;
+    std::size_t length_ = 0;
+};
 
 // The element's attribute lines, unless a value in them is no number a command line takes;
 // false then.
-bool writeAttributeLines(FILE* file, PrincipleElement* e) {
-    std::string lines;
+bool writeAttributeLines(FILE* file, PrincipleElement* e, LineCatcher& catcher) {
     bool unreadable = false;
-    catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, lines, unreadable);
+    catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
     if (unreadable) {
         std::fprintf(stderr,
                      "ERROR: text save: an attribute of %s is no finite number within %g and is "
@@ -58,20 +84,20 @@ bool writeAttributeLines(FILE* file, PrincipleElement* e) {
                      e->name(), kLargestCommandNumber);
         return false;
     }
-    std::fputs(lines.c_str(), file);
+    catcher.writeTo(file);
     return true;
 }
 
 // The element's connection lines but those naming an element in `missing`.
 void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
-                                const std::unordered_set<std::string>& missing) {
-    std::string lines;
+                                const std::unordered_set<std::string>& missing,
+                                LineCatcher& catcher) {
     bool unreadable = false;
-    catchLines(file, [e](FILE* f) {
+    catcher.catchLines(file, [e](FILE* f) {
         e->writeConnections(f);
         return true;
-    }, lines, unreadable);
-    std::istringstream in(lines);
+    }, unreadable);
+    std::istringstream in(catcher.text());
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string command, first, second;
@@ -112,11 +138,10 @@ void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
 // value that no command line takes are not written: the element counts as not written (so the
 // lines naming it wait as well), is reported once and joins `leftOut`.
 bool writeElementLines(FILE* file, PrincipleElement* e,
-                       std::unordered_set<PrincipleElement*>& leftOut) {
-    std::string lines;
+                       std::unordered_set<PrincipleElement*>& leftOut, LineCatcher& catcher) {
     bool unreadable = false;
     const bool written =
-        catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, lines, unreadable);
+        catcher.catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, unreadable);
     if (unreadable) {
         if (leftOut.insert(e).second)
             std::fprintf(stderr,
@@ -126,8 +151,8 @@ bool writeElementLines(FILE* file, PrincipleElement* e,
         return false;
     }
     const netDescr* handle = e->cnObject();
-    if (!lines.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
-    std::fputs(lines.c_str(), file);
+    if (!catcher.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
+    catcher.writeTo(file);
     return written;
 }
 
@@ -211,6 +236,7 @@ bool SymbolManager::writeModelText(FILE* file) {
     // so that lines naming them (a distance of const1, a direction to horizLine) are written.
     std::vector<PrincipleElement*> pending;
     std::unordered_set<PrincipleElement*> leftOut;
+    LineCatcher catcher;
     Children children;
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
@@ -228,7 +254,7 @@ bool SymbolManager::writeModelText(FILE* file) {
     while (!pending.empty()) {
         std::vector<PrincipleElement*> waiting;
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut)) {
+            if (writeElementLines(file, e, leftOut, catcher)) {
                 e->setWritten(1);
                 written.push_back(e);
                 writeFixLine(file, e, children);
@@ -243,7 +269,7 @@ bool SymbolManager::writeModelText(FILE* file) {
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
         for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut)) {
+            if (writeElementLines(file, e, leftOut, catcher)) {
                 written.push_back(e);
                 writeFixLine(file, e, children);
             }
@@ -264,7 +290,7 @@ bool SymbolManager::writeModelText(FILE* file) {
         std::unordered_set<std::string> missing;
         for (PrincipleElement* e : leftOut) missing.insert(e->name());
         for (PrincipleElement* e : order)
-            if (leftOut.count(e) == 0) writeConnectionsNamingNone(file, e, missing);
+            if (leftOut.count(e) == 0) writeConnectionsNamingNone(file, e, missing, catcher);
     }
     writeConditionalLines(file, solver_, elements_);
 
@@ -274,7 +300,7 @@ bool SymbolManager::writeModelText(FILE* file) {
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
     bool whole = leftOut.empty();
     for (PrincipleElement* e : order)
-        if (leftOut.count(e) == 0 && !writeAttributeLines(file, e)) whole = false;
+        if (leftOut.count(e) == 0 && !writeAttributeLines(file, e, catcher)) whole = false;
     std::fputs(kSeparator, file);
     leaveSave();
 
@@ -306,5 +332,7 @@ void SymbolManager::leaveSave() {
         saveNesting_ = 0;
         saveNames_.clear();
         saveNameCounts_.clear();
+        connectedPoints_.clear();
+        connectedPointsIndexed_ = false;
     }
 }

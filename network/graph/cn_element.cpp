@@ -52,6 +52,70 @@ int arrRemoveSwap(cn_arr& array, const cn_element* element)
     return 1;
 }
 
+// ---- arrays with an index of places ----------------------------------------------------------
+//
+// An array of many elements keeps each element's place, built when the array reaches a power
+// of two from kIndexedFrom on and dropped when an element would be listed twice (or null), so
+// that every answer stays the one the plain search gives.
+
+namespace {
+
+using Places = std::unique_ptr<PointerIndex<unsigned>>;
+constexpr unsigned kIndexedFrom = 64;
+
+void indexPlaces(const cn_arr& array, Places& places)
+{
+    auto index = std::make_unique<PointerIndex<unsigned>>();
+    index->reserve(array.count());
+    for (unsigned i = 0; i < array.count(); ++i) {
+        const cn_element* element = array.at(i);
+        if (element == nullptr || !index->insert(element, i))
+            return;
+    }
+    places = std::move(index);
+}
+
+void appendPlaced(cn_arr& array, Places& places, cn_element* element)
+{
+    arrAppend(array, element);
+    const unsigned count = array.count();
+    if (places != nullptr) {
+        if (element == nullptr || !places->insert(element, count - 1))
+            places.reset();
+    } else if (count >= kIndexedFrom && (count & (count - 1)) == 0) {
+        indexPlaces(array, places);
+    }
+}
+
+// As arrRemoveSwap: the last element takes the place of the one that leaves.
+int removePlaced(cn_arr& array, Places& places, const cn_element* element)
+{
+    if (places == nullptr || element == nullptr)
+        return arrRemoveSwap(array, element);
+    const unsigned* found = places->find(element);
+    if (found == nullptr)
+        return 0;
+    const unsigned index = *found;
+    const unsigned last = array.count() - 1;
+    cn_element* moved = array.at(last);
+    array.at(index) = moved;
+    array.resize(last, false);
+    places->erase(element);
+    if (moved != element)
+        (*places)[moved] = index;
+    return 1;
+}
+
+cn_element* popPlaced(cn_arr& array, Places& places)
+{
+    cn_element* last = arrPopLast(array);
+    if (places != nullptr && last != nullptr)
+        places->erase(last);
+    return last;
+}
+
+}  // namespace
+
 // ---- cn_element ----------------------------------------------------------------------------
 
 // An element made without a manager cannot reach the switch that would report it, so it is not
@@ -370,9 +434,9 @@ int cn_object::killYourSelf(int sameObj)
         std::printf("CNDEL: cn_object::killYourSelf(sameObj = %d) %s\n", sameObj, nameOf(this));
     if (!startKill() && sameObj != kForcedKill)
         return 0;
-    while (cn_element* user = arrPopLast(users_))
+    while (cn_element* user = popPlaced(users_, userPlaces_))
         user->notifyDel(this);
-    while (cn_element* user = arrPopLast(checkUsers_))
+    while (cn_element* user = popPlaced(checkUsers_, checkUserPlaces_))
         user->notifyDel(this);
     if (slaveGroup_ != nullptr) {
         std::vector<cn_object*> slaves;
@@ -812,10 +876,11 @@ void cn_object::appendValues(std::vector<double>&) {}
 cn_object* cn_object::addUserTo(cn_constr* constraint, bool check)
 {
     cn_object* object = this;
-    arrAppend(check ? checkUsers_ : users_, constraint);
+    appendPlaced(check ? checkUsers_ : users_, check ? checkUserPlaces_ : userPlaces_, constraint);
     while (constraint->passesThrough() && object->master_ != nullptr) {
         object = object->master_;
-        arrAppend(check ? object->checkUsers_ : object->users_, constraint);
+        appendPlaced(check ? object->checkUsers_ : object->users_,
+                     check ? object->checkUserPlaces_ : object->userPlaces_, constraint);
     }
     return object;
 }
@@ -825,7 +890,8 @@ cn_object* cn_object::addCheckUser(cn_constr* constraint) { return addUserTo(con
 
 int cn_object::removeUserFrom(cn_constr* constraint, bool check)
 {
-    return arrRemoveSwap(check ? checkUsers_ : users_, constraint);
+    return removePlaced(check ? checkUsers_ : users_, check ? checkUserPlaces_ : userPlaces_,
+                        constraint);
 }
 
 int cn_object::removeUser(cn_constr* constraint)
@@ -852,7 +918,7 @@ int cn_object::removeCheckUser(cn_constr* constraint)
 
 int cn_object::killUsers()
 {
-    while (cn_element* user = arrPopLast(users_))
+    while (cn_element* user = popPlaced(users_, userPlaces_))
         user->notifyDel(this);
     return 1;
 }

@@ -11,7 +11,9 @@
 #include "network/containers/cn_arr.h"
 #include "network/graph/cn_feat.h"
 #include "network/containers/cn_list.h"
+#include "network/containers/PointerIndex.h"
 
+#include <memory>
 #include <vector>
 
 class CNManager;
@@ -236,6 +238,11 @@ private:
     ev_base* constructor_ = nullptr;
     cn_arr users_;
     cn_arr checkUsers_;
+    // For an object of many users (the horizontal line's direction is used by every bar's angle):
+    // each user's place in its list, so a user leaves without a search. Kept only while no user
+    // is listed twice, so the place is the first match a search would find.
+    std::unique_ptr<PointerIndex<unsigned>> userPlaces_;
+    std::unique_ptr<PointerIndex<unsigned>> checkUserPlaces_;
     int mark_ = 0;
 };
 

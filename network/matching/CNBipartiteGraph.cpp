@@ -11,6 +11,42 @@
 #include <cstring>
 #include <vector>
 
+// ---- member places ----
+
+void CNBiGrMemberPlaces::placeLast(const KVNArray<unsigned>& members)
+{
+    if (members.count() > 0)
+        (*places_)[*members.at(members.count() - 1)] = members.count() - 1;
+}
+
+int CNBiGrMemberPlaces::removePlaced(KVNArray<unsigned>& members, unsigned member)
+{
+    if (members.count() < kPlacedFrom) {
+        places_.reset();
+        return members.removeItem(member);
+    }
+    unsigned index = 0;
+    auto known = places_ != nullptr ? places_->find(member) : decltype(places_->end()){};
+    if (places_ == nullptr || known == places_->end() || known->second >= members.count() ||
+        *members.at(known->second) != member) {
+        // No places yet, or the list changed without them: a search, then places for all.
+        if (!members.find(member, index))
+            return 0;
+        places_ = std::make_unique<std::unordered_map<unsigned, unsigned>>();
+        places_->reserve(members.count());
+        for (unsigned i = 0; i < members.count(); ++i)
+            (*places_)[*members.at(i)] = i;
+    } else {
+        index = known->second;
+    }
+    const unsigned last = *members.at(members.count() - 1);
+    members.removeAt(index);
+    places_->erase(member);
+    if (last != member)
+        (*places_)[last] = index;
+    return 1;
+}
+
 namespace {
 
 constexpr unsigned kNone = CNBipartiteGraph::kNone;
@@ -153,12 +189,12 @@ unsigned CNBipartiteGraph::addSinkGroup(int cardinality)
 void CNBipartiteGraph::removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
                                     unsigned member)
 {
-    unsigned index;
-    if (!group.members.find(member, index))
+    if (!group.places.remove(group.members, member))
         return;
-    if (member < partners.count())
-        partners.at(member)->members.removeItem(groupId);
-    group.members.removeItem(member);
+    if (member < partners.count()) {
+        CNBiGrGrp& partner = *partners.at(member);
+        partner.places.remove(partner.members, groupId);
+    }
 }
 
 void CNBipartiteGraph::removeGroup(GroupTable& groups, GroupTable& partners,
@@ -255,7 +291,9 @@ void CNBipartiteGraph::addEdge(unsigned sourceId, unsigned sinkId)
     if (known)
         return;
     sink.members.append(sourceId);
+    sink.places.appended(sink.members);
     source.members.append(sinkId);
+    source.places.appended(source.members);
 }
 
 void CNBipartiteGraph::clearSourceEdges(unsigned sourceId)

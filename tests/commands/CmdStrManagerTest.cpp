@@ -449,6 +449,9 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
     // 10001 bytes up to the line feed, a NUL early among them.
     const std::string longNulComment =
         "# " + std::string(20, 'x') + std::string(1, '\0') + std::string(9969, 'x') + " rec tail";
+    // Seven of the longest lines, 70,000 bytes: they run past the 65,536 bytes a file is read by.
+    std::string longestLines;
+    for (int i = 0; i < 7; ++i) longestLines += longestLine + "\n";
     const Case cases[] = {
         {"third", "rec 1\nrec 2\nbogus\nrec 3\n", {"rec 1", "rec 2"},
          "Error 1 at third.txt:3 (unknown command)\n"},
@@ -457,6 +460,10 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
         {"crlf", "rec a b\r\n# c\r\n\r\nrec c\r\n", {"rec a b", "rec c"}, ""},
         {"nolf", "rec last", {"rec last"}, ""},
         {"longest", longestLine + "\nrec after\n", {longestLine, "rec after"}, ""},
+        {"longests", longestLines + "rec after\n",
+         {longestLine, longestLine, longestLine, longestLine, longestLine, longestLine, longestLine,
+          "rec after"},
+         ""},
         // an over-long line is refused whole: its tail never runs as a command of its own
         {"toolong", "rec 1\n" + longComment + "\nrec 2\n", {"rec 1"},
          "Error 30 at toolong.txt:2 (line too long)\n"},

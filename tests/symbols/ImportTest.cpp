@@ -384,6 +384,33 @@ TEST_F(ImportTest, AnObjectWithMissingPartsIsLeftOutWithAMessage) {
     EXPECT_NE(find<SwivelJoint>("swj")->findConnection(find<SimpleBar>("bar")->secondPoint()), nullptr);
 }
 
+// Our own messages quote a long name by its first 100 characters and its length; the name itself
+// may be as long as the file allows.
+TEST_F(ImportTest, AMessageQuotesALongNameByItsBeginningAndLength) {
+    const std::string wheelId = "w" + std::string(249, 'x');       // 250 characters
+    const std::string contactId = "c" + std::string(149, 'y');     // 150 characters
+    ModelText m;
+    m.wheel(wheelId, 0, 0, 1, 0, {}, "size");
+    m.wheel("wheel", 3, 0, 1, 0);
+    m.connection("<WheelConnection id=\"" + contactId + "\" wheel1Ref=\"" + wheelId +
+                 "\" wheel2Ref=\"wheel\" direction=\"same\"/>");
+
+    testing::internal::CaptureStderr();
+    const bool opened = open("long.zvkm", m.text());
+    const std::string messages = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(opened);
+    EXPECT_NE(messages.find("Wheel w" + std::string(99, 'x') +
+                            "... (250 characters) not imported: it has no positive radius."),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("connection c" + std::string(99, 'y') + "... (150 characters) not imported"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find(wheelId + " not imported"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(contactId + " not imported"), std::string::npos) << messages;
+}
+
 // Drawings saved, opened and saved again. An open makes bars and wheels first, then joints,
 // and a model file keeps no order across kinds, so the drawings are laid out in that order.
 struct RoundTripCase {

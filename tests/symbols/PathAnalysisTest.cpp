@@ -254,6 +254,20 @@ TEST_F(PathAnalysisTest, DragMovesThePointAlongItsRecordedPathAndAcrossTheSeam) 
     EXPECT_FALSE(doc.dragInProgress());
 }
 
+// A driver deleted among other marked elements takes its paths along too: the deletion of a
+// selection forgets the deleted parameters' paths once, at its end.
+TEST_F(PathAnalysisTest, ADriverDeletedWithOtherMarkedElementsTakesItsPathsAlong) {
+    build({"crank", "coupler", "rocker"});
+    ASSERT_TRUE(doc.analysePath({}, false));
+    ASSERT_GT(B->path().count(), 0);
+    ASSERT_GT(C->path().count(), 0);
+    doc.select(rocker);
+    doc.select(crank);
+    doc.deleteSelection();
+    EXPECT_EQ(0, B->path().count());
+    EXPECT_EQ(0, C->path().count());
+}
+
 // The recorded paths name the crank's angle as their driver: once the crank is gone they are
 // dropped, and a drag of B is a plain drag instead of driving a deleted parameter.
 TEST_F(PathAnalysisTest, ADeletedDriverTakesThePathsItDroveWithIt) {
