@@ -291,10 +291,14 @@ VARNSDK::Mechanism* SymbolManager::exchangeModel() const { return exchangeModel_
 
 // ---- registry and look-up ----
 
+const std::string& SymbolManager::OwnNameOf::operator()(const PrincipleElement* element) const {
+    return element->ownName();
+}
+
 bool SymbolManager::addElement(PrincipleElement* element) {
     if (!element || registered_.contains(element)) return false;
     // Names are unique in the registry, so the first element of a name is the only one.
-    if (!byName_.emplace(element->ownName(), element).second) return false;
+    if (!byName_.insert(element)) return false;
     elements_.append(element);
     registered_.insert(element, Registration{elements_.tail(), ++nextSerial_});
     return true;
@@ -307,8 +311,7 @@ bool SymbolManager::isRegistered(const PrincipleElement* element) const {
 void SymbolManager::unregister(PrincipleElement* element) {
     elements_.erase(registered_.find(element)->node);
     registered_.erase(element);
-    auto named = byName_.find(element->ownName());
-    if (named != byName_.end() && named->second == element) byName_.erase(named);
+    byName_.erase(element);
 }
 
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
@@ -350,8 +353,7 @@ std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement
 
 PrincipleElement* SymbolManager::findElement(const char* name) const {
     if (!name) return nullptr;
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    return byName_.find(name);
 }
 
 SymbolParam* SymbolManager::findParam(const char* name) const {

@@ -14,6 +14,7 @@
 #include "elements/ElementOwner.h"
 #include "elements/PrElList.h"
 #include "model/TrackedRef.h"
+#include "network/containers/NameIndex.h"
 #include "network/containers/PointerIndex.h"
 #include "network/containers/cursorShapeBuffer.h"
 #include "symbols/symParamDB.h"
@@ -962,7 +963,10 @@ private:
         unsigned long serial;   // tells a live holder from a later element at the same address
     };
     PointerIndex<Registration> registered_;
-    std::unordered_map<std::string, PrincipleElement*> byName_;
+    struct OwnNameOf {
+        const std::string& operator()(const PrincipleElement* element) const;
+    };
+    NameIndex<PrincipleElement, OwnNameOf> byName_;
     // target -> the elements that declared they refer to it (dependOn); stale entries of
     // deleted holders are skipped by their serial and dropped now and then.
     PointerIndex<std::vector<Holder>> dependents_;
