@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -84,8 +85,8 @@ SymbolManager::SymbolManager() : symParamDB(0) {
     solver_->getContext()->guessScale = kGuessScale;
     stopAnim_ = 1;
     static const int kShapeCursors[] = {3, 6, 4, 5, 7};
-    cursorShapes_.resize(5, false);
-    for (int i = 0; i < 5; ++i) cursorShapes_.at(i) = kShapeCursors[i];
+    cursorShapes_.resize(int(std::size(kShapeCursors)), false);
+    for (int i = 0; i < cursorShapes_.size(); ++i) cursorShapes_.at(i) = kShapeCursors[i];
     createStandardSymbols();
 }
 

@@ -9,6 +9,8 @@
 // object is in the index. Iteration order is not offered; nothing may depend on one.
 #pragma once
 
+#include "network/containers/LinearProbing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -90,21 +92,11 @@ bool NameIndex<Object, NameOf>::erase(const Object* object)
     if (object == nullptr || size_ == 0)
         return false;
     const std::string_view name = NameOf()(object);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t hole = slotOf(name, hashOf(name));
+    const std::size_t hole = slotOf(name, hashOf(name));
     if (slots_[hole].object != object)
         return false;
-    // Backward shift: every later entry of the same probe run whose home does not lie between
-    // the hole and itself moves into the hole, so no probe ever stops short of its name.
-    for (std::size_t j = (hole + 1) & mask; slots_[j].object != nullptr; j = (j + 1) & mask) {
-        const std::size_t h = home(slots_[j].hash);
-        const bool stays = hole < j ? (hole < h && h <= j) : (hole < h || h <= j);
-        if (stays)
-            continue;
-        slots_[hole] = slots_[j];
-        hole = j;
-    }
-    slots_[hole] = Slot();
+    closeProbeGap(slots_, hole, [](const Slot& slot) { return slot.object != nullptr; },
+                  [this](const Slot& slot) { return home(slot.hash); });
     --size_;
     return true;
 }

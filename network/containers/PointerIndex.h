@@ -9,6 +9,8 @@
 // finding it finds nothing. Iteration order is not offered; nothing may depend on one.
 #pragma once
 
+#include "network/containers/LinearProbing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -104,21 +106,11 @@ bool PointerIndex<Value>::erase(const void* key)
 {
     if (key == nullptr || size_ == 0)
         return false;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t hole = slotOf(key);
+    const std::size_t hole = slotOf(key);
     if (slots_[hole].key != key)
         return false;
-    // Backward shift: every later entry of the same probe run whose home does not lie between
-    // the hole and itself moves into the hole, so no probe ever stops short of its key.
-    for (std::size_t j = (hole + 1) & mask; slots_[j].key != nullptr; j = (j + 1) & mask) {
-        const std::size_t h = home(slots_[j].key);
-        const bool stays = hole < j ? (hole < h && h <= j) : (hole < h || h <= j);
-        if (stays)
-            continue;
-        slots_[hole] = std::move(slots_[j]);
-        hole = j;
-    }
-    slots_[hole] = Slot();
+    closeProbeGap(slots_, hole, [](const Slot& slot) { return slot.key != nullptr; },
+                  [this](const Slot& slot) { return home(slot.key); });
     --size_;
     return true;
 }
