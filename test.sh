@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Checks that no include points up the layers, installs what is missing, builds twice (plain,
+# Installs what is missing, checks that no include or link points up the layers, builds twice (plain,
 # and with the address and undefined-behaviour sanitizers), then runs every test: the core tests
 # in both builds, the GUI tests one at a time in a real window under Xvfb. A third build with
 # clang holds only the fuzz targets: each replays its corpus, then fuzzes for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
-# The layers stay one-way: no file includes from a folder above its own (costs under a second).
-scripts/check-layers.sh
 source scripts/setup.sh
 install_missing
+# The layers stay one-way: no file includes from a folder above its own (costs under a second;
+# python3, which setup installs where the machine lacks it).
+scripts/check-layers.sh
 jobs=$(nproc)
 
 configure_and_build build
