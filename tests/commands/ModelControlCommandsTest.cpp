@@ -691,6 +691,11 @@ TEST_P(UnfixedDrawingTest, CalcTurnsTheDrivenBarAndKeepsTheFreeParts) {
     const UnfixedCase& c = GetParam();
     for (const char* line : c.lines)
         ASSERT_EQ(run(line), kOk) << line;
+    // The samples bound the work; the watchdog's wall clock would fail a slow build (sanitizers,
+    // a loaded machine) that does the same work.
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(1e6);
     const int samplesBefore = g_zfTotalSamples;
     EXPECT_EQ(run("Calc"), kOk);
     EXPECT_LT(g_zfTotalSamples - samplesBefore, c.maxSamples);
