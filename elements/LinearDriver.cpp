@@ -137,9 +137,11 @@ bool LinearDriver::readAttributes(AttributeList& list) {
     bool inRange = true;
     const bool ok = readAttributesWith(list, [&](const std::string& attribute, AttributeList& values) {
         if (attribute == "PistonLength" || attribute == "CylinderWidth") {
-            // A value missing at the line's end is not read as 0: the attribute stays as it was.
-            const double value = values.nextDouble();
-            if (!values.isOk()) return true;
+            const double current = attribute == "CylinderWidth" ? cylinderWidth_
+                                   : piston_ != nullptr      ? piston_->getValue()
+                                                             : 0.0;
+            double value = 0;
+            if (!nextAttributeValue(values, attribute, current, value)) return true;
             if (attribute == "CylinderWidth")
                 cylinderWidth_ = value;
             else if (piston_)
@@ -147,13 +149,16 @@ bool LinearDriver::readAttributes(AttributeList& list) {
             return true;
         }
         if (attribute == "CylinderLineWidth") {
-            const int value = values.nextInt();
-            if (values.isOk()) cylinderLineWidth_ = value;
+            int value = 0;
+            if (nextAttributeValue(values, attribute, cylinderLineWidth_, value)) cylinderLineWidth_ = value;
             return true;
         }
         if (attribute != "CylinderLineColor" && attribute != "CylinderFillColor") return false;
-        const int value = values.nextInt();
-        if (!values.isOk()) return true;
+        int value = 0;
+        if (!nextAttributeValue(values, attribute,
+                                attribute == "CylinderLineColor" ? cylinderLineColor_ : cylinderFillColor_,
+                                value))
+            return true;
         // The property dialog indexes its colour list by the value: keep codes it can show.
         if (value < 0 || value > DA_magenta)
             inRange = false;

@@ -13,6 +13,8 @@
 #include "elements/elementTypeCode.h"
 #include "planar/cs_virtInterface2d.h"
 
+#include <cmath>
+
 namespace {
 
 // Shared by every class: the fallback names count across the whole process and never restart.
@@ -260,8 +262,8 @@ bool PrincipleElement::readAttributes(AttributeList& list) {
     while (list.hasMore()) {
         const std::string attribute = list.nextString();
         if (attribute != "Color") continue;   // unknown: passed over one token at a time
-        const int c = list.nextInt();
-        if (!list.isOk()) break;
+        int c = 0;
+        if (!nextAttributeValue(list, attribute, color_, c)) continue;
         // The property dialog indexes its colour list by the value: keep codes it can show.
         if (c >= 0 && c <= kLastColor)
             color_ = c;
@@ -284,6 +286,28 @@ bool PrincipleElement::readAttributesWith(
     AttributeList rest(others);
     const bool restOk = PrincipleElement::readAttributes(rest);
     return list.isOk() && restOk;
+}
+
+bool PrincipleElement::nextAttributeValue(AttributeList& values, const std::string& attribute,
+                                          double current, double& value) const {
+    value = values.nextDouble();
+    if (!values.isOk()) return false;
+    if (values.lastWasNumber() && std::fabs(value) <= kLargestCommandNumber) return true;
+    std::fprintf(stderr, "ERROR: %s %s: %s is no number within %g, the value stays %s\n", name(),
+                 attribute.c_str(), values.lastToken().c_str(), kLargestCommandNumber,
+                 lf(current).c_str());
+    return false;
+}
+
+bool PrincipleElement::nextAttributeValue(AttributeList& values, const std::string& attribute,
+                                          int current, int& value) const {
+    value = values.nextInt();
+    if (!values.isOk()) return false;
+    // A number beyond an int reads as the largest or smallest one, which the range checks judge.
+    if (values.lastWasNumber() || value != 0) return true;
+    std::fprintf(stderr, "ERROR: %s %s: %s is no whole number, the value stays %d\n", name(),
+                 attribute.c_str(), values.lastToken().c_str(), current);
+    return false;
 }
 
 int PrincipleElement::subElementFixedOnLoad(const PrincipleElement* sub) const {

@@ -162,6 +162,14 @@ protected:
     // to the element's base reading, which keeps "Color" and its range check in one place.
     bool readAttributesWith(AttributeList& list,
                             const std::function<bool(const std::string&, AttributeList&)>& own);
+    // The attribute's next value, true when it is one to store. False at the line's end (the
+    // value stays, as a line cut short wants), and for a word that is no number or a number no
+    // command line takes back, which is named on standard error with the value that stays: the
+    // line itself succeeds, attribute lines being read leniently.
+    bool nextAttributeValue(AttributeList& values, const std::string& attribute, double current,
+                            double& value) const;
+    bool nextAttributeValue(AttributeList& values, const std::string& attribute, int current,
+                            int& value) const;
 
     int valid_ = 1;
     int marked_ = 0;

@@ -115,8 +115,8 @@ bool RigidShape::readAttributes(AttributeList& list) {
             target = &color_;
         else
             continue;   // unknown: passed over one token at a time
-        const int value = list.nextInt();
-        if (!list.isOk()) break;
+        int value = 0;
+        if (!nextAttributeValue(list, attribute, *target, value)) continue;
         // The property dialog indexes its colour lists by the value: keep codes it can show.
         if (target != &lineWidthInPixel_ && (value < DA_anyColor || value > DA_magenta))
             colorsAccepted = false;

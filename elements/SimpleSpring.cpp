@@ -100,19 +100,9 @@ void SimpleSpring::addForceOn(double& fx, double& fy, const SymbolPoint* point) 
 bool SimpleSpring::readAttributes(AttributeList& list) {
     return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
         if (attribute != "RestLength" && attribute != "Stiffness") return false;
-        // A value missing at the line's end is not read as 0: the attribute stays as it was.
-        const double value = values.nextDouble();
-        if (!values.isOk()) return true;
         double& kept = attribute == "RestLength" ? restLength_ : stiffness_;
-        // Neither is a word that is no number read as 0, nor a number the save could not
-        // write back; the line still succeeds, as attribute lines are read leniently.
-        if (!values.lastWasNumber() || !(std::fabs(value) <= kLargestCommandNumber)) {
-            std::fprintf(stderr, "ERROR: %s %s: %s is no number within %g, the value stays %s\n",
-                         name(), attribute.c_str(), values.lastToken().c_str(),
-                         kLargestCommandNumber, lf(kept).c_str());
-            return true;
-        }
-        kept = value;
+        double value = 0;
+        if (nextAttributeValue(values, attribute, kept, value)) kept = value;
         return true;
     });
 }

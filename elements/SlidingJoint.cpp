@@ -174,9 +174,8 @@ bool SlidingJoint::writeAttributes(FILE* file) {
 bool SlidingJoint::readAttributes(AttributeList& list) {
     return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
         if (attribute != "SymbolSize") return false;
-        // A value missing at the line's end is not read as 0: the size stays as it was.
-        const double value = values.nextDouble();
-        if (values.isOk()) symbolSize_ = value;
+        double value = 0;
+        if (nextAttributeValue(values, attribute, symbolSize_, value)) symbolSize_ = value;
         return true;
     });
 }

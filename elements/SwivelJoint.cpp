@@ -105,9 +105,9 @@ bool SwivelJoint::writeAttributes(FILE* file) {
 bool SwivelJoint::readAttributes(AttributeList& list) {
     return readAttributesWith(list, [this](const std::string& attribute, AttributeList& values) {
         if (attribute != "SymbolAngle" && attribute != "SymbolSize") return false;
-        // A value missing at the line's end is not read as 0: the attribute stays as it was.
-        const double value = values.nextDouble();
-        if (values.isOk()) (attribute == "SymbolAngle" ? SymbolAngle : SymbolSize) = value;
+        double& kept = attribute == "SymbolAngle" ? SymbolAngle : SymbolSize;
+        double value = 0;
+        if (nextAttributeValue(values, attribute, kept, value)) kept = value;
         return true;
     });
 }

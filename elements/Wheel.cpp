@@ -243,8 +243,8 @@ bool Wheel::readAttributes(AttributeList& list)
             if (list.isOk())
                 meshed = meshWith(other) && meshed;
         } else if (attribute == "LineWidth") {
-            const int pixels = list.nextInt();
-            if (list.isOk())
+            int pixels = 0;
+            if (nextAttributeValue(list, attribute, lineWidthPixels_, pixels))
                 lineWidthPixels_ = pixels;
         } else {
             others.push_back(attribute);

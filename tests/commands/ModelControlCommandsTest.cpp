@@ -547,6 +547,17 @@ const AttributeCase kAttributeCases[] = {
     {"SetAttributes s Stiffness nan", kOk, "sStiffness", 0.4, "ERROR: s Stiffness: nan "},
     {"SetAttributes s RestLength 1e15", kOk, "sRestLength", 1e15},
     {"SetAttributes s RestLength 1.5px", kOk, "sRestLength", 1.5},
+    // The same for every attribute an element reads (the joint's symbol is drawn at size 0 and
+    // angle 0 until set; a colour stays what the line before set).
+    {"SetAttributes J SymbolSize 2 SymbolSize x", kOk, "JSize", 2,
+     "ERROR: J SymbolSize: x is no number within 1e+15, the value stays 2.000000\n"},
+    {"SetAttributes J SymbolAngle 1e300", kOk, "JAngle", 0,
+     "ERROR: J SymbolAngle: 1e300 is no number within 1e+15, the value stays 0.000000\n"},
+    {"SetAttributes J SymbolAngle inf SymbolSize 3", kOk, "JSize", 3, "ERROR: J SymbolAngle: inf "},
+    {"SetAttributes J Color 3 Color red", kOk, "JColor", 3,
+     "ERROR: J Color: red is no whole number, the value stays 3\n"},
+    {"SetAttributes s Color 5 Color x5", kOk, "sColor", 5,
+     "ERROR: s Color: x5 is no whole number, the value stays 5\n"},
     {"SetAttributes nosuch Color 3", 163, "JColor", 0},
 };
 
@@ -561,6 +572,7 @@ TEST_P(AttributeLineTest, AppliesOnlyWholeAttributes) {
         {"VisRadius", [&] { return da.getVisRadius(); }},
         {"CaptureX", [&] { return da.getCaptureRect().values[0]; }},
         {"JColor", [&] { return double(joint->color(false)); }},
+        {"sColor", [&] { return double(spring->color(false)); }},
         {"JSize", [&] { return joint->symbolSize(); }},
         {"JAngle", [&] { return joint->symbolAngle(); }},
         {"sStiffness", [&] { return spring->stiffness(); }},
