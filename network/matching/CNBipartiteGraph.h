@@ -129,14 +129,10 @@ private:
     static void removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
                              unsigned member);
     bool generateLevel2(const unsigned* ids, unsigned count);
-    // The source and sink vertex counts that generateLevel2 of these ids will address.
-    void countLevel2Vertices(const unsigned* ids, unsigned count, unsigned& sourceCount,
-                             unsigned& sinkCount) const;
 
     CNBG_InfoHandler* infoHandler_ = nullptr;
     CNBiGrAdjacency sourceVertices_;
     CNBiGrAdjacency sinkVertices_;
-    std::vector<CNBiGrAdjacency::Edge> level2Edges_;   // generateLevel2's buffer, kept to spare allocations
     KVNArray<unsigned> sinkVertexGroup_;
     KVNArray<unsigned> sinkVertexType_;
     KVNArray<unsigned> sourceVertexGroup_;
