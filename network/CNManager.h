@@ -48,6 +48,11 @@ public:
 
     void append(cn_element* element, int group, int type);   // ignored for null or group -1
     int findElement(const cn_element* element) const;        // index of the first match, or -1
+    // findElement of the element at index, without a look-up while no element stands twice.
+    int firstIndexAt(int index) const
+    {
+        return hasDuplicates_ ? findElement(entries_[index].element) : index;
+    }
     int findGroup(int group) const;                           // index of the first match, or -1
     int groupAt(int index) const;                             // -1 beyond the count
     void removeAt(int index);                                 // last entry into its place
@@ -340,6 +345,7 @@ private:
     // The group order walk: placement of one object in the buckets.
     void placeObject(arrayOfObjPoiVec& buckets, cn_object* object, const cn_feat* startFeature);
     bool placeable(const cn_object* object) const;
+    bool placeableAt(int index) const;   // the same for the object at that index of the table
     bool finishGroupOrder();
     // The element's index in the element list; the list's size when it is not registered.
     size_t placeOf(const cn_element* element) const;
