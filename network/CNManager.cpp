@@ -27,30 +27,39 @@ double constantKey(double value)
 
 // ---- ElementTable --------------------------------------------------------------------------
 
+bool ElementTable::hinted(const cn_element* element) const
+{
+    return !hasDuplicates_ && element->getManager() == owner_;
+}
+
+void ElementTable::setHint(cn_element* element, int index) const
+{
+    if (hinted(element))
+        element->setPlaceHint(cn_element::PlaceList(list_), unsigned(index));
+}
+
 void ElementTable::append(cn_element* element, int group, int type)
 {
     if (element == nullptr || group == -1)
         return;
+    if (!hasDuplicates_ && findElement(element) >= 0)
+        hasDuplicates_ = true;   // the first entry stays the one found
     entries_.push_back(Entry{element, group, type});
-    if (indexValid_ && !firstIndex_.insert(element, count() - 1))
-        hasDuplicates_ = true;   // the first entry keeps its index
-}
-
-void ElementTable::indexAll() const
-{
-    firstIndex_.clear();
-    for (int i = 0; i < count(); ++i)
-        if (!firstIndex_.insert(entries_[i].element, i))
-            hasDuplicates_ = true;
-    indexValid_ = true;
+    setHint(element, count() - 1);
 }
 
 int ElementTable::findElement(const cn_element* element) const
 {
-    if (!indexValid_)
-        indexAll();
-    const int* found = firstIndex_.find(element);
-    return found != nullptr ? *found : -1;
+    if (element == nullptr)
+        return -1;
+    if (hinted(element)) {
+        const unsigned place = element->placeHint(cn_element::PlaceList(list_));
+        return place < entries_.size() && entries_[place].element == element ? int(place) : -1;
+    }
+    for (int i = 0; i < count(); ++i)
+        if (entries_[i].element == element)
+            return i;
+    return -1;
 }
 
 int ElementTable::findGroup(int group) const
@@ -70,20 +79,10 @@ void ElementTable::removeAt(int index)
 {
     if (index < 0 || index >= count())
         return;
-    const cn_element* removed = entries_[index].element;
-    const cn_element* moved = entries_.back().element;
     entries_[index] = entries_.back();
     entries_.pop_back();
-    if (hasDuplicates_) {
-        // Which copy is now the first is found by the next lookup.
-        indexValid_ = false;
-        return;
-    }
-    if (!indexValid_)
-        return;
-    firstIndex_.erase(removed);
     if (index < count())
-        firstIndex_[moved] = index;
+        setHint(entries_[index].element, index);
 }
 
 // ---- CNManagerElemData, Stopwatch ----------------------------------------------------------
@@ -98,7 +97,6 @@ CNManagerElemData::~CNManagerElemData()
             arg->killYourSelf(0);
     }
     elements.clear();
-    positions.clear();
 }
 
 void Stopwatch::start()
@@ -122,8 +120,8 @@ double Stopwatch::elapsed() const
 CNManager::CNManager(MessageCallback messageCallback)
     : graph_(new CNBipartiteGraph(0, 0)),
       messageCallback_(messageCallback),
-      objects_(new ElementTable),
-      constraints_(new ElementTable),
+      objects_(new ElementTable(this, cn_element::kObjectTable)),
+      constraints_(new ElementTable(this, cn_element::kConstraintTable)),
       elemData_(new CNManagerElemData)
 {
     matching_ = new CNBiGrMtc(graph_);
@@ -226,7 +224,8 @@ void CNManager::registerElem(cn_element* element)
             std::fprintf(stderr, "ERROR: element is already registered!\n");
         return;
     }
-    elemData_->positions[element] = elemData_->elements.size();
+    if (element->getManager() == this)
+        element->setPlaceHint(cn_element::kElementList, unsigned(elemData_->elements.size()));
     elemData_->elements.push_back(element);
     int n = 0;
     int type = 0;
@@ -264,17 +263,15 @@ void CNManager::unregisterElem(cn_element* element)
     }
     traceRegistry("CNManager::unregisterElem(%p) %s->", element);
     std::vector<cn_element*>& elements = elemData_->elements;
-    const size_t* position = elemData_->positions.find(element);
-    if (position == nullptr) {
+    const size_t i = placeOf(element);
+    if (i == elements.size()) {
         if (traceOn())
             std::fprintf(stderr, "ERROR: element is not registered!\n");
     } else {
-        const size_t i = *position;
-        elemData_->positions.erase(element);
         elements[i] = elements.back();
         elements.pop_back();
-        if (i < elements.size())
-            elemData_->positions[elements[i]] = i;
+        if (i < elements.size() && elements[i]->getManager() == this)
+            elements[i]->setPlaceHint(cn_element::kElementList, unsigned(i));
     }
     for (auto c = elemData_->constants.begin(); c != elemData_->constants.end(); ++c) {
         if (c->second != element)
@@ -407,9 +404,22 @@ int CNManager::cardinalityOf(int group) const
 
 // ---- lookups -------------------------------------------------------------------------------
 
+size_t CNManager::placeOf(const cn_element* element) const
+{
+    const std::vector<cn_element*>& elements = elemData_->elements;
+    if (element == nullptr)
+        return elements.size();
+    // The own elements carry their place; another manager's are rare enough for a scan.
+    if (element->getManager() == this) {
+        const size_t place = element->placeHint(cn_element::kElementList);
+        return place < elements.size() && elements[place] == element ? place : elements.size();
+    }
+    return size_t(std::find(elements.begin(), elements.end(), element) - elements.begin());
+}
+
 bool CNManager::isRegistered(const cn_element* element) const
 {
-    return elemData_->positions.contains(element);
+    return placeOf(element) < elemData_->elements.size();
 }
 
 cn_object* CNManager::findObjectByName(const char* name) const

@@ -11,7 +11,6 @@
 #include "network/matching/CNBG_InfoHandler.h"
 #include "network/CNCondCnssHandler.h"
 #include "network/containers/KVNArray.h"
-#include "network/containers/PointerIndex.h"
 #include "network/cnContext.h"
 #include "network/containers/cn_list.h"
 
@@ -23,6 +22,7 @@
 #include <vector>
 
 class cn_element;
+class CNManager;
 class cn_object;
 class cn_constr;
 class cn_arg;
@@ -43,8 +43,16 @@ public:
         int type = 6;
     };
 
+    // owner: the manager whose elements keep their place in this table as their hint for list.
+    ElementTable(const CNManager* owner, int list) : owner_(owner), list_(list) {}
+
     void append(cn_element* element, int group, int type);   // ignored for null or group -1
     int findElement(const cn_element* element) const;        // index of the first match, or -1
+    // findElement of the element at index, without a look-up while no element stands twice.
+    int firstIndexAt(int index) const
+    {
+        return hasDuplicates_ ? findElement(entries_[index].element) : index;
+    }
     int findGroup(int group) const;                           // index of the first match, or -1
     int groupAt(int index) const;                             // -1 beyond the count
     void removeAt(int index);                                 // last entry into its place
@@ -54,14 +62,16 @@ public:
 
 private:
     // Every registration, DOF notice and constraint edge looks an element up: a scan would make
-    // building a network of n elements cost n². The index of each element's first entry, kept
-    // exact while no element stands in the table twice, rebuilt from the entries otherwise.
-    void indexAll() const;
+    // building a network of n elements cost n². The owner's elements carry their place, exact
+    // while no element stands in the table twice; other elements, and every element once one
+    // stood twice, are found by a scan.
+    bool hinted(const cn_element* element) const;
+    void setHint(cn_element* element, int index) const;
 
     std::vector<Entry> entries_;
-    mutable PointerIndex<int> firstIndex_;
-    mutable bool indexValid_ = true;
-    mutable bool hasDuplicates_ = false;
+    const CNManager* owner_;
+    int list_;
+    bool hasDuplicates_ = false;
 };
 
 // All registered elements and the constant arguments, which it owns.
@@ -74,9 +84,6 @@ public:
 
     std::vector<cn_element*> elements;   // registration order until a removal swaps the last in
     std::map<double, cn_arg*> constants; // value -> its argument
-    // Where each registered element stands in elements, so that registering and unregistering
-    // need no scan; the manager keeps it with every change of elements.
-    PointerIndex<size_t> positions;
 };
 
 // Wall-clock time of one phase, millisecond resolution.
@@ -90,8 +97,6 @@ private:
     long long seconds_ = 0;
     long long microseconds_ = 0;   // the milliseconds times 1000
 };
-
-class CNManager;
 
 // An outside keeper of the current feature (the document's selection) that orders the search.
 class CNFeatureInfo {
@@ -340,7 +345,10 @@ private:
     // The group order walk: placement of one object in the buckets.
     void placeObject(arrayOfObjPoiVec& buckets, cn_object* object, const cn_feat* startFeature);
     bool placeable(const cn_object* object) const;
+    bool placeableAt(int index) const;   // the same for the object at that index of the table
     bool finishGroupOrder();
+    // The element's index in the element list; the list's size when it is not registered.
+    size_t placeOf(const cn_element* element) const;
 
     KVNArray<cn_object*> groupOrder_;
     cnContext context_;

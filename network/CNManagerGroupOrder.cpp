@@ -53,7 +53,11 @@ bool isPartOf(const cn_object* object, const cn_element* whole)
 
 bool CNManager::placeable(const cn_object* object) const
 {
-    int index = objects_->findElement(object);
+    return placeableAt(objects_->findElement(object));
+}
+
+bool CNManager::placeableAt(int index) const
+{
     return index >= 0 && cardinalityOf(objects_->groupAt(index), true) > 0;
 }
 
@@ -125,7 +129,7 @@ bool CNManager::computeGroupOrder()
     } else {
         for (int i = 0; i < objects_->count(); ++i) {
             cn_object* object = objects_->at(i).element->asObject();
-            if (object != nullptr && placeable(object))
+            if (object != nullptr && placeableAt(objects_->firstIndexAt(i)))
                 placeObject(buckets, object, nullptr);
         }
     }

@@ -41,19 +41,30 @@ CN2D_dictionary::~CN2D_dictionary()
 
 cn2_dictEntry* CN2D_dictionary::find(const CSTransfObj* object) const
 {
-    auto* node = entries_.find(transferKey(object));
-    return node != nullptr ? node->value : nullptr;
+    if (object == nullptr)
+        return nullEntry();
+    const unsigned* place = places_.find(object);
+    return place != nullptr ? made_[*place] : nullptr;
 }
 
 template <class Entry, class Transfer>
 Entry* CN2D_dictionary::findOrMake(Transfer* object)
 {
-    cn2_dictEntry** slot = entries_.findOrInsert(transferKey(object));
-    if (*slot == nullptr) {
-        *slot = new Entry(object);
-        made_.push_back(*slot);
+    const CSTransfObj* key = object;
+    if (key == nullptr ? nullEntry() == nullptr : places_.insert(key, unsigned(made_.size()))) {
+        made_.push_back(new Entry(object));
+        return static_cast<Entry*>(made_.back());
     }
-    return static_cast<Entry*>(*slot);
+    return static_cast<Entry*>(find(key));
+}
+
+// The table holds no null key; a null object's entry is found by a scan.
+cn2_dictEntry* CN2D_dictionary::nullEntry() const
+{
+    for (cn2_dictEntry* entry : made_)
+        if (entry->transfer() == nullptr)
+            return entry;
+    return nullptr;
 }
 
 cn2_pointDictEntry* CN2D_dictionary::pointEntry(CSTO2_point* point)
@@ -138,25 +149,26 @@ void CN2D_dictionary::forgetBindings(const CSTransfObj* element)
     radii_.remove(transferKey(element));
     dropBoundTo(midPoints_, element);
     dropBoundTo(radii_, element);
-    // Entries still standing must not hand the dead binding to the next network circle.
-    forEachEntry([element](cn2_dictEntry* entry) {
+    // Entries still standing must not hand the dead binding to the next network circle; each
+    // entry is cleared on its own, so the order of the walk is free.
+    for (cn2_dictEntry* entry : made_) {
         auto* circle = dynamic_cast<cn2_circleDictEntry*>(entry);
         if (circle == nullptr)
-            return;
+            continue;
         if (circle->transfer() == element ||
             static_cast<const CSTransfObj*>(circle->boundMidPoint()) == element)
             circle->setBoundMidPoint(nullptr);
         if (circle->transfer() == element ||
             static_cast<const CSTransfObj*>(circle->boundRadius()) == element)
             circle->setBoundRadius(nullptr);
-    });
+    }
 }
 
 void CN2D_dictionary::clear()
 {
     for (cn2_dictEntry* entry : made_)
         delete entry;
-    entries_.clear();
+    places_.clear();
     made_.clear();
 }
 

@@ -10,9 +10,12 @@
 #pragma once
 
 #include "network/containers/PatriciaTree.h"
+#include "network/containers/PointerIndex.h"
 #include "planar/cn2_dictEntry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Two addresses as one key: bit i is bit i of first below the word width, else of second.
@@ -81,7 +84,7 @@ public:
     CSTO_param* boundRadius(const CSTO2_circle* circle) const;      // null: none
 
     void clear();                                   // deletes every entry; bindings stay
-    unsigned count() const { return entries_.count(); }
+    unsigned count() const { return unsigned(made_.size()); }
     // writeBack of every entry in the order they were made; the number of entries that copied a
     // value. Each entry copies from its representative only, so the order is free.
     int writeBack();
@@ -92,20 +95,37 @@ public:
 private:
     template <class Entry, class Transfer>
     Entry* findOrMake(Transfer* object);
+    cn2_dictEntry* nullEntry() const;   // the entry of the null object, if one was made
 
-    PatriciaTree<WordKey, cn2_dictEntry*> entries_;
     // The entries in the order they were made, for writeBack, which runs on every drag step:
     // entries, their transfer objects and their network objects were allocated in about this
-    // order, so the walk reads memory forwards where the tree's key order jumps at random.
+    // order, so the walk reads memory forwards where key order jumps at random.
     std::vector<cn2_dictEntry*> made_;
+    // Each transfer object's place in made_. A flat table: a tree of nodes per key cost a chain
+    // of scattered reads per look-up on a large drawing's rebuild.
+    PointerIndex<unsigned> places_;
     PatriciaTree<WordKey, CSTO2_point*> midPoints_;   // circle → mid point
     PatriciaTree<WordKey, CSTO_param*> radii_;        // circle → radius
 };
 
+// Key order is the order of the address bits read from bit 0: ascending bit-reversed addresses.
+inline std::uintptr_t keyOrderOf(std::uintptr_t key)
+{
+    std::uintptr_t reversed = 0;
+    for (int i = 0; i < WordKey::kBits; ++i, key >>= 1)
+        reversed = (reversed << 1) | (key & 1u);
+    return reversed;
+}
+
 template <class Visit>
 void CN2D_dictionary::forEachEntry(Visit visit) const
 {
-    std::uintptr_t key = 0;
-    for (bool more = entries_.first(key); more; more = entries_.next(key, key))
-        visit(entries_.find(key)->value);
+    std::vector<std::pair<std::uintptr_t, cn2_dictEntry*>> ordered;
+    ordered.reserve(made_.size());
+    for (cn2_dictEntry* entry : made_)
+        ordered.emplace_back(keyOrderOf(wordKeyOf(entry->transfer())), entry);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& keyed : ordered)
+        visit(keyed.second);
 }

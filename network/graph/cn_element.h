@@ -124,6 +124,19 @@ public:
     // every drag step, so it reads a pointer the constraint set rather than casting.
     cn_constr* asConstraint() { return constraint_; }
 
+    // Where the own manager keeps this element: its place in the element list, in the constraint
+    // table and in the object table. Hints only: the manager checks one against its list before
+    // trusting it, and keeps them for its own elements alone. They spare an address table per list.
+    enum PlaceList { kElementList = 0, kConstraintTable = 1, kObjectTable = 2 };
+    unsigned placeHint(PlaceList list) const
+    {
+        return list == kElementList ? elementPlace_ : list == kConstraintTable ? constraintPlace_ : objectPlace_;
+    }
+    void setPlaceHint(PlaceList list, unsigned place)
+    {
+        (list == kElementList ? elementPlace_ : list == kConstraintTable ? constraintPlace_ : objectPlace_) = place;
+    }
+
 protected:
     void setKind(int kind) { kind_ = kind; }
     void setRoleBits(int role) { role_ = role; }
@@ -137,14 +150,17 @@ protected:
 
 private:
     int refreshFlag_ = 0;
+    unsigned elementPlace_ = ~0u;       // the place hints sit in what was padding
     CNManager* manager_ = nullptr;
     int kind_ = cnKindElement;
     int role_ = 0;
     int state_ = 6;
+    unsigned constraintPlace_ = ~0u;
     cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
     cn_arr parts_;
     cn_arr wholes_;
     int workIndex_ = 0;
+    unsigned objectPlace_ = ~0u;
 };
 
 // Objects linked to one master across networks; the master owns the record.

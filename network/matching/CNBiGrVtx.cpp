@@ -3,6 +3,8 @@
 
 #include "network/containers/fatalErrors.h"
 
+#include <algorithm>
+
 unsigned CNBiGrVtx::edge(unsigned i) const
 {
     if (i >= count_)
@@ -46,6 +48,32 @@ void CNBiGrAdjacency::build(unsigned vertexCount, const std::vector<Edge>& edges
     }
     first_[vertexCount] = end;
     edges_.resize(end);
+}
+
+void CNBiGrAdjacency::closeVertices(unsigned vertexCount)
+{
+    first_.resize(vertexCount);
+    first_.push_back(unsigned(edges_.size()));
+}
+
+void CNBiGrAdjacency::buildReverse(unsigned vertexCount, const CNBiGrAdjacency& opposite)
+{
+    // A counting sort of the opposite lists; walking them in vertex order fills each list in
+    // ascending order, and lists without repeats give none.
+    first_.assign(vertexCount + 1, 0);
+    for (unsigned v : opposite.edges_)
+        ++first_[v + 1];
+    for (unsigned v = 0; v < vertexCount; ++v)
+        first_[v + 1] += first_[v];
+    edges_.resize(opposite.edges_.size());
+    // first_[v] serves as v's write cursor and ends where v + 1's list begins; a shift by one
+    // then gives the starts back.
+    const unsigned oppositeCount = opposite.vertexCount();
+    for (unsigned w = 0; w < oppositeCount; ++w)
+        for (unsigned i = opposite.first_[w]; i < opposite.first_[w + 1]; ++i)
+            edges_[first_[opposite.edges_[i]]++] = w;
+    std::copy_backward(first_.begin(), first_.end() - 1, first_.end());
+    first_[0] = 0;
 }
 
 void CNBiGrAdjacency::clear()

@@ -34,6 +34,15 @@ public:
     // side, each in the order of edges and without repeats; every vertex named is below vertexCount.
     void build(unsigned vertexCount, const std::vector<Edge>& edges, bool sinkSide);
     void clear();
+    // Built list by list: openVertex starts the next vertex's list, addEdge appends to it (the
+    // caller keeps a list free of repeats); closeVertices(count) keeps the first count vertices,
+    // which must hold every edge added.
+    void openVertex() { first_.push_back(unsigned(edges_.size())); }
+    void addEdge(unsigned other) { edges_.push_back(other); }
+    void closeVertices(unsigned vertexCount);
+    // The other side's lists of the same edges: vertex v lists the vertices of opposite whose lists
+    // name v, in ascending order; every vertex named is below vertexCount.
+    void buildReverse(unsigned vertexCount, const CNBiGrAdjacency& opposite);
 
     unsigned vertexCount() const { return unsigned(first_.empty() ? 0 : first_.size() - 1); }
     CNBiGrVtx vertex(unsigned v) const;    // v >= vertexCount(): rangeError

@@ -320,44 +320,6 @@ bool CNBipartiteGraph::generateLevel2(const std::vector<unsigned>& sinkGroupIds)
     return generateLevel2(sinkGroupIds.data(), unsigned(sinkGroupIds.size()));
 }
 
-void CNBipartiteGraph::countLevel2Vertices(const unsigned* ids, unsigned count,
-                                           unsigned& sourceCount, unsigned& sinkCount) const
-{
-    // generateLevel2's walk without its writes; it stops where that one ends the program.
-    std::vector<bool> placed(sourceGroups_.count(), false);
-    std::uint64_t nextSink = 0;
-    std::uint64_t nextSource = 0;
-    for (unsigned n = 0; n < count; ++n) {
-        unsigned sinkId = ids[n];
-        if (sinkId == kNone)
-            continue;
-        if (sinkId >= sinkGroups_.count())
-            return;
-        const CNBiGrGrp& sink = *sinkGroups_.at(sinkId);
-        if (sink.cardinality <= 0)
-            continue;
-        nextSink += unsigned(sink.cardinality);
-        if (nextSink > std::uint64_t(sumSinkCard_))
-            return;
-        for (unsigned m = 0; m < sink.members.count(); ++m) {
-            unsigned sourceId = *sink.members.at(m);
-            if (sourceId >= sourceGroups_.count())
-                continue;
-            const CNBiGrGrp& source = *sourceGroups_.at(sourceId);
-            if (source.cardinality <= 0)
-                continue;
-            if (!placed[sourceId]) {
-                if (nextSource + unsigned(source.cardinality) > std::uint64_t(sumSourceCard_))
-                    return;
-                placed[sourceId] = true;
-                nextSource += unsigned(source.cardinality);
-                sourceCount = unsigned(nextSource);
-            }
-            sinkCount = unsigned(nextSink);
-        }
-    }
-}
-
 bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
 {
     fillNone(sinkVertexGroup_, unsigned(sumSinkCard_ > 0 ? sumSinkCard_ : 0));
@@ -365,11 +327,15 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
     fillNone(sourceVertexGroup_, unsigned(sumSourceCard_ > 0 ? sumSourceCard_ : 0));
     for (unsigned s = 0; s < sourceGroups_.count(); ++s)
         sourceGroups_.at(s)->firstVertex = -1;
-    // The edges are gathered first and sorted into the two sides' pools at the end.
-    level2Edges_.clear();
+    // The sink side's lists are written in place, vertex by vertex: a DOF lists the equations of
+    // its group's members in member order. The source side is their reverse.
+    sinkVertices_.clear();
 
     unsigned nextSink = 0;
     unsigned nextSource = 0;
+    // The vertex counts are those the edges address, so a trailing group without edges has no
+    // vertices.
+    unsigned sinkCount = 0;
     for (unsigned n = 0; n < count; ++n) {
         unsigned sinkId = ids[n];
         if (sinkId == kNone)
@@ -391,6 +357,7 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
             sinkVertexGroup_.set(k, sinkId);
             sinkVertexType_.set(k, unsigned(sink.typeId));
         }
+        bool joined = false;
         for (unsigned m = 0; m < sink.members.count(); ++m) {
             unsigned sourceId = *sink.members.at(m);
             if (sourceId >= sourceGroups_.count())
@@ -398,6 +365,7 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
             CNBiGrGrp& source = *sourceGroups_.at(sourceId);
             if (source.cardinality <= 0)
                 continue;
+            joined = true;
             if (source.firstVertex < 0) {
                 if (std::uint64_t(nextSource) + unsigned(source.cardinality) >
                     std::uint64_t(sumSourceCard_)) {
@@ -409,20 +377,29 @@ bool CNBipartiteGraph::generateLevel2(const unsigned* ids, unsigned count)
                 for (unsigned u = unsigned(source.firstVertex); u < nextSource; ++u)
                     sourceVertexGroup_.set(u, sourceId);
             }
-            unsigned firstSource = unsigned(source.firstVertex);
-            unsigned endSource = firstSource + unsigned(source.cardinality);
-            for (unsigned k = firstSink; k < nextSink; ++k)
-                for (unsigned u = firstSource; u < endSource; ++u)
-                    level2Edges_.emplace_back(u, k);
         }
+        for (unsigned k = firstSink; k < nextSink; ++k) {
+            sinkVertices_.openVertex();
+            if (!joined)
+                continue;
+            for (unsigned m = 0; m < sink.members.count(); ++m) {
+                unsigned sourceId = *sink.members.at(m);
+                if (sourceId >= sourceGroups_.count())
+                    continue;
+                const CNBiGrGrp& source = *sourceGroups_.at(sourceId);
+                if (source.cardinality <= 0)
+                    continue;
+                const unsigned firstSource = unsigned(source.firstVertex);
+                const unsigned endSource = firstSource + unsigned(source.cardinality);
+                for (unsigned u = firstSource; u < endSource; ++u)
+                    sinkVertices_.addEdge(u);
+            }
+        }
+        if (joined)
+            sinkCount = nextSink;
     }
-    // The vertex counts are those the edges address, so a trailing group without edges has no
-    // vertices.
-    unsigned sourceCount = 0;
-    unsigned sinkCount = 0;
-    countLevel2Vertices(ids, count, sourceCount, sinkCount);
-    sourceVertices_.build(sourceCount, level2Edges_, false);
-    sinkVertices_.build(sinkCount, level2Edges_, true);
+    sinkVertices_.closeVertices(sinkCount);
+    sourceVertices_.buildReverse(nextSource, sinkVertices_);
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "network/matching/CNBiGrVtx.h"
 #include "network/containers/KVNArray.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,19 +108,45 @@ public:
     int numSinkGroups() const { return numSinkGroups_; }
 
 private:
-    // One side's group slots. Growth moves only the groups in use and leaves the spare room
-    // untouched: a large drawing's first build adds tens of thousands of groups one by one.
+    // One side's group slots, kept in chunks that never move: a large drawing's first build adds
+    // tens of thousands of groups one by one, and a single array moved every group at each
+    // regrowth, a pass over memory far beyond the cache. Chunk k holds kFirst << k slots, so a
+    // small graph stays small and a large one needs few chunks.
     class GroupTable {
     public:
-        explicit GroupTable(unsigned count) : groups_(count) {}
-        unsigned count() const { return unsigned(groups_.size()); }
-        CNBiGrGrp* at(unsigned id) { return &groups_[id]; }               // id < count()
-        const CNBiGrGrp* at(unsigned id) const { return &groups_[id]; }   // id < count()
-        void grow(unsigned count) { groups_.resize(count); }              // new slots: free default groups
-        void reserve(unsigned count) { groups_.reserve(count); }
+        explicit GroupTable(unsigned count) { grow(count); }
+        unsigned count() const { return count_; }
+        CNBiGrGrp* at(unsigned id) { return slot(id); }               // id < count()
+        const CNBiGrGrp* at(unsigned id) const { return slot(id); }   // id < count()
+        // New slots: free default groups.
+        void grow(unsigned count)
+        {
+            reserve(count);
+            count_ = count;
+        }
+        void reserve(unsigned count)
+        {
+            while (room_ < count) {
+                const unsigned size = kFirst << chunks_.size();
+                chunks_.push_back(std::make_unique<CNBiGrGrp[]>(size));
+                room_ += size;
+            }
+        }
 
     private:
-        std::vector<CNBiGrGrp> groups_;
+        static constexpr unsigned kFirst = 8;
+        CNBiGrGrp* slot(unsigned id) const
+        {
+            // Chunk k starts at kFirst * (2^k - 1): the place of the top bit of id + kFirst.
+            const std::uint64_t shifted = std::uint64_t(id) + kFirst;
+            const unsigned top = 63u - unsigned(__builtin_clzll(shifted));
+            const unsigned k = top - 3u;   // kFirst is 2^3
+            return &chunks_[k][shifted - (std::uint64_t(1) << top)];
+        }
+
+        std::vector<std::unique_ptr<CNBiGrGrp[]>> chunks_;
+        unsigned room_ = 0;
+        unsigned count_ = 0;
     };
 
     // Slot bookkeeping shared by the two sides.
@@ -129,14 +157,10 @@ private:
     static void removeMember(CNBiGrGrp& group, unsigned groupId, GroupTable& partners,
                              unsigned member);
     bool generateLevel2(const unsigned* ids, unsigned count);
-    // The source and sink vertex counts that generateLevel2 of these ids will address.
-    void countLevel2Vertices(const unsigned* ids, unsigned count, unsigned& sourceCount,
-                             unsigned& sinkCount) const;
 
     CNBG_InfoHandler* infoHandler_ = nullptr;
     CNBiGrAdjacency sourceVertices_;
     CNBiGrAdjacency sinkVertices_;
-    std::vector<CNBiGrAdjacency::Edge> level2Edges_;   // generateLevel2's buffer, kept to spare allocations
     KVNArray<unsigned> sinkVertexGroup_;
     KVNArray<unsigned> sinkVertexType_;
     KVNArray<unsigned> sourceVertexGroup_;
