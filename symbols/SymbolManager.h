@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CSTO_param;
@@ -995,6 +996,12 @@ private:
     // How many elements of a holder's name were asked, for the few names asked more than once.
     std::unordered_map<const PrincipleElement*, int> saveNameCounts_;
     std::deque<std::string> saveNameTexts_;   // the names made with "._<n>"; never move
+    // While set, a save name not given yet is answered with the own name and not recorded, and
+    // every answer is noted (slot, answer): the save catches each element's attribute lines
+    // beside its connection lines, while the element is at hand, and keeps them only where the
+    // names asked again in the save's own order give the same answers.
+    bool saveNamesTentative_ = false;
+    std::vector<std::pair<std::size_t, const char*>> tentativeNames_;
     VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;
     std::string currentFileName_;
     std::string schemaLocation_;

@@ -62,6 +62,10 @@ public:
         return answer;
     }
     bool empty() const { return length_ == 0; }
+    bool catching() const { return stream_ != nullptr; }
+    void appendTo(std::string& text) const {
+        if (length_ > 0) text.append(buffer_, length_);
+    }
     std::string text() const { return std::string(buffer_ != nullptr ? buffer_ : "", length_); }
     void writeTo(FILE* file) const {
         if (length_ > 0) std::fwrite(buffer_, 1, length_, file);
@@ -74,16 +78,20 @@ private:
     std::size_t length_ = 0;
 };
 
+void reportUnwrittenAttributes(PrincipleElement* e) {
+    std::fprintf(stderr,
+                 "ERROR: text save: an attribute of %s is no finite number within %g and is "
+                 "not written\n",
+                 e->name(), kLargestCommandNumber);
+}
+
 // The element's attribute lines, unless a value in them is no number a command line takes;
 // false then.
 bool writeAttributeLines(FILE* file, PrincipleElement* e, LineCatcher& catcher) {
     bool unreadable = false;
     catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
     if (unreadable) {
-        std::fprintf(stderr,
-                     "ERROR: text save: an attribute of %s is no finite number within %g and is "
-                     "not written\n",
-                     e->name(), kLargestCommandNumber);
+        reportUnwrittenAttributes(e);
         return false;
     }
     catcher.writeTo(file);
@@ -294,6 +302,8 @@ bool SymbolManager::writeModelText(FILE* file) {
     std::fputs(kOpeningSeparator, file);
     // A nested save keeps the slots, the names and the connected points the outer one has.
     const bool outermost = saveNesting_++ == 0;
+    const bool wasTentative = saveNamesTentative_;   // a save from inside a tentative writer
+    saveNamesTentative_ = false;
     if (outermost) {
         saveEntries_.clear();
         saveEntries_.reserve(static_cast<std::size_t>(elements_.count()));
@@ -376,7 +386,33 @@ bool SymbolManager::writeModelText(FILE* file) {
     // An element left out takes its connection and attribute lines along, and so do the
     // connections to it: they would name an element the reader does not know.
     const std::vector<int> order = blockOrder(written, walk);
-    if (walk.leftOut.empty()) {
+    // Without a left-out element, each element's attribute lines are caught right after its
+    // connection lines, while it is at hand, under tentative names (see saveNamesTentative_).
+    struct Caught {
+        int slot;
+        std::size_t textEnd;    // in attributeText
+        std::size_t namesEnd;   // in tentativeNames_
+        bool unreadable;
+    };
+    std::vector<Caught> caught;
+    std::string attributeText;
+    const bool early = outermost && walk.leftOut.empty() && catcher.catching();
+    if (early) {
+        tentativeNames_.clear();
+        for (int slot : order) {
+            PrincipleElement* e = walk.element[slot];
+            e->writeConnections(file);
+            saveNamesTentative_ = true;
+            bool unreadable = false;
+            catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
+            saveNamesTentative_ = false;
+            if (catcher.empty() && !unreadable &&
+                (caught.empty() ? 0 : caught.back().namesEnd) == tentativeNames_.size())
+                continue;
+            catcher.appendTo(attributeText);
+            caught.push_back({slot, attributeText.size(), tentativeNames_.size(), unreadable});
+        }
+    } else if (walk.leftOut.empty()) {
         for (int slot : order) walk.element[slot]->writeConnections(file);
     } else {
         std::unordered_set<std::string> missing;
@@ -392,11 +428,37 @@ bool SymbolManager::writeModelText(FILE* file) {
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
     bool whole = walk.leftOut.empty();
-    for (int slot : order)
-        if (!walk.has(slot, SaveWalk::kLeftOut) && !writeAttributeLines(file, walk.element[slot], catcher))
-            whole = false;
+    if (early) {
+        // The names are asked again in the order of the attribute block; lines caught under a
+        // name that differs now are written anew.
+        std::size_t textBegin = 0, namesBegin = 0;
+        for (const Caught& c : caught) {
+            bool same = true;
+            for (std::size_t i = namesBegin; i < c.namesEnd && same; ++i) {
+                const PrincipleElement* named = saveEntries_[tentativeNames_[i].first].element;
+                same = std::strcmp(uniqueSaveName(named, named->ownName()), tentativeNames_[i].second) == 0;
+            }
+            PrincipleElement* e = walk.element[c.slot];
+            if (!same) {
+                if (!writeAttributeLines(file, e, catcher)) whole = false;
+            } else if (c.unreadable) {
+                reportUnwrittenAttributes(e);
+                whole = false;
+            } else {
+                std::fwrite(attributeText.data() + textBegin, 1, c.textEnd - textBegin, file);
+            }
+            textBegin = c.textEnd;
+            namesBegin = c.namesEnd;
+        }
+        tentativeNames_.clear();
+    } else {
+        for (int slot : order)
+            if (!walk.has(slot, SaveWalk::kLeftOut) && !writeAttributeLines(file, walk.element[slot], catcher))
+                whole = false;
+    }
     std::fputs(kSeparator, file);
     leaveSave();
+    saveNamesTentative_ = wasTentative;
 
     if (solver_) solver_->dumpBySwitches();
     return whole;
@@ -415,6 +477,11 @@ std::size_t SymbolManager::saveSlotOf(const PrincipleElement* element) const {
 const char* SymbolManager::uniqueSaveName(const PrincipleElement* element, const std::string& ownName) {
     if (saveNesting_ <= 0) return ownName.c_str();
     const std::size_t slot = saveSlotOf(element);
+    if (saveNamesTentative_) {
+        const char* answer = saveEntries_[slot].name != nullptr ? saveEntries_[slot].name : ownName.c_str();
+        tentativeNames_.emplace_back(slot, answer);
+        return answer;
+    }
     if (saveEntries_[slot].name != nullptr) return saveEntries_[slot].name;
 
     // The first element asked of a name keeps it.
@@ -442,5 +509,6 @@ void SymbolManager::leaveSave() {
         saveNameHolders_ = {};
         saveNameCounts_.clear();
         saveNameTexts_.clear();
+        tentativeNames_.clear();
     }
 }
