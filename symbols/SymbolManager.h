@@ -982,11 +982,8 @@ private:
     // While a save is open, what the save knows of each element, at the element's save slot:
     // the save's first walk numbers the elements in list order, so the save's look-ups read
     // dense arrays in about the order it writes instead of tables keyed by scattered addresses.
-    struct SaveEntry {
-        const PrincipleElement* element = nullptr;   // tells a valid slot from a stale one
-        const char* name = nullptr;                  // the unique save name, once asked
-    };
-    mutable std::vector<SaveEntry> saveEntries_;
+    mutable std::vector<PrincipleElement*> saveElements_;   // tells a valid slot from a stale one
+    mutable std::vector<const char*> saveNames_;            // the unique save name, once asked
     // By slot: the first point of the element list whose connection records hold the point.
     mutable std::vector<SymbolPoint*> saveConnectedTo_;
     // The element's slot; one is appended for an element that has none.

@@ -121,29 +121,46 @@ void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
 // numbers the elements, and every later question of the save about an element reads these
 // arrays rather than tables keyed by addresses scattered over the heap.
 struct SaveWalk {
-    enum Flag : unsigned char { kWritten = 1, kPlaced = 2, kLeftOut = 4 };
+    enum Flag : unsigned char { kWritten = 1, kPlaced = 2, kLeftOut = 4, kListed = 8 };
     static constexpr int kNoParent = -1;
-    static constexpr int kParentOutside = -2;   // a parent that the walk did not number
+    static constexpr int kParentOutside = -2;   // a parent that is not in the element list
 
-    std::vector<PrincipleElement*> element;   // by slot; null for a slot of no listed element
+    explicit SaveWalk(const std::vector<PrincipleElement*>& elements) : element(elements) {}
+
+    const std::vector<PrincipleElement*>& element;   // by slot: the owner's numbering
     std::vector<int> listSlot;                // the slot of each node of the element list
+    std::vector<unsigned char> flags;         // by slot, as far as the walk numbered
     std::vector<int> parentSlot;              // or kNoParent, kParentOutside
     std::vector<int> childBegin;              // a slot's sub-elements, in list order, are
     std::vector<int> childSlot;               // childSlot[childBegin[s] .. childBegin[s + 1])
-    std::vector<unsigned char> flags;
     std::vector<int> leftOut;                 // in the order they were left out
+    std::vector<std::pair<int, const PrincipleElement*>> laterParents;   // listed after the child
 
-    // The slots below `slots` as numbered; the sub-elements from each slot's parent.
-    void numbered(std::size_t slots, const std::vector<PrincipleElement*>& parentOf) {
-        flags.assign(slots, 0);
-        parentSlot.assign(slots, kNoParent);
-        childBegin.assign(slots + 1, 0);
-        for (int slot : listSlot) {
-            if (parentOf[slot] == nullptr) continue;
-            const int parent = slotOf(parentOf[slot]);
-            parentSlot[slot] = parent >= 0 ? parent : kParentOutside;
-            if (parent >= 0) ++childBegin[parent + 1];
+    // The element at the slot is a node of the list; its parent is noted.
+    void list(int slot, const PrincipleElement* parent) {
+        if (static_cast<std::size_t>(slot) >= flags.size()) {
+            flags.resize(element.size(), 0);
+            parentSlot.resize(element.size(), kNoParent);
         }
+        flags[slot] |= kListed;
+        listSlot.push_back(slot);
+        if (parent == nullptr) return;
+        const int p = slotOf(parent);
+        if (has(p, kListed))
+            parentSlot[slot] = p;
+        else
+            laterParents.emplace_back(slot, parent);
+    }
+    // After the walk: the sub-elements of each slot, in list order.
+    void numbered() {
+        for (const auto& [slot, parent] : laterParents) {
+            const int p = slotOf(parent);
+            parentSlot[slot] = has(p, kListed) ? p : kParentOutside;
+        }
+        const std::size_t slots = flags.size();
+        childBegin.assign(slots + 1, 0);
+        for (int slot : listSlot)
+            if (parentSlot[slot] >= 0) ++childBegin[parentSlot[slot] + 1];
         for (std::size_t s = 0; s < slots; ++s) childBegin[s + 1] += childBegin[s];
         // An element listed twice is a sub-element twice, as the list says.
         childSlot.resize(static_cast<std::size_t>(childBegin[slots]));
@@ -154,7 +171,7 @@ struct SaveWalk {
     // The slot the walk gave e; -1 for an element it did not number.
     int slotOf(const PrincipleElement* e) const {
         const std::size_t slot = e->saveSlot();
-        return slot < element.size() && element[slot] == e ? static_cast<int>(slot) : -1;
+        return slot < flags.size() && element[slot] == e ? static_cast<int>(slot) : -1;
     }
     bool has(int slot, Flag flag) const { return slot >= 0 && (flags[slot] & flag) != 0; }
     // Sets the flag; whether it was clear.
@@ -278,7 +295,7 @@ void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElLis
 std::vector<int> blockOrder(const std::vector<int>& written, SaveWalk& walk) {
     for (int slot : written) walk.mark(slot, SaveWalk::kWritten);
     std::vector<int> order;
-    order.reserve(walk.element.size());
+    order.reserve(walk.listSlot.size());
     for (int slot : walk.listSlot)
         if (!walk.underWritten(slot) && walk.mark(slot, SaveWalk::kPlaced)) order.push_back(slot);
     std::vector<int> stack;
@@ -305,8 +322,10 @@ bool SymbolManager::writeModelText(FILE* file) {
     const bool wasTentative = saveNamesTentative_;   // a save from inside a tentative writer
     saveNamesTentative_ = false;
     if (outermost) {
-        saveEntries_.clear();
-        saveEntries_.reserve(static_cast<std::size_t>(elements_.count()));
+        saveElements_.clear();
+        saveElements_.reserve(static_cast<std::size_t>(elements_.count()));
+        saveNames_.clear();
+        saveNames_.reserve(static_cast<std::size_t>(elements_.count()));
         saveConnectedTo_.clear();
         saveConnectedTo_.reserve(static_cast<std::size_t>(elements_.count()));
     }
@@ -317,19 +336,12 @@ bool SymbolManager::writeModelText(FILE* file) {
     std::vector<int> pending;
     pending.reserve(static_cast<std::size_t>(elements_.count()));
     LineCatcher catcher;
-    SaveWalk walk;
+    SaveWalk walk(saveElements_);
     walk.listSlot.reserve(static_cast<std::size_t>(elements_.count()));
-    std::vector<PrincipleElement*> parentOf;   // by slot
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
         const std::size_t slot = saveSlotOf(e);
-        if (slot >= walk.element.size()) {
-            walk.element.resize(slot + 1, nullptr);
-            parentOf.resize(slot + 1, nullptr);
-        }
-        walk.element[slot] = e;
-        parentOf[slot] = e->parent();
-        walk.listSlot.push_back(static_cast<int>(slot));
+        walk.list(static_cast<int>(slot), e->parent());
         e->setWritten(0);
         e->beginSave(file);
         // Each point -> the first point of the list whose connection records hold it: a bar's
@@ -346,7 +358,7 @@ bool SymbolManager::writeModelText(FILE* file) {
         else
             pending.push_back(static_cast<int>(slot));
     }
-    walk.numbered(walk.element.size(), parentOf);
+    walk.numbered();
 
     // Pass after pass, write every element whose referenced elements are written already.
     std::vector<int> written;
@@ -435,7 +447,7 @@ bool SymbolManager::writeModelText(FILE* file) {
         for (const Caught& c : caught) {
             bool same = true;
             for (std::size_t i = namesBegin; i < c.namesEnd && same; ++i) {
-                const PrincipleElement* named = saveEntries_[tentativeNames_[i].first].element;
+                const PrincipleElement* named = saveElements_[tentativeNames_[i].first];
                 same = std::strcmp(uniqueSaveName(named, named->ownName()), tentativeNames_[i].second) == 0;
             }
             PrincipleElement* e = walk.element[c.slot];
@@ -466,29 +478,30 @@ bool SymbolManager::writeModelText(FILE* file) {
 
 std::size_t SymbolManager::saveSlotOf(const PrincipleElement* element) const {
     const std::size_t slot = element->saveSlot();
-    if (slot < saveEntries_.size() && saveEntries_[slot].element == element) return slot;
-    const_cast<PrincipleElement*>(element)->setSaveSlot(static_cast<std::uint32_t>(saveEntries_.size()));
-    saveEntries_.emplace_back();
-    saveEntries_.back().element = element;
+    if (slot < saveElements_.size() && saveElements_[slot] == element) return slot;
+    auto* e = const_cast<PrincipleElement*>(element);
+    e->setSaveSlot(static_cast<std::uint32_t>(saveElements_.size()));
+    saveElements_.push_back(e);
+    saveNames_.push_back(nullptr);
     saveConnectedTo_.push_back(nullptr);
-    return saveEntries_.size() - 1;
+    return saveElements_.size() - 1;
 }
 
 const char* SymbolManager::uniqueSaveName(const PrincipleElement* element, const std::string& ownName) {
     if (saveNesting_ <= 0) return ownName.c_str();
     const std::size_t slot = saveSlotOf(element);
     if (saveNamesTentative_) {
-        const char* answer = saveEntries_[slot].name != nullptr ? saveEntries_[slot].name : ownName.c_str();
+        const char* answer = saveNames_[slot] != nullptr ? saveNames_[slot] : ownName.c_str();
         tentativeNames_.emplace_back(slot, answer);
         return answer;
     }
-    if (saveEntries_[slot].name != nullptr) return saveEntries_[slot].name;
+    if (saveNames_[slot] != nullptr) return saveNames_[slot];
 
     // The first element asked of a name keeps it.
     const PrincipleElement* holder = saveNameHolders_.find(ownName);
     if (holder == nullptr) {
         saveNameHolders_.insert(const_cast<PrincipleElement*>(element));
-        return saveEntries_[slot].name = element->ownName().c_str();
+        return saveNames_[slot] = element->ownName().c_str();
     }
     // The candidate itself is not counted: only plain names are held.
     int& count = saveNameCounts_.emplace(holder, 1).first->second;
@@ -497,14 +510,15 @@ const char* SymbolManager::uniqueSaveName(const PrincipleElement* element, const
         candidate = ownName + "._" + std::to_string(++count);
     } while (saveNameHolders_.find(candidate) != nullptr);
     saveNameTexts_.push_back(std::move(candidate));
-    return saveEntries_[slot].name = saveNameTexts_.back().c_str();
+    return saveNames_[slot] = saveNameTexts_.back().c_str();
 }
 
 void SymbolManager::leaveSave() {
     --saveNesting_;
     if (saveNesting_ <= 0) {
         saveNesting_ = 0;
-        saveEntries_.clear();
+        saveElements_.clear();
+        saveNames_.clear();
         saveConnectedTo_.clear();
         saveNameHolders_ = {};
         saveNameCounts_.clear();
