@@ -12,6 +12,7 @@
 // pointer to another element declares it with dependOn, or it is never told of its deletion.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -127,6 +128,10 @@ public:
     int isNameShown() const { return nameShown_; }
     double lineWidth() const { return lineWidth_; }
     bool isTemporarilyFree() const { return temporarilyFree_ != 0; }
+    // The element's place in the owner's tables of an open text save, set by the save; stale
+    // outside it, so the owner checks it against its own table before use.
+    std::uint32_t saveSlot() const { return saveSlot_; }
+    void setSaveSlot(std::uint32_t slot) { saveSlot_ = slot; }
     cs_virtInterface2d* solver() const;              // the owner's solver, or null
     DrawAssistant* drawAssistant() const;            // the owner's drawing layer, or null
 
@@ -188,6 +193,7 @@ protected:
     double lineWidth_ = 0.01;
     unsigned char temporarilyFree_ = 0;
     unsigned char written_ = 0;
+    std::uint32_t saveSlot_ = UINT32_MAX;   // in the padding after the two flags
 
 private:
     // The naming operation: register under a unique name ("_new" appended while taken), take a

@@ -375,16 +375,9 @@ SymbolCircle* SymbolManager::findCircle(const char* name) const {
 
 SymbolPoint* SymbolManager::findPointConnectedTo(SymbolPoint* point, bool mark) const {
     if (saveNesting_ > 0) {
-        // A save asks for every bar end: the answers come from one walk over the drawing.
-        if (!connectedPointsIndexed_) {
-            for (PrElList::Node* n = elements_.head(); n; n = n->next)
-                if (SymbolPoint* q = dynamic_cast<SymbolPoint*>(n->element))
-                    for (const SymbolPoint::Connection* c = q->connectionRecords(); c; c = c->next)
-                        if (c->point != nullptr) connectedPoints_.insert(c->point, q);
-            connectedPointsIndexed_ = true;
-        }
-        SymbolPoint* const* q = connectedPoints_.find(point);
-        return q != nullptr && (*q)->markConnectionWritten(point, mark) ? *q : nullptr;
+        // A save asks for every bar end: its first walk noted the answers.
+        SymbolPoint* q = point != nullptr ? saveConnectedTo_[saveSlotOf(point)] : nullptr;
+        return q != nullptr && q->markConnectionWritten(point, mark) ? q : nullptr;
     }
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         SymbolPoint* q = dynamic_cast<SymbolPoint*>(n->element);

@@ -20,9 +20,11 @@
 #include "symbols/symParamDB.h"
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CSTO_param;
@@ -977,12 +979,26 @@ private:
     // The live holders of the target in registration order, each once; the entry is dropped.
     std::vector<PrincipleElement*> takeHolders(const PrincipleElement* target);
     int saveNesting_ = 0;
-    // While a save is open: each point -> the first point of the element list whose connection
-    // records hold it (insert keeps the first), made at the first look-up of the save.
-    mutable PointerIndex<SymbolPoint*> connectedPoints_;
-    mutable bool connectedPointsIndexed_ = false;
-    std::unordered_map<const PrincipleElement*, std::string> saveNames_;
-    std::unordered_map<std::string, int> saveNameCounts_;
+    // While a save is open, what the save knows of each element, at the element's save slot:
+    // the save's first walk numbers the elements in list order, so the save's look-ups read
+    // dense arrays in about the order it writes instead of tables keyed by scattered addresses.
+    mutable std::vector<PrincipleElement*> saveElements_;   // tells a valid slot from a stale one
+    mutable std::vector<const char*> saveNames_;            // the unique save name, once asked
+    // By slot: the first point of the element list whose connection records hold the point.
+    mutable std::vector<SymbolPoint*> saveConnectedTo_;
+    // The element's slot; one is appended for an element that has none.
+    std::size_t saveSlotOf(const PrincipleElement* element) const;
+    // The first element asked of each own name; a later one of that name gets "name._<n>".
+    NameIndex<PrincipleElement, OwnNameOf> saveNameHolders_;
+    // How many elements of a holder's name were asked, for the few names asked more than once.
+    std::unordered_map<const PrincipleElement*, int> saveNameCounts_;
+    std::deque<std::string> saveNameTexts_;   // the names made with "._<n>"; never move
+    // While set, a save name not given yet is answered with the own name and not recorded, and
+    // every answer is noted (slot, answer): the save catches each element's attribute lines
+    // beside its connection lines, while the element is at hand, and keeps them only where the
+    // names asked again in the save's own order give the same answers.
+    bool saveNamesTentative_ = false;
+    std::vector<std::pair<std::size_t, const char*>> tentativeNames_;
     VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;
     std::string currentFileName_;
     std::string schemaLocation_;

@@ -8,11 +8,13 @@
 #include "drawing/DrawAssistant.h"
 #include "elements/CommandText.h"
 #include "elements/PrincipleElement.h"
+#include "elements/SymbolPoint.h"
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_2d.h"
 #include "planar/cs_virtInterface2d.h"
 #include "planar/netDescr.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -60,6 +62,10 @@ public:
         return answer;
     }
     bool empty() const { return length_ == 0; }
+    bool catching() const { return stream_ != nullptr; }
+    void appendTo(std::string& text) const {
+        if (length_ > 0) text.append(buffer_, length_);
+    }
     std::string text() const { return std::string(buffer_ != nullptr ? buffer_ : "", length_); }
     void writeTo(FILE* file) const {
         if (length_ > 0) std::fwrite(buffer_, 1, length_, file);
@@ -72,16 +78,20 @@ private:
     std::size_t length_ = 0;
 };
 
+void reportUnwrittenAttributes(PrincipleElement* e) {
+    std::fprintf(stderr,
+                 "ERROR: text save: an attribute of %s is no finite number within %g and is "
+                 "not written\n",
+                 e->name(), kLargestCommandNumber);
+}
+
 // The element's attribute lines, unless a value in them is no number a command line takes;
 // false then.
 bool writeAttributeLines(FILE* file, PrincipleElement* e, LineCatcher& catcher) {
     bool unreadable = false;
     catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
     if (unreadable) {
-        std::fprintf(stderr,
-                     "ERROR: text save: an attribute of %s is no finite number within %g and is "
-                     "not written\n",
-                     e->name(), kLargestCommandNumber);
+        reportUnwrittenAttributes(e);
         return false;
     }
     catcher.writeTo(file);
@@ -107,29 +117,113 @@ void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
     }
 }
 
-using Children = std::unordered_map<const PrincipleElement*, std::vector<PrincipleElement*>>;
+// What the save keeps per element, at the element's save slot: one walk over the element list
+// numbers the elements, and every later question of the save about an element reads these
+// arrays rather than tables keyed by addresses scattered over the heap.
+struct SaveWalk {
+    enum Flag : unsigned char { kWritten = 1, kPlaced = 2, kLeftOut = 4, kListed = 8 };
+    static constexpr int kNoParent = -1;
+    static constexpr int kParentOutside = -2;   // a parent that is not in the element list
+
+    explicit SaveWalk(const std::vector<PrincipleElement*>& elements) : element(elements) {}
+
+    const std::vector<PrincipleElement*>& element;   // by slot: the owner's numbering
+    std::vector<int> listSlot;                // the slot of each node of the element list
+    std::vector<unsigned char> flags;         // by slot, as far as the walk numbered
+    std::vector<int> parentSlot;              // or kNoParent, kParentOutside
+    std::vector<int> childBegin;              // a slot's sub-elements, in list order, are
+    std::vector<int> childSlot;               // childSlot[childBegin[s] .. childBegin[s + 1])
+    std::vector<int> leftOut;                 // in the order they were left out
+    std::vector<std::pair<int, const PrincipleElement*>> laterParents;   // listed after the child
+
+    // The element at the slot is a node of the list; its parent is noted.
+    void list(int slot, const PrincipleElement* parent) {
+        if (static_cast<std::size_t>(slot) >= flags.size()) {
+            flags.resize(element.size(), 0);
+            parentSlot.resize(element.size(), kNoParent);
+        }
+        flags[slot] |= kListed;
+        listSlot.push_back(slot);
+        if (parent == nullptr) return;
+        const int p = slotOf(parent);
+        if (has(p, kListed))
+            parentSlot[slot] = p;
+        else
+            laterParents.emplace_back(slot, parent);
+    }
+    // After the walk: the sub-elements of each slot, in list order.
+    void numbered() {
+        for (const auto& [slot, parent] : laterParents) {
+            const int p = slotOf(parent);
+            parentSlot[slot] = has(p, kListed) ? p : kParentOutside;
+        }
+        const std::size_t slots = flags.size();
+        childBegin.assign(slots + 1, 0);
+        for (int slot : listSlot)
+            if (parentSlot[slot] >= 0) ++childBegin[parentSlot[slot] + 1];
+        for (std::size_t s = 0; s < slots; ++s) childBegin[s + 1] += childBegin[s];
+        // An element listed twice is a sub-element twice, as the list says.
+        childSlot.resize(static_cast<std::size_t>(childBegin[slots]));
+        std::vector<int> next(childBegin.begin(), childBegin.end() - 1);
+        for (int slot : listSlot)
+            if (parentSlot[slot] >= 0) childSlot[next[parentSlot[slot]]++] = slot;
+    }
+    // The slot the walk gave e; -1 for an element it did not number.
+    int slotOf(const PrincipleElement* e) const {
+        const std::size_t slot = e->saveSlot();
+        return slot < flags.size() && element[slot] == e ? static_cast<int>(slot) : -1;
+    }
+    bool has(int slot, Flag flag) const { return slot >= 0 && (flags[slot] & flag) != 0; }
+    // Sets the flag; whether it was clear.
+    bool mark(int slot, Flag flag) {
+        if (flags[slot] & flag) return false;
+        flags[slot] |= flag;
+        return true;
+    }
+    // Adds the slot to the left-out elements; whether it was not among them.
+    bool leaveOut(int slot) {
+        if (!mark(slot, kLeftOut)) return false;
+        leftOut.push_back(slot);
+        return true;
+    }
+    // Whether the element at the slot or one of its parents is marked written.
+    bool underWritten(int slot) const {
+        const PrincipleElement* e = element[slot];
+        for (;;) {
+            if (flags[slot] & kWritten) return true;
+            if (parentSlot[slot] == kNoParent) return false;
+            if (parentSlot[slot] == kParentOutside) break;
+            slot = parentSlot[slot];
+        }
+        // A parent outside the walk: the whole chain by its pointers.
+        for (e = e->parent(); e != nullptr; e = e->parent())
+            if (has(slotOf(e), kWritten)) return true;
+        return false;
+    }
+};
 
 // A sub-element whose state differs from the one reading its element back gives it (a fixed
 // end, a free length, a fixed direction) gets a "Fix" or "Unfix" line; parents come before
 // their own sub-elements, so each line is read against the state the lines before it made.
-void writeSubElementStates(FILE* file, const PrincipleElement* top, const PrincipleElement* parent,
-                           const Children& children) {
-    auto found = children.find(parent);
-    if (found == children.end()) return;
-    for (PrincipleElement* sub : found->second) {
+void writeSubElementStates(FILE* file, const PrincipleElement* top, int parent,
+                           const SaveWalk& walk) {
+    for (int i = walk.childBegin[parent]; i < walk.childBegin[parent + 1]; ++i) {
+        const int slot = walk.childSlot[i];
+        PrincipleElement* sub = walk.element[slot];
         const int expected = top->subElementFixedOnLoad(sub);
         const int state = sub->isFixed();
         if (expected >= 0 && (state == 0 || state == 1) && state != expected)
             std::fprintf(file, "%s %s\n", state ? "Fix" : "Unfix", sub->name());
-        writeSubElementStates(file, top, sub, children);
+        writeSubElementStates(file, top, slot, walk);
     }
 }
 
 // A fixed element gets its "Fix" line right after its own lines, then its sub-elements' states.
-void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
+void writeFixLine(FILE* file, int slot, const SaveWalk& walk) {
+    PrincipleElement* e = walk.element[slot];
     if (!e->writesOwnLine() || e->hasParent()) return;
     if (e->isFixed()) std::fprintf(file, "Fix %s\n", e->name());
-    writeSubElementStates(file, e, e, children);
+    writeSubElementStates(file, e, slot, walk);
 }
 
 // The element's own lines. A constraint the solver holds switched off gets the prefix
@@ -137,13 +231,13 @@ void writeFixLine(FILE* file, PrincipleElement* e, const Children& children) {
 // so the line is caught first and only a line actually written is prefixed. Lines holding a
 // value that no command line takes are not written: the element counts as not written (so the
 // lines naming it wait as well), is reported once and joins `leftOut`.
-bool writeElementLines(FILE* file, PrincipleElement* e,
-                       std::unordered_set<PrincipleElement*>& leftOut, LineCatcher& catcher) {
+bool writeElementLines(FILE* file, int slot, SaveWalk& walk, LineCatcher& catcher) {
+    PrincipleElement* e = walk.element[slot];
     bool unreadable = false;
     const bool written =
         catcher.catchLines(file, [e](FILE* f) { return e->writeCommand(f); }, unreadable);
     if (unreadable) {
-        if (leftOut.insert(e).second)
+        if (walk.leaveOut(slot))
             std::fprintf(stderr,
                          "ERROR: text save: %s holds a value that is no finite number within %g "
                          "and is not written\n",
@@ -197,30 +291,23 @@ void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElLis
 // standard symbols, elements that could not be written), in list order; then each written
 // element with its sub-elements, in the order the element lines were written. A drawing read
 // back is built in that order, so saving it again gives the same blocks.
-std::vector<PrincipleElement*> blockOrder(const PrElList& elements,
-                                          const std::vector<PrincipleElement*>& written,
-                                          const Children& children) {
-    std::unordered_set<const PrincipleElement*> wasWritten(written.begin(), written.end());
-    auto underWritten = [&](const PrincipleElement* e) {
-        for (; e != nullptr; e = e->parent())
-            if (wasWritten.count(e) != 0) return true;
-        return false;
-    };
-    std::vector<PrincipleElement*> order;
-    std::unordered_set<const PrincipleElement*> placed;
-    for (PrElList::Node* n = elements.head(); n; n = n->next)
-        if (!underWritten(n->element) && placed.insert(n->element).second) order.push_back(n->element);
-    std::vector<PrincipleElement*> stack;
-    for (PrincipleElement* top : written) {
+// Answers slots.
+std::vector<int> blockOrder(const std::vector<int>& written, SaveWalk& walk) {
+    for (int slot : written) walk.mark(slot, SaveWalk::kWritten);
+    std::vector<int> order;
+    order.reserve(walk.listSlot.size());
+    for (int slot : walk.listSlot)
+        if (!walk.underWritten(slot) && walk.mark(slot, SaveWalk::kPlaced)) order.push_back(slot);
+    std::vector<int> stack;
+    for (int top : written) {
         stack.assign(1, top);
         while (!stack.empty()) {
-            PrincipleElement* e = stack.back();
+            const int slot = stack.back();
             stack.pop_back();
-            if (!placed.insert(e).second) continue;
-            order.push_back(e);
-            auto found = children.find(e);
-            if (found != children.end())
-                stack.insert(stack.end(), found->second.rbegin(), found->second.rend());
+            if (!walk.mark(slot, SaveWalk::kPlaced)) continue;
+            order.push_back(slot);
+            for (int i = walk.childBegin[slot + 1]; i > walk.childBegin[slot]; --i)
+                stack.push_back(walk.childSlot[i - 1]);
         }
     }
     return order;
@@ -230,36 +317,62 @@ std::vector<PrincipleElement*> blockOrder(const PrElList& elements,
 
 bool SymbolManager::writeModelText(FILE* file) {
     std::fputs(kOpeningSeparator, file);
-    ++saveNesting_;
+    // A nested save keeps the slots, the names and the connected points the outer one has.
+    const bool outermost = saveNesting_++ == 0;
+    const bool wasTentative = saveNamesTentative_;   // a save from inside a tentative writer
+    saveNamesTentative_ = false;
+    if (outermost) {
+        saveElements_.clear();
+        saveElements_.reserve(static_cast<std::size_t>(elements_.count()));
+        saveNames_.clear();
+        saveNames_.reserve(static_cast<std::size_t>(elements_.count()));
+        saveConnectedTo_.clear();
+        saveConnectedTo_.reserve(static_cast<std::size_t>(elements_.count()));
+    }
 
     // Every drawing has the standard symbols, so they are never written; they count as written
     // so that lines naming them (a distance of const1, a direction to horizLine) are written.
-    std::vector<PrincipleElement*> pending;
-    std::unordered_set<PrincipleElement*> leftOut;
+    // The passes below hold slots.
+    std::vector<int> pending;
+    pending.reserve(static_cast<std::size_t>(elements_.count()));
     LineCatcher catcher;
-    Children children;
+    SaveWalk walk(saveElements_);
+    walk.listSlot.reserve(static_cast<std::size_t>(elements_.count()));
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
-        if (e->parent() != nullptr) children[e->parent()].push_back(e);
+        const std::size_t slot = saveSlotOf(e);
+        walk.list(static_cast<int>(slot), e->parent());
         e->setWritten(0);
         e->beginSave(file);
+        // Each point -> the first point of the list whose connection records hold it: a bar's
+        // line names the joints of its ends.
+        if (outermost)
+            if (SymbolPoint* q = dynamic_cast<SymbolPoint*>(e))
+                for (const SymbolPoint::Connection* c = q->connectionRecords(); c; c = c->next)
+                    if (c->point != nullptr) {
+                        const std::size_t target = saveSlotOf(c->point);
+                        if (saveConnectedTo_[target] == nullptr) saveConnectedTo_[target] = q;
+                    }
         if (isStandardSymbol(e))
             e->setWritten(1);
         else
-            pending.push_back(e);
+            pending.push_back(static_cast<int>(slot));
     }
+    walk.numbered();
 
     // Pass after pass, write every element whose referenced elements are written already.
-    std::vector<PrincipleElement*> written;
+    std::vector<int> written;
+    written.reserve(pending.size());
+    std::vector<int> waiting;
     while (!pending.empty()) {
-        std::vector<PrincipleElement*> waiting;
-        for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut, catcher)) {
-                e->setWritten(1);
-                written.push_back(e);
-                writeFixLine(file, e, children);
+        waiting.clear();
+        for (int slot : pending) {
+            if (writeElementLines(file, slot, walk, catcher)) {
+                walk.element[slot]->setWritten(1);
+                written.push_back(slot);
+                writeFixLine(file, slot, walk);
             } else {
-                waiting.push_back(e);
+                waiting.push_back(slot);
             }
         }
         if (waiting.size() < pending.size()) {
@@ -268,12 +381,13 @@ bool SymbolManager::writeModelText(FILE* file) {
         }
         // Nothing more can be ordered: one last try each. A "Fix" line for an element that wrote
         // nothing would stop the reload at an unknown name, so it goes only after a real line.
-        for (PrincipleElement* e : pending) {
-            if (writeElementLines(file, e, leftOut, catcher)) {
-                written.push_back(e);
-                writeFixLine(file, e, children);
+        for (int slot : pending) {
+            PrincipleElement* e = walk.element[slot];
+            if (writeElementLines(file, slot, walk, catcher)) {
+                written.push_back(slot);
+                writeFixLine(file, slot, walk);
             }
-            else if (leftOut.insert(e).second && !e->hasParent())
+            else if (walk.leaveOut(slot) && !e->hasParent())
                 std::fprintf(stderr,
                              "ERROR: text save: %s is not written: an element it refers to is missing\n",
                              e->name());
@@ -283,14 +397,41 @@ bool SymbolManager::writeModelText(FILE* file) {
 
     // An element left out takes its connection and attribute lines along, and so do the
     // connections to it: they would name an element the reader does not know.
-    const std::vector<PrincipleElement*> order = blockOrder(elements_, written, children);
-    if (leftOut.empty()) {
-        for (PrincipleElement* e : order) e->writeConnections(file);
+    const std::vector<int> order = blockOrder(written, walk);
+    // Without a left-out element, each element's attribute lines are caught right after its
+    // connection lines, while it is at hand, under tentative names (see saveNamesTentative_).
+    struct Caught {
+        int slot;
+        std::size_t textEnd;    // in attributeText
+        std::size_t namesEnd;   // in tentativeNames_
+        bool unreadable;
+    };
+    std::vector<Caught> caught;
+    std::string attributeText;
+    const bool early = outermost && walk.leftOut.empty() && catcher.catching();
+    if (early) {
+        tentativeNames_.clear();
+        for (int slot : order) {
+            PrincipleElement* e = walk.element[slot];
+            e->writeConnections(file);
+            saveNamesTentative_ = true;
+            bool unreadable = false;
+            catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
+            saveNamesTentative_ = false;
+            if (catcher.empty() && !unreadable &&
+                (caught.empty() ? 0 : caught.back().namesEnd) == tentativeNames_.size())
+                continue;
+            catcher.appendTo(attributeText);
+            caught.push_back({slot, attributeText.size(), tentativeNames_.size(), unreadable});
+        }
+    } else if (walk.leftOut.empty()) {
+        for (int slot : order) walk.element[slot]->writeConnections(file);
     } else {
         std::unordered_set<std::string> missing;
-        for (PrincipleElement* e : leftOut) missing.insert(e->name());
-        for (PrincipleElement* e : order)
-            if (leftOut.count(e) == 0) writeConnectionsNamingNone(file, e, missing, catcher);
+        for (int slot : walk.leftOut) missing.insert(walk.element[slot]->name());
+        for (int slot : order)
+            if (!walk.has(slot, SaveWalk::kLeftOut))
+                writeConnectionsNamingNone(file, walk.element[slot], missing, catcher);
     }
     writeConditionalLines(file, solver_, elements_);
 
@@ -298,41 +439,90 @@ bool SymbolManager::writeModelText(FILE* file) {
     // unique names (x, x._2) as the element lines above them.
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
-    bool whole = leftOut.empty();
-    for (PrincipleElement* e : order)
-        if (leftOut.count(e) == 0 && !writeAttributeLines(file, e, catcher)) whole = false;
+    bool whole = walk.leftOut.empty();
+    if (early) {
+        // The names are asked again in the order of the attribute block; lines caught under a
+        // name that differs now are written anew.
+        std::size_t textBegin = 0, namesBegin = 0;
+        for (const Caught& c : caught) {
+            bool same = true;
+            for (std::size_t i = namesBegin; i < c.namesEnd && same; ++i) {
+                const PrincipleElement* named = saveElements_[tentativeNames_[i].first];
+                same = std::strcmp(uniqueSaveName(named, named->ownName()), tentativeNames_[i].second) == 0;
+            }
+            PrincipleElement* e = walk.element[c.slot];
+            if (!same) {
+                if (!writeAttributeLines(file, e, catcher)) whole = false;
+            } else if (c.unreadable) {
+                reportUnwrittenAttributes(e);
+                whole = false;
+            } else {
+                std::fwrite(attributeText.data() + textBegin, 1, c.textEnd - textBegin, file);
+            }
+            textBegin = c.textEnd;
+            namesBegin = c.namesEnd;
+        }
+        tentativeNames_.clear();
+    } else {
+        for (int slot : order)
+            if (!walk.has(slot, SaveWalk::kLeftOut) && !writeAttributeLines(file, walk.element[slot], catcher))
+                whole = false;
+    }
     std::fputs(kSeparator, file);
     leaveSave();
+    saveNamesTentative_ = wasTentative;
 
     if (solver_) solver_->dumpBySwitches();
     return whole;
 }
 
+std::size_t SymbolManager::saveSlotOf(const PrincipleElement* element) const {
+    const std::size_t slot = element->saveSlot();
+    if (slot < saveElements_.size() && saveElements_[slot] == element) return slot;
+    auto* e = const_cast<PrincipleElement*>(element);
+    e->setSaveSlot(static_cast<std::uint32_t>(saveElements_.size()));
+    saveElements_.push_back(e);
+    saveNames_.push_back(nullptr);
+    saveConnectedTo_.push_back(nullptr);
+    return saveElements_.size() - 1;
+}
+
 const char* SymbolManager::uniqueSaveName(const PrincipleElement* element, const std::string& ownName) {
     if (saveNesting_ <= 0) return ownName.c_str();
-    auto known = saveNames_.find(element);
-    if (known != saveNames_.end()) return known->second.c_str();
-
-    auto count = saveNameCounts_.find(ownName);
-    if (count == saveNameCounts_.end()) {
-        saveNameCounts_.emplace(ownName, 1);
-        return saveNames_.emplace(element, ownName).first->second.c_str();
+    const std::size_t slot = saveSlotOf(element);
+    if (saveNamesTentative_) {
+        const char* answer = saveNames_[slot] != nullptr ? saveNames_[slot] : ownName.c_str();
+        tentativeNames_.emplace_back(slot, answer);
+        return answer;
     }
-    // The candidate itself is not counted: only plain names are keys of saveNameCounts_.
+    if (saveNames_[slot] != nullptr) return saveNames_[slot];
+
+    // The first element asked of a name keeps it.
+    const PrincipleElement* holder = saveNameHolders_.find(ownName);
+    if (holder == nullptr) {
+        saveNameHolders_.insert(const_cast<PrincipleElement*>(element));
+        return saveNames_[slot] = element->ownName().c_str();
+    }
+    // The candidate itself is not counted: only plain names are held.
+    int& count = saveNameCounts_.emplace(holder, 1).first->second;
     std::string candidate;
     do {
-        candidate = ownName + "._" + std::to_string(++count->second);
-    } while (saveNameCounts_.count(candidate) != 0);
-    return saveNames_.emplace(element, candidate).first->second.c_str();
+        candidate = ownName + "._" + std::to_string(++count);
+    } while (saveNameHolders_.find(candidate) != nullptr);
+    saveNameTexts_.push_back(std::move(candidate));
+    return saveNames_[slot] = saveNameTexts_.back().c_str();
 }
 
 void SymbolManager::leaveSave() {
     --saveNesting_;
     if (saveNesting_ <= 0) {
         saveNesting_ = 0;
+        saveElements_.clear();
         saveNames_.clear();
+        saveConnectedTo_.clear();
+        saveNameHolders_ = {};
         saveNameCounts_.clear();
-        connectedPoints_.clear();
-        connectedPointsIndexed_ = false;
+        saveNameTexts_.clear();
+        tentativeNames_.clear();
     }
 }

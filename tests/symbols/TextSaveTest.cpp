@@ -174,6 +174,24 @@ TEST(TextSaveNames, DuplicatesGetNumberedNamesInEveryBlock) {
     EXPECT_STREQ(doc.uniqueSaveName(third, "x"), "x");
 }
 
+TEST(TextSaveNames, NameFirstAskedInTheAttributeBlockComesAfterTheConnectionBlock) {
+    // Sub-elements write no line of their own, so the first sub-element's name is first asked
+    // by its attribute line and the second one's by its connection line: the connection block
+    // comes first and so takes the plain name, though the first sub-element comes first in
+    // the block order.
+    SymbolManager doc;
+    Writer* parent = new Writer("p", &doc);
+    Writer* coloured = new Writer("x", &doc, parent);
+    Writer* connected = new Writer("x2", &doc, parent);
+    connected->forceName("x");
+    coloured->setColor(5);
+    connected->connected = true;
+
+    const std::string expected = framed("W p\nConnect x\n", "SetAttributes x._2 Color 5\n");
+    EXPECT_EQ(save(doc), expected);
+    EXPECT_EQ(save(doc), expected);
+}
+
 TEST(TextSaveNames, NestedSaveSharesTheNamesOfTheOuterOne) {
     // On its first call, writes a whole nested save from inside the outer one and keeps its text.
     class Nester : public Writer {
