@@ -34,6 +34,10 @@
 #include <iterator>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -76,9 +80,21 @@ T* nthOfClass(const PrElList& list, int n) {
 }
 
 
+// A drawing is hundreds of thousands of small blocks. glibc keeps freed small blocks aside in
+// its fast bins and merges them all in one later walk, long after they left the cache: the
+// deletion of a large drawing then cost per element twice what a small one does. Freed blocks
+// merge at once instead, while their neighbours are still at hand.
+void mergeFreedBlocksAtOnce() {
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_MXFAST, 0) != 0;
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 SymbolManager::SymbolManager() : symParamDB(0) {
+    mergeFreedBlocksAtOnce();
     exchangeModel_.set(new VARNSDK::Mechanism(kExchangeModelName));
     solver_ = createPlanarSolver();
     solver_->setMaxGuesses(kMaxGuesses);
@@ -438,7 +454,10 @@ void SymbolManager::deleteElements(PrElList& list) {
         if (e == animationParam_) animationParam_ = nullptr;
         if (e == horizLine_) horizLine_ = nullptr;
         forgetDrivingLine(e);
-        if (auto* param = dynamic_cast<CSTO_param*>(e)) forgottenDrivers_.insert(param, true);
+        // Only a parameter that drove a recorded path can leave one to forget; a closing
+        // drawing keeps no point to forget it in.
+        if (pathDriversRecorded_ && !destroying_)
+            if (auto* param = dynamic_cast<CSTO_param*>(e)) forgottenDrivers_.insert(param, true);
         for (SymbolParam*& c : standardConstants_)
             if (e == c) c = nullptr;
         deselect(e);

@@ -862,6 +862,9 @@ private:
     // The parameters deleted since the last forgetPathDrivers. A deletion of many elements
     // (Clear, New, Open, closing the drawing) forgets them all in one walk at its end.
     PointerIndex<bool> forgottenDrivers_;
+    // Whether a path analysis ever named a driver: until one does, no deletion has a path to
+    // forget, and the deleted parameters are not collected.
+    bool pathDriversRecorded_ = false;
     int deferredPathForgets_ = 0;
     bool pathAnalysisDebugHooks_ = false;
     // The path drive the last analysis made; shared so this header needs only its name.
