@@ -62,6 +62,10 @@ constexpr int kMaxGuesses = 4;
 // Animation step that replaces a requested step of 0 (degrees): a zero step would never move.
 constexpr double kMinAnimationStepDeg = 0.01;
 
+// An element that declared it refers to another; its serial tells it from a later element at
+// the same address.
+using Holder = PrincipleElement::Dependent;
+
 std::vector<PrincipleElement*> snapshot(const PrElList& list) {
     std::vector<PrincipleElement*> out;
     out.reserve(static_cast<std::size_t>(list.count()));
@@ -334,7 +338,7 @@ void SymbolManager::unregister(PrincipleElement* element) {
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
     const Registration* registration = registered_.find(holder);
     if (!target || registration == nullptr) return;
-    std::vector<Holder>& holders = dependents_[target];
+    std::vector<Holder>& holders = target->dependents();
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
     if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
@@ -350,10 +354,8 @@ void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleEleme
 
 std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
     std::vector<Holder> holders;
-    std::vector<Holder>* found = dependents_.find(target);
-    if (found == nullptr) return {};
-    holders.swap(*found);
-    dependents_.erase(target);
+    holders.swap(target->dependents());
+    if (holders.empty()) return {};
     std::sort(holders.begin(), holders.end(),
               [](const Holder& a, const Holder& b) { return a.serial < b.serial; });
     std::vector<PrincipleElement*> live;

@@ -961,18 +961,14 @@ private:
         PrElList::Node* node;
         unsigned long serial;
     };
-    struct Holder {
-        PrincipleElement* element;
-        unsigned long serial;   // tells a live holder from a later element at the same address
-    };
     PointerIndex<Registration> registered_;
     struct OwnNameOf {
         const std::string& operator()(const PrincipleElement* element) const;
     };
     NameIndex<PrincipleElement, OwnNameOf> byName_;
-    // target -> the elements that declared they refer to it (dependOn); stale entries of
-    // deleted holders are skipped by their serial and dropped now and then.
-    PointerIndex<std::vector<Holder>> dependents_;
+    // The elements that declared they refer to a target (dependOn) are kept in the target
+    // (PrincipleElement::dependents); stale entries of deleted holders are skipped by their
+    // serial and dropped now and then.
     PointerIndex<PrElList::Node*> selectedNodes_;
     unsigned long nextSerial_ = 0;
     void unregister(PrincipleElement* element);
