@@ -135,6 +135,15 @@ public:
     cs_virtInterface2d* solver() const;              // the owner's solver, or null
     DrawAssistant* drawAssistant() const;            // the owner's drawing layer, or null
 
+    // The owner's record of the elements that declared with dependOn that they refer to this
+    // one: kept with the element, so that recording one needs no look-up in a table the size of
+    // the drawing. The owner's bookkeeping rather than the element's state, hence mutable.
+    struct Dependent {
+        PrincipleElement* element;
+        unsigned long serial;   // the owner's registration number of the element
+    };
+    std::vector<Dependent>& dependents() const { return dependents_; }
+
     // White space and control characters in a name become '_' so that a saved script never
     // splits or gains a line; an empty name stays empty.
     static std::string sanitizeName(const std::string& name);
@@ -196,6 +205,8 @@ protected:
     std::uint32_t saveSlot_ = UINT32_MAX;   // in the padding after the two flags
 
 private:
+    mutable std::vector<Dependent> dependents_;
+
     // The naming operation: register under a unique name ("_new" appended while taken), take a
     // text label and the line width, append the three base descriptors.
     void assignName(const std::string& name);

@@ -34,6 +34,10 @@
 #include <iterator>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -58,6 +62,10 @@ constexpr int kMaxGuesses = 4;
 // Animation step that replaces a requested step of 0 (degrees): a zero step would never move.
 constexpr double kMinAnimationStepDeg = 0.01;
 
+// An element that declared it refers to another; its serial tells it from a later element at
+// the same address.
+using Holder = PrincipleElement::Dependent;
+
 std::vector<PrincipleElement*> snapshot(const PrElList& list) {
     std::vector<PrincipleElement*> out;
     out.reserve(static_cast<std::size_t>(list.count()));
@@ -76,9 +84,21 @@ T* nthOfClass(const PrElList& list, int n) {
 }
 
 
+// A drawing is hundreds of thousands of small blocks. glibc keeps freed small blocks aside in
+// its fast bins and merges them all in one later walk, long after they left the cache: the
+// deletion of a large drawing then cost per element twice what a small one does. Freed blocks
+// merge at once instead, while their neighbours are still at hand.
+void mergeFreedBlocksAtOnce() {
+#ifdef __GLIBC__
+    static const bool once = mallopt(M_MXFAST, 0) != 0;
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 SymbolManager::SymbolManager() : symParamDB(0) {
+    mergeFreedBlocksAtOnce();
     exchangeModel_.set(new VARNSDK::Mechanism(kExchangeModelName));
     solver_ = createPlanarSolver();
     solver_->setMaxGuesses(kMaxGuesses);
@@ -318,7 +338,7 @@ void SymbolManager::unregister(PrincipleElement* element) {
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
     const Registration* registration = registered_.find(holder);
     if (!target || registration == nullptr) return;
-    std::vector<Holder>& holders = dependents_[target];
+    std::vector<Holder>& holders = target->dependents();
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
     if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
@@ -334,10 +354,8 @@ void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleEleme
 
 std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
     std::vector<Holder> holders;
-    std::vector<Holder>* found = dependents_.find(target);
-    if (found == nullptr) return {};
-    holders.swap(*found);
-    dependents_.erase(target);
+    holders.swap(target->dependents());
+    if (holders.empty()) return {};
     std::sort(holders.begin(), holders.end(),
               [](const Holder& a, const Holder& b) { return a.serial < b.serial; });
     std::vector<PrincipleElement*> live;
@@ -431,7 +449,10 @@ void SymbolManager::deleteElements(PrElList& list) {
         if (e == animationParam_) animationParam_ = nullptr;
         if (e == horizLine_) horizLine_ = nullptr;
         forgetDrivingLine(e);
-        if (auto* param = dynamic_cast<CSTO_param*>(e)) forgottenDrivers_.insert(param, true);
+        // Only a parameter that drove a recorded path can leave one to forget; a closing
+        // drawing keeps no point to forget it in.
+        if (pathDriversRecorded_ && !destroying_)
+            if (auto* param = dynamic_cast<CSTO_param*>(e)) forgottenDrivers_.insert(param, true);
         for (SymbolParam*& c : standardConstants_)
             if (e == c) c = nullptr;
         deselect(e);

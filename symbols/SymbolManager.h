@@ -864,6 +864,9 @@ private:
     // The parameters deleted since the last forgetPathDrivers. A deletion of many elements
     // (Clear, New, Open, closing the drawing) forgets them all in one walk at its end.
     PointerIndex<bool> forgottenDrivers_;
+    // Whether a path analysis ever named a driver: until one does, no deletion has a path to
+    // forget, and the deleted parameters are not collected.
+    bool pathDriversRecorded_ = false;
     int deferredPathForgets_ = 0;
     bool pathAnalysisDebugHooks_ = false;
     // The path drive the last analysis made; shared so this header needs only its name.
@@ -960,18 +963,14 @@ private:
         PrElList::Node* node;
         unsigned long serial;
     };
-    struct Holder {
-        PrincipleElement* element;
-        unsigned long serial;   // tells a live holder from a later element at the same address
-    };
     PointerIndex<Registration> registered_;
     struct OwnNameOf {
         const std::string& operator()(const PrincipleElement* element) const;
     };
     NameIndex<PrincipleElement, OwnNameOf> byName_;
-    // target -> the elements that declared they refer to it (dependOn); stale entries of
-    // deleted holders are skipped by their serial and dropped now and then.
-    PointerIndex<std::vector<Holder>> dependents_;
+    // The elements that declared they refer to a target (dependOn) are kept in the target
+    // (PrincipleElement::dependents); stale entries of deleted holders are skipped by their
+    // serial and dropped now and then.
     PointerIndex<PrElList::Node*> selectedNodes_;
     unsigned long nextSerial_ = 0;
     void unregister(PrincipleElement* element);

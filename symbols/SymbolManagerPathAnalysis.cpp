@@ -357,6 +357,7 @@ void SymbolManager::recordPathStep(PathAnalysis& analysis, std::size_t driver, i
         if (analysis.master) {
             entry.masterConfigurations = masterConfigurations;
             entry.masterDriver = analysis.master->param;
+            pathDriversRecorded_ = true;
             entry.masterValue = analysis.master->param->getValue();
         }
     }

@@ -1,9 +1,11 @@
 // network/containers/LinearProbing.h
 //
 // What the open-addressed tables of this folder (PointerIndex, NameIndex) share: the removal of
-// an entry from a table of linear probing, which must close the gap it leaves.
+// an entry from a table of linear probing, which must close the gap it leaves, and the refill of
+// a table grown.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -25,4 +27,39 @@ void closeProbeGap(std::vector<Slot>& slots, std::size_t hole, Occupied occupied
         hole = j;
     }
     slots[hole] = Slot();
+}
+
+// Moves the entries of old into slots, made a table of capacity slots (a power of two), each to
+// the first empty slot of its probe. The table is made as it fills rather than all before: a
+// table larger than the cache would otherwise be written twice, once empty and once more, after
+// it has left the cache, with its entries. The walk starts after an empty slot of old, so the
+// entries come in about the order of their new places.
+template <class Slot, class Occupied, class Home>
+void refillProbed(std::vector<Slot>& slots, std::vector<Slot>& old, std::size_t capacity,
+                  Occupied occupied, Home home)
+{
+    // Empty slots are made this far ahead of the farthest one used, a few cache lines.
+    constexpr std::size_t kAhead = 64;
+    slots.clear();
+    slots.reserve(capacity);
+    const std::size_t mask = capacity - 1;
+    const std::size_t count = old.size();   // a power of two, or 0
+    std::size_t empty = 0;
+    while (empty < count && occupied(old[empty]))
+        ++empty;
+    for (std::size_t n = 1; n <= count; ++n) {
+        Slot& slot = old[(empty + n) & (count - 1)];
+        if (!occupied(slot))
+            continue;
+        std::size_t i = home(slot);
+        if (slots.size() <= i)
+            slots.resize(std::min(capacity, i + kAhead));
+        while (occupied(slots[i])) {
+            i = (i + 1) & mask;
+            if (i == slots.size())
+                slots.resize(std::min(capacity, i + kAhead));
+        }
+        slots[i] = std::move(slot);
+    }
+    slots.resize(capacity);
 }

@@ -104,19 +104,12 @@ bool NameIndex<Object, NameOf>::erase(const Object* object)
 template <class Object, class NameOf>
 void NameIndex<Object, NameOf>::rehash(std::size_t capacity)
 {
-    std::vector<Slot> old(capacity);
+    std::vector<Slot> old;
     old.swap(slots_);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c /= 2)
         --shift_;
-    const std::size_t mask = capacity - 1;
     // Names are distinct, so each entry goes to the first empty slot of its probe.
-    for (const Slot& slot : old) {
-        if (slot.object == nullptr)
-            continue;
-        std::size_t i = home(slot.hash);
-        while (slots_[i].object != nullptr)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+    refillProbed(slots_, old, capacity, [](const Slot& slot) { return slot.object != nullptr; },
+                 [this](const Slot& slot) { return home(slot.hash); });
 }

@@ -136,12 +136,11 @@ void PointerIndex<Value>::reserve(std::size_t count)
 template <class Value>
 void PointerIndex<Value>::rehash(std::size_t capacity)
 {
-    std::vector<Slot> old(capacity);
+    std::vector<Slot> old;
     old.swap(slots_);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c /= 2)
         --shift_;
-    for (Slot& slot : old)
-        if (slot.key != nullptr)
-            slots_[slotOf(slot.key)] = std::move(slot);
+    refillProbed(slots_, old, capacity, [](const Slot& slot) { return slot.key != nullptr; },
+                 [this](const Slot& slot) { return home(slot.key); });
 }
