@@ -411,15 +411,19 @@ int ComponentSpace::readXml(DOMElement* element, bool lenient) {
         XMLHandler::getStringAttribute(element, "id", id);   // a missing id keeps the default
         xmlReadError = XMLHandler::getStringAttribute(element, "type", type);
     }
+    std::vector<const char*> tags;
+    std::vector<std::vector<DOMElement*>> children;
     for (const SectionReader& section : kSectionReaders) {
         DOMElement* sectionElement = nullptr;
         if (xmlReadError == 0) xmlReadError = XMLHandler::firstChildElement(element, section.name, sectionElement);
-        for (const ChildReader& reader : section.children) {
-            DOMElement* child = nullptr;
-            if (xmlReadError == 0) XMLHandler::firstChildElement(sectionElement, reader.tag, child);
-            for (; xmlReadError == 0 && child; XMLHandler::nextSiblingElement(reader.tag, child))
-                reader.create(*this, child, lenient);
-        }
+        if (xmlReadError != 0) continue;
+        // The section is walked once; its children are still read name by name.
+        tags.clear();
+        for (const ChildReader& reader : section.children) tags.push_back(reader.tag);
+        XMLHandler::childElementsByTag(sectionElement, tags, children);
+        for (std::size_t i = 0; i < section.children.size(); ++i)
+            for (std::size_t j = 0; xmlReadError == 0 && j < children[i].size(); ++j)
+                section.children[i].create(*this, children[i][j], lenient);
     }
     return xmlReadError;
 }

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <sys/stat.h>
@@ -277,9 +278,60 @@ int writeInPlace(FILE* file, const std::string& target, const XMLByte* bytes, XM
     return 0;
 }
 
+// Serializes straight into an open file: the document is not first held whole in memory, a
+// buffer that grew by copies as large as the file. The serializer hands over a few bytes at a
+// time, so they are gathered here and go to the file in blocks. A failed write is kept, with its
+// errno; finish writes what is left.
+class FileFormatTarget : public XMLFormatTarget {
+public:
+    explicit FileFormatTarget(FILE* file) : file_(file) {}
+    void writeChars(const XMLByte* const bytes, const XMLSize_t count, XMLFormatter* const) override {
+        if (count > kBlock - used_) {
+            flushBlock();
+            if (count > kBlock) {
+                put(bytes, count);
+                return;
+            }
+        }
+        std::memcpy(block_ + used_, bytes, count);
+        used_ += count;
+    }
+    // False when any write failed, with errno set to its error.
+    bool finish() {
+        flushBlock();
+        if (failed_) errno = errno_;
+        return !failed_;
+    }
+
+private:
+    static constexpr XMLSize_t kBlock = 64 * 1024;
+
+    void flushBlock() {
+        put(block_, used_);
+        used_ = 0;
+    }
+    void put(const XMLByte* bytes, XMLSize_t count) {
+        if (failed_ || count == 0) return;
+        if (std::fwrite(bytes, 1, count, file_) != count) {
+            failed_ = true;
+            errno_ = errno;
+        }
+    }
+
+    FILE* file_;
+    XMLByte block_[kBlock];
+    XMLSize_t used_ = 0;
+    bool failed_ = false;
+    int errno_ = 0;
+};
+
+// How a regular file is filled: 0 when done, 1 when writing failed (errno set), 2 when there
+// was nothing to write (the fill reported why).
+using FileFill = std::function<int(FILE*)>;
+
 // A regular file is replaced as a whole: the bytes go to a temporary file in the same
 // directory, which is renamed over the target only when everything was written.
-int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
+int replaceFile(const std::string& target, const FileFill& fill) {
     std::string temporary = target + ".XXXXXX";
     const int descriptor = mkstemp(&temporary[0]);
     if (descriptor < 0) {
@@ -297,13 +349,14 @@ int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t lengt
         mode = 0666 & ~mask;
     }
     FILE* file = fdopen(descriptor, "wb");
-    bool written = file && fchmod(descriptor, mode) == 0 && writeAll(file, bytes, length) &&
-                   fsync(descriptor) == 0;
+    int filled = 1;
+    bool written = file && fchmod(descriptor, mode) == 0 && (filled = fill(file)) == 0 &&
+                   std::fflush(file) == 0 && !std::ferror(file) && fsync(descriptor) == 0;
     const int writeErrno = errno;
     if (file ? std::fclose(file) != 0 : close(descriptor) != 0) written = false;
     if (!written) {
         errno = writeErrno;
-        reportWriteFailure(target, "write");
+        if (filled != 2) reportWriteFailure(target, "write");
         unlink(temporary.c_str());
         return 1;
     }
@@ -315,10 +368,13 @@ int replaceFile(const std::string& target, const XMLByte* bytes, XMLSize_t lengt
     return 0;
 }
 
+// Where a write goes: to standard output or a file that is no regular one, in place; refused
+// for a write-protected file; else the regular file at path (a link's target) is replaced.
+enum class WriteRoute { InPlace, Refused, Replace };
 
-int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
-    if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
-    std::string path = target;
+WriteRoute routeOf(const std::string& target, std::string& path) {
+    path = target;
+    if (target == "@stdout") return WriteRoute::InPlace;
     struct stat status;
     if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
         // Replace the file the link names, not the link.
@@ -327,27 +383,35 @@ int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length
             std::free(resolved);
         }
     }
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file) {
-            reportWriteFailure(target, "open");
-            return 1;
-        }
-        int result = writeInPlace(file, target, bytes, length);
-        if (std::fclose(file) != 0 && result == 0) {
-            reportWriteFailure(target, "close");
-            result = 1;
-        }
-        return result;
-    }
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return WriteRoute::InPlace;
     // The rename of a replacement needs only the directory's permission, so the file's own is
     // checked here.
-    if (isWriteProtected(path)) {
+    return isWriteProtected(path) ? WriteRoute::Refused : WriteRoute::Replace;
+}
+
+// Writes serialized bytes where the route of the target says (all but a replacement).
+int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
+    std::string path;
+    const WriteRoute route = routeOf(target, path);
+    if (route == WriteRoute::Replace)
+        return replaceFile(path, [&](FILE* file) { return writeAll(file, bytes, length) ? 0 : 1; });
+    if (route == WriteRoute::Refused) {
         errno = EACCES;
         reportWriteFailure(target, "replace");
         return 1;
     }
-    return replaceFile(path, bytes, length);
+    if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        reportWriteFailure(target, "open");
+        return 1;
+    }
+    int result = writeInPlace(file, target, bytes, length);
+    if (std::fclose(file) != 0 && result == 0) {
+        reportWriteFailure(target, "close");
+        result = 1;
+    }
+    return result;
 }
 
 }  // namespace
@@ -560,14 +624,11 @@ int XMLHandler::parse(const std::string& fileName, const std::string& schemaLoca
     return result;
 }
 
-int XMLHandler::write(const std::string& target) {
-    if (!writer || !createdDocument) return 1;
-    errorHandler->clear();
-    MemBufFormatTarget buffer;
+bool XMLHandler::serialize(XMLFormatTarget& target) {
     DOMLSOutput* output = static_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"))
                               ->createLSOutput();
     output->setEncoding(XMLUni::fgUTF8EncodingString);
-    output->setByteStream(&buffer);
+    output->setByteStream(&target);
     bool serialized = false;
     try {
         serialized = writer->write(createdDocument, output);
@@ -577,8 +638,28 @@ int XMLHandler::write(const std::string& target) {
         std::cerr << "Exception message is: " << std::endl << fromXml(error.getMessage()) << std::endl;
     }
     output->release();
-    if (!serialized || errorHandler->hadError) {
-        std::cerr << "ERROR: cannot write " << target << ": the document could not be serialized" << std::endl;
+    return serialized && !errorHandler->hadError;
+}
+
+int XMLHandler::write(const std::string& target) {
+    if (!writer || !createdDocument) return 1;
+    errorHandler->clear();
+    const char* const notSerialized = ": the document could not be serialized";
+    std::string path;
+    if (routeOf(target, path) == WriteRoute::Replace) {
+        // A regular file: the serializer writes into the temporary file itself.
+        return replaceFile(path, [&](FILE* file) {
+            auto stream = std::make_unique<FileFormatTarget>(file);
+            const bool serialized = serialize(*stream);
+            if (!stream->finish()) return 1;
+            if (serialized) return 0;
+            std::cerr << "ERROR: cannot write " << target << notSerialized << std::endl;
+            return 2;
+        });
+    }
+    MemBufFormatTarget buffer;
+    if (!serialize(buffer)) {
+        std::cerr << "ERROR: cannot write " << target << notSerialized << std::endl;
         return 1;
     }
     return writeBytes(target, buffer.getRawBuffer(), buffer.getLen());
@@ -663,6 +744,26 @@ int XMLHandler::firstChildElement(const DOMElement* parent, const std::string& t
 int XMLHandler::nextSiblingElement(const std::string& tag, DOMElement*& element) {
     if (element) element = const_cast<DOMElement*>(nextElementNamed(element->getNextSibling(), xmlName(tag)));
     return 0;
+}
+
+void XMLHandler::childElementsByTag(const DOMElement* parent, const std::vector<const char*>& tags,
+                                    std::vector<std::vector<DOMElement*>>& out) {
+    out.assign(tags.size(), std::vector<DOMElement*>());
+    if (!parent) return;
+    std::vector<XmlText> names;
+    names.reserve(tags.size());
+    for (const char* tag : tags) names.push_back(xmlName(tag));
+    for (const DOMNode* node = parent->getFirstChild(); node; node = node->getNextSibling()) {
+        if (node->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+        const DOMElement* element = static_cast<const DOMElement*>(node);
+        const XMLCh* local = localNameOf(element);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (XMLString::equals(local, asXml(names[i]))) {
+                out[i].push_back(const_cast<DOMElement*>(element));
+                break;
+            }
+        }
+    }
 }
 
 int XMLHandler::getElementText(const DOMElement* element, std::string& out) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -26,6 +27,7 @@ class DOMElement;
 class DOMLSParser;
 class DOMLSSerializer;
 class SecurityManager;
+class XMLFormatTarget;
 XERCES_CPP_NAMESPACE_END
 
 namespace VARNSDK {
@@ -109,6 +111,12 @@ public:
     static int firstChildElement(const DOMElement* parent, const std::string& tag, DOMElement*& out);
     // Replaces element by its next following sibling element named tag, or by null; always 0.
     static int nextSiblingElement(const std::string& tag, DOMElement*& element);
+    // The direct child elements of parent named as one of tags, in one walk: out[i] gets those
+    // named tags[i], in document order (as firstChildElement and nextSiblingElement give them).
+    // A null parent gives empty groups. A large section read tag by tag is then walked once, not
+    // once per tag.
+    static void childElementsByTag(const DOMElement* parent, const std::vector<const char*>& tags,
+                                   std::vector<std::vector<DOMElement*>>& out);
     // The element's text: from its first CDATA section (else its first text child) on, joined with
     // the CDATA sections and text that directly follow, so a text split on writing comes back
     // whole. Neither child: out unchanged. Always 0.
@@ -143,6 +151,10 @@ public:
     static double parseDouble(const std::string& text);
 
 private:
+    // Serializes createdDocument into the target; false when the library failed or reported an
+    // error (the message is on the error stream).
+    bool serialize(XERCES_CPP_NAMESPACE::XMLFormatTarget& target);
+
     std::unique_ptr<XMLErrorHandler> errorHandler;
     std::unique_ptr<SchemaResolver> schemaResolver;
     std::unique_ptr<XERCES_CPP_NAMESPACE::SecurityManager> securityManager;   // library memory: freed before Terminate
