@@ -117,8 +117,16 @@ int SymbolManager::currentCursorShape() const {
 
 SymbolManager::~SymbolManager() {
     destroying_ = true;
-    selectAll();
-    deleteSelection();
+    // The whole drawing goes, so its elements are taken straight from the element list, in the
+    // order a selection of all would give, without selecting each one first; no name is looked up
+    // while it goes, so the name table is dropped at once instead of entry by entry.
+    selection_.clear();
+    selectedNodes_.clear();
+    byName_ = NameIndex<PrincipleElement, OwnNameOf>();
+    ++deferredPathForgets_;
+    while (!elements_.empty()) removeElement(elements_.head()->element);
+    --deferredPathForgets_;
+    if (deferredPathForgets_ == 0) forgetPathDrivers();
     delete solver_;
     solver_ = nullptr;
     exchangeModel_.reset();
@@ -332,7 +340,7 @@ bool SymbolManager::isRegistered(const PrincipleElement* element) const {
 void SymbolManager::unregister(PrincipleElement* element) {
     elements_.erase(registered_.find(element)->node);
     registered_.erase(element);
-    byName_.erase(element);
+    if (!destroying_) byName_.erase(element);
 }
 
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
