@@ -117,7 +117,8 @@ const char* propDescrEnumBase::valueName(int i) const {
 
 int* propDescrEnumBase::valuePointer() const { return value_; }
 
-propDescrList::propDescrList() = default;
+// An element has at most eight descriptors (its own three and those of its kind).
+propDescrList::propDescrList() { items_.reserve(8); }
 propDescrList::~propDescrList() = default;
 
 void propDescrList::append(propDescrBase* descriptor) {

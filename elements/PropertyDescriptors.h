@@ -11,7 +11,6 @@
 
 #include "drawing/DrawAssistant.h"
 
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -162,10 +161,12 @@ protected:
     const propDescrNameTable& names() const override { return propDescrNames<E>(); }
 };
 
-// The descriptors of one element, in the order a property dialog shows them. Owns them.
+// The descriptors of one element, in the order a property dialog shows them. Owns them. They sit
+// in one array made once for the few an element has, not in a list node each: a large drawing's
+// deletion read every node, scattered over the heap.
 class propDescrList {
 public:
-    using Items = std::list<std::unique_ptr<propDescrBase>>;
+    using Items = std::vector<std::unique_ptr<propDescrBase>>;
 
     propDescrList();
     virtual ~propDescrList();
