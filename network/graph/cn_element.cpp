@@ -600,7 +600,6 @@ int cn_object::takeValueFrom(cn_object*)
     return isScalar() == 0 ? 1 : 0;
 }
 
-int cn_object::hasSlaves() const { return slaveGroup_ != nullptr ? 1 : 0; }
 cn_object* cn_object::getMaster() const { return master_; }
 cn_object* cn_object::masterOrSelf() { return master_ != nullptr ? master_ : this; }
 
@@ -803,11 +802,6 @@ ev_base* cn_object::findConstructor(bool searchWholes) const
     }
     return nullptr;
 }
-
-void cn_object::clearConstructor() { constructor_ = nullptr; }
-
-int cn_object::isSolved() const { return (evDof_ != 0 || driveMark_ == 1) ? 1 : 0; }
-int cn_object::isSolve() const { return (evDof_ != 0 || driveMark_ != 0) ? 1 : 0; }
 
 void cn_object::collectNegative(cn_list& list)
 {
