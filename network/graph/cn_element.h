@@ -148,13 +148,14 @@ private:
     CNManager* manager_ = nullptr;
     int state_ = 6;
     unsigned constraintPlace_ = ~0u;
-    cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
     int workIndex_ = 0;
     unsigned objectPlace_ = ~0u;
     cn_arr parts_;
     cn_arr wholes_;
-    // Last, next to an object's constructor and slave group: a solve walks every object for the
-    // role, counters, marks, wholes and constructor together, so they share as few lines as can be.
+    // Last, next to an object's constructor and slave group or a constraint's objects: a solve
+    // walks every element for the view, kind, role, counters, marks and wholes together, so they
+    // share as few cache lines as can be.
+    cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
     int kind_ = cnKindElement;
     int role_ = 0;
 
