@@ -123,6 +123,7 @@ public:
     // Null unless it is a constraint (kind 3, 4, 9-13 or planar). Asked for every constraint on
     // every drag step, so it reads a pointer the constraint set rather than casting.
     cn_constr* asConstraint() { return constraint_; }
+    const cn_constr* asConstraint() const { return constraint_; }
 
     // Where the own manager keeps this element: its place in the element list, in the constraint
     // table and in the object table. Hints only: the manager checks one against its list before
@@ -217,6 +218,7 @@ public:
     void clearConstructor() { constructor_ = nullptr; }
     int isSolved() const { return (evDof_ != 0 || driveMark_ == 1) ? 1 : 0; }
     int isSolve() const { return (evDof_ != 0 || driveMark_ != 0) ? 1 : 0; }
+    int isFreeObject() const { return (evDof_ == 0 && driveMark_ != 1) ? 1 : 0; }   // isFree, inline
     virtual void collectNegative(cn_list& list);
     virtual void collectNegativeWholes(cn_list& list);
     virtual int initArg(double a, double b, double c);
