@@ -85,6 +85,11 @@ public:
 
     void clear();                                   // deletes every entry; bindings stay
     unsigned count() const { return unsigned(made_.size()); }
+    void reserve(std::size_t count)                  // room for count entries without regrowth
+    {
+        made_.reserve(count);
+        places_.reserve(count);
+    }
     // writeBack of every entry in the order they were made; the number of entries that copied a
     // value. Each entry copies from its representative only, so the order is free.
     int writeBack();

@@ -100,6 +100,8 @@ public:
     int writeBack();
     // Empties the pair trees and the dictionary and restarts the name counters; bindings stay.
     void clear();
+    // Room for count dictionary entries, so a rebuild of a large network fills its table once.
+    void reserveEntries(std::size_t count) { dictionary_.reserve(count); }
     void reset(CSTransfObj* element);   // the manager's network reset, then clear; element unused
     // Nothing for clear to do: no entry, no pair, every name counter at 0.
     bool isClear() const

@@ -72,6 +72,8 @@ void cs_2d::rebuildNetwork()
     }
     transformer_.clear();
     resetNet();
+    // A description makes about one dictionary entry, mostly its first use of a point or line.
+    transformer_.reserveEntries(identityList_.count() + constraintList_.count());
     // Identities first: every later description then finds the merged objects.
     for (const KVNArray<netDescr*>* list : {&identityList_, &constraintList_}) {
         for (unsigned i = 0; i < list->count(); ++i) {

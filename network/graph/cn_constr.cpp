@@ -131,7 +131,7 @@ int cn_constr::isFree() const
 {
     for (unsigned i = 0; i < objects_.count(); ++i) {
         const cn_element* object = objects_.at(i);
-        if (object != nullptr && !object->isFree())
+        if (object != nullptr && !isFreeElement(object))
             return 0;
     }
     return 1;

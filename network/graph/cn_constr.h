@@ -63,8 +63,6 @@ public:
     virtual int passesThrough() const;           // 1: also entered in the users of masters
     virtual void disable();
     virtual void enable();
-    virtual int buildDirection(bool check);
-    virtual int usesToken(const cn_object* object) const;
     virtual int acceptsPair(cn_object* object, cn_list& seen);
     virtual int extraCount(cn_object* object, cn_list& objs, cn_list& seen);
     virtual int collectObjects(cn_list& list);
@@ -88,6 +86,10 @@ public:
     void setObjects(cn_object* a, cn_object* b, cn_object* c);
     void setObjects(cn_object* a, cn_object* b, cn_object* c, cn_object* d);
     void markSolved(bool solved);
+    // Not virtual: every solve asks them of every constraint, and no constraint kind differs, so
+    // the constraint's table of calls stays unread.
+    int buildDirection(bool check);
+    int usesToken(const cn_object* object) const;
     double argValue(int which) const;               // the carried scalar argument; 0 without one
     void updateDirection(cn_list& list);
     cn_object* nextOtherObject(int& cursor, cn_object* object);
@@ -125,6 +127,15 @@ private:
     int cnsCode_ = cnCodeNone;
     class cn_arg* arg_ = nullptr;
 };
+
+// element->isFree() without the virtual call, which would read one more cache line of every
+// element a solve asks: the kinds that answer differently are told apart on the element's line.
+inline int isFreeElement(const cn_element* element)
+{
+    if (const cn_constr* constraint = element->asConstraint())
+        return constraint->cn_constr::isFree();
+    return element->isObject() ? static_cast<const cn_object*>(element)->isFreeObject() : 0;
+}
 
 // Inline: residuals and steps read their objects on every drag step.
 inline cn_object* cn_constr::objectAt(int index) const

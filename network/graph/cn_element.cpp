@@ -474,10 +474,7 @@ int cn_object::notifyDel(cn_element* dying)
 
 const char* cn_object::className() const { return "cn_object"; }
 
-int cn_object::isFree() const
-{
-    return (evDof_ == 0 && driveMark_ != 1) ? 1 : 0;
-}
+int cn_object::isFree() const { return isFreeObject(); }
 
 int cn_object::canChange() const
 {
@@ -488,13 +485,13 @@ void cn_object::collectFree(cn_list& list, bool partsOnly)
 {
     for (unsigned i = 0; i < checkUsers_.count(); ++i) {
         cn_element* user = checkUsers_.at(i);
-        if (user != nullptr && user->isFree() && !list.contains(listEntry(user)))
+        if (user != nullptr && isFreeElement(user) && !list.contains(listEntry(user)))
             list.append(listEntry(user));
     }
     if (!partsOnly) {
         for (unsigned i = 0; i < users_.count(); ++i) {
             cn_constr* user = userAt(int(i));
-            if (user == nullptr || user->evDofCount() == 0 || !user->isFree())
+            if (user == nullptr || user->evDofCount() == 0 || !user->cn_constr::isFree())
                 continue;
             user->markSolved(true);
             if (!list.contains(listEntry(user)))
@@ -600,7 +597,6 @@ int cn_object::takeValueFrom(cn_object*)
     return isScalar() == 0 ? 1 : 0;
 }
 
-int cn_object::hasSlaves() const { return slaveGroup_ != nullptr ? 1 : 0; }
 cn_object* cn_object::getMaster() const { return master_; }
 cn_object* cn_object::masterOrSelf() { return master_ != nullptr ? master_ : this; }
 
@@ -803,11 +799,6 @@ ev_base* cn_object::findConstructor(bool searchWholes) const
     }
     return nullptr;
 }
-
-void cn_object::clearConstructor() { constructor_ = nullptr; }
-
-int cn_object::isSolved() const { return (evDof_ != 0 || driveMark_ == 1) ? 1 : 0; }
-int cn_object::isSolve() const { return (evDof_ != 0 || driveMark_ != 0) ? 1 : 0; }
 
 void cn_object::collectNegative(cn_list& list)
 {

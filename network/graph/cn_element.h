@@ -123,6 +123,7 @@ public:
     // Null unless it is a constraint (kind 3, 4, 9-13 or planar). Asked for every constraint on
     // every drag step, so it reads a pointer the constraint set rather than casting.
     cn_constr* asConstraint() { return constraint_; }
+    const cn_constr* asConstraint() const { return constraint_; }
 
     // Where the own manager keeps this element: its place in the element list, in the constraint
     // table and in the object table. Hints only: the manager checks one against its list before
@@ -141,26 +142,31 @@ protected:
     void setKind(int kind) { kind_ = kind; }
     void setRoleBits(int role) { role_ = role; }
     void setConstraintView(cn_constr* self) { constraint_ = self; }   // cn_constr only
+
+private:
+    int refreshFlag_ = 0;
+    unsigned elementPlace_ = ~0u;       // the place hints sit in what was padding
+    CNManager* manager_ = nullptr;
+    int state_ = 6;
+    unsigned constraintPlace_ = ~0u;
+    int workIndex_ = 0;
+    unsigned objectPlace_ = ~0u;
+    cn_arr parts_;
+    cn_arr wholes_;
+    // Last, next to an object's constructor and slave group or a constraint's objects: a solve
+    // walks every element for the view, kind, role, counters, marks and wholes together, so they
+    // share as few cache lines as can be.
+    cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
+    int kind_ = cnKindElement;
+    int role_ = 0;
+
+protected:
     int dof_ = 0;
     int fixedDof_ = 0;
     int evDof_ = 0;
     int drDof_ = 0;
     int driveDof_ = 0;
     int driveMark_ = 0;
-
-private:
-    int refreshFlag_ = 0;
-    unsigned elementPlace_ = ~0u;       // the place hints sit in what was padding
-    CNManager* manager_ = nullptr;
-    int kind_ = cnKindElement;
-    int role_ = 0;
-    int state_ = 6;
-    unsigned constraintPlace_ = ~0u;
-    cn_constr* constraint_ = nullptr;   // this as a constraint while cn_constr is alive
-    cn_arr parts_;
-    cn_arr wholes_;
-    int workIndex_ = 0;
-    unsigned objectPlace_ = ~0u;
 };
 
 // Objects linked to one master across networks; the master owns the record.
@@ -192,7 +198,7 @@ public:
     virtual int reserved3(void* a, void* b, void* c);
     virtual int isScalar() const;                         // DOF that a fix freezes: 0 here
     virtual int takeValueFrom(cn_object* other);          // 1 when nothing scalar is to take
-    virtual int hasSlaves() const;
+    int hasSlaves() const { return slaveGroup_ != nullptr ? 1 : 0; }
     virtual cn_object* getMaster() const;
     virtual cn_object* masterOrSelf();
     virtual cn_object* setMaster(cn_object* newMaster);   // returns the old master
@@ -207,9 +213,12 @@ public:
     virtual int isDetermined() const;
     virtual void countDofRec(int& n, cn_list& objs, cn_list& others, bool reset);
     virtual ev_base* findConstructor(bool searchWholes) const;
-    virtual void clearConstructor();
-    virtual int isSolved() const;
-    virtual int isSolve() const;
+    // Not virtual: no object kind differs here, and a solve asks them of every object, where a
+    // virtual call would read one more line of each.
+    void clearConstructor() { constructor_ = nullptr; }
+    int isSolved() const { return (evDof_ != 0 || driveMark_ == 1) ? 1 : 0; }
+    int isSolve() const { return (evDof_ != 0 || driveMark_ != 0) ? 1 : 0; }
+    int isFreeObject() const { return (evDof_ == 0 && driveMark_ != 1) ? 1 : 0; }   // isFree, inline
     virtual void collectNegative(cn_list& list);
     virtual void collectNegativeWholes(cn_list& list);
     virtual int initArg(double a, double b, double c);
@@ -250,8 +259,8 @@ private:
     int removeUserFrom(cn_constr* constraint, bool check);
 
     cn_slaveGroup* slaveGroup_ = nullptr;
-    cn_object* master_ = nullptr;
     ev_base* constructor_ = nullptr;
+    cn_object* master_ = nullptr;
     cn_arr users_;
     cn_arr checkUsers_;
     // For an object of many users (the horizontal line's direction is used by every bar's angle):
