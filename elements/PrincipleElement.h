@@ -195,12 +195,12 @@ protected:
     int color_ = 0;
     ElementOwner* owner_ = nullptr;
     PrincipleElement* parent_ = nullptr;
+    std::unique_ptr<PositionTrace> trace_;
     std::string name_;
     DATextLabel* textLabel_ = nullptr;
     double lineWidth_ = 0.01;
     std::string typeId_;
     int paramIndex_ = -1;
-    std::unique_ptr<PositionTrace> trace_;
     std::unique_ptr<propDescrList> descriptors_;
     unsigned char temporarilyFree_ = 0;
     unsigned char written_ = 0;

@@ -155,8 +155,8 @@ private:
     double x_ = 0.0;
     double y_ = 0.0;
     SymbolLine* fixedDirection_ = nullptr;
+    std::unique_ptr<Kinematics> kinematics_;   // let go before path_ (see the destructor)
     pathInfo path_;
-    std::unique_ptr<Kinematics> kinematics_;
     CSTO2_line* line_ = nullptr;
     int connectionCount_ = 0;
     Connection* connections_ = nullptr;
