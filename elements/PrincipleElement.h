@@ -185,8 +185,8 @@ protected:
     bool nextAttributeValue(AttributeList& values, const std::string& attribute, int current,
                             int& value) const;
 
-    // What a redraw reads of every element comes first, so that a walk over a drawing larger
-    // than the cache finds it in the object's first cache line or two.
+    // What a redraw or a text save reads of every element comes first, so that a walk over a
+    // drawing larger than the cache finds it in the object's first cache line or two.
     int valid_ = 1;
     int marked_ = 0;
     int fixed_ = 0;
@@ -195,6 +195,9 @@ protected:
     int color_ = 0;
     ElementOwner* owner_ = nullptr;
     PrincipleElement* parent_ = nullptr;
+    std::uint32_t saveSlot_ = UINT32_MAX;
+    unsigned char temporarilyFree_ = 0;
+    unsigned char written_ = 0;
     std::unique_ptr<PositionTrace> trace_;
     std::string name_;
     DATextLabel* textLabel_ = nullptr;
@@ -202,9 +205,6 @@ protected:
     std::string typeId_;
     int paramIndex_ = -1;
     std::unique_ptr<propDescrList> descriptors_;
-    unsigned char temporarilyFree_ = 0;
-    unsigned char written_ = 0;
-    std::uint32_t saveSlot_ = UINT32_MAX;   // in the padding after the two flags
 
 private:
     mutable std::vector<Dependent> dependents_;

@@ -157,9 +157,9 @@ private:
     SymbolLine* fixedDirection_ = nullptr;
     std::unique_ptr<Kinematics> kinematics_;   // let go before path_ (see the destructor)
     pathInfo path_;
+    Connection* connections_ = nullptr;         // walked by each text save
     CSTO2_line* line_ = nullptr;
     int connectionCount_ = 0;
-    Connection* connections_ = nullptr;
     // A recorder that was never asked for answers as a fresh one would.
     const Kinematics& kinematicsOrFresh() const;
 };
