@@ -451,7 +451,8 @@ CmdDescription* CmdStrManager::findCommand(const char* word) const {
     for (CmdDescription* description : commands_) {
         if (description == nullptr) continue;
         const char* name = description->getName();
-        if (name && std::strcmp(name, word) == 0) return description;
+        // The first letters tell most names apart without a call (the scan runs for every line).
+        if (name && name[0] == word[0] && std::strcmp(name, word) == 0) return description;
     }
     return nullptr;
 }

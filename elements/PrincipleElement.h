@@ -185,24 +185,26 @@ protected:
     bool nextAttributeValue(AttributeList& values, const std::string& attribute, int current,
                             int& value) const;
 
+    // What a redraw or a text save reads of every element comes first, so that a walk over a
+    // drawing larger than the cache finds it in the object's first cache line or two.
     int valid_ = 1;
     int marked_ = 0;
     int fixed_ = 0;
     int hidden_ = 0;
     int nameShown_ = 0;
-    DATextLabel* textLabel_ = nullptr;
-    std::string name_;
-    std::string typeId_;
+    int color_ = 0;
     ElementOwner* owner_ = nullptr;
     PrincipleElement* parent_ = nullptr;
-    int paramIndex_ = -1;
-    std::unique_ptr<PositionTrace> trace_;
-    std::unique_ptr<propDescrList> descriptors_;
-    int color_ = 0;
-    double lineWidth_ = 0.01;
+    std::uint32_t saveSlot_ = UINT32_MAX;
     unsigned char temporarilyFree_ = 0;
     unsigned char written_ = 0;
-    std::uint32_t saveSlot_ = UINT32_MAX;   // in the padding after the two flags
+    std::unique_ptr<PositionTrace> trace_;
+    std::string name_;
+    DATextLabel* textLabel_ = nullptr;
+    double lineWidth_ = 0.01;
+    std::string typeId_;
+    int paramIndex_ = -1;
+    std::unique_ptr<propDescrList> descriptors_;
 
 private:
     mutable std::vector<Dependent> dependents_;

@@ -68,14 +68,15 @@ protected:
 private:
     void init(double x1, double y1, double x2, double y2);
 
+    // The ends and the dimension flag, read by every redraw, first.
     SymbolPoint* first_ = nullptr;
     SymbolPoint* second_ = nullptr;
+    unsigned char showDimensions_ = 0;
+    unsigned char lengthFixedAtStart_ = 1;
     SymbolParam* length_ = nullptr;
     SymbolLine* axis_ = nullptr;
     netDescr* lengthCns_ = nullptr;
     netDescr* firstOnAxis_ = nullptr;
     netDescr* secondOnAxis_ = nullptr;
-    unsigned char showDimensions_ = 0;
-    unsigned char lengthFixedAtStart_ = 1;
     std::vector<PrincipleElement*> polarDependents_;
 };

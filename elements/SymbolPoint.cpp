@@ -91,6 +91,8 @@ SymbolPoint::~SymbolPoint() {
     while (connections_ != nullptr) releaseConnection(connections_);
     if (cs_virtInterface2d* s = solver()) s->removeElement(static_cast<CSTO2_point*>(this));
     if (fixedDirection_ != nullptr) removeSubElement(fixedDirection_);
+    // The recorder goes while the point is still whole, its path among it.
+    kinematics_.reset();
 }
 
 // ---- text save ----

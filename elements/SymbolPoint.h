@@ -151,14 +151,15 @@ protected:
 private:
     void init(double x, double y, CSTO2_line* line);
 
-    pathInfo path_;
+    // The fields a redraw reads, together after the element's own.
     double x_ = 0.0;
     double y_ = 0.0;
+    SymbolLine* fixedDirection_ = nullptr;
+    std::unique_ptr<Kinematics> kinematics_;   // let go before path_ (see the destructor)
+    pathInfo path_;
+    Connection* connections_ = nullptr;         // walked by each text save
     CSTO2_line* line_ = nullptr;
     int connectionCount_ = 0;
-    SymbolLine* fixedDirection_ = nullptr;
-    Connection* connections_ = nullptr;
     // A recorder that was never asked for answers as a fresh one would.
     const Kinematics& kinematicsOrFresh() const;
-    std::unique_ptr<Kinematics> kinematics_;
 };
