@@ -86,19 +86,28 @@ T* nthOfClass(const PrElList& list, int n) {
 
 // A drawing is hundreds of thousands of small blocks. glibc keeps freed small blocks aside in
 // its fast bins and merges them all in one later walk, long after they left the cache: the
-// deletion of a large drawing then cost per element twice what a small one does. Freed blocks
-// merge at once instead, while their neighbours are still at hand.
-void mergeFreedBlocksAtOnce() {
+// deletion of a large drawing cost per element twice what a small one does. While a whole
+// drawing goes, freed blocks merge at once, while their neighbours are still at hand; after it,
+// the fast bins serve again the small blocks that every drag step makes and frees.
+class FreedBlocksMergedAtOnce {
+public:
+    FreedBlocksMergedAtOnce() { setFastLimit(0); }
+    ~FreedBlocksMergedAtOnce() { setFastLimit(kGlibcDefaultFastLimit); }
+    FreedBlocksMergedAtOnce(const FreedBlocksMergedAtOnce&) = delete;
+    FreedBlocksMergedAtOnce& operator=(const FreedBlocksMergedAtOnce&) = delete;
+
+private:
+    static constexpr int kGlibcDefaultFastLimit = int(64 * sizeof(std::size_t) / 4);
+    static void setFastLimit([[maybe_unused]] int bytes) {
 #ifdef __GLIBC__
-    static const bool once = mallopt(M_MXFAST, 0) != 0;
-    (void)once;
+        mallopt(M_MXFAST, bytes);
 #endif
-}
+    }
+};
 
 }  // namespace
 
 SymbolManager::SymbolManager() : symParamDB(0) {
-    mergeFreedBlocksAtOnce();
     exchangeModel_.set(new VARNSDK::Mechanism(kExchangeModelName));
     solver_ = createPlanarSolver();
     solver_->setMaxGuesses(kMaxGuesses);
@@ -116,6 +125,7 @@ int SymbolManager::currentCursorShape() const {
 }
 
 SymbolManager::~SymbolManager() {
+    const FreedBlocksMergedAtOnce merging;
     destroying_ = true;
     // The whole drawing goes, so its elements are taken straight from the element list, in the
     // order a selection of all would give, without selecting each one first; no name is looked up
