@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -215,25 +216,29 @@ private:
     std::map<std::string, double> medians_;   // the names that ran with repetitions
 };
 
-void sizes(benchmark::internal::Benchmark* b) {
-    for (int bars : kSizes) b->Arg(bars);
-    b->Unit(benchmark::kMillisecond)->Iterations(1);
+// Every size does the same timed work, 16,000 bars' worth: a small chain's time is the mean of
+// many runs, where one run of a few milliseconds varied by a quarter. Processor time: the phases
+// do no waiting of their own.
+void registerPhases() {
+    const std::pair<const char*, void (*)(benchmark::State&)> phases[] = {
+        {"BM_Build", BM_Build},     {"BM_FirstSolve", BM_FirstSolve}, {"BM_TextSave", BM_TextSave},
+        {"BM_LoadText", BM_LoadText}, {"BM_ModelWrite", BM_ModelWrite}, {"BM_Open", BM_Open},
+        {"BM_Delete", BM_Delete}};
+    constexpr int kLargest = kSizes[std::size(kSizes) - 1];
+    for (const auto& [name, phase] : phases)
+        for (int bars : kSizes)
+            benchmark::RegisterBenchmark(name, phase)
+                ->Arg(bars)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(kLargest / bars);
 }
 
 }  // namespace
 
-// Processor time: the phases do no waiting of their own.
-BENCHMARK(BM_Build)->Apply(sizes);
-BENCHMARK(BM_FirstSolve)->Apply(sizes);
-BENCHMARK(BM_TextSave)->Apply(sizes);
-BENCHMARK(BM_LoadText)->Apply(sizes);
-BENCHMARK(BM_ModelWrite)->Apply(sizes);
-BENCHMARK(BM_Open)->Apply(sizes);
-BENCHMARK(BM_Delete)->Apply(sizes);
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerPhases();
     VARNSDK::XMLHandler::setDefaultSchemaDirectory(std::string(KELO_SOURCE_DIR) + "/model/schema");
     scratch();
     GrowthReporter reporter;
