@@ -6,6 +6,8 @@
 // ("SaveModel", "SnapShot", ...) write them into the scratch directory, which is emptied before
 // each input so that no input reads what an earlier one left there.
 #include "commands/InternalSymbolCommander.h"
+#include "network/CNManager.h"
+#include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "FuzzScratch.h"
 #include "FuzzText.h"
@@ -56,6 +58,9 @@ bool skipped(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const InScratch scratch;
     SymbolManager drawing;
+    // A drawing whose solve searches until the watchdog stops it is no fault, and the sanitizers
+    // make the program's five seconds thirty: a quarter second keeps the inputs coming.
+    if (auto* solver = dynamic_cast<CNManager*>(drawing.solver())) solver->setWatchdogLimit(0.25);
     {
         InternalSymbolCommander commander(&drawing);
         std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
