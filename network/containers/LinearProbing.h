@@ -7,8 +7,22 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+// Fibonacci hashing: the multiplication carries the key's bits into the top bits, of which a
+// table of 2^(64 - shift) slots keeps the top 64 - shift as the home slot.
+inline std::size_t fibonacciHome(std::uint64_t bits, unsigned shift) {
+    return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+// The shift of fibonacciHome for a table of capacity slots, a power of two.
+inline unsigned fibonacciShift(std::size_t capacity) {
+    unsigned shift = 64;
+    for (std::size_t c = capacity; c > 1; c /= 2) --shift;
+    return shift;
+}
 
 // Empties slots[hole], a size a power of two, and closes the gap by backward shift: every later
 // entry of the same probe run whose home does not lie between the hole and itself moves into the

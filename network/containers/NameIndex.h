@@ -46,7 +46,7 @@ template <class Object, class NameOf>
 std::size_t NameIndex<Object, NameOf>::home(std::size_t hash) const
 {
     // Fibonacci hashing spreads the string hash's bits into the top bits that are kept.
-    return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> shift_);
+    return fibonacciHome(std::uint64_t(hash), shift_);
 }
 
 template <class Object, class NameOf>
@@ -106,9 +106,7 @@ void NameIndex<Object, NameOf>::rehash(std::size_t capacity)
 {
     std::vector<Slot> old;
     old.swap(slots_);
-    shift_ = 64;
-    for (std::size_t c = capacity; c > 1; c /= 2)
-        --shift_;
+    shift_ = fibonacciShift(capacity);
     // Names are distinct, so each entry goes to the first empty slot of its probe.
     refillProbed(slots_, old, capacity, [](const Slot& slot) { return slot.object != nullptr; },
                  [this](const Slot& slot) { return home(slot.hash); });

@@ -50,7 +50,7 @@ std::size_t PointerIndex<Value>::home(const void* key) const
     // Fibonacci hashing: addresses differ mostly in their middle bits, and the multiplication
     // carries those into the top bits that are kept.
     const std::uint64_t bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
-    return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+    return fibonacciHome(bits, shift_);
 }
 
 template <class Value>
@@ -138,9 +138,7 @@ void PointerIndex<Value>::rehash(std::size_t capacity)
 {
     std::vector<Slot> old;
     old.swap(slots_);
-    shift_ = 64;
-    for (std::size_t c = capacity; c > 1; c /= 2)
-        --shift_;
+    shift_ = fibonacciShift(capacity);
     refillProbed(slots_, old, capacity, [](const Slot& slot) { return slot.key != nullptr; },
                  [this](const Slot& slot) { return home(slot.key); });
 }
