@@ -26,14 +26,6 @@ void dropBoundTo(PatriciaTree<WordKey, Value*>& map, const CSTransfObj* element)
 
 }  // namespace
 
-bool WordPairKey::singleFollows(Key stored, Key key)
-{
-    for (int i = 0; i < kBits; ++i)
-        if (bit(stored, i) != bit(key, i))
-            return bit(stored, i) == 1;
-    return false;
-}
-
 CN2D_dictionary::~CN2D_dictionary()
 {
     clear();

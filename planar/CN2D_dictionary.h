@@ -1,8 +1,7 @@
 // planar/CN2D_dictionary.h
 //
 // CN2D_dictionary: the transformer's map from transfer objects to their dictionary entries, with
-// the circle bindings (mid point, radius) that outlive each rebuild. WordPairKey keys the
-// transformer's pair trees by two addresses.
+// the circle bindings (mid point, radius) that outlive each rebuild.
 //
 // Before editing: every key holds a full address. Keys cut to 32 bits let two objects whose
 // addresses agree in the low half share one entry or one pair, i.e. wrong merges and constraints
@@ -18,38 +17,10 @@
 #include <utility>
 #include <vector>
 
-// Two addresses as one key: bit i is bit i of first below the word width, else of second.
-struct WordPair {
-    std::uintptr_t first = 0;
-    std::uintptr_t second = 0;
-};
-
-struct WordPairKey {
-    using Key = WordPair;
-    static constexpr int kBits = 2 * WordKey::kBits;
-    static int bit(Key key, int i)
-    {
-        return i < WordKey::kBits ? keyBitOfWord(key.first, i)
-                                  : keyBitOfWord(key.second, i - WordKey::kBits);
-    }
-    static Key normalise(Key key) { return key; }
-    static bool storable(Key) { return true; }
-    static bool equal(Key a, Key b) { return a.first == b.first && a.second == b.second; }
-    // Tree order: at the first differing bit the follower has a 1.
-    static bool singleFollows(Key stored, Key key);
-};
-
-using PatriciaWordPairMap = PatriciaTree<WordPairKey>;
-using PatriciaWordPairSet = PatriciaSet<WordPairKey>;
-
-// The key of one object, and of an ordered pair of objects.
+// The key of one object.
 inline std::uintptr_t wordKeyOf(const void* object)
 {
     return reinterpret_cast<std::uintptr_t>(object);
-}
-inline WordPair wordPairOf(const void* a, const void* b)
-{
-    return WordPair{wordKeyOf(a), wordKeyOf(b)};
 }
 
 class CN2D_dictionary {

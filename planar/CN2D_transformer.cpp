@@ -19,9 +19,9 @@ namespace {
 
 // Pair trees of a symmetric relation (distance, circle tangency) key the two classes by
 // (larger address, smaller address), so either order of the arguments finds one pair.
-WordPair orderedPair(const void* a, const void* b)
+AddressPair orderedPair(const void* a, const void* b)
 {
-    return wordKeyOf(a) > wordKeyOf(b) ? wordPairOf(a, b) : wordPairOf(b, a);
+    return wordKeyOf(a) > wordKeyOf(b) ? addressPairOf(a, b) : addressPairOf(b, a);
 }
 
 bool isOdd(int n) { return (n & 1) != 0; }
@@ -38,17 +38,17 @@ const char* typeStringFor(const CSTransfObj* transfer, const char* className, co
     return description;
 }
 
-template <class Tree>
-cn_constr* valueAt(const Tree& tree, WordPair key)
+template <class Index>
+cn_constr* valueAt(const Index& index, AddressPair key)
 {
-    auto* node = tree.find(key);
-    return node != nullptr ? node->value : nullptr;
+    auto* value = index.find(key);
+    return value != nullptr ? *value : nullptr;
 }
 
 }  // namespace
 
 CN2D_transformer::CN2D_transformer(CNManager* manager)
-    : manager_(manager), vincPairs_(0, 5), vinlPairs_(0, 5)
+    : manager_(manager)
 {
 }
 
@@ -269,13 +269,13 @@ void CN2D_transformer::tieArgs(cn_arg* argument, cn_arg* existing, double factor
 cn2_dagd* CN2D_transformer::findDirection(cn2_dictEntry* first, cn2_dictEntry* second,
                                           int* reversed) const
 {
-    if (auto* node = directionPairs_.find(wordPairOf(first, second)); node != nullptr && node->value) {
+    if (auto* found = directionPairs_.find(addressPairOf(first, second)); found && *found) {
         *reversed = 0;
-        return node->value;
+        return *found;
     }
-    if (auto* node = directionPairs_.find(wordPairOf(second, first)); node != nullptr && node->value) {
+    if (auto* found = directionPairs_.find(addressPairOf(second, first)); found && *found) {
         *reversed = 1;
-        return node->value;
+        return *found;
     }
     return nullptr;
 }
@@ -353,7 +353,7 @@ int CN2D_transformer::vtov(CSTO2_point* p, CSTO2_point* q, CSTO_param* distance,
         made->setRelation(relation);
         return 1;
     }
-    cn2_vtov** slot = vtovPairs_.findOrInsert(orderedPair(repP, repQ));
+    cn2_vtov** slot = &vtovPairs_[orderedPair(repP, repQ)];
     if (*slot != nullptr)
         tieArgs(a, (*slot)->getArg(), 1.0, 0.0);
     else
@@ -368,15 +368,15 @@ int CN2D_transformer::vslv(CSTO2_point* p, CSTO2_point* q, CSTO_param* angle)
     cn2_pointDictEntry* repQ = pointEntry(q)->repEntry();
     if (repP == repQ)
         return 1;   // one point has no slope to itself
-    if (auto* same = vslvPairs_.find(wordPairOf(repP, repQ)); same != nullptr && same->value) {
-        tieArgs(a, same->value->getArg(), 1.0, 0.0);
+    if (auto* same = vslvPairs_.find(addressPairOf(repP, repQ)); same && *same) {
+        tieArgs(a, (*same)->getArg(), 1.0, 0.0);
         return 1;
     }
-    if (auto* back = vslvPairs_.find(wordPairOf(repQ, repP)); back != nullptr && back->value) {
-        tieArgs(a, back->value->getArg(), 1.0, kPi);   // q→p is p→q turned half round
+    if (auto* back = vslvPairs_.find(addressPairOf(repQ, repP)); back && *back) {
+        tieArgs(a, (*back)->getArg(), 1.0, kPi);   // q→p is p→q turned half round
         return 1;
     }
-    *vslvPairs_.findOrInsert(wordPairOf(repP, repQ)) =
+    vslvPairs_[addressPairOf(repP, repQ)] =
         new cn2_vslv(static_cast<cn2_pt*>(pointObject(repP)),
                      static_cast<cn2_pt*>(pointObject(repQ)), a, manager_, "");
     return 1;
@@ -411,7 +411,7 @@ int CN2D_transformer::lagl(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* angle)
     // The constraint turns the representatives' directions; a line that runs against its class
     // sees that angle turned by pi (a' = a ± pi), which the found branch above relies on too.
     cn_arg* between = isOdd(s) ? a->makeOpposite(nullptr) : a;
-    *directionPairs_.findOrInsert(wordPairOf(rep1, rep2)) =
+    directionPairs_[addressPairOf(rep1, rep2)] =
         new cn2_dagd(line1->direction(), line2->direction(), between, manager_, "");
     return 1;
 }
@@ -447,7 +447,7 @@ int CN2D_transformer::ltol(CSTO2_line* l1, CSTO2_line* l2, CSTO_param* distance,
                               manager_, "");
     int reversed = 0;
     if (findDirection(rep1, rep2, &reversed) == nullptr)
-        *directionPairs_.findOrInsert(wordPairOf(rep1, rep2)) = made->getAngleCns();
+        directionPairs_[addressPairOf(rep1, rep2)] = made->getAngleCns();
     return 1;
 }
 
@@ -455,7 +455,7 @@ int CN2D_transformer::vinl(CSTO2_point* point, CSTO2_line* line)
 {
     auto* objPoint = static_cast<cn2_pt*>(pointRepObject(point));
     auto* objLine = static_cast<cn2_line*>(lineRepObject(line, nullptr));
-    if (vinlPairs_.insert(wordPairOf(objPoint, objLine)) == 0)
+    if (!vinlPairs_.insert(addressPairOf(objPoint, objLine), true))
         return 2;
     new cn2_vinl(objPoint, objLine, manager_, "");
     return 1;
@@ -465,7 +465,7 @@ int CN2D_transformer::vinc(CSTO2_point* point, CSTO2_circle* circle)
 {
     auto* objPoint = static_cast<cn2_pt*>(pointRepObject(point));
     auto* objCircle = static_cast<cn2_crcl*>(circleRepObject(circle));
-    if (vincPairs_.insert(wordPairOf(objPoint, objCircle)) == 0)
+    if (!vincPairs_.insert(addressPairOf(objPoint, objCircle), true))
         return 2;
     new cn2_vinc(objPoint, objCircle, manager_, "");
     return 1;
@@ -480,7 +480,7 @@ int CN2D_transformer::ltgc(CSTO2_line* line, CSTO2_circle* circle, int side)
     auto* objCircle = static_cast<cn2_crcl*>(circleObject(repCircle));
     if (isOdd(s))
         side = side == 0 ? 1 : 0;   // the class's line runs the other way: left becomes right
-    cn2_ltgc** slot = ltgcPairs_.findOrInsert(wordPairOf(repLine, repCircle));
+    cn2_ltgc** slot = &ltgcPairs_[addressPairOf(repLine, repCircle)];
     if (*slot != nullptr)
         return (*slot)->getTangencyFlag() == side ? 2 : 0;
     *slot = new cn2_ltgc(objLine, objCircle, side, manager_, "");
@@ -493,7 +493,7 @@ int CN2D_transformer::ctgc(CSTO2_circle* c1, CSTO2_circle* c2, int side)
     cn2_circleDictEntry* rep2 = circleEntry(c2)->repEntry();
     auto* obj1 = static_cast<cn2_crcl*>(circleObject(rep1));
     auto* obj2 = static_cast<cn2_crcl*>(circleObject(rep2));
-    cn2_ctgc** slot = ctgcPairs_.findOrInsert(orderedPair(rep1, rep2));
+    cn2_ctgc** slot = &ctgcPairs_[orderedPair(rep1, rep2)];
     if (*slot != nullptr)
         return (*slot)->getTangencyFlag() == side ? 2 : 0;
     *slot = new cn2_ctgc(obj1, obj2, side, manager_, "");

@@ -106,9 +106,9 @@ public:
     // Nothing for clear to do: no entry, no pair, every name counter at 0.
     bool isClear() const
     {
-        return dictionary_.count() == 0 && ltgcPairs_.count() == 0 && ctgcPairs_.count() == 0 &&
-               vincPairs_.count() == 0 && vinlPairs_.count() == 0 && vtovPairs_.count() == 0 &&
-               vslvPairs_.count() == 0 && directionPairs_.count() == 0 && pureFeatureCount_ == 0 &&
+        return dictionary_.count() == 0 && ltgcPairs_.size() == 0 && ctgcPairs_.size() == 0 &&
+               vincPairs_.size() == 0 && vinlPairs_.size() == 0 && vtovPairs_.size() == 0 &&
+               vslvPairs_.size() == 0 && directionPairs_.size() == 0 && pureFeatureCount_ == 0 &&
                pointCount_ == 0 && paramCount_ == 0 && lineCount_ == 0 && circleCount_ == 0;
     }
     void print();                       // the dictionary listing on standard output
@@ -139,13 +139,15 @@ private:
     void setRelationOf(cn_constr* constraint, int relation);   // -1 leaves a plain equation
 
     CNManager* manager_;
-    PatriciaTree<WordPairKey, cn2_ltgc*> ltgcPairs_;     // (line rep, circle rep)
-    PatriciaTree<WordPairKey, cn2_ctgc*> ctgcPairs_;     // (larger rep, smaller rep)
-    PatriciaWordPairSet vincPairs_;                      // (point object, circle object)
-    PatriciaWordPairSet vinlPairs_;                      // (point object, line object)
-    PatriciaTree<WordPairKey, cn2_vtov*> vtovPairs_;     // (larger rep, smaller rep)
-    PatriciaTree<WordPairKey, cn2_vslv*> vslvPairs_;     // (first rep, second rep)
-    PatriciaTree<WordPairKey, cn2_dagd*> directionPairs_;   // (first line rep, second line rep)
+    // The relations already made between two classes or objects, each found by its pair in one
+    // look-up: a tree's depth of scattered nodes per look-up grew with the drawing.
+    PointerIndex<cn2_ltgc*, AddressPair> ltgcPairs_;        // (line rep, circle rep)
+    PointerIndex<cn2_ctgc*, AddressPair> ctgcPairs_;        // (larger rep, smaller rep)
+    PointerIndex<bool, AddressPair> vincPairs_;             // (point object, circle object)
+    PointerIndex<bool, AddressPair> vinlPairs_;             // (point object, line object)
+    PointerIndex<cn2_vtov*, AddressPair> vtovPairs_;        // (larger rep, smaller rep)
+    PointerIndex<cn2_vslv*, AddressPair> vslvPairs_;        // (first rep, second rep)
+    PointerIndex<cn2_dagd*, AddressPair> directionPairs_;   // (first line rep, second line rep)
     CN2D_dictionary dictionary_;
     long pureFeatureCount_ = 0;
     long pointCount_ = 0;

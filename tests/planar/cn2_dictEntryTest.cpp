@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 using namespace planar_test;
@@ -225,48 +224,6 @@ TEST(CN2D_dictionary, WordKeysDifferingOnlyAboveBit31DoNotCollide)
     EXPECT_EQ(tree.find(kLow)->value, 1);
     EXPECT_EQ(tree.find(kLow | kHighBit)->value, 2);
     EXPECT_EQ(tree.find(kLow | (std::uintptr_t(1) << 32))->value, 3);
-}
-
-TEST(CN2D_dictionary, PairKeysUseBothFullAddressesInOrder)
-{
-    const std::uintptr_t other = 0x7654320;
-    const WordPair keys[] = {
-        {kLow, other}, {kLow | kHighBit, other}, {kLow, other | kHighBit}, {other, kLow},
-        {kLow | (std::uintptr_t(1) << 63), other},
-    };
-    PatriciaWordPairMap tree;
-    int value = 0;
-    int stored[5];
-    for (const WordPair& key : keys) {
-        stored[value] = value;
-        *tree.findOrInsert(key) = &stored[value];
-        ++value;
-    }
-    ASSERT_EQ(tree.count(), 5u);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(*static_cast<int*>(tree.find(keys[i])->value), i);
-
-    // Walking visits every key once.
-    std::set<std::pair<std::uintptr_t, std::uintptr_t>> seen;
-    WordPair key;
-    for (bool more = tree.first(key); more; more = tree.next(key, key))
-        seen.insert({key.first, key.second});
-    EXPECT_EQ(seen.size(), 5u);
-
-    PatriciaWordPairSet set(0, 5);
-    EXPECT_EQ(set.insert(keys[0]), 1);
-    EXPECT_EQ(set.insert(keys[1]), 1);
-    EXPECT_EQ(set.insert(keys[0]), 0);
-}
-
-TEST(CN2D_dictionary, SinglePairKeyFollowsOnlySmallerKeysInTreeOrder)
-{
-    PatriciaWordPairSet set;
-    set.insert(WordPair{0, 1});   // bit 64 set
-    WordPair following;
-    EXPECT_TRUE(set.next(WordPair{0, 0}, following));
-    EXPECT_EQ(following.second, 1u);
-    EXPECT_FALSE(set.next(WordPair{0, 3}, following));
 }
 
 TEST(CN2D_dictionary, AnObjectAtAnAddressDifferingAboveBit31FindsNoEntry)

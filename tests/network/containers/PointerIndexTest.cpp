@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -68,6 +70,31 @@ TEST(PointerIndex, AgreesWithAnOrderedMapThroughRandomChanges)
             }
         }
     }
+}
+
+// A pair is two full addresses in their order: keys that agree in one address, in the low halves
+// of both, or that are each other's swap, are all different keys.
+TEST(PointerIndex, AddressPairsKeyByBothFullAddressesInTheirOrder)
+{
+    constexpr std::uintptr_t kLow = 0x12345670;
+    constexpr std::uintptr_t kOther = 0x7654320;
+    constexpr std::uintptr_t kHighBit = std::uintptr_t(1) << 40;
+    const AddressPair keys[] = {
+        {kLow, kOther}, {kLow | kHighBit, kOther}, {kLow, kOther | kHighBit}, {kOther, kLow},
+        {kLow | (std::uintptr_t(1) << 63), kOther}, {0, kLow}, {kLow, 0},
+    };
+    PointerIndex<int, AddressPair> index;
+    for (int i = 0; i < int(std::size(keys)); ++i)
+        EXPECT_TRUE(index.insert(keys[i], i));
+    ASSERT_EQ(index.size(), std::size(keys));
+    for (int i = 0; i < int(std::size(keys)); ++i) {
+        ASSERT_NE(index.find(keys[i]), nullptr);
+        EXPECT_EQ(*index.find(keys[i]), i);
+    }
+    EXPECT_FALSE(index.insert(keys[0], 99));
+    EXPECT_FALSE(index.insert(AddressPair{}, 1));   // the empty slot's pair is never a key
+    EXPECT_EQ(index.find(AddressPair{}), nullptr);
+    EXPECT_EQ(index.find(AddressPair{kOther, kOther}), nullptr);
 }
 
 TEST(PointerIndex, ReserveKeepsTheEntries)
