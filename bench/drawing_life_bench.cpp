@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -114,6 +115,10 @@ void runPhase(benchmark::State& state, Prepare prepare, Phase phase) {
         state.PauseTiming();
         auto* drawing = new Drawing;
         const bool prepared = prepare(*drawing, files);
+        // Every timed phase starts, as in a fresh kelo-cmd run, with no free memory at hand:
+        // else a small chain's later runs reuse the pages its first run made while the large
+        // chain's single run pays for all of its own.
+        malloc_trim(0);
         state.ResumeTiming();
         const bool done = prepared && phase(drawing, files);
         state.PauseTiming();
