@@ -17,7 +17,7 @@
 
 namespace {
 
-// Pair trees of a symmetric relation (distance, circle tangency) key the two classes by
+// Pair tables of a symmetric relation (distance, circle tangency) key the two classes by
 // (larger address, smaller address), so either order of the arguments finds one pair.
 AddressPair orderedPair(const void* a, const void* b)
 {

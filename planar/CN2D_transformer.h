@@ -98,7 +98,7 @@ public:
     // ---- lifecycle and listings ----
     // Merged transfer objects take their representative's value, in key order; the number copied.
     int writeBack();
-    // Empties the pair trees and the dictionary and restarts the name counters; bindings stay.
+    // Empties the pair tables and the dictionary and restarts the name counters; bindings stay.
     void clear();
     // Room for count dictionary entries, so a rebuild of a large network fills its table once.
     void reserveEntries(std::size_t count) { dictionary_.reserve(count); }

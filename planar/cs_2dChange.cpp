@@ -147,7 +147,7 @@ int cs_2d::removeElement(CSTransfObj* element)
         forgetChange();
     changedObject_ = nullptr;
     deactivateExtPlan();
-    // Clearing walks every node the transformer's trees ever held, even when they are empty:
+    // Clearing walks all the room the transformer's tables ever took, even when they are empty:
     // after the first of many removals there is nothing to clear, only the network to reset.
     if (transformer_.isClear())
         resetNet();
