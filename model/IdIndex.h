@@ -8,6 +8,8 @@
 // order. Node-based maps paid three heap nodes and two copies of the id per entry; on large
 // models reading and deleting them missed the cache on every node, and their frees left the
 // allocator much to merge. The array holds no node; only a match of the hash reads the id.
+// The model stands on no other part of the program, so this table keeps its own probing rather
+// than the solver's shared one (network/containers/LinearProbing.h); the two work alike.
 //
 // Before editing: an object is indexed under the id it had when it was listed. The lists it
 // serves (a component space's positions, scalars, elements, couplings and connections) hold

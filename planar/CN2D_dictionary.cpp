@@ -34,7 +34,7 @@ CN2D_dictionary::~CN2D_dictionary()
 cn2_dictEntry* CN2D_dictionary::find(const CSTransfObj* object) const
 {
     if (object == nullptr)
-        return nullEntry();
+        return nullEntry_;
     const unsigned* place = places_.find(object);
     return place != nullptr ? made_[*place] : nullptr;
 }
@@ -43,20 +43,14 @@ template <class Entry, class Transfer>
 Entry* CN2D_dictionary::findOrMake(Transfer* object)
 {
     const CSTransfObj* key = object;
-    if (key == nullptr ? nullEntry() == nullptr : places_.insert(key, unsigned(made_.size()))) {
-        made_.push_back(new Entry(object));
-        return static_cast<Entry*>(made_.back());
-    }
-    return static_cast<Entry*>(find(key));
-}
-
-// The table holds no null key; a null object's entry is found by a scan.
-cn2_dictEntry* CN2D_dictionary::nullEntry() const
-{
-    for (cn2_dictEntry* entry : made_)
-        if (entry->transfer() == nullptr)
-            return entry;
-    return nullptr;
+    const bool isNew =
+        key == nullptr ? nullEntry_ == nullptr : places_.insert(key, unsigned(made_.size()));
+    if (!isNew)
+        return static_cast<Entry*>(find(key));
+    made_.push_back(new Entry(object));
+    if (key == nullptr)
+        nullEntry_ = made_.back();
+    return static_cast<Entry*>(made_.back());
 }
 
 cn2_pointDictEntry* CN2D_dictionary::pointEntry(CSTO2_point* point)
@@ -162,6 +156,7 @@ void CN2D_dictionary::clear()
         delete entry;
     places_.clear();
     made_.clear();
+    nullEntry_ = nullptr;
 }
 
 int CN2D_dictionary::writeBack()

@@ -71,7 +71,6 @@ public:
 private:
     template <class Entry, class Transfer>
     Entry* findOrMake(Transfer* object);
-    cn2_dictEntry* nullEntry() const;   // the entry of the null object, if one was made
 
     // The entries in the order they were made, for writeBack, which runs on every drag step:
     // entries, their transfer objects and their network objects were allocated in about this
@@ -80,6 +79,7 @@ private:
     // Each transfer object's place in made_. A flat table: a tree of nodes per key cost a chain
     // of scattered reads per look-up on a large drawing's rebuild.
     PointerIndex<unsigned> places_;
+    cn2_dictEntry* nullEntry_ = nullptr;   // the null object's entry, which the table cannot key
     PatriciaTree<WordKey, CSTO2_point*> midPoints_;   // circle → mid point
     PatriciaTree<WordKey, CSTO_param*> radii_;        // circle → radius
 };

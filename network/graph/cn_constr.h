@@ -51,7 +51,7 @@ public:
     int notifyDel(cn_element* dying) override;
     const char* className() const override;
     int valueText(int which, char* buffer, int length) const override;
-    int isFree() const override;
+    int isFree() const final;   // isFreeElement answers for it without the call
     int canChange() const override;
     int getEquations(int& n, int& type) const override;
     int getDof(int& n, int& type) const override;

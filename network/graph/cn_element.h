@@ -183,7 +183,7 @@ public:
     int killYourSelf(int sameObj) override;   // user constraints die first, slaves are told
     int notifyDel(cn_element* dying) override;
     const char* className() const override;
-    int isFree() const override;
+    int isFree() const final;   // isFreeElement (cn_constr.h) answers for it without the call
     int canChange() const override;
     void collectFree(cn_list& list, bool partsOnly) override;
     int allSolvable() const override;
