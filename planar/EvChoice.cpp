@@ -40,7 +40,11 @@ Constraint* take(cn_list& list)
 template <class Step, class... Args>
 ev_base* make(Args... args)
 {
-    return new (std::nothrow) Step(args...);
+    try {
+        return new Step(args...);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 int equationCount(const cn_constr* constraint)

@@ -2,7 +2,29 @@
 #include "network/containers/cn_arr.h"
 
 #include "network/containers/ArrayGrowth.h"
+#include "network/containers/NetworkMemory.h"
 #include "network/containers/fatalErrors.h"
+
+#include <new>
+
+namespace {
+
+// The items come from the network's pools, beside the elements that hold them.
+cn_element** newItems(unsigned capacity)
+{
+    try {
+        return static_cast<cn_element**>(networkAllocate(capacity * sizeof(cn_element*)));
+    } catch (const std::bad_alloc&) {
+        memoryError();
+    }
+}
+
+void freeItems(cn_element** items, unsigned capacity)
+{
+    networkFree(items, capacity * sizeof(cn_element*));
+}
+
+} // namespace
 
 cn_arr::cn_arr(unsigned step, bool fixed)
 {
@@ -12,7 +34,7 @@ cn_arr::cn_arr(unsigned step, bool fixed)
 
 cn_arr::~cn_arr()
 {
-    delete[] items_;
+    freeItems(items_, capacity_);
     items_ = nullptr;
     count_ = capacity_ = 0;
 }
@@ -64,10 +86,12 @@ void cn_arr::resize(unsigned newCount, bool zeroFill)
         // that linear. Cut at what the 16-bit capacity can count.
         std::uint64_t wanted = grownCapacity(capacity_, newCount, step_, kMaxCount);
         unsigned capacity = unsigned(wanted > kMaxCount ? kMaxCount : wanted);
-        cn_element** items = allocItems<cn_element*>(capacity);
+        cn_element** items = newItems(capacity);
         for (unsigned i = 0; i < count_; ++i)
             items[i] = items_[i];
-        delete[] items_;
+        for (unsigned i = count_; i < capacity; ++i)
+            items[i] = nullptr;
+        freeItems(items_, capacity_);
         items_ = items;
         capacity_ = std::uint16_t(capacity);
     }

@@ -5,6 +5,8 @@
 // reaches the same object again through a cycle of neighbours is refused instead of freeing twice.
 #pragma once
 
+#include <cstddef>
+
 class cnContext;
 class cn_feat;
 class KVMemObj;
@@ -22,6 +24,9 @@ public:
     static constexpr int kForcedKill = 1234;
 
     KVMemObj() = default;
+    // From the network's pools (NetworkMemory.h), which the sized delete finds again.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
     KVMemObj(const KVMemObj&) = delete;
     KVMemObj& operator=(const KVMemObj&) = delete;
 

@@ -8,6 +8,7 @@
 // and the base operations that a concrete step must override write a trace to standard error.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -50,6 +51,9 @@ public:
 class ev_base : public ev_errSrc {
 public:
     explicit ev_base(const char* name);   // null gives the empty name
+    // From the network's pools (NetworkMemory.h), which the sized delete finds again.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     virtual double getRootValue() const;       // the root step's rootValue
     virtual ev_base* getRoot() const;          // follows parent links to a step without parent

@@ -1,0 +1,14 @@
+// network/containers/NetworkMemory.h
+//
+// The memory of the network's elements and of their item arrays. A solve walks every element
+// several times for a few fields each; from pools of equal-sized blocks they lie packed on few
+// pages instead of among every other allocation of the program, which decides the time of those
+// walks once a drawing has a hundred thousand of them. The network lives on one thread.
+#pragma once
+
+#include <cstddef>
+
+// bytes of storage aligned for any type; std::bad_alloc when memory is exhausted.
+void* networkAllocate(std::size_t bytes);
+// Gives back what networkAllocate(bytes) returned, with the same bytes; null is ignored.
+void networkFree(void* memory, std::size_t bytes);
