@@ -37,9 +37,10 @@ constexpr std::size_t kBlocksWorthGivingBack = 4096;
 
 SizePool& poolFor(std::size_t bytes)
 {
-    SizePool*& pool = g_pools[(bytes + kStep - 1) / kStep - 1];
+    const std::size_t steps = (bytes + kStep - 1) / kStep;
+    SizePool*& pool = g_pools[steps - 1];
     if (pool == nullptr)
-        pool = new SizePool((bytes + kStep - 1) / kStep * kStep, 32, kMostBlocksPerGrowth);
+        pool = new SizePool(steps * kStep, 32, kMostBlocksPerGrowth);
     return *pool;
 }
 

@@ -12,3 +12,10 @@
 void* networkAllocate(std::size_t bytes);
 // Gives back what networkAllocate(bytes) returned, with the same bytes; null is ignored.
 void networkFree(void* memory, std::size_t bytes);
+
+// The base of a class whose objects come from the network's pools: the sized delete of the most
+// derived class finds the pool again, so such a class needs a virtual destructor.
+struct InNetworkMemory {
+    static void* operator new(std::size_t size) { return networkAllocate(size); }
+    static void operator delete(void* memory, std::size_t size) { networkFree(memory, size); }
+};

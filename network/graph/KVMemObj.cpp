@@ -2,21 +2,10 @@
 #include "network/graph/KVMemObj.h"
 
 #include "network/cnContext.h"
-#include "network/containers/NetworkMemory.h"
 #include "network/graph/cn_feat.h"
 #include "network/graph/printableName.h"
 
 #include <cstdio>
-
-void* KVMemObj::operator new(std::size_t size)
-{
-    return networkAllocate(size);
-}
-
-void KVMemObj::operator delete(void* memory, std::size_t size)
-{
-    networkFree(memory, size);
-}
 
 void KVMemObj::setOwner(KVMemObjOwner* owner)
 {

@@ -5,7 +5,7 @@
 // reaches the same object again through a cycle of neighbours is refused instead of freeing twice.
 #pragma once
 
-#include <cstddef>
+#include "network/containers/NetworkMemory.h"
 
 class cnContext;
 class cn_feat;
@@ -18,15 +18,12 @@ public:
     virtual void release(KVMemObj* dying) = 0;   // called from the dying object's destructor
 };
 
-class KVMemObj {
+class KVMemObj : public InNetworkMemory {
 public:
     // killYourSelf(kForcedKill): the caller has already started the kill (startKill ran once).
     static constexpr int kForcedKill = 1234;
 
     KVMemObj() = default;
-    // From the network's pools (NetworkMemory.h), which the sized delete finds again.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size);
     KVMemObj(const KVMemObj&) = delete;
     KVMemObj& operator=(const KVMemObj&) = delete;
 

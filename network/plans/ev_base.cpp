@@ -1,7 +1,6 @@
 // network/plans/ev_base.cpp
 #include "network/plans/ev_base.h"
 
-#include "network/containers/NetworkMemory.h"
 #include "network/graph/cn_element.h"
 
 namespace {
@@ -58,16 +57,6 @@ const std::map<std::string, int>& evaluatorKindIds()
 const char* evaluatorKindName(int id)
 {
     return (id >= 0 && id <= evKindLast) ? kKindNames[id] : nullptr;
-}
-
-void* ev_base::operator new(std::size_t size)
-{
-    return networkAllocate(size);
-}
-
-void ev_base::operator delete(void* memory, std::size_t size)
-{
-    networkFree(memory, size);
 }
 
 ev_base::ev_base(const char* name)

@@ -8,7 +8,8 @@
 // and the base operations that a concrete step must override write a trace to standard error.
 #pragma once
 
-#include <cstddef>
+#include "network/containers/NetworkMemory.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -48,12 +49,9 @@ public:
     virtual ~ev_errSrc() = default;
 };
 
-class ev_base : public ev_errSrc {
+class ev_base : public ev_errSrc, public InNetworkMemory {
 public:
     explicit ev_base(const char* name);   // null gives the empty name
-    // From the network's pools (NetworkMemory.h), which the sized delete finds again.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size);
 
     virtual double getRootValue() const;       // the root step's rootValue
     virtual ev_base* getRoot() const;          // follows parent links to a step without parent
