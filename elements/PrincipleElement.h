@@ -143,6 +143,10 @@ public:
         unsigned long serial;   // the owner's registration number of the element
     };
     std::vector<Dependent>& dependents() const { return dependents_; }
+    // The owner's registration number of this element, 0 while it is not registered: set by the
+    // owner, so that recording a dependency of a new element needs no look-up either.
+    unsigned long registrySerial() const { return registrySerial_; }
+    void setRegistrySerial(unsigned long serial) { registrySerial_ = serial; }
 
     // White space and control characters in a name become '_' so that a saved script never
     // splits or gains a line; an empty name stays empty.
@@ -208,6 +212,7 @@ protected:
 
 private:
     mutable std::vector<Dependent> dependents_;
+    unsigned long registrySerial_ = 0;
 
     // The naming operation: register under a unique name ("_new" appended while taken), take a
     // text label and the line width, append the three base descriptors.

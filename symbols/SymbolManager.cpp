@@ -340,6 +340,7 @@ bool SymbolManager::addElement(PrincipleElement* element) {
     if (!byName_.insert(element)) return false;
     elements_.append(element);
     registered_.insert(element, Registration{elements_.tail(), ++nextSerial_});
+    element->setRegistrySerial(nextSerial_);
     return true;
 }
 
@@ -350,12 +351,18 @@ bool SymbolManager::isRegistered(const PrincipleElement* element) const {
 void SymbolManager::unregister(PrincipleElement* element) {
     elements_.erase(registered_.find(element)->node);
     registered_.erase(element);
+    element->setRegistrySerial(0);
     if (!destroying_) byName_.erase(element);
 }
 
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
-    const Registration* registration = registered_.find(holder);
-    if (!target || registration == nullptr) return;
+    if (!target || !holder) return;
+    unsigned long serial = holder->owner() == this ? holder->registrySerial() : 0;
+    if (serial == 0) {
+        const Registration* registration = registered_.find(holder);
+        if (registration == nullptr) return;
+        serial = registration->serial;
+    }
     std::vector<Holder>& holders = target->dependents();
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
@@ -367,7 +374,7 @@ void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleEleme
                                      }),
                       holders.end());
     }
-    holders.push_back(Holder{holder, registration->serial});
+    holders.push_back(Holder{holder, serial});
 }
 
 std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
