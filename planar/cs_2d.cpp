@@ -109,10 +109,65 @@ void cs_2d::file(KVNArray<netDescr*>& list, netDescr* description)
     for (const CSTransfObj* object : description->usedObjects()) {
         if (object == nullptr)   // no element to remove, so nothing to find
             continue;
-        std::vector<netDescr*>& users = descriptionsOf_[object];
+        std::vector<netDescr*>& users = usersOf(object);
         if (users.empty() || users.back() != description)   // an object named twice counts once
             users.push_back(description);
     }
+}
+
+cs_2d::ObjectUsers* cs_2d::placeOf(const CSTransfObj* object)
+{
+    const CSTransfObj::SolverPlace& place = object->solverPlace();
+    if (place.solver != this || place.index >= usersByPlace_.size())
+        return nullptr;
+    ObjectUsers& users = usersByPlace_[place.index];
+    return users.object == object ? &users : nullptr;
+}
+
+std::vector<netDescr*>& cs_2d::usersOf(const CSTransfObj* object)
+{
+    if (ObjectUsers* placed = placeOf(object))
+        return placed->descriptions;
+    CSTransfObj::SolverPlace& place = object->solverPlace();
+    if (place.solver != nullptr && place.solver != this)
+        return descriptionsOf_[object];
+    // Free, or left by a solver that went at this address: the place becomes ours.
+    unsigned index;
+    if (freePlaces_.empty()) {
+        index = unsigned(usersByPlace_.size());
+        usersByPlace_.emplace_back();
+    } else {
+        index = freePlaces_.back();
+        freePlaces_.pop_back();
+    }
+    ObjectUsers& users = usersByPlace_[index];
+    users.object = object;
+    place.solver = this;
+    place.index = index;
+    // Filed here by address while another solver held the place.
+    if (descriptionsOf_.size() != 0) {
+        if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
+            users.descriptions = std::move(*kept);
+            descriptionsOf_.erase(object);
+        }
+    }
+    return users.descriptions;
+}
+
+std::vector<netDescr*> cs_2d::takeUsersOf(const CSTransfObj* object)
+{
+    std::vector<netDescr*> taken;
+    if (ObjectUsers* placed = placeOf(object)) {
+        taken.swap(placed->descriptions);
+        placed->object = nullptr;
+        CSTransfObj::SolverPlace& place = object->solverPlace();
+        freePlaces_.push_back(place.index);
+        place.solver = nullptr;   // free for another solver
+    } else if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
+        taken = std::move(*kept);
+        descriptionsOf_.erase(object);
+    }
+    return taken;
 }
 
 netDescr* cs_2d::addIdentity(netDescr* description)

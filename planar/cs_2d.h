@@ -225,10 +225,22 @@ private:
     KVNArray<netDescr*> constraintList_;
     // Deleting a drawing removes every element, and each removal must find the descriptions that
     // use the element: a walk over all of them would make deleting n elements cost n². So each
-    // transfer object maps to the descriptions filed with it (one taken out since stays until the
+    // transfer object has the descriptions filed with it (one taken out since stays until the
     // object goes, and is passed over as it is no longer listed); each description knows its
-    // index in its list (netDescr::listIndex), for removal without a search.
+    // index in its list (netDescr::listIndex), for removal without a search. They are kept at the
+    // place the object carries (CSTransfObj::solverPlace), places being handed out in filing order
+    // so that a build fills them one after another; an object placed by another solver is kept
+    // by its address instead.
+    struct ObjectUsers {
+        const CSTransfObj* object = nullptr;   // null: a free place
+        std::vector<netDescr*> descriptions;
+    };
+    std::vector<ObjectUsers> usersByPlace_;
+    std::vector<unsigned> freePlaces_;
     PointerIndex<std::vector<netDescr*>> descriptionsOf_;
+    ObjectUsers* placeOf(const CSTransfObj* object);               // null unless placed here
+    std::vector<netDescr*>& usersOf(const CSTransfObj* object);    // made when missing
+    std::vector<netDescr*> takeUsersOf(const CSTransfObj* object); // forgets them
     std::vector<unsigned> droppedIndexes_;   // removeElement's buffer, kept to spare an allocation
     CSTransfObj* changedElement_ = nullptr;
     cn_object* changedObject_ = nullptr;

@@ -129,9 +129,8 @@ int cs_2d::removeElement(CSTransfObj* element)
 {
     if (element == nullptr)
         return 0;
-    if (std::vector<netDescr*>* users = descriptionsOf_.find(element)) {
-        const std::vector<netDescr*> descriptions = std::move(*users);
-        descriptionsOf_.erase(element);
+    const std::vector<netDescr*> descriptions = takeUsersOf(element);
+    if (!descriptions.empty()) {
         for (KVNArray<netDescr*>* list : {&identityList_, &constraintList_}) {
             droppedIndexes_.clear();
             for (netDescr* description : descriptions)

@@ -36,4 +36,19 @@ public:
     virtual void setName(const char* name);       // ignored by default
     virtual void setDescription(const char* description);   // ignored by default
     virtual void setStatus(int status);           // ignored by default
+
+    // Where a solver keeps the descriptions that use this object: set by the first solver that
+    // files it, so that filing needs no look-up in a table the size of the drawing. A solver
+    // checks the place against its own table before use; a copy of an object has no place.
+    struct SolverPlace {
+        const void* solver = nullptr;
+        unsigned index = 0;
+        SolverPlace() = default;
+        SolverPlace(const SolverPlace&) {}
+        SolverPlace& operator=(const SolverPlace&) { return *this; }
+    };
+    SolverPlace& solverPlace() const { return solverPlace_; }
+
+private:
+    mutable SolverPlace solverPlace_;
 };

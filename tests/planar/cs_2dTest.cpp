@@ -478,6 +478,53 @@ TEST_F(SolverTest, RemovalsLeaveTheListsAsTheFrontToBackWalkDoes)
     EXPECT_EQ(itemsOf(impl().constraintList()), reference.constraints);
 }
 
+// Objects filed with two solvers: each solver's removals leave its own lists as the walk does,
+// whichever solver held the object's place first and after it gave the place up.
+TEST_F(SolverTest, ObjectsFiledWithTwoSolversLeaveEachSolversListsAsTheWalkDoes)
+{
+    std::unique_ptr<cs_virtInterface2d> other{createPlanarSolver()};
+    cs_2d& second = *dynamic_cast<cs_2d*>(other.get());
+    TestPoint p0("p0", 0, 0), p1("p1", 1, 0), p2("p2", 2, 0);
+    TestParam a("a", 1), b("b", 2);
+    ReferenceLists first, seconds;
+    auto file = [](cs_2d& filedWith, ReferenceLists& reference, netDescr* d) {
+        const bool identity = filedWith.identityList().count() > reference.identities.size();
+        (identity ? reference.identities : reference.constraints).push_back(d);
+    };
+    file(impl(), first, solver->vtov(&p0, &p1, &a, nullptr));
+    file(impl(), first, solver->vtov(&p1, &p2, &b, nullptr));
+    file(second, seconds, other->vtov(&p0, &p2, &b, nullptr));
+    file(second, seconds, other->vtov(&p1, &p2, &a, nullptr));
+    file(second, seconds, other->veqv(&p0, &p1));
+    auto check = [&](const char* step) {
+        EXPECT_EQ(itemsOf(impl().identityList()), first.identities) << step;
+        EXPECT_EQ(itemsOf(impl().constraintList()), first.constraints) << step;
+        EXPECT_EQ(itemsOf(second.identityList()), seconds.identities) << step;
+        EXPECT_EQ(itemsOf(second.constraintList()), seconds.constraints) << step;
+    };
+
+    solver->removeElement(&p0);   // the first solver gives p0's place up
+    first.removeElement(&p0);
+    check("p0 from the first");
+    file(second, seconds, other->vtov(&p0, &p2, &a, nullptr));   // the second takes it
+    other->removeElement(&p0);
+    seconds.removeElement(&p0);
+    check("p0 from the second");
+    other->removeElement(&p1);    // held by the first solver's place
+    seconds.removeElement(&p1);
+    check("p1 from the second");
+    solver->removeElement(&p1);
+    first.removeElement(&p1);
+    check("p1 from the first");
+    solver->removeElement(&p2);
+    first.removeElement(&p2);
+    other->removeElement(&p2);
+    seconds.removeElement(&p2);
+    check("p2 from both");
+    EXPECT_TRUE(first.identities.empty() && first.constraints.empty());
+    EXPECT_TRUE(seconds.identities.empty() && seconds.constraints.empty());
+}
+
 // Removing an element reaches the conditional constraints through its descriptions: an entry
 // testing one goes, an entry switching one keeps its other descriptions.
 TEST_F(SolverTest, RemovingAnElementTakesItsDescriptionsOutOfConditionalConstraints)
