@@ -12,6 +12,8 @@
 // pointer to another element declares it with dependOn, or it is never told of its deletion.
 #pragma once
 
+#include "elements/PrElList.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -143,10 +145,17 @@ public:
         unsigned long serial;   // the owner's registration number of the element
     };
     std::vector<Dependent>& dependents() const { return dependents_; }
-    // The owner's registration number of this element, 0 while it is not registered: set by the
-    // owner, so that recording a dependency of a new element needs no look-up either.
-    unsigned long registrySerial() const { return registrySerial_; }
-    void setRegistrySerial(unsigned long serial) { registrySerial_ = serial; }
+    // The element's registration: the registry, its node in the registry's element list and its
+    // registration number, all null while it is not registered. Set by the registry and kept with
+    // the element, so that recording a dependency needs no look-up either, and the registry's
+    // table of addresses (for elements that may be gone) holds the addresses alone.
+    struct Registration {
+        const void* registry = nullptr;
+        PrElList::Node* node = nullptr;
+        unsigned long serial = 0;
+    };
+    const Registration& registration() const { return registration_; }
+    void setRegistration(const Registration& registration) { registration_ = registration; }
 
     // White space and control characters in a name become '_' so that a saved script never
     // splits or gains a line; an empty name stays empty.
@@ -212,7 +221,7 @@ protected:
 
 private:
     mutable std::vector<Dependent> dependents_;
-    unsigned long registrySerial_ = 0;
+    Registration registration_;
 
     // The naming operation: register under a unique name ("_new" appended while taken), take a
     // text label and the line width, append the three base descriptors.

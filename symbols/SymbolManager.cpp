@@ -335,12 +335,13 @@ const std::string& SymbolManager::OwnNameOf::operator()(const PrincipleElement* 
 }
 
 bool SymbolManager::addElement(PrincipleElement* element) {
-    if (!element || registered_.contains(element)) return false;
+    // An element is registered once, here or with another registry.
+    if (!element || element->registration().registry != nullptr) return false;
     // Names are unique in the registry, so the first element of a name is the only one.
     if (!byName_.insert(element)) return false;
     elements_.append(element);
-    registered_.insert(element, Registration{elements_.tail(), ++nextSerial_});
-    element->setRegistrySerial(nextSerial_);
+    registered_.insert(element, Registered{});
+    element->setRegistration({this, elements_.tail(), ++nextSerial_});
     return true;
 }
 
@@ -349,32 +350,30 @@ bool SymbolManager::isRegistered(const PrincipleElement* element) const {
 }
 
 void SymbolManager::unregister(PrincipleElement* element) {
-    elements_.erase(registered_.find(element)->node);
+    elements_.erase(element->registration().node);
     registered_.erase(element);
-    element->setRegistrySerial(0);
+    element->setRegistration({});
     if (!destroying_) byName_.erase(element);
 }
 
 void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleElement* target) {
-    if (!target || !holder) return;
-    unsigned long serial = holder->owner() == this ? holder->registrySerial() : 0;
-    if (serial == 0) {
-        const Registration* registration = registered_.find(holder);
-        if (registration == nullptr) return;
-        serial = registration->serial;
-    }
+    if (!target || !holder || holder->registration().registry != this) return;
+    const unsigned long serial = holder->registration().serial;
     std::vector<Holder>& holders = target->dependents();
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
     if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
         holders.erase(std::remove_if(holders.begin(), holders.end(),
-                                     [this](const Holder& h) {
-                                         const Registration* r = registered_.find(h.element);
-                                         return r == nullptr || r->serial != h.serial;
-                                     }),
+                                     [this](const Holder& h) { return !isHolding(h.element, h.serial); }),
                       holders.end());
     }
     holders.push_back(Holder{holder, serial});
+}
+
+bool SymbolManager::isHolding(const PrincipleElement* holder, unsigned long serial) const {
+    // Registered, so alive and readable; the same registration, not a later element at the
+    // address of a deleted holder.
+    return registered_.contains(holder) && holder->registration().serial == serial;
 }
 
 std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement* target) {
@@ -387,8 +386,7 @@ std::vector<PrincipleElement*> SymbolManager::takeHolders(const PrincipleElement
     unsigned long last = 0;
     for (const Holder& h : holders) {
         if (h.serial == last) continue;
-        const Registration* r = registered_.find(h.element);
-        if (r == nullptr || r->serial != h.serial) continue;
+        if (!isHolding(h.element, h.serial)) continue;
         live.push_back(h.element);
         last = h.serial;
     }

@@ -957,13 +957,12 @@ private:
     bool pickingDisabled_ = false;
     bool destroying_ = false;
     // The registry's indexes, so that naming, look-up and the deletion cascade stay linear in
-    // the size of a drawing. Every registered element has its node in elements_ and a serial
-    // that grows with registration order (the order of elements_).
-    struct Registration {
-        PrElList::Node* node;
-        unsigned long serial;
-    };
-    PointerIndex<Registration> registered_;
+    // the size of a drawing. Every registered element carries its registration
+    // (PrincipleElement::registration: its node in elements_ and a serial that grows with
+    // registration order, the order of elements_); the set of addresses answers for an element
+    // that may have been deleted, whose registration can no longer be read.
+    struct Registered {};
+    PointerIndex<Registered> registered_;
     struct OwnNameOf {
         const std::string& operator()(const PrincipleElement* element) const;
     };
@@ -977,6 +976,8 @@ private:
     void appendToSelection(PrincipleElement* element);   // selection_ and its index
     // The live holders of the target in registration order, each once; the entry is dropped.
     std::vector<PrincipleElement*> takeHolders(const PrincipleElement* target);
+    // The recorded holder is still registered as it was when it declared the dependency.
+    bool isHolding(const PrincipleElement* holder, unsigned long serial) const;
     int saveNesting_ = 0;
     // While a save is open, what the save knows of each element, at the element's save slot:
     // the save's first walk numbers the elements in list order, so the save's look-ups read

@@ -64,7 +64,7 @@ public:
 private:
     struct Slot {
         Key key = Key();
-        Value value = Value();
+        [[no_unique_address]] Value value = Value();   // an empty Value makes a set of keys
     };
 
     std::size_t home(Key key) const;     // the slot the key's probe starts at

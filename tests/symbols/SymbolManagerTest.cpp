@@ -200,6 +200,25 @@ TEST(SymbolManagerStandardSymbols, EachDocumentHasItsOwnConstants) {
     EXPECT_FALSE(a.isStandardSymbol(b.horizLine()));
 }
 
+// The element carries its registration, so a second registry refuses it and the first one
+// still deletes it whole.
+TEST(SymbolManagerRegistry, AnElementBelongsToOneRegistry) {
+    Log log;
+    SymbolManager a;
+    SymbolManager b;
+    Probe* p = new Probe("p", &a, &log);
+    const int before = b.elements().count();
+
+    EXPECT_FALSE(b.addElement(p));
+    EXPECT_EQ(b.elements().count(), before);
+    EXPECT_EQ(b.findElement("p"), nullptr);
+    EXPECT_FALSE(b.isRegistered(p));
+
+    a.removeElement(p);
+    EXPECT_EQ(a.findElement("p"), nullptr);
+    EXPECT_EQ(log.back(), "~p");
+}
+
 TEST(SymbolManagerRegistry, AddAndFind) {
     Log log;
     SymbolManager doc;
