@@ -144,7 +144,8 @@ std::vector<netDescr*>& cs_2d::usersOf(const CSTransfObj* object)
     users.object = object;
     place.solver = this;
     place.index = index;
-    // Filed here by address while another solver held the place.
+    // Filed here by address while another solver held the place; the table is nearly always
+    // empty, and asking an empty one first costs a call per new place.
     if (descriptionsOf_.size() != 0) {
         if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
             users.descriptions = std::move(*kept);

@@ -363,9 +363,8 @@ void SymbolManager::addDependency(PrincipleElement* holder, const PrincipleEleme
     // Drop the entries of deleted holders whenever the list has doubled, so a long-lived target
     // (a standard constant) does not collect them for ever.
     if (holders.size() >= 16 && (holders.size() & (holders.size() - 1)) == 0) {
-        holders.erase(std::remove_if(holders.begin(), holders.end(),
-                                     [this](const Holder& h) { return !isHolding(h.element, h.serial); }),
-                      holders.end());
+        auto gone = [this](const Holder& h) { return !isHolding(h.element, h.serial); };
+        holders.erase(std::remove_if(holders.begin(), holders.end(), gone), holders.end());
     }
     holders.push_back(Holder{holder, serial});
 }
