@@ -60,7 +60,9 @@ status=0
 ctest --test-dir build -LE gui -j "$jobs" --output-on-failure || status=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure || status=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build -L gui --output-on-failure || status=1
+# -noreset: every test program's last client leaving would reset the server, and the next
+# program's first connection could come during the reset and be turned away.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build -L gui --output-on-failure || status=1
 ctest --test-dir build-fuzz -L fuzz --output-on-failure || status=1
 fuzz_briefly || status=1
 exit $status

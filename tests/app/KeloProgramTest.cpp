@@ -43,6 +43,7 @@ using kelo::test::writeFile;
 
 // Generous bounds for a loaded machine; a healthy run needs a fraction of a second for each.
 constexpr auto kWaitLimit = std::chrono::seconds(30);
+constexpr auto kDisplayWait = std::chrono::seconds(5);
 constexpr int kItemClickAttempts = 3;
 constexpr auto kItemClickWait = std::chrono::seconds(3);
 constexpr int kWindowWaitSeconds = 30;
@@ -91,14 +92,19 @@ struct XRect {
 // The window tree of the display the test runs on.
 class XTree {
 public:
-    XTree() : display_(XOpenDisplay(nullptr)) {}
+    XTree() = default;
     ~XTree() {
         if (display_ != nullptr) XCloseDisplay(display_);
     }
     XTree(const XTree&) = delete;
     XTree& operator=(const XTree&) = delete;
 
-    bool open() const { return display_ != nullptr; }
+    // An X server started without -noreset resets when its last client leaves and turns away
+    // a connection that comes meanwhile; a failed open may be tried again.
+    bool open() {
+        if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+        return display_ != nullptr;
+    }
 
     XRect rect(Window w) const {
         XRect r;
@@ -145,7 +151,7 @@ public:
     }
 
 private:
-    Display* display_;
+    Display* display_ = nullptr;
 };
 
 bool byRowThenColumn(const XRect& a, const XRect& b) {
@@ -211,6 +217,14 @@ Picture grab(const XRect& window) {
     return picture;
 }
 
+// An active menu item is filled with the dark selection colour; an inactive one is light grey
+// with only its label dark.
+bool isHighlighted(const Picture& item) {
+    if (item.width == 0) return false;
+    const int all = item.width * item.height;
+    return 2 * item.darkPixelsAround(item.width / 2, item.height / 2, std::max(item.width, item.height)) > all;
+}
+
 // The value of the key in the section of an INI file; "<absent>" when there is none.
 std::string iniValue(const std::string& path, const std::string& section, const std::string& key) {
     std::istringstream lines(readFile(path));
@@ -226,7 +240,9 @@ std::string registryPath() { return scratchDir() + "/.foxrc/Varn Team/Varn Free 
 
 class KeloProgramTest : public ::testing::TestWithParam<Edition> {
 protected:
-    void SetUp() override { ASSERT_TRUE(tree_.open()) << "no X display"; }
+    void SetUp() override {
+        ASSERT_TRUE(eventually([&] { return tree_.open(); }, kDisplayWait)) << "no X display";
+    }
 
     void TearDown() override {
         if (pid_ > 0) {   // the test failed before the program ended
@@ -338,10 +354,17 @@ protected:
         for (Window c : tree_.children(pane)) items.push_back(tree_.rect(c));
         ASSERT_FALSE(items.empty());
         const XRect item = *std::max_element(items.begin(), items.end(), byRowThenColumn);
-        // A click that reaches the pane before it takes the pointer is lost and leaves the pane
-        // open: the item is clicked again until the pane closes.
+        // An item carries out its command only when the button is released while it is active,
+        // which it becomes when the pane sees the pointer enter it; a release on an inactive item
+        // closes the pane and does nothing. An item the pointer entered before the pane took the
+        // pointer may stay inactive, so the pointer leaves for the pane's frame and enters again
+        // until the item is drawn highlighted, and only then clicks. A click lost before the pane
+        // took the pointer leaves the pane open and is repeated.
         for (int attempt = 0; attempt < kItemClickAttempts; ++attempt) {
-            clickCentre(item);
+            moveTo(pane, 1, 1);
+            moveTo(item.id, item.centreX(), item.centreY());
+            if (!eventually([&] { return isHighlighted(grab(item)); }, kItemClickWait)) continue;
+            ASSERT_EQ(runProgram({"xdotool", "click", "1"}).exitCode, 0);
             if (eventually([&] { return !tree_.shownTopLevels().count(pane); }, kItemClickWait))
                 return;
         }
