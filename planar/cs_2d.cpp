@@ -146,28 +146,32 @@ std::vector<netDescr*>& cs_2d::usersOf(const CSTransfObj* object)
     place.index = index;
     // Filed here by address while another solver held the place; the table is nearly always
     // empty, and asking an empty one first costs a call per new place.
-    if (descriptionsOf_.size() != 0) {
-        if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
-            users.descriptions = std::move(*kept);
-            descriptionsOf_.erase(object);
-        }
-    }
+    if (descriptionsOf_.size() != 0)
+        users.descriptions = takeKeptByAddress(object);
     return users.descriptions;
+}
+
+std::vector<netDescr*> cs_2d::takeKeptByAddress(const CSTransfObj* object)
+{
+    std::vector<netDescr*> taken;
+    if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
+        taken = std::move(*kept);
+        descriptionsOf_.erase(object);
+    }
+    return taken;
 }
 
 std::vector<netDescr*> cs_2d::takeUsersOf(const CSTransfObj* object)
 {
+    ObjectUsers* placed = placeOf(object);
+    if (placed == nullptr)
+        return takeKeptByAddress(object);
     std::vector<netDescr*> taken;
-    if (ObjectUsers* placed = placeOf(object)) {
-        taken.swap(placed->descriptions);
-        placed->object = nullptr;
-        CSTransfObj::SolverPlace& place = object->solverPlace();
-        freePlaces_.push_back(place.index);
-        place.solver = nullptr;   // free for another solver
-    } else if (std::vector<netDescr*>* kept = descriptionsOf_.find(object)) {
-        taken = std::move(*kept);
-        descriptionsOf_.erase(object);
-    }
+    taken.swap(placed->descriptions);
+    placed->object = nullptr;
+    CSTransfObj::SolverPlace& place = object->solverPlace();
+    freePlaces_.push_back(place.index);
+    place.solver = nullptr;   // free for another solver
     return taken;
 }
 

@@ -241,6 +241,7 @@ private:
     ObjectUsers* placeOf(const CSTransfObj* object);               // null unless placed here
     std::vector<netDescr*>& usersOf(const CSTransfObj* object);    // made when missing
     std::vector<netDescr*> takeUsersOf(const CSTransfObj* object); // forgets them
+    std::vector<netDescr*> takeKeptByAddress(const CSTransfObj* object);   // forgets them
     std::vector<unsigned> droppedIndexes_;   // removeElement's buffer, kept to spare an allocation
     CSTransfObj* changedElement_ = nullptr;
     cn_object* changedObject_ = nullptr;
