@@ -144,7 +144,7 @@ private:
             }
             parameters.push_back(parameter);
         }
-        return played(code, symbols().playAnimationFile(std::move(parameters), file.get()));
+        return played(code, symbols().playAnimationFile(std::move(parameters), file.get()), words[0]);
     }
 
     // <point> <file> [first row [last row]].
@@ -170,7 +170,8 @@ private:
             if (!readNumber(code, words[i], MEC_dataAfterId, value)) return false;
             rows[i - 2] = integerPart(value);
         }
-        return played(code, symbols().readAnimationData(point, file.get(), rows[0], rows[1]));
+        return played(code, symbols().readAnimationData(point, file.get(), rows[0], rows[1]),
+                      words[1]);
     }
 
     // [step angle [frames]] [names]: the named elements join the selection, whose driving lines
@@ -242,12 +243,21 @@ private:
         }
     }
 
-    // A file driver's answer: a file it could not read or a range it refused, then rows whose
+    // A file driver's answer: a file it could not read (named with its line on standard error,
+    // beside the driver's own line on standard output) or a range it refused, then rows whose
     // solve the solver refused.
-    bool played(int& code, bool readAndRun) const {
+    bool played(int& code, bool readAndRun, const char* fileName) const {
         const SymbolManager::AnimationOutcome& outcome = symbols().lastAnimation();
         if (!readAndRun) {
-            code = outcome.endless ? MEC_endlessAnimation : MEC_unknownFileType;
+            if (outcome.endless) {
+                code = MEC_endlessAnimation;
+            } else if (outcome.unreadableLine > 0) {
+                code = MEC_animationFileUnreadable;
+                std::fprintf(stderr, "ERROR: animation file \"%s\" could not be read in line %d\n",
+                             fileName, outcome.unreadableLine);
+            } else {
+                code = MEC_unknownFileType;
+            }
             return false;
         }
         reportRefusedFrames();

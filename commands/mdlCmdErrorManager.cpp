@@ -78,6 +78,10 @@ const char* const kRefusalTexts[] = {
     "drawing not wholly saved",
 };
 
+// A code of its own beside the refusals, looked up on its own so that the codes between stay
+// free for their own texts.
+const char kAnimationFileUnreadableText[] = "animation file could not be read";
+
 // Codes 300 to 311, set by the definition of recorded plans.
 const char* const kPlanTexts[] = {
     "bad ID",
@@ -111,6 +115,7 @@ const char* mdlCmdErrorManager::errorText(int code) const {
     if (text != nullptr && *text != '\0') return text;
     if (const char* model = lookUp(kModelTexts, MEC_errorReadingPoint, code)) return model;
     if (const char* refusal = lookUp(kRefusalTexts, MEC_badSide, code)) return refusal;
+    if (code == MEC_animationFileUnreadable) return kAnimationFileUnreadableText;
     if (const char* plan = lookUp(kPlanTexts, 300, code)) return plan;
     return "";
 }

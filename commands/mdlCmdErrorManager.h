@@ -69,6 +69,8 @@ enum mdlCmdErrorCodeValue : int {
     MEC_cannotOptimize = 168,     // Optimize: a bad size or period, a role missing, drive refused
     MEC_noForcePlan = 169,        // Test 0: the force plan program failed or wrote nothing
     MEC_notWhollySaved = 170,     // SaveModel: an element could not be written readably
+    // Anim -pt, -pl: a row of the file is no row of numbers; the file and its line go to stderr.
+    MEC_animationFileUnreadable = 174,
 };
 
 class mdlCmdErrorManager : public CmdErrorManager {

@@ -608,13 +608,15 @@ public:
         std::string refusedBy;
     };
     // What the latest run of a driver (animateSelection: of all its lines) did: the frames it
-    // played, the frames the solver took and those it refused, the runs of refused frames, and
-    // whether readAnimationData refused a range that only a stop request would end.
+    // played, the frames the solver took and those it refused, the runs of refused frames,
+    // whether readAnimationData refused a range that only a stop request would end, and the line
+    // (from 1) at which a file driver stopped reading its file, 0 when it read the whole file.
     struct AnimationOutcome {
         int frames = 0;
         int solved = 0;
         int refused = 0;
         bool endless = false;
+        int unreadableLine = 0;
         std::vector<RefusedFrames> refusedRuns;
     };
     const AnimationOutcome& lastAnimation() const { return lastAnimation_; }

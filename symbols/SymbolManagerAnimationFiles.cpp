@@ -69,13 +69,16 @@ bool readNumber(FILE* file, double& value) {
 bool readRowCount(FILE* file, int& n) { return file && readInt(file, n) && n > 0; }
 
 // The n rows of an animation file after its count: an index, then one value in degrees per
-// column, appended in radians row after row. False, the fault printed, at the first bad number.
-bool readParameterRows(FILE* file, int n, std::size_t columns, std::vector<double>& values) {
+// column, appended in radians row after row. False, the fault printed and its line in badLine,
+// at the first bad number.
+bool readParameterRows(FILE* file, int n, std::size_t columns, std::vector<double>& values,
+                       int& badLine) {
     values.reserve(std::size_t(std::min(n, kRowsReservedUpFront)) * columns);
     for (int row = 0; row < n; ++row) {
         int index = 0;
         if (!readInt(file, index)) {
             std::printf("error read animation parameters index in line %d\n", lineOfRow(row));
+            badLine = lineOfRow(row);
             return false;
         }
         for (std::size_t column = 0; column < columns; ++column) {
@@ -83,6 +86,7 @@ bool readParameterRows(FILE* file, int n, std::size_t columns, std::vector<doubl
             if (!readNumber(file, degrees)) {
                 std::printf("error read animation parameter %d data in line %d\n", int(column),
                             lineOfRow(row));
+                badLine = lineOfRow(row);
                 return false;
             }
             values.push_back(degrees * kRadiansPerDegree);
@@ -119,10 +123,12 @@ bool SymbolManager::playAnimationFile(std::vector<SymbolParam*> parameters, FILE
     std::vector<double> values;   // row after row, one per parameter, in radians
     int n = 0;
     bool readOk = readRowCount(file, n);
-    if (!readOk)
+    if (!readOk) {
         std::printf("error read number of animation steps (first line)\n");
-    else
-        readOk = readParameterRows(file, n, columns, values);
+        lastAnimation_.unreadableLine = 1;
+    } else {
+        readOk = readParameterRows(file, n, columns, values, lastAnimation_.unreadableLine);
+    }
 
     if (readOk) {
         // A free parameter is held while the file plays, as the parameter animation holds the
@@ -163,7 +169,12 @@ bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first,
     if (animationRunning_) return false;
     lastAnimation_ = AnimationOutcome();
     int n = 0;
-    if (!point || !readRowCount(file, n)) {
+    if (!point) {
+        stopAnim_ = 1;
+        return false;
+    }
+    if (!readRowCount(file, n)) {
+        lastAnimation_.unreadableLine = 1;
         stopAnim_ = 1;
         return false;
     }
@@ -180,6 +191,7 @@ bool SymbolManager::readAnimationData(SymbolPoint* point, FILE* file, int first,
         Row r{};
         if (!readInt(file, index) || !readNumber(file, r.x) || !readNumber(file, r.y)) {
             std::printf("error read animation point data in line %d\n", lineOfRow(row));
+            lastAnimation_.unreadableLine = lineOfRow(row);
             stopAnim_ = 1;
             return false;
         }

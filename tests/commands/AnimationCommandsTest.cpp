@@ -125,7 +125,7 @@ const FailCase kFailCases[] = {
     {"Anim -pt P no/such/file", 8},
     {"Anim -pt P points.txt 3 x", 137},
     {"Anim -pt P points.txt 1 2 3", 137},
-    {"Anim -pt P bad.txt", 135},
+    {"Anim -pt P bad.txt", 174},
     // only a stop request would end these: a frame count of 0, or a last row past the file's 3
     {"Anim 5 0 crank", 167},
     {"Anim -pa 0 1 1 -3 p", 167},
@@ -248,7 +248,45 @@ TEST_F(AnimationCommandsTest, ParameterFileSetsTheParametersAndIsClosed) {
     EXPECT_EQ(openFiles(), filesBefore);
     // A file the player cannot read fails the line, and is closed all the same.
     writeFile("bad.txt", "x\n");
-    EXPECT_EQ(run("Anim -pl bad.txt p"), 135);
+    EXPECT_EQ(run("Anim -pl bad.txt p"), 174);
+    EXPECT_EQ(openFiles(), filesBefore);
+}
+
+// A file that holds no table of numbers ends the line with the animation file's own code; one
+// line on standard error names the file and the line the reading stopped at, while the driver's
+// own line stays on standard output.
+TEST_F(AnimationCommandsTest, UnreadableFileIsNamedWithItsLine) {
+    const struct {
+        const char* line;
+        const char* file;
+        const char* content;
+        int fileLine;
+        const char* driverSays;
+    } cases[] = {
+        {"Anim -pl rows.txt p", "rows.txt", "x\n", 1, "error read number of animation steps (first line)"},
+        {"Anim -pl rows.txt p q", "rows.txt", "2\n1 10 20\n2 30\n", 3,
+         "error read animation parameter 1 data in line 3"},
+        {"Anim -pl rows.txt p", "rows.txt", "3\n1 10\n2 20\n", 4,
+         "error read animation parameters index in line 4"},
+        {"Anim -pt P bad.txt", "bad.txt", "x\n", 1, nullptr},
+        {"Anim -pt P rows.txt", "rows.txt", "2\n1 1 1\n2 2\n", 3,
+         "error read animation point data in line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeFile(c.file, c.content);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(cmd.executeCommandLine(c.line));
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors, "ERROR: animation file \"" + std::string(c.file) + "\" could not be read in line " +
+                              std::to_string(c.fileLine) +
+                              "\nError 174 in command line (animation file could not be read)\n");
+        if (c.driverSays) {
+            EXPECT_NE(out.find(c.driverSays), std::string::npos) << out;
+        }
+    }
     EXPECT_EQ(openFiles(), filesBefore);
 }
 
