@@ -243,6 +243,11 @@ const Entry kLaterEntries[] = {
     {"Not a number", "Keine Zahl"},
     {"This field takes a number only, such as 0.7. The value stays as it was.",
      "Dieses Feld nimmt nur eine Zahl an, etwa 0,7 oder 0.7. Der Wert bleibt, wie er war."},
+    // The switch window's menu and groups ("Hide" is among the keys above).
+    {"Save as...", "Speichern unter..."},
+    {"Reload from...", "Neu laden aus..."},
+    {"Switches", "Schalter"},
+    {"Values", "Werte"},
 };
 
 const char kAboutEnglish[] =

@@ -45,10 +45,10 @@ std::string baseName(const std::string& path) {
 // One check item per switch and a value row per tuning value of the context.
 void fillSwitchList(contextCtrlWin* list, cnContext* context) {
     list->removeAllItems();
-    FXTreeItem* switches = list->appendItem(nullptr, "Switches");
+    FXTreeItem* switches = list->appendItem(nullptr, list->tr("Switches"));
     for (const cnSwitchEntry& entry : context->getSwitches())
         list->appendItem(switches, new FXLBoxCkbInt01(list, entry.value, -1, entry.name));
-    FXTreeItem* values = list->appendItem(nullptr, "Values");
+    FXTreeItem* values = list->appendItem(nullptr, list->tr("Values"));
     const struct { const char* name; double* value; } kValues[] = {
         {"ineqRampUpper", &context->ineqRampUpper},
         {"ineqRampLower", &context->ineqRampLower},
@@ -92,13 +92,13 @@ void miniVarnWindow::toggleSolverProperties() {
         list->reparent(switchShell_);
         switchList_ = list;
         switchPopup_ = new FXMenuPane(switchShell_);
-        new FXMenuCommand(switchPopup_, "Hide", nullptr, list, contextCtrlWin::ID_HIDE);
+        new FXMenuCommand(switchPopup_, tr("Hide"), nullptr, list, contextCtrlWin::ID_HIDE);
         list->setSaveCommand(
             new FXMenuCommand(switchPopup_, "save", nullptr, list, contextCtrlWin::ID_SAVE_STD));
-        new FXMenuCommand(switchPopup_, "Save as...", nullptr, list, contextCtrlWin::ID_SAVE_OTHER);
+        new FXMenuCommand(switchPopup_, tr("Save as..."), nullptr, list, contextCtrlWin::ID_SAVE_OTHER);
         list->setReloadCommand(
             new FXMenuCommand(switchPopup_, "reload", nullptr, list, contextCtrlWin::ID_RELOAD_STD));
-        new FXMenuCommand(switchPopup_, "Reload from...", nullptr, list,
+        new FXMenuCommand(switchPopup_, tr("Reload from..."), nullptr, list,
                           contextCtrlWin::ID_RELOAD_OTHER);
         list->setPopup(switchPopup_);
         switchShell_->create();

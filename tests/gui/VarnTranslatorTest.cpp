@@ -86,9 +86,10 @@ TEST_F(VarnTranslatorTest, EveryKeyIsInBothDictionariesAndEnglishKeepsIt) {
     const auto& keys = tr->keys();
     // The 166 interface texts, the two file errors, "Link", the About text, the toolkit notice,
     // the 8 texts of the Extras menu, the Help item and the wheel tools, the refusal during an
-    // animation and the 2 texts that refuse a typed text that is no number, none twice: a
-    // repeated key would silently drop its second German text.
-    EXPECT_EQ(keys.size(), 182u);
+    // animation, the 2 texts that refuse a typed text that is no number and the switch window's
+    // 2 menu items and 2 groups, none twice: a repeated key would silently drop its second
+    // German text.
+    EXPECT_EQ(keys.size(), 186u);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);

@@ -595,6 +595,26 @@ TEST_F(SwitchWindowTest, FieldsAndRowsFollowTheirRules) {
     EXPECT_FALSE(fillers.back()->button()->shown());
 }
 
+// The German edition's switch window speaks German: its menu and its two groups, as its title
+// does; the save and reload items keep the switch file's name.
+TEST_F(SwitchWindowTest, GermanEditionShowsMenuAndGroupsInGerman) {
+    open(1);
+    contextCtrlWin* list = showSwitchWindow();
+    ASSERT_NE(list, nullptr);
+    const std::string file = document().solverContext()->getSwitchFileName();
+    std::vector<std::string> menu;
+    for (FXWindow* child = list->popup()->getFirst(); child; child = child->getNext())
+        if (auto* item = dynamic_cast<FXMenuCommand*>(child)) menu.emplace_back(item->getText().text());
+    const std::vector<std::string> expectedMenu{"Ausblenden", "save " + file, "Speichern unter...",
+                                                "reload " + file, "Neu laden aus..."};
+    EXPECT_EQ(menu, expectedMenu);
+    std::vector<std::string> groups;
+    for (FXTreeItem* group = list->getFirstItem(); group; group = group->getNext())
+        groups.emplace_back(group->getText().text());
+    EXPECT_EQ(groups, (std::vector<std::string>{"Schalter", "Werte"}));
+    EXPECT_EQ(std::string(shell_->getTitle().text()), "Eigenschaften des Lösers");
+}
+
 // The German edition's value fields read the decimal comma; "0,5" used to be read as 0.
 TEST_F(SwitchWindowTest, GermanEditionReadsTheDecimalCommaInAValueField) {
     open(1);
