@@ -6,7 +6,8 @@
 // "LoadFile", which stops that file at its first failing line. "--open <file>" reads a model file
 // into the drawing before any script runs; "--model <file>" writes the drawing as a model file
 // once every script has run. Exit 0 when every line succeeded (and the model file was opened and
-// written), 1 otherwise, 2 for an option it does not know. The drawing is drawn into an
+// written), 1 otherwise, 2 for an option it does not know; "--help" (or "-h") writes the usage to
+// standard output and exits 0. The drawing is drawn into an
 // off-screen raster, so image exports, view rectangles and the drawing layer's attribute lines
 // work as in the window.
 #include "commands/InternalSymbolCommander.h"
@@ -30,7 +31,13 @@ constexpr int kRasterWidth = 800;
 constexpr int kRasterHeight = 600;
 constexpr double kVisRadius = 0.02;
 
+const char kUsage[] = "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]\n";
+
 bool isStandardInput(const char* argument) { return std::strcmp(argument, "-") == 0; }
+
+bool asksForHelp(const char* argument) {
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
 
 // A line of nothing but white space is skipped, as "LoadFile" skips it in a file; the
 // interpreter alone would count it as a failure without a message.
@@ -97,8 +104,12 @@ int main(int argc, char** argv) {
             modelFile = argv[++i];
         } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc && !openedFile) {
             openedFile = argv[++i];
+        } else if (asksForHelp(argv[i])) {
+            // Asked for, the usage is the answer and no fault: standard output, exit 0.
+            std::fputs(kUsage, stdout);
+            return 0;
         } else if (argv[i][0] == '-' && !isStandardInput(argv[i])) {
-            std::fprintf(stderr, "usage: kelo-cmd [--open <file>] [--model <file>] [script ...]\n");
+            std::fputs(kUsage, stderr);
             return kExitUsage;
         } else {
             scripts.push_back(argv[i]);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -92,7 +93,7 @@ const RunCase kRunCases[] = {
      "SaveModel out.txt\n", 0, "", "Swj A 1.000000 2.000000"},
     {"unknown_option_runs_nothing", {{"script.txt", "SaveModel out.txt\n"}},
      {"script.txt", "--verbose"}, "", 2,
-     "usage: kelo-cmd [--open <file>] [--model <file>] [script ...]", nullptr},
+     "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]", nullptr},
     {"nul_inside_a_long_comment_stays_in_its_line",
      {{"nul.txt", "Swj A 1 2\n" + kNulComment + "Swj B 3 4\n"}, {"save.txt", "SaveModel out.txt\n"}},
      {"nul.txt", "save.txt"}, "", 1, "Error 30 at nul.txt:2 (line too long)", "Swj A 1.000000 2.000000"},
@@ -155,6 +156,33 @@ TEST_P(KeloCmdProtectedTest, WriteProtectedFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdProtectedTest, ::testing::ValuesIn(kProtectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The usage asked for is an answer on standard output and exit 0; after a wrong option it is the
+// complaint on standard error and exit 2. Either way no script runs.
+TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
+    const std::string usage = "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]\n";
+    writeFile("script.txt", "SaveModel out.txt\n");
+    struct Case {
+        const char* options;
+        int exitCode;
+        std::string out, err;
+    };
+    const Case cases[] = {{"--help", 0, usage, ""},
+                          {"-h", 0, usage, ""},
+                          {"script.txt --help", 0, usage, ""},
+                          {"--verbose", 2, "", usage},
+                          {"--", 2, "", usage}};
+    for (const Case& c : cases) {
+        const std::string command = std::string(kelo::test::kKeloCmd) + " " + c.options +
+                                    " </dev/null >out.log 2>err.log";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.options;
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.options;
+        EXPECT_EQ(readFile("out.log"), c.out) << c.options;
+        EXPECT_EQ(readFile("err.log"), c.err) << c.options;
+        EXPECT_FALSE(fileExists("out.txt")) << c.options;
+    }
+}
 
 // Solving and saving print nothing the script did not ask for: the solver's dumps stay off.
 TEST(KeloCmdOutput, SolvingAndSavingPrintNothing) {
