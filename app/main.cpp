@@ -8,12 +8,6 @@
 
 #include <fx.h>
 
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
-
 namespace {
 
 #ifdef KELO_LANGUAGE_DE
@@ -22,27 +16,11 @@ constexpr int kEditionLanguage = 1;   // German
 constexpr int kEditionLanguage = 0;   // English
 #endif
 
-// The outside programs that come with kelo (curvetoeps) are installed beside it and started by
-// name: the program's own directory goes first on PATH so they are found without installing.
-void putOwnDirectoryFirstOnPath()
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return;
-    exe[n] = '\0';
-    std::string path(exe, std::strrchr(exe, '/') - exe);
-    if (const char* old = std::getenv("PATH"); old != nullptr && old[0] != '\0')
-        path += std::string(":") + old;
-    setenv("PATH", path.c_str(), 1);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // Before anything computes: a division by zero anywhere gives an infinity, never a trap.
     maskFloatingPointExceptions();
-    putOwnDirectoryFirstOnPath();
 
     miniVarnApp app("Varn Free Edition", "Varn Team", kEditionLanguage);
     app.init(argc, argv);

@@ -4,11 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
 
 const char* const kFallbackPath = "/usr/local/bin:/usr/bin:/bin";
+
+bool isExecutableFile(const std::string& candidate) {
+    struct stat info {};
+    return ::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(candidate.c_str(), X_OK) == 0;
+}
+
+// The folder of the running program, links resolved; empty when /proc cannot say.
+std::string ownFolder() {
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    const std::string path(exe, std::size_t(n));
+    const std::size_t slash = path.rfind('/');
+    return path[0] == '/' && slash != std::string::npos ? path.substr(0, slash) : std::string();
+}
 
 }  // namespace
 
@@ -24,10 +41,14 @@ std::string findProgramOnPath(const std::string& program) {
         begin = end + 1;
         if (dir.empty() || dir[0] != '/') continue;
         const std::string candidate = dir + "/" + program;
-        struct stat info {};
-        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
+        if (isExecutableFile(candidate)) return candidate;
     }
     return {};
+}
+
+std::string findCompanionProgram(const std::string& program) {
+    if (program.empty() || program.find('/') != std::string::npos) return {};
+    const std::string folder = ownFolder();
+    if (!folder.empty() && isExecutableFile(folder + "/" + program)) return folder + "/" + program;
+    return findProgramOnPath(program);
 }

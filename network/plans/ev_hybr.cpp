@@ -71,14 +71,15 @@ std::string planText(ev_compos& step)
 }
 
 // Starts the converter directly with its arguments (no shell, so names cannot change the
-// command) and waits for it. A missing program or a failing run only costs the picture.
+// command) and waits for it; it comes with kelo, so it is looked for beside the running program
+// before PATH. A missing program or a failing run only costs the picture.
 void runConverter(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    const std::string program = findProgramOnPath(args.front());
+    const std::string program = findCompanionProgram(args.front());
     if (program.empty())
         return;
     pid_t pid = 0;

@@ -192,6 +192,56 @@ TEST(KeloCmdOutput, SolvingAndSavingPrintNothing) {
     EXPECT_EQ(run.output, "");
 }
 
+// ---- the converter that comes with kelo ----
+
+// A triad (the triangle P, Q, R hung from G1, G2 and G3 by three bars) is solved by an iterative
+// step; with its guesses shown, the step writes a function file and runs the converter on it.
+const char kTriadScript[] =
+    "SetSwitchTo DBG_P_EVITER_SHOW_GUESSES 1\n"
+    "Swj A 0 0\nSwj G1 1 0\nSwj G2 4 0\nSwj G3 2 4\nSwj P 1.5 1\nSwj Q 3 1\nSwj R 2.2 2.5\n"
+    "Fix A\nFix G2\nFix G3\nBar crank A G1\nBar l1 G1 P\nBar l2 G2 Q\nBar l3 G3 R\n"
+    "Bar pq P Q\nBar qr Q R\nBar rp R P\nVslV drive A G1 0.3\nCalc\n";
+
+// The pictures the converter drew in the working directory.
+std::vector<std::string> plotsHere() {
+    std::vector<std::string> plots;
+    const ProgramResult list = kelo::test::runProgram({"sh", "-c", "ls fnc_*.eps 2>/dev/null"});
+    for (const std::string& name : splitLines(list.output)) plots.push_back(name);
+    return plots;
+}
+
+// kelo-cmd finds the converter beside itself, in the build and once installed by cmake --install,
+// while PATH holds only the system's folders; ghostscript reads the picture it drew.
+TEST(KeloCmdConverter, FoundBesideTheProgramInTheBuildAndInAnInstall) {
+    const std::string prefix = kelo::test::scratchDir() + "/installed";
+    const ProgramResult install = kelo::test::runProgram(
+        {"cmake", "--install", KELO_BINARY_DIR, "--prefix", prefix, "--component", "kelo_console"});
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    EXPECT_TRUE(fileExists(prefix + "/bin/curvetoeps"));
+    writeFile("triad.txt", kTriadScript);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", "/usr/bin:/bin", 1);
+    const struct {
+        const char* folder;
+        std::string program;
+    } runs[] = {{"build", kelo::test::kKeloCmd}, {"install", prefix + "/bin/kelo-cmd"}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.folder);
+        ASSERT_EQ(mkdir(r.folder, 0755), 0);
+        ASSERT_EQ(chdir(r.folder), 0);
+        const ProgramResult run = kelo::test::runProgram({r.program, "../triad.txt"});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::string> plots = plotsHere();
+        ASSERT_EQ(plots.size(), 1u) << run.output;
+        const ProgramResult gs = kelo::test::runProgram(
+            {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", plots[0]});
+        EXPECT_EQ(gs.exitCode, 0) << gs.output;
+        EXPECT_NE(gs.output.find("%%BoundingBox"), std::string::npos) << gs.output;
+        ASSERT_EQ(chdir(".."), 0);
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+}
+
 // ---- linkages driven through a crank turn ----
 
 struct Point {
