@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no include or link points up the layers, builds twice (plain,
-# and with the address and undefined-behaviour sanitizers), then runs every test: the core tests
-# in both builds, the GUI tests one at a time in a real window under Xvfb. A third build with
-# clang holds only the fuzz targets: each replays its corpus, then fuzzes for a short while.
+# Installs what is missing, builds twice (plain, and with the address and undefined-behaviour
+# sanitizers), checks that no include or link points up the layers, then runs every test: the core
+# tests in both builds, the GUI tests one at a time in a real window under Xvfb. A third build
+# with clang holds only the fuzz targets: each replays its corpus, then fuzzes for a short while.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 install_missing
-# The layers stay one-way: no file includes from a folder above its own (costs under a second;
-# python3, which setup installs where the machine lacks it).
-scripts/check-layers.sh
 jobs=$(nproc)
 
 configure_and_build build
@@ -17,6 +14,10 @@ configure_and_build build-asan -DKELO_SANITIZE=ON -DKELO_GUI=OFF -DKELO_BENCH=OF
 configure build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKELO_FUZZ=ON -DKELO_GUI=OFF -DKELO_BENCH=OFF
 cmake --build build-fuzz -j "$jobs" --target kelo_fuzz_targets
+# The layers stay one-way: no file compiles against a header of a folder above its own and no
+# target links one, read from what the compiler and CMake recorded in the builds (costs about a
+# second; python3, which setup installs where the machine lacks it).
+scripts/check-layers.sh build build-fuzz
 
 # Every fuzz target at once for a few seconds, each in a throwaway copy of its corpus so the
 # committed corpus never grows here. A crash leaves its input in build-fuzz/crashes/<target>/.

@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header of a folder its subsystem does not build on, or when a
-# CMake target links a library of such a folder, so the layers stay one-way. Every include is
-# resolved as the compiler would (beside the file, then the project's include directories,
-# "../" and symbolic links followed); an include through a macro cannot be resolved and fails.
-# Only build trees (folders holding a CMakeCache.txt) and hidden folders are passed over.
-# Costs well under a second.
+# Fails when a file compiles against a header of a folder its subsystem does not build on, or when
+# a CMake target links a library of such a folder, so the layers stay one-way. It parses no
+# source: it reads what the build itself recorded, after the build.
+#   - The headers: the dependency files the compiler writes beside each object (-MD, the .o.d
+#     files; with Ninja, its own record of them), so every file the compiler opened counts,
+#     however its include was spelled.
+#   - The links: CMake's file API (its codemodel), with every generator expression evaluated.
+# Every target built in the build tree is checked whole; a build tree none of whose targets is
+# built fails. Usage: scripts/check-layers.sh [build tree ...] (default: build). Costs a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec python3 - <<'PYTHON'
+[ $# -gt 0 ] || set -- build
+for tree in "$@"; do
+  # The codemodel is written at configure time once this query is there; a tree configured
+  # before it was asked for is configured again, once.
+  query="$tree/.cmake/api/v1/query/codemodel-v2"
+  if [ ! -e "$query" ] || ! ls "$tree"/.cmake/api/v1/reply/codemodel-v2-*.json >/dev/null 2>&1; then
+    [ -f "$tree/CMakeCache.txt" ] || { echo "layers: $tree is no build tree; build first"; exit 1; }
+    mkdir -p "$(dirname "$query")" && touch "$query"
+    cmake "$tree" >/dev/null
+  fi
+done
+exec python3 - "$@" <<'PYTHON'
+import functools
+import glob
+import json
 import os
-import re
+import subprocess
 import sys
 
 # What each folder's subsystem builds on (the order of building; it is no simple order: the
@@ -51,11 +68,10 @@ TESTED = {"tests/drawing": "drawing", "tests/model": "model", "tests/network": "
 for folder, tested in TESTED.items():
     ALLOWED[folder] = (ALLOWED[tested] | {"tests/" + f for f in ALLOWED[tested]}
                        | ALLOWED["tests/support"] | {folder, "tests/support"})
-# The CMake helpers of cmake/ give every test binary what each of them links.
-ALLOWED["cmake"] = ALLOWED["tests/support"] | {"tests/support"}
 
-SOURCE = re.compile(r"\.(c|cc|cpp|cxx|c\+\+|h|hh|hpp|hxx|h\+\+|inl|ipp|tpp|tcc|inc)$", re.I)
 ROOT = os.path.realpath(".")
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY",
+                 "INTERFACE_LIBRARY"}
 problems = []
 
 def folder_of(path):
@@ -63,179 +79,171 @@ def folder_of(path):
     parts = path.split("/")
     if parts[0] == "tests":
         return "tests/" + parts[1] if len(parts) > 2 else "tests"
-    return parts[0]
+    return parts[0] if len(parts) > 1 else "."
 
-def in_tree(path):
-    """The path relative to the top of the tree, links followed; None outside the tree."""
+def build_trees():
+    """Every build tree inside the source tree: the folders that hold a CMakeCache.txt."""
+    found = []
+    for top, dirs, files in os.walk(ROOT):
+        if "CMakeCache.txt" in files:
+            found.append(top)
+            dirs[:] = []
+        else:
+            dirs[:] = [d for d in dirs if not d.startswith(".")]
+    return found
+
+BUILD_TREES = build_trees()
+
+def in_tree(path, base):
+    """A file the build named, relative to the top of the source tree, links followed; None
+    for a file outside the tree or inside a build tree (a generated file)."""
+    return tree_path(os.path.normpath(os.path.join(base, path)))
+
+@functools.lru_cache(maxsize=None)
+def tree_path(path):
     real = os.path.realpath(path)
-    if real != ROOT and not real.startswith(ROOT + os.sep):
+    if not real.startswith(ROOT + os.sep):
+        return None
+    if any(real.startswith(tree + os.sep) for tree in BUILD_TREES):
         return None
     return os.path.relpath(real, ROOT).replace(os.sep, "/")
 
-# The files of the tree, build trees and hidden folders left out.
-sources, cmake_files = [], []
-for top, dirs, files in os.walk("."):
-    dirs[:] = sorted(d for d in dirs if not d.startswith(".")
-                     and not os.path.isfile(os.path.join(top, d, "CMakeCache.txt")))
-    rel = os.path.relpath(top, ".").replace(os.sep, "/")
-    for name in sorted(files):
-        path = name if rel == "." else rel + "/" + name
-        if SOURCE.search(name):
-            sources.append(path)
-        elif name == "CMakeLists.txt" or name.endswith(".cmake"):
-            cmake_files.append(path)
-
-# ---- the CMake files: include directories, libraries and their links
-
-def cmake_calls(text, names):
-    """(command, words) of every call of the named commands, comments left out."""
-    text = re.sub(r"#[^\n]*", "", text)
-    pattern = re.compile(r"\b(" + "|".join(names) + r")\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)", re.I)
-    return [(m.group(1).lower(), m.group(2).split()) for m in pattern.finditer(text)]
-
-def expand(words, variables):
-    out = []
-    for word in words:
-        name = re.fullmatch(r"\$\{(\w+)\}", word)
-        out.extend(variables.get(name.group(1), []) if name else [word])
-    return out
-
-include_dirs = {"."}
-libraries = {}          # library -> its folder
-links = []              # (CMake file, target or None, owning folder, linked words)
-parsed = []
-for cmake in cmake_files:
-    here = os.path.dirname(cmake) or "."
-    with open(cmake, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    calls = cmake_calls(text, ["set", "list", "add_library", "add_executable",
-                               "target_include_directories", "include_directories",
-                               "target_link_libraries", "link_libraries", "kelo_add_tests",
-                               "kelo_add_fuzz_target"])
-    variables = {}
-    for command, words in calls:
-        if command == "set" and words:
-            variables[words[0]] = words[1:]
-        elif command == "list" and len(words) > 2 and words[0].upper() == "APPEND":
-            variables.setdefault(words[1], []).extend(words[2:])
-        elif command in ("target_include_directories", "include_directories"):
-            for word in words[1:] if command.startswith("target") else words:
-                if word.upper() in ("PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER"):
-                    continue
-                place = word
-                for variable, value in (("${PROJECT_SOURCE_DIR}", "."), ("${CMAKE_SOURCE_DIR}", "."),
-                                        ("${CMAKE_CURRENT_SOURCE_DIR}", here)):
-                    place = place.replace(variable, value)
-                if "$" in place:
-                    continue
-                if place == word and not os.path.isabs(place):
-                    place = os.path.join(here, place)
-                resolved = in_tree(place)
-                if resolved is not None and os.path.isdir(place):
-                    include_dirs.add(resolved)
-        elif command == "add_library" and words and "$" not in words[0]:
-            first = next((w for w in words[1:] if SOURCE.search(w)), None)
-            libraries[words[0]] = folder_of(os.path.normpath(os.path.join(here, first or "x")))
-    parsed.append((cmake, here, calls, variables))
-
-executables = {}
-for cmake, here, calls, variables in parsed:
-    for command, words in calls:
-        if command == "add_executable" and words and "$" not in words[0]:
-            first = next((w for w in words[1:] if SOURCE.search(w)), None)
-            executables[words[0]] = folder_of(os.path.normpath(os.path.join(here, first or "x")))
-
-for cmake, here, calls, variables in parsed:
-    own = folder_of(here + "/x") if here != "." else None
-    for command, words in calls:
-        words = expand(words, variables)
-        if command == "target_link_libraries" and words:
-            target, linked = words[0], words[1:]
-        elif command == "link_libraries":
-            target, linked = None, words
-        elif command == "kelo_add_tests" and words:
-            target, linked, taking = words[0], [], False
-            for word in words[1:]:
-                if word in ("SOURCES", "GUI", "LIBS"):
-                    taking = word == "LIBS"
-                elif taking:
-                    linked.append(word)
-        elif command == "kelo_add_fuzz_target" and words:
-            target, linked = words[0], words[1:]
-        else:
-            continue
-        folder = libraries.get(target) or executables.get(target) or own
-        for word in linked:
-            for name in re.findall(r"[\w:.+-]+", word):
-                if name not in libraries:
-                    continue
-                if folder not in ALLOWED:
-                    problems.append(f"{cmake}: {target or 'every target'} links {name}, but the "
-                                    f"folder {folder} has no layer in scripts/check-layers.sh")
-                elif libraries[name] not in ALLOWED[folder]:
-                    problems.append(f"{cmake}: {target or 'every target'} ({folder}/) links {name} "
-                                    f"of {libraries[name]}/, which {folder}/ does not build on")
-
-# ---- the includes of every source file
-
-DIRECTIVE = re.compile(r"[ \t]*#[ \t]*(include|include_next|import)\b[ \t]*(.*)$")
-search = ["."] + sorted(include_dirs - {"."})
-
-def resolve(path, header, quoted):
-    """The file of the tree an include names, relative to the top; None outside the tree."""
-    places = ([os.path.dirname(path) or "."] if quoted else []) + search
-    for place in places:
-        candidate = os.path.normpath(os.path.join(place, header))
-        if os.path.isfile(candidate):
-            return in_tree(candidate)
-    # Not there (yet): what the name says beside the file or from the top of the tree, when that
-    # is a folder of the tree.
-    for place in places[:2] if quoted else places[:1]:
-        candidate = os.path.normpath(os.path.join(place, header)).replace(os.sep, "/")
-        if not candidate.startswith("../") and os.path.isdir(candidate.split("/")[0]) \
-                and folder_of(candidate) in ALLOWED:
-            return candidate
-    return None
-
-for path in sources:
-    own = folder_of(path)
+def check_use(user, used, what):
+    own, their = folder_of(user), folder_of(used)
     if own not in ALLOWED:
-        problems.append(f"{path}: the folder {own} has no layer in scripts/check-layers.sh")
-        continue
-    with open(path, encoding="utf-8", errors="replace") as f:
-        text = f.read()
-    if "include" not in text and "import" not in text:
-        continue
-    lines = text.split("\n")
-    number = 0
-    while number < len(lines):
-        first = number
-        line = lines[number]
-        while line.endswith("\\") and number + 1 < len(lines):
-            number += 1
-            line = line[:-1] + lines[number]
-        number += 1
-        match = DIRECTIVE.match(line)
-        if not match:
+        problems.append(f"{user}: the folder {own} has no layer in scripts/check-layers.sh")
+    elif their not in ALLOWED and their != own:
+        problems.append(f"{used}: the folder {their} has no layer in scripts/check-layers.sh")
+    elif their not in ALLOWED[own]:
+        problems.append(f"{user} {what} {used}, in {their}/, which {own}/ does not build on")
+
+def read_depfile(path):
+    """The target and the prerequisites of a make rule as the compiler writes it."""
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        text = f.read().replace("\\\n", " ")
+    rule = text.split("\n", 1)[0]
+    target, _, rest = rule.partition(": ")
+    words, word, escaped = [], "", False
+    for c in rest:
+        if escaped:
+            word += c
+            escaped = False
+        elif c == "\\":
+            escaped = True
+        elif c in " \t":
+            if word:
+                words.append(word)
+            word = ""
+        else:
+            word += c
+    if word:
+        words.append(word)
+    return target, words
+
+def ninja_deps(tree):
+    """object -> the files the compiler opened for it, as Ninja recorded them."""
+    out = subprocess.run(["ninja", "-C", tree, "-t", "deps"], capture_output=True, text=True,
+                         check=True).stdout
+    deps, current = {}, None
+    for line in out.split("\n"):
+        if line and not line.startswith(" "):
+            current = line.split(":", 1)[0]
+            deps[current] = []
+        elif line.strip() and current is not None:
+            deps[current].append(line.strip())
+    return deps
+
+def check_tree(tree):
+    reply = os.path.join(tree, ".cmake/api/v1/reply")
+    index = max(glob.glob(os.path.join(reply, "index-*.json")))
+    with open(index) as f:
+        codemodel_file = json.load(f)["reply"]["codemodel-v2"]["jsonFile"]
+    with open(os.path.join(reply, codemodel_file)) as f:
+        codemodel = json.load(f)
+    source_dir = codemodel["paths"]["source"]
+    if os.path.realpath(source_dir) != ROOT:
+        problems.append(f"{tree}: built from {source_dir}, not from this tree")
+        return
+    targets = {}
+    for entry in codemodel["configurations"][0]["targets"]:
+        with open(os.path.join(reply, entry["jsonFile"])) as f:
+            target = json.load(f)
+        targets[target["id"]] = target
+
+    ninja = os.path.isfile(os.path.join(tree, "build.ninja"))
+    recorded = ninja_deps(tree) if ninja else None
+    checked = 0
+    def home_of(target):
+        """A file of the folder the target belongs to: its first compiled source's, else that of
+        the CMakeLists that made it."""
+        for source in target.get("sources", []):
+            if "compileGroupIndex" in source:
+                path = in_tree(source["path"], ROOT)
+                if path is not None:
+                    return path
+        made = target["paths"]["source"]
+        return "x" if made == "." else made + "/x"
+
+    for target in targets.values():
+        home = home_of(target)
+        # The links: every library the target depends on. A dependency on a program or a
+        # custom target is a build order, not a link.
+        for dependency in target.get("dependencies", []):
+            used = targets.get(dependency["id"])
+            if used is None or used["type"] not in LIBRARY_TYPES:
+                continue
+            own, their = folder_of(home), folder_of(home_of(used))
+            where = f"{target['paths']['source']}/CMakeLists.txt: {target['name']}"
+            if own not in ALLOWED:
+                problems.append(f"{where}: the folder {own} has no layer in scripts/check-layers.sh")
+            elif their not in ALLOWED[own]:
+                problems.append(f"{where} ({own}/) links {used['name']} of {their}/, which "
+                                f"{own}/ does not build on")
+        # The headers: only a target that is built has its compilers' records.
+        artifacts = [os.path.join(tree, a["path"]) for a in target.get("artifacts", [])]
+        if target["type"] == "INTERFACE_LIBRARY" or not artifacts or \
+                not all(os.path.exists(a) for a in artifacts):
             continue
-        line = first + 1
-        operand = re.sub(r"/\*.*?\*/", " ", match.group(2)).strip()
-        form = re.match(r'"([^"]*)"|<([^>]*)>', operand)
-        if not form:
-            problems.append(f"{path}:{line}: an include through a macro ({operand}) cannot be "
-                            "checked; name the header")
-            continue
-        header = form.group(1) if form.group(1) is not None else form.group(2)
-        target = resolve(path, header, form.group(1) is not None)
-        if target is None:
-            continue
-        folder = folder_of(target)
-        if folder in ALLOWED and folder not in ALLOWED[own]:
-            problems.append(f"{path}:{line}: {header} is in {folder}/, which {own}/ does not "
-                            "build on")
+        checked += 1
+        compiled = [s["path"] for s in target.get("sources", []) if "compileGroupIndex" in s]
+        objects = os.path.join(tree, target["paths"]["build"], "CMakeFiles", target["name"] + ".dir")
+        seen = set()
+        if ninja:
+            prefix = os.path.relpath(objects, tree) + "/"
+            records = [(tree, deps) for obj, deps in recorded.items() if obj.startswith(prefix)]
+        else:
+            records = []
+            for top, _, files in os.walk(objects):
+                for name in files:
+                    if name.endswith(".o.d"):
+                        _, deps = read_depfile(os.path.join(top, name))
+                        # Make runs the compiler in the folder of the target's CMakeLists.
+                        records.append((os.path.join(tree, target["paths"]["build"]), deps))
+        for base, deps in records:
+            if not deps:
+                continue
+            source = in_tree(deps[0], base)
+            if source is None or not os.path.exists(os.path.join(ROOT, source)):
+                continue   # a generated source, or an object left from a removed one
+            seen.add(source)
+            for dep in deps[1:]:
+                used = in_tree(dep, base)
+                if used is not None:
+                    check_use(source, used, "opens")
+        for source in compiled:
+            path = in_tree(source, ROOT)
+            if path is not None and path not in seen:
+                problems.append(f"{path}: no record of its compilation in {tree} (target "
+                                f"{target['name']}); build it first")
+    if checked == 0:
+        problems.append(f"{tree}: no target is built; the check reads the build's records, so "
+                        "build first")
+
+for tree in sys.argv[1:]:
+    check_tree(tree)
 
 if problems:
-    print("\n".join(problems))
+    print("\n".join(sorted(set(problems))))
     print("layers: a folder uses one it does not build on. drawing and model need nothing of "
           "the tree; network needs drawing; planar network; elements planar; symbols elements "
           "and model; commands symbols; gui and app commands (scripts/check-layers.sh)")

@@ -31,6 +31,9 @@ configure() {
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # The layer check reads the targets and their links from CMake's file API, which answers
+  # at configure time only what was asked before.
+  mkdir -p "$here/$dir/.cmake/api/v1/query" && touch "$here/$dir/.cmake/api/v1/query/codemodel-v2"
   # Line tables only: enough for stack traces and the debugger's line stepping, and it keeps
   # the three build trees to a few gigabytes on a machine that shares its disk.
   cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
