@@ -184,21 +184,33 @@ def check_tree(tree):
         made = target["paths"]["source"]
         return "x" if made == "." else made + "/x"
 
+    by_artifact = {os.path.normpath(os.path.join(tree, a["path"])): t
+                   for t in targets.values() for a in t.get("artifacts", [])}
+
+    def check_link(target, used):
+        own, their = folder_of(home_of(target)), folder_of(home_of(used))
+        where = f"{target['paths']['source']}/CMakeLists.txt: {target['name']}"
+        if own not in ALLOWED:
+            problems.append(f"{where}: the folder {own} has no layer in scripts/check-layers.sh")
+        elif their not in ALLOWED[own]:
+            problems.append(f"{where} ({own}/) links {used['name']} of {their}/, which {own}/ "
+                            "does not build on")
+
     for target in targets.values():
         home = home_of(target)
-        # The links: every library the target depends on. A dependency on a program or a
-        # custom target is a build order, not a link.
+        # The links: every library the target depends on (a dependency on a program or a custom
+        # target is a build order, not a link), and every library on a program's link line,
+        # which also holds what its static libraries link in turn, cycles among them included.
         for dependency in target.get("dependencies", []):
             used = targets.get(dependency["id"])
-            if used is None or used["type"] not in LIBRARY_TYPES:
-                continue
-            own, their = folder_of(home), folder_of(home_of(used))
-            where = f"{target['paths']['source']}/CMakeLists.txt: {target['name']}"
-            if own not in ALLOWED:
-                problems.append(f"{where}: the folder {own} has no layer in scripts/check-layers.sh")
-            elif their not in ALLOWED[own]:
-                problems.append(f"{where} ({own}/) links {used['name']} of {their}/, which "
-                                f"{own}/ does not build on")
+            if used is not None and used["type"] in LIBRARY_TYPES:
+                check_link(target, used)
+        for fragment in target.get("link", {}).get("commandFragments", []):
+            if fragment["role"] == "libraries":
+                path = os.path.join(tree, target["paths"]["build"], fragment["fragment"])
+                used = by_artifact.get(os.path.normpath(path))
+                if used is not None:
+                    check_link(target, used)
         # The headers: only a target that is built has its compilers' records.
         artifacts = [os.path.join(tree, a["path"]) for a in target.get("artifacts", [])]
         if target["type"] == "INTERFACE_LIBRARY" or not artifacts or \
@@ -219,20 +231,21 @@ def check_tree(tree):
                         _, deps = read_depfile(os.path.join(top, name))
                         # Make runs the compiler in the folder of the target's CMakeLists.
                         records.append((os.path.join(tree, target["paths"]["build"]), deps))
+        # An object's source is the first of its files that the target compiles (a sanitizer
+        # build names its ignore list first); an object without one is left from a removed
+        # source, or comes from a generated one.
+        sources = {in_tree(source, ROOT) for source in compiled} - {None}
         for base, deps in records:
-            if not deps:
+            files = [in_tree(dep, base) for dep in deps]
+            source = next((f for f in files if f in sources), None)
+            if source is None:
                 continue
-            source = in_tree(deps[0], base)
-            if source is None or not os.path.exists(os.path.join(ROOT, source)):
-                continue   # a generated source, or an object left from a removed one
             seen.add(source)
-            for dep in deps[1:]:
-                used = in_tree(dep, base)
-                if used is not None:
+            for used in files:
+                if used is not None and used != source:
                     check_use(source, used, "opens")
-        for source in compiled:
-            path = in_tree(source, ROOT)
-            if path is not None and path not in seen:
+        for path in sorted(sources):
+            if path not in seen:
                 problems.append(f"{path}: no record of its compilation in {tree} (target "
                                 f"{target['name']}); build it first")
     if checked == 0:
