@@ -23,7 +23,9 @@
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "network/transfer/CSTO_simple.h"
+#include "network/CNManager.h"
 #include "network/cnContext.h"
+#include "planar/cs_2d.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "symbols/SymbolManagerListener.h"
@@ -304,6 +306,10 @@ void BM_DragBesideBars(benchmark::State& state) {
     doc.solverContext()->DBG_B_DUMP_TRF = 0;
     doc.solverContext()->DBG_B_DUMP_NET = 0;
     doc.setDrawAssistant(&canvas);
+    // Under a profiler the plan searches outlast the solver's watchdog (seconds of wall time)
+    // and the drag would be refused; the benchmark counts steps, so the watchdog is lifted.
+    if (auto* cs = dynamic_cast<cs_2d*>(doc.solver()))
+        if (CNManager* manager = cs->transformer().getManager()) manager->setWatchdogLimit(1e9);
 
     const Pt joint = FourBar::couplerJoint(0.0);
     const double cx = joint.x, cy = joint.y;
