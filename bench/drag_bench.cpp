@@ -9,11 +9,23 @@
 // No display is available here, so RasterDrawAssistant stands in for the screen: it maps world to
 // pixels through the drawing layer's own mapping and sets pixels of a colour-index buffer, lines
 // by a DDA, circles and arcs as short segments, so drawing costs what its pixels cost.
+//
+// BM_DragBesideBars: one four-bar's crank joint dragged in steps of 0.02 rad beside 0 to 16,000
+// unrelated bars, into the raster kelo-cmd draws into (DA_raster, 800 x 600, world window -2..6 x
+// -3..3), with the bars all outside the view (from (10, 10) on) or all inside it (below the
+// four-bar). A step should cost what moves and what is seen, not what merely stands in the
+// drawing. Each step is dragStep, so callgrind can count it alone, the drag's start left out:
+//   KELO_DRAG_STEPS=10 valgrind --tool=callgrind --toggle-collect='*dragStep*'
+//       build/bench/drag_bench --benchmark_filter=BM_DragBesideBars/bars:16000/inside:0
+// and the instructions of a step are dragStep's inclusive count over its calls.
+#include "drawing/DA_raster.h"
 #include "drawing/DrawAssistant.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "network/transfer/CSTO_simple.h"
+#include "network/CNManager.h"
 #include "network/cnContext.h"
+#include "planar/cs_2d.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 #include "symbols/SymbolManagerListener.h"
@@ -259,6 +271,98 @@ void BM_BareSolverMove(benchmark::State& state) {
     if (refused) state.SkipWithError("a move was refused");
 }
 BENCHMARK(BM_BareSolverMove)->Iterations(720)->Unit(benchmark::kMillisecond);
+
+// ---- a four-bar dragged beside unrelated bars ----
+
+// The four-bar is FourBar's (ground 3, crank 1, coupler 3, rocker 2), crank at 0 rad: A (0, 0)
+// and D (3, 0) fixed, B (1, 0) gripped, C above the ground.
+constexpr double kBarsCrankStepRad = 0.02;
+constexpr int kBarsColumns = 200;
+// Outside: a bar of 0.5 every unit from (10, 10) on. Inside: 200 columns of bars of 0.03 in the
+// band x -1.95..5.85, y -2.95..-1.55, under the crank's circle and the ground, so no bar lies
+// near the gripped joint; rows 0.0175 apart hold 16,000 bars.
+constexpr double kOutsideOrigin = 10.0, kOutsideSpacing = 1.0, kOutsideLength = 0.5;
+constexpr double kInsideX = -1.95, kInsideY = -2.95, kInsideDx = 0.039, kInsideDy = 0.0175;
+constexpr double kInsideLength = 0.03;
+
+// A step runs only this call, so a profiler can count it apart from the drag's start.
+__attribute__((noinline)) void dragStep(SymbolManager& doc, double x, double y) { doc.handleDrag(x, y, 1); }
+
+// Steps per measurement: 100 (the crank from 0 to 2 rad) unless KELO_DRAG_STEPS says otherwise,
+// fewer under callgrind.
+int dragSteps() {
+    const char* text = std::getenv("KELO_DRAG_STEPS");
+    const int steps = text ? std::atoi(text) : 0;
+    return steps > 0 ? steps : 100;
+}
+
+void BM_DragBesideBars(benchmark::State& state) {
+    const int bars = int(state.range(0));
+    const bool inside = state.range(1) != 0;
+    DA_raster canvas(kWidth, kHeight);
+    canvas.setVisRadius(0.02);   // as kelo-cmd
+    canvas.setWorldWindow(-2, 6, -3, 3, 0);
+    SymbolManager doc;
+    doc.solverContext()->DBG_B_DUMP_TRF = 0;
+    doc.solverContext()->DBG_B_DUMP_NET = 0;
+    doc.setDrawAssistant(&canvas);
+    // Under a profiler the plan searches outlast the solver's watchdog (seconds of wall time)
+    // and the drag would be refused; the benchmark counts steps, so the watchdog is lifted.
+    if (auto* cs = dynamic_cast<cs_2d*>(doc.solver()))
+        if (CNManager* manager = cs->transformer().getManager()) manager->setWatchdogLimit(1e9);
+
+    const Pt joint = FourBar::couplerJoint(0.0);
+    const double cx = joint.x, cy = joint.y;
+    SwivelJoint* a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
+    SwivelJoint* b = doc.createSwivelJoint(1, 0, 0, "B", nullptr);
+    SwivelJoint* c = doc.createSwivelJoint(cx, cy, 0, "C", nullptr);
+    SwivelJoint* dj = doc.createSwivelJoint(3, 0, 1, "D", nullptr);
+    doc.createBar(a, b, 0, "crank", nullptr);
+    doc.createBar(b, c, 0, "coupler", nullptr);
+    doc.createBar(c, dj, 0, "rocker", nullptr);
+    for (int i = 0; i < bars; ++i) {
+        const int column = i % kBarsColumns, row = i / kBarsColumns;
+        const std::string name = "u" + std::to_string(i);
+        if (inside) {
+            const double x = kInsideX + kInsideDx * column, y = kInsideY + kInsideDy * row;
+            doc.createBar(x, y, x + kInsideLength, y, 0, name.c_str(), nullptr);
+        } else {
+            const double x = kOutsideOrigin + kOutsideSpacing * column;
+            const double y = kOutsideOrigin + kOutsideSpacing * row;
+            doc.createBar(x, y, x + kOutsideLength, y, 0, name.c_str(), nullptr);
+        }
+    }
+    if (!doc.makeConsistent(nullptr)) {
+        state.SkipWithError("the drawing was not solved");
+        return;
+    }
+    doc.setMode(3);
+    doc.setCreationType(53);
+
+    double angle = 0.0;
+    doc.handleMove(1, 0, 1);
+    doc.handleDown(1, 0, 1);
+    angle += kBarsCrankStepRad;
+    doc.handleDrag(std::cos(angle), std::sin(angle), 1);
+    if (!doc.dragInProgress()) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    for (auto _ : state) {
+        angle += kBarsCrankStepRad;
+        dragStep(doc, std::cos(angle), std::sin(angle));
+    }
+    // Every move is exact: B stands where the pointer went.
+    if (std::hypot(b->x() - std::cos(angle), b->y() - std::sin(angle)) > 1e-9)
+        state.SkipWithError("a move was refused");
+    doc.handleUp(std::cos(angle), std::sin(angle), 1);
+    state.counters["elements"] = elementCount(doc);
+}
+BENCHMARK(BM_DragBesideBars)
+    ->ArgNames({"bars", "inside"})
+    ->ArgsProduct({{0, 1000, 4000, 16000}, {0, 1}})
+    ->Iterations(dragSteps())
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

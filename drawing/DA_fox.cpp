@@ -462,6 +462,8 @@ void DA_fox::setOverwrt() {
 }
 
 void DA_fox::setLineWidthInPixel(double pixels) {
+    // Every element sets its width before it draws: the same width again changes nothing.
+    if (pixels == lineWidth_) return;
     const double rounded = std::trunc(pixels + 0.5);
     if (rounded > 0) lineWidth_ = rounded > 30000 ? 30000 : static_cast<int>(rounded);
 }
@@ -482,24 +484,46 @@ void DA_fox::clear(DA_color colour) {
 void DA_fox::drawPixel(double x, double y, DA_color colour) {
     FXDCWindow* dc = getDC();
     if (!dc) return;
+    const int px = worldToPixelX(x), py = worldToPixelY(y);
+    if (!meetsDrawable(PixelBox::spanning(px, py, px, py))) return;
     dc->setForeground(resolve(colour));
-    dc->drawPoint(worldToPixelX(x), worldToPixelY(y));
+    dc->drawPoint(px, py);
 }
 
 void DA_fox::drawLine(double x1, double y1, double x2, double y2, DA_color colour) {
     FXDCWindow* dc = getDC();
     if (!dc) return;
+    // The round cap stays with the context for the arcs drawn after it, drawn line or not.
+    dc->setLineCap(CAP_ROUND);
+    const int px1 = worldToPixelX(x1), py1 = worldToPixelY(y1);
+    const int px2 = worldToPixelX(x2), py2 = worldToPixelY(y2);
+    if (!meetsDrawable(PixelBox::spanning(px1, py1, px2, py2).widened(strokeMargin(lineWidth_)))) return;
     dc->setForeground(resolve(colour));
     dc->setLineWidth(lineWidth_);
-    dc->setLineCap(CAP_ROUND);
-    dc->drawLine(worldToPixelX(x1), worldToPixelY(y1), worldToPixelX(x2), worldToPixelY(y2));
+    dc->drawLine(px1, py1, px2, py2);
 }
 
 void DA_fox::drawText(double x, double y, const char* text, int length) {
     FXDCWindow* dc = getDC();
     if (!dc || !text || length <= 0) return;
+    const int px = worldToPixelX(x), py = worldToPixelY(y);
+    if (FXFont* font = dc->getFont(); font && font->id()) {
+        // From the start of the baseline: the text's width to the right, the ascent above and the
+        // descent below, and a font height more on every side for glyphs that overhang.
+        const PixelBox box{px, py - font->getFontAscent(),
+                           px + font->getTextWidth(text, static_cast<FXuint>(length)), py + font->getFontDescent()};
+        if (!meetsDrawable(box.widened(font->getFontHeight()))) return;
+    }
     dc->setForeground(fgColor_);
-    dc->drawText(worldToPixelX(x), worldToPixelY(y), text, static_cast<FXuint>(length));
+    dc->drawText(px, py, text, static_cast<FXuint>(length));
+}
+
+bool DA_fox::meetsDrawable(const PixelBox& box) const {
+    return box.meets(width, height);
+}
+
+bool DA_fox::circleBoxMeetsDrawable(int left, int top, int width, int height) const {
+    return meetsDrawable(PixelBox{left, top, left + width, top + height}.widened(strokeMargin(lineWidth_)));
 }
 
 void DA_fox::circleBox(double x, double y, double r, int& left, int& top, int& side) const {
@@ -520,6 +544,7 @@ void DA_fox::drawCircle(double x, double y, double r, DA_color border, DA_color 
     if (!dc) return;
     int left, top, side;
     circleBox(x, y, r, left, top, side);
+    if (!circleBoxMeetsDrawable(left, top, side, side)) return;
     if (inner != DA_anyColor) {
         dc->setForeground(foxColourOfCode(inner));
         dc->fillArc(left, top, side, side, 0, kFullCircleArc);
@@ -536,6 +561,7 @@ void DA_fox::drawCircleRGBA(double x, double y, double r,
     if (!dc) return;
     int left, top, side;
     circleBox(x, y, r, left, top, side);
+    if (!circleBoxMeetsDrawable(left, top, side, side)) return;
     if (!(fillRed < 0)) {
         dc->setForeground(FXRGB(foxComponentByte(fillRed), foxComponentByte(fillGreen), foxComponentByte(fillBlue)));
         dc->fillArc(left, top, side, side, 0, kFullCircleArc);
@@ -552,12 +578,15 @@ void DA_fox::drawCircleWith4Sections(double x, double y, double r, DA_color bord
     FXDCWindow* dc = getDC();
     if (!dc) return;
     if (std::abs(worldToPixelLength(r)) < 1) {
+        const int px = worldToPixelX(x), py = worldToPixelY(y);
+        if (!meetsDrawable(PixelBox::spanning(px, py, px, py))) return;
         dc->setForeground(resolve(border));
-        dc->drawPoint(worldToPixelX(x), worldToPixelY(y));
+        dc->drawPoint(px, py);
         return;
     }
     int left, top, side;
     circleBox(x, y, r, left, top, side);
+    if (!circleBoxMeetsDrawable(left, top, side, side)) return;
     const int quarter = kFullCircleArc / 4;
     dc->setForeground(resolve(inner1));
     dc->fillArc(left, top, side, side, 0, kFullCircleArc);
@@ -597,6 +626,7 @@ void DA_fox::drawArc(double x, double y, double r, double angle1, double angle2)
     const int topA = worldToPixelY(y + r), bottomA = worldToPixelY(y - r);
     const int left = std::min(leftA, rightA), top = std::min(topA, bottomA);
     const int w = std::abs(rightA - leftA), h = std::abs(bottomA - topA);
+    if (!circleBoxMeetsDrawable(left, top, w, h)) return;
     dc->setForeground(fgColor_);
     dc->setLineWidth(lineWidth_);
     if (sweep >= 2 * kPi) {
@@ -610,14 +640,20 @@ void DA_fox::drawArc(double x, double y, double r, double angle1, double angle2)
 
 namespace {
 
-// The polygon's pixels, closed by repeating the first point.
-std::vector<FXPoint> polygonPixels(const DrawAssistant& da, const double* points, int count, bool transform) {
+// The polygon's pixels, closed by repeating the first point, and the box of its corners.
+std::vector<FXPoint> polygonPixels(const DrawAssistant& da, const double* points, int count, bool transform,
+                                   PixelBox& box) {
     std::vector<FXPoint> pixels;
     pixels.reserve(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
         double x = points[2 * i], y = points[2 * i + 1];
         if (transform) da.applyTransform(x, y);
-        pixels.push_back(FXPoint(static_cast<FXshort>(da.worldToPixelX(x)), static_cast<FXshort>(da.worldToPixelY(y))));
+        const int px = da.worldToPixelX(x), py = da.worldToPixelY(y);
+        if (i == 0)
+            box = PixelBox::spanning(px, py, px, py);
+        else
+            box.include(px, py);
+        pixels.push_back(FXPoint(static_cast<FXshort>(px), static_cast<FXshort>(py)));
     }
     pixels.push_back(pixels.front());
     return pixels;
@@ -628,7 +664,9 @@ std::vector<FXPoint> polygonPixels(const DrawAssistant& da, const double* points
 void DA_fox::drawPolygon(const double* points, int count, DA_color fill) {
     FXDCWindow* dc = getDC();
     if (!dc || !points || count < 1) return;
-    const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, false);
+    PixelBox box{};
+    const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, false, box);
+    if (!meetsDrawable(box.widened(strokeMargin(lineWidth_)))) return;
     dc->setForeground(fill == DA_anyColor ? foxColourOfCode(DA_white) : foxColourOfCode(fill));
     dc->fillPolygon(pixels.data(), static_cast<FXuint>(count));
     dc->setForeground(fgColor_);
@@ -639,7 +677,9 @@ void DA_fox::drawPolygon(const double* points, int count, DA_color fill) {
 void DA_fox::drawPolygonT(const double* points, int count, DA_color fill, int fillFlag) {
     FXDCWindow* dc = getDC();
     if (!dc || !points || count < 1) return;
-    const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, true);
+    PixelBox box{};
+    const std::vector<FXPoint> pixels = polygonPixels(*this, points, count, true, box);
+    if (!meetsDrawable(box.widened(strokeMargin(lineWidth_)))) return;
     if (fillFlag) {
         dc->setForeground(fill == DA_anyColor ? foxColourOfCode(DA_white) : foxColourOfCode(fill));
         dc->fillPolygon(pixels.data(), static_cast<FXuint>(count));

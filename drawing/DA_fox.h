@@ -15,6 +15,7 @@
 #include "drawing/DA_foxCursors.h"
 #include "drawing/DrawAssistant.h"
 #include "drawing/ImageFile.h"
+#include "drawing/PixelBox.h"
 #include "drawing/FXDblBufCanvas.h"
 
 #include <fx.h>
@@ -118,6 +119,11 @@ private:
     void drawZoomRectangle(int toX, int toY);
     // The circle's pixel box: top-left corner and side.
     void circleBox(double x, double y, double r, int& left, int& top, int& side) const;
+    // Whether a primitive within the box can touch the drawable (window and back buffer alike);
+    // a primitive that cannot is never handed to the toolkit.
+    bool meetsDrawable(const PixelBox& box) const;
+    // The same for a circle's or arc's box, widened by its outline.
+    bool circleBoxMeetsDrawable(int left, int top, int width, int height) const;
     FX::FXColor resolve(DA_color colour) const;   // 0 gives the foreground colour
     bool readBackBuffer();                        // back buffer pixels from the server
     bool writeBackBuffer(const char* fileName, ImageFileFormat format);

@@ -2,9 +2,11 @@
 #include "drawing/DA_raster.h"
 
 #include "drawing/Pi.h"
+#include "drawing/PixelBox.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 using namespace FX;
 
@@ -86,6 +88,8 @@ void DA_raster::setBGColor(DA_color colour) {
 }
 
 void DA_raster::setLineWidthInPixel(double pixels) {
+    // Every element sets its width before it draws: the same width again changes nothing.
+    if (pixels == lineWidth_) return;
     const double rounded = std::trunc(pixels + 0.5);
     if (rounded > 0) lineWidth_ = rounded > 30000 ? 30000 : static_cast<int>(rounded);
 }
@@ -174,6 +178,12 @@ void DA_raster::strokeSegment(Point a, Point b, FXColor colour) {
     paintEllipse(b, half, half, colour, true);
 }
 
+bool DA_raster::ellipseMeetsRaster(Point centre, double rx, double ry) const {
+    // Whole pixels beyond the radii and the outline's half width, as paintEllipse bounds them.
+    const double reachX = std::fabs(rx) + strokeMargin(lineWidth_), reachY = std::fabs(ry) + strokeMargin(lineWidth_);
+    return centre.x + reachX >= 0 && centre.y + reachY >= 0 && centre.x - reachX < width_ && centre.y - reachY < height_;
+}
+
 void DA_raster::circleInPixels(double x, double y, double r, Point& centre, double& radius) const {
     // As the screen canvas: a square box of side |2r| in pixels, from the smaller corner.
     const int side = std::abs(worldToPixelLength(2 * r));
@@ -192,7 +202,12 @@ void DA_raster::circleInPixels(double x, double y, double r, Point& centre, doub
 // ---- primitives ----
 
 void DA_raster::clear(DA_color colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour == DA_anyColor ? bg_ : foxColourOfCode(colour));
+    // Every frame starts here, so it is the frame's largest pixel work: the first row pixel by
+    // pixel, the others as block copies of it.
+    const FXColor fill = colour == DA_anyColor ? bg_ : foxColourOfCode(colour);
+    const auto firstRow = pixels_.begin();
+    std::fill(firstRow, firstRow + width_, fill);
+    for (int row = 1; row < height_; ++row) std::copy_n(firstRow, width_, firstRow + static_cast<std::ptrdiff_t>(row) * width_);
 }
 
 void DA_raster::drawPixel(double x, double y, DA_color colour) {
@@ -200,14 +215,17 @@ void DA_raster::drawPixel(double x, double y, DA_color colour) {
 }
 
 void DA_raster::drawLine(double x1, double y1, double x2, double y2, DA_color colour) {
-    strokeSegment({double(worldToPixelX(x1)), double(worldToPixelY(y1))},
-                  {double(worldToPixelX(x2)), double(worldToPixelY(y2))}, resolve(colour));
+    const int px1 = worldToPixelX(x1), py1 = worldToPixelY(y1);
+    const int px2 = worldToPixelX(x2), py2 = worldToPixelY(y2);
+    if (!PixelBox::spanning(px1, py1, px2, py2).widened(strokeMargin(lineWidth_)).meets(width_, height_)) return;
+    strokeSegment({double(px1), double(py1)}, {double(px2), double(py2)}, resolve(colour));
 }
 
 void DA_raster::drawCircle(double x, double y, double r, DA_color border, DA_color inner) {
     Point centre{};
     double radius = 0;
     circleInPixels(x, y, r, centre, radius);
+    if (!ellipseMeetsRaster(centre, radius, radius)) return;
     if (inner != DA_anyColor) paintEllipse(centre, radius, radius, foxColourOfCode(inner), true);
     paintEllipse(centre, radius, radius, resolve(border), false);
 }
@@ -218,6 +236,7 @@ void DA_raster::drawCircleRGBA(double x, double y, double r,
     Point centre{};
     double radius = 0;
     circleInPixels(x, y, r, centre, radius);
+    if (!ellipseMeetsRaster(centre, radius, radius)) return;
     if (!(fillRed < 0)) {
         const FXColor fill = FXRGB(foxComponentByte(fillRed), foxComponentByte(fillGreen), foxComponentByte(fillBlue));
         paintEllipse(centre, radius, radius, fill, true);
@@ -236,6 +255,7 @@ void DA_raster::drawCircleWith4Sections(double x, double y, double r, DA_color b
     Point centre{};
     double radius = 0;
     circleInPixels(x, y, r, centre, radius);
+    if (!ellipseMeetsRaster(centre, radius, radius)) return;
     paintEllipse(centre, radius, radius, resolve(inner1), true);
     // The second colour in the upper right and the lower left quarter.
     const Sweep upperRight{0, kPi / 2}, lowerLeft{kPi, kPi / 2};
@@ -247,6 +267,7 @@ void DA_raster::drawCircleWith4Sections(double x, double y, double r, DA_color b
 void DA_raster::drawArc(double x, double y, double r, double angle1, double angle2) {
     const Point centre{double(worldToPixelX(x)), double(worldToPixelY(y))};
     const double rx = worldToPixelX(x + r) - centre.x, ry = worldToPixelY(y + r) - centre.y;
+    if (!ellipseMeetsRaster(centre, rx, ry)) return;
     const double extent = angle2 - angle1;
     if (std::fabs(extent) >= 2 * kPi) {
         paintEllipse(centre, rx, ry, fg_, false);
@@ -259,11 +280,18 @@ void DA_raster::drawArc(double x, double y, double r, double angle1, double angl
 void DA_raster::drawPolygonPixels(const double* points, int count, bool transform, DA_color fill, bool filled) {
     if (!points || count < 1) return;
     std::vector<Point> corners;
+    PixelBox box{};
     for (int i = 0; i < count; ++i) {
         double x = points[2 * i], y = points[2 * i + 1];
         if (transform) applyTransform(x, y);
-        corners.push_back({double(worldToPixelX(x)), double(worldToPixelY(y))});
+        const int px = worldToPixelX(x), py = worldToPixelY(y);
+        if (i == 0)
+            box = PixelBox::spanning(px, py, px, py);
+        else
+            box.include(px, py);
+        corners.push_back({double(px), double(py)});
     }
+    if (!box.widened(strokeMargin(lineWidth_)).meets(width_, height_)) return;
     if (filled) fillPolygon(corners, fill == DA_anyColor ? kWhite : foxColourOfCode(fill));
     for (std::size_t i = 0; i < corners.size(); ++i)
         strokeSegment(corners[i], corners[(i + 1) % corners.size()], fg_);

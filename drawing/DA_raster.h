@@ -66,6 +66,9 @@ private:
     // outline in the line width; only those within the sweep when one is given.
     void paintEllipse(Point centre, double rx, double ry, FX::FXColor colour, bool fill,
                       const Sweep* sweep = nullptr);
+    // Whether an ellipse of these pixel radii, outlined or filled, can set a pixel of the raster;
+    // the primitives drop one that cannot before any pixel work.
+    bool ellipseMeetsRaster(Point centre, double rx, double ry) const;
     // The circle's pixel centre and radius, placed as the screen canvas places it.
     void circleInPixels(double x, double y, double r, Point& centre, double& radius) const;
     // The polygon's corners (through the current transform when asked), filled when asked and

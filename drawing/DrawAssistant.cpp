@@ -19,14 +19,6 @@ using namespace kelo::drawing;
 
 namespace {
 
-// Rounds v to the nearest pixel (floor of v + 0.5) and clamps it to +-kPixelClamp.
-int toPixel(double v) {
-    v += 0.5;
-    if (v > kPixelClamp) return kPixelClamp;
-    if (v < -kPixelClamp) return -kPixelClamp;
-    return static_cast<int>(std::floor(v));
-}
-
 // The raster point nearest to v: floor((v - o + s/2) / s)·s + o with s = |step|; step 0 keeps v.
 double snapValue(double v, double step, double origin) {
     if (step == 0) return v;
@@ -690,9 +682,6 @@ int DrawAssistant::handleWheel(double x, double y, int delta) {
 
 // ---------------------------------------------------------------- mapping and raster
 
-int DrawAssistant::worldToPixelX(double x) const { return toPixel(x * sx_ + ox_); }
-int DrawAssistant::worldToPixelY(double y) const { return toPixel(y * sy_ + oy_); }
-int DrawAssistant::worldToPixelLength(double w) const { return toPixel(w * sx_); }
 double DrawAssistant::pixelToWorldX(double px) const { return (px - ox_) / sx_; }
 double DrawAssistant::pixelToWorldY(double py) const { return (py - oy_) / sy_; }
 

@@ -13,8 +13,10 @@
 #pragma once
 
 #include "drawing/DATextLabel.h"
+#include "drawing/DrawingLimits.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -267,4 +269,19 @@ protected:
     double bgLayerCenterX_ = 0, bgLayerCenterY_ = 0;
     unsigned char bgLayerFlag_ = 1;
     unsigned char bgLayerAlpha_ = 255;
+
+private:
+    static int toPixel(double v);                         // see worldToPixelX
 };
+
+// Inline: every primitive of every element maps its points through these on every redraw.
+// v rounded to the nearest pixel (floor of v + 0.5) and clamped to +-kPixelClamp.
+inline int DrawAssistant::toPixel(double v) {
+    v += 0.5;
+    if (v > kelo::drawing::kPixelClamp) return kelo::drawing::kPixelClamp;
+    if (v < -kelo::drawing::kPixelClamp) return -kelo::drawing::kPixelClamp;
+    return static_cast<int>(std::floor(v));
+}
+inline int DrawAssistant::worldToPixelX(double x) const { return toPixel(x * sx_ + ox_); }
+inline int DrawAssistant::worldToPixelY(double y) const { return toPixel(y * sy_ + oy_); }
+inline int DrawAssistant::worldToPixelLength(double w) const { return toPixel(w * sx_); }

@@ -157,6 +157,12 @@ public:
     const Registration& registration() const { return registration_; }
     void setRegistration(const Registration& registration) { registration_ = registration; }
 
+    // Which kind of point the element is, for the document's redraw order and recording pass:
+    // set by the constructors of SymbolPoint and the joint classes (the most derived one sets it
+    // last), so that those walks need not ask the type system for every element on every step.
+    enum class PointKind : unsigned char { none, point, slidingJoint, rigidJoint, swivelJoint };
+    PointKind pointKind() const { return pointKind_; }
+
     // White space and control characters in a name become '_' so that a saved script never
     // splits or gains a line; an empty name stays empty.
     static std::string sanitizeName(const std::string& name);
@@ -211,6 +217,7 @@ protected:
     std::uint32_t saveSlot_ = UINT32_MAX;
     unsigned char temporarilyFree_ = 0;
     unsigned char written_ = 0;
+    PointKind pointKind_ = PointKind::none;
     std::unique_ptr<PositionTrace> trace_;
     std::string name_;
     DATextLabel* textLabel_ = nullptr;

@@ -36,6 +36,7 @@ RigidJoint::RigidJoint(double x, double y, const char* name, ElementOwner* owner
 }
 
 void RigidJoint::init() {
+    pointKind_ = PointKind::rigidJoint;
     const std::string axisName = ownName() + ".axis";
     axis_ = new SymbolLine(0.0, 0.0, axisName.c_str(), owner(), this);
     setLine(axis_);

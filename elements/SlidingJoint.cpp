@@ -60,6 +60,7 @@ SlidingJoint::SlidingJoint(double x, double y, double angle, SymbolLineSeg* bar,
 }
 
 void SlidingJoint::init(double angle, SymbolLineSeg* bar) {
+    pointKind_ = PointKind::slidingJoint;
     symbolSize_ = 0.0;
     bar_ = nullptr;
     const double px = x();

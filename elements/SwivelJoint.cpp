@@ -49,6 +49,8 @@ SwivelJoint::SwivelJoint(double x, double y, const char* name, ElementOwner* own
 }
 
 void SwivelJoint::init() {
+    pointKind_ = PointKind::swivelJoint;
+    bearingBlock_ = isBearingBlockName(ownName());
     SymbolAngle = 0.0;
     SymbolSize = 0.0;
     descriptors().append(new propDescrDouble("Angle", &SymbolAngle, kSymbolLowerBound,
@@ -120,7 +122,7 @@ void SwivelJoint::draw() {
     const DA_color c = DA_color(drawColor(DA_black));
 
     // A name-keyed bearing block for hand-made drawings: black, fixed size, no label or path.
-    if (isBearingBlockName(ownName())) {
+    if (bearingBlock_) {
         const double h = 0.04 / std::sqrt(2.0);
         const double block[] = {0.0,   0.04,  h,     h,     0.04,  0.0,   0.04, -0.02,
                                 0.08,  -0.02, 0.08,  -0.06, -0.08, -0.06, -0.08, -0.02,

@@ -41,4 +41,6 @@ private:
 
     double SymbolAngle = 0.0;   // radians; the symbol's orientation without a fixed direction
     double SymbolSize = 0.0;
+    // Named as a bearing block; names never change, so the name is read once, not per redraw.
+    bool bearingBlock_ = false;
 };

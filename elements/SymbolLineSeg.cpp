@@ -127,7 +127,8 @@ void SymbolLineSeg::drawSegment(int colour) {
     da->setLineWidth(da->getBarLineWidth());
     da->drawLineStyled(x1, y1, x2, y2, 0);
 
-    const double degrees = angle() * kDegPerRad;
+    // Only the hatch and the dimension line turn with the segment; a redraw draws every segment.
+    const double degrees = fixed_ || showDimensions_ ? angle() * kDegPerRad : 0.0;
     if (fixed_) {
         // The second hatch is the first turned half round about the second end and shifted
         // across, so that both lie on the left of the bar and run inwards from their ends.

@@ -74,6 +74,7 @@ SymbolPoint::SymbolPoint(double x, double y, const char* prefix, int number, CST
 }
 
 void SymbolPoint::init(double x, double y, CSTO2_line* line) {
+    pointKind_ = PointKind::point;
     path_.setResolution(3);
     x_ = x;
     y_ = y;
@@ -125,7 +126,7 @@ void SymbolPoint::writeConnections(FILE* file) {
 
 void SymbolPoint::draw() {
     const int border = drawColor(DA_black);
-    const int inner = isPathShown() ? int(DA_red) : drawColor(DA_black);
+    const int inner = isPathShown() ? int(DA_red) : border;
     drawPointSymbol(inner, border);
 }
 

@@ -342,6 +342,7 @@ bool SymbolManager::addElement(PrincipleElement* element) {
     elements_.append(element);
     registered_.insert(element, Registered{});
     element->setRegistration({this, elements_.tail(), ++nextSerial_});
+    pointsStale_ = true;
     return true;
 }
 
@@ -351,6 +352,7 @@ bool SymbolManager::isRegistered(const PrincipleElement* element) const {
 
 void SymbolManager::unregister(PrincipleElement* element) {
     elements_.erase(element->registration().node);
+    pointsStale_ = true;
     registered_.erase(element);
     element->setRegistration({});
     if (!destroying_) byName_.erase(element);

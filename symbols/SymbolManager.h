@@ -885,6 +885,12 @@ private:
     // The points the redraw puts aside, one list per drawing group; kept so a redraw allocates
     // nothing once the lists have grown to the drawing's size.
     std::vector<PrincipleElement*> pointsAside_[5];
+    // Kinematics (SymbolManagerKinematics.cpp): the registered points in element order, for the
+    // recording pass of every accepted drag move and animation step; found by their kind tags
+    // again only after the element list has changed.
+    const std::vector<SymbolPoint*>& registeredPoints();
+    std::vector<SymbolPoint*> points_;
+    bool pointsStale_ = true;
     friend class SymbolManagerTestAccess;   // tests pose as a running animation
 
     // Creation steps (SymbolManagerCreate.cpp).

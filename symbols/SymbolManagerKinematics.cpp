@@ -1,7 +1,8 @@
 // symbols/SymbolManagerKinematics.cpp
 //
 // The document's recording pass: every free point records one sample of its motion, the
-// time-base point first, since its sample sets the time steps that all the others use.
+// time-base point first, since its sample sets the time steps that all the others use. The pass
+// runs on every accepted drag move, so it walks the document's points, not every element.
 #include "symbols/SymbolManager.h"
 
 #include "elements/Kinematics.h"
@@ -12,15 +13,13 @@
 
 void SymbolManager::recordKinematics(double value) {
     Kinematics::setTimeBasePoint(nullptr);
+    const std::vector<SymbolPoint*>& points = registeredPoints();
     SymbolPoint* timeBase = nullptr;
-    std::vector<SymbolPoint*> others;
-    for (const PrElList::Node* node = elements().head(); node; node = node->next) {
-        auto* p = dynamic_cast<SymbolPoint*>(node->element);
-        if (!p || p->isFixed() != 0) continue;
-        if (!timeBase && p->isReferencePoint())
+    for (SymbolPoint* p : points) {
+        if (p->isFixed() == 0 && p->isReferencePoint()) {
             timeBase = p;
-        else
-            others.push_back(p);
+            break;
+        }
     }
 
     if (timeBase) {
@@ -29,9 +28,20 @@ void SymbolManager::recordKinematics(double value) {
     } else {
         Kinematics::setFixedTimeSteps();
     }
-    for (SymbolPoint* p : others) p->recordKinematicsSample(value);
+    for (SymbolPoint* p : points)
+        if (p != timeBase && p->isFixed() == 0) p->recordKinematicsSample(value);
 
     if (kinematicsObserver()) kinematicsObserver()->kinematicsRecorded();
+}
+
+const std::vector<SymbolPoint*>& SymbolManager::registeredPoints() {
+    if (!pointsStale_) return points_;
+    points_.clear();
+    for (const PrElList::Node* node = elements().head(); node; node = node->next)
+        if (node->element->pointKind() != PrincipleElement::PointKind::none)
+            points_.push_back(static_cast<SymbolPoint*>(node->element));
+    pointsStale_ = false;
+    return points_;
 }
 
 void SymbolManager::clearKinematics() {

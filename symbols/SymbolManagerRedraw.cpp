@@ -15,12 +15,8 @@
 #include "elements/PointStopperConnection.h"
 #include "elements/PrincipleElement.h"
 #include "elements/PureFeature.h"
-#include "elements/RigidJoint.h"
 #include "elements/RigidShape.h"
-#include "elements/SlidingJoint.h"
-#include "elements/SwivelJoint.h"
 #include "elements/SymbolParam.h"
-#include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
 #include "symbols/DialogManager.h"
 #include "symbols/RunProgram.h"
@@ -57,11 +53,14 @@ constexpr double kScaleBarTick = 0.05;
 constexpr const char* kTestShapeName = "platte";
 constexpr const char* kTestParamName = "distance";
 
-int pointGroupOf(PrincipleElement* e) {
-    if (dynamic_cast<SlidingJoint*>(e)) return slidingJoints;
-    if (dynamic_cast<RigidJoint*>(e)) return rigidJoints;
-    if (dynamic_cast<SwivelJoint*>(e)) return swivelJoints;
-    return e->isFixed() ? fixedPoints : freePoints;
+// The element's kind was fixed by its constructors, so no step asks the type system for it.
+int pointGroupOf(const PrincipleElement* e) {
+    switch (e->pointKind()) {
+    case PrincipleElement::PointKind::slidingJoint: return slidingJoints;
+    case PrincipleElement::PointKind::rigidJoint: return rigidJoints;
+    case PrincipleElement::PointKind::swivelJoint: return swivelJoints;
+    default: return e->isFixed() ? fixedPoints : freePoints;
+    }
 }
 
 // Parameters, features, couplings and rigid shapes report the origin as their position; only
@@ -96,7 +95,7 @@ void SymbolManager::redraw() {
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
         if (e->isHidden()) continue;
-        if (dynamic_cast<SymbolPoint*>(e)) {
+        if (e->pointKind() != PrincipleElement::PointKind::none) {
             pointsAside_[pointGroupOf(e)].push_back(e);
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include "drawing/InteractManager.h"
 #include "drawing/Pi.h"
+#include "Rgb8.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -461,22 +462,13 @@ TEST(DA_epsTest, DumpWithoutListenerWritesNothing) {
 
 // ---- the outside judge: ghostscript renders, ImageMagick reads the pixels ----
 
-struct Rgb8 {
-    int r = -1, g = -1, b = -1;
-    bool operator==(const Rgb8& o) const { return r == o.r && g == o.g && b == o.b; }
-    bool isDark() const { return r + g + b < 3 * 128; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb8& c) {
-    return out << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-const Rgb8 kWhite8{255, 255, 255};
-const Rgb8 kRed8{255, 0, 0};
-const Rgb8 kGreen8{0, 255, 0};
-const Rgb8 kBlue8{0, 0, 255};
-const Rgb8 kYellow8{255, 255, 0};
-const Rgb8 kMagenta8{255, 0, 255};
+using kelo::test::Rgb8;
+using kelo::test::kBlue8;
+using kelo::test::kGreen8;
+using kelo::test::kMagenta8;
+using kelo::test::kRed8;
+using kelo::test::kWhite8;
+using kelo::test::kYellow8;
 
 // Every pixel of a PNG, read through "convert file txt:-" (lines "x,y: (...)  #RRGGBB  name").
 class PixelImage {

@@ -9,6 +9,7 @@
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/CAgetPointData.h"
 #include "elements/KinematicsObserver.h"
+#include "elements/SimpleBar.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
 #include "symbols/SymbolManager.h"
@@ -690,6 +691,27 @@ TEST_F(KinematicsTest, RecordingPassSamplesEveryFreePointAndTellsTheObserver) {
     EXPECT_EQ(manager.stopAnim(), 1);
     EXPECT_EQ(a->kinematics()->recordCount(), 0);
     manager.setKinematicsObserver(nullptr);
+}
+
+// The pass keeps its list of the document's points from one pass to the next: a point made
+// between two passes records in the next one, a bar's end points record like any other point, and
+// a deleted point is gone from the list (under ASan a stale list reads freed memory).
+TEST_F(KinematicsTest, RecordingPassFollowsPointsMadeAndDeletedBetweenPasses) {
+    SymbolManager manager;
+    manager.solverContext()->DBG_B_2D_STORE_KIN_PTS = 1;
+    auto* a = new SymbolPoint(0, 0, "a", nullptr, &manager, nullptr);
+    manager.recordKinematics(0.0);
+    auto* b = new SymbolPoint(1, 0, "b", nullptr, &manager, nullptr);
+    SimpleBar* bar = manager.createBar(2, 0, 3, 0, 0, "bar", nullptr);
+    ASSERT_NE(bar, nullptr);
+    manager.recordKinematics(0.0);
+    EXPECT_EQ(a->kinematics()->recordCount(), 2);
+    EXPECT_EQ(b->kinematics()->recordCount(), 1);
+    EXPECT_EQ(bar->secondPoint()->kinematics()->recordCount(), 1);
+    manager.removeElement(a);
+    manager.recordKinematics(0.0);
+    EXPECT_EQ(b->kinematics()->recordCount(), 2);
+    EXPECT_EQ(bar->secondPoint()->kinematics()->recordCount(), 2);
 }
 
 // b is the time base at path speed 2 moving 1 per pass, a comes first in the document and moves

@@ -43,6 +43,8 @@ constexpr double kWorldTolerance = 1e-9;
 const FXColor kWhite = FXRGB(255, 255, 255);
 const FXColor kRed = FXRGB(255, 0, 0);
 const FXColor kBlue = FXRGB(0, 0, 255);
+const FXColor kGreen = FXRGB(0, 255, 0);
+const FXColor kYellow = FXRGB(255, 255, 0);
 
 struct ListenerCall {
     std::string op;
@@ -268,6 +270,65 @@ TEST_F(DA_foxTest, DumpToAFileThatCannotBeOpenedWritesNothing) {
     canvas_->dumpWindowToPNGFile("missing/dump.png");
     EXPECT_FALSE(fileExists("missing"));
 }
+
+// ---------------------------------------------------------------- primitives at the edges
+
+// The canvas hands the toolkit only primitives that meet the window; one that meets it by its
+// line width, its rim or its inside alone must still be drawn. Pixels well inside each shape
+// and well outside it, worked out by hand, so the toolkit's own edge rules do not matter.
+struct EdgeCase {
+    const char* name;
+    std::function<void(DA_fox*)> draw;
+    int insideX, insideY;
+    FXColor colour;
+    int outsideX, outsideY;
+};
+
+const EdgeCase kEdgeCases[] = {
+    // From far beyond the left edge to column 10 on row 50.
+    {"thin_line_from_far_left", [](DA_fox* c) { c->drawLine(-5000, 50, 10, 50, DA_red); }, 5, 50, kRed, 20, 50},
+    // Centre line on row -3, width 9: rows 0 and 1 lie in its band.
+    {"wide_line_above_the_top_edge",
+     [](DA_fox* c) {
+         c->setLineWidthInPixel(9);
+         c->drawLine(20, 103, 180, 103, DA_blue);
+     },
+     100, 0, kBlue, 100, 5},
+    // Disc of radius 20 about (-15, 50): columns 0 to 4 on row 50.
+    {"disc_centred_left_of_the_view",
+     [](DA_fox* c) { c->drawCircle(-15, 50, 20, DA_green, DA_green); }, 2, 50, kGreen, 10, 50},
+    // Upper half of the circle of radius 20 about (100, -15), 3 pixels wide: its top on row 95.
+    {"arc_below_the_bottom_edge",
+     [](DA_fox* c) {
+         c->setLineWidthInPixel(3);
+         c->setFGColor(DA_blue);
+         c->drawArc(100, -15, 20, 0, 3.141592653589793);
+     },
+     100, 95, kBlue, 100, 90},
+    // Every corner outside, the triangle covers the middle of the window.
+    {"triangle_around_the_view",
+     [](DA_fox* c) {
+         const double corners[] = {-50, -50, 250, -50, 100, 300};
+         c->drawPolygon(corners, 3, DA_yellow);
+     },
+     100, 50, kYellow, 0, 0},
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class DA_foxEdgeTest : public DA_foxTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(DA_foxEdgeTest, PrimitivePartlyInsideIsDrawnThere) {
+    const EdgeCase& c = GetParam();
+    frame([&] { c.draw(canvas_); });
+    const Picture picture = dumpBMP();
+    ASSERT_EQ(picture.width, kWidth);
+    EXPECT_EQ(picture.rgbAt(c.insideX, c.insideY), c.colour);
+    EXPECT_EQ(picture.rgbAt(c.outsideX, c.outsideY), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DA_foxEdgeTest, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- pointer events
 
