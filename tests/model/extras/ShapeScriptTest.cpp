@@ -194,8 +194,8 @@ TEST_F(ShapeScriptTest, EndlessLoopStopsAtTheTimeLimit) {
 
 TEST_F(ShapeScriptTest, RunawayAllocationHitsTheHeapCapAndTheEngineGoesOn) {
     bool ok = true;
-    // Strings of 64 KiB each fill the heap in a fraction of a second; a time limit far above that
-    // keeps a loaded machine from stopping the script before the cap does.
+    // Strings of 64 KiB each fill the heap in a fraction of a second of processor time; a limit
+    // far above that keeps a slow build (the sanitizers) from stopping the script before the cap.
     const auto saved = getScriptTimeLimit();
     setScriptTimeLimit(std::chrono::seconds(20));
     const std::string errors = errorsOf("var a = []; for (;;) a.push('x'.repeat(65536) + a.length);", &ok);
