@@ -188,7 +188,8 @@ TEST_F(ShapeScriptTest, EndlessLoopStopsAtTheTimeLimit) {
     const std::string errors = errorsOf("var n = 0;\nwhile (1) { ++n; }", &ok);
     setScriptTimeLimit(saved);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms of processor time\n");
+    EXPECT_EQ(errors,
+              "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms of processor time\n");
     EXPECT_TRUE(engine().evaluate("new Line()"));   // the program and the Shape go on
 }
 
@@ -299,7 +300,8 @@ TEST(ShapeScriptFileTest, HostileScriptsNeitherStopTheReadNorRunPastedCode) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(errors, "Javascript Error at line 0 :\n  the geometry id \"x;while(1){}//\" is no script name; "
                       "it is not bound\n"
-                      "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms of processor time\n");
+                      "Javascript Error at line 1 :\n"
+                      "  script stopped: it ran longer than 50 ms of processor time\n");
     RefList<Shape> shapes;
     mechanism.getShapeManager()->getShapes(shapes);
     ASSERT_EQ(shapes.size(), 2u);
@@ -331,7 +333,8 @@ TEST_F(ShapeScriptTest, EndlessPromiseChainStopsAtTheTimeLimit) {
     const std::string errors = errorsOf("function f() { Promise.resolve().then(f); }\nf();", &ok);
     setScriptTimeLimit(saved);
     EXPECT_FALSE(ok);
-    EXPECT_NE(errors.find("script stopped: it ran longer than 50 ms of processor time"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("script stopped: it ran longer than 50 ms of processor time"), std::string::npos)
+        << errors;
     EXPECT_TRUE(engine().evaluate("new Line()"));
     EXPECT_EQ(geometries().size(), 1u);
 }
@@ -360,7 +363,8 @@ TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneBudget) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: the scripts of this file ran longer than "
                       "100 ms of processor time in all\n"
-                      "ERROR: the shape scripts of this file ran longer than 100 ms of processor time in all; " +
+                      "ERROR: the shape scripts of this file ran longer than 100 ms of processor time "
+                      "in all; " +
                           std::to_string(kLooping) + " script runs were left out\n");
     RefList<Shape> shapes;
     mechanism.getShapeManager()->getShapes(shapes);
