@@ -396,13 +396,15 @@ const char* cn2_vinl::className() const { return "cn2_vinl"; }
 
 int cn2_vinl::getEquations(int& n, int& type) const { return equationsUnlessCheck(this, 6, n, type); }
 
-double cn2_vinl::residual(int which) const
+double cn2_vinl::residual(int which) const { return std::fabs(signedResidual(which)); }
+
+double cn2_vinl::signedResidual(int which) const
 {
     const cn2_pt* p = pointAt(this, 0);
     const cn2_line* l = lineAt(this, 1);
     if (p == nullptr || l == nullptr)
         return 0.0;
-    return l->line(which).distance(p->point(which));
+    return l->line(which).signedDistance(p->point(which));
 }
 
 int cn2_vinl::holds(int which) const { return holdsAsEquation(residual(which), getRelation()) ? 1 : 0; }

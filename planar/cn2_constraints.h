@@ -99,6 +99,8 @@ public:
     const char* className() const override;   // "cn2_vinl"
     int getEquations(int& n, int& type) const override;
     double residual(int which) const override;   // unsigned distance
+    // The same distance, negative on the right of the line's direction.
+    double signedResidual(int which) const;
     int holds(int which) const override;         // "==" only
     double holdsValue(int which) const override;
     ev_base* makeMeasurement() override;

@@ -168,3 +168,14 @@ int ev2_arg_lpdl::evaluate()
     writeValue(std::fabs(turn) > kParallelAngleTolerance ? 0.0 : l1.signedDistance(l2.base));
     return 1;
 }
+
+// ---- measurements ----------------------------------------------------------------------------
+
+int ms2_vinl::evaluate()
+{
+    const auto* measured = static_cast<const cn2_vinl*>(getMeasured());
+    const double r = measured != nullptr ? measured->signedResidual(0) : 0.0;
+    error_ = r;
+    rootValue_ = r;
+    return 1;
+}

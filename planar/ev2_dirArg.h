@@ -115,11 +115,15 @@ public:
     int getKindId() const override { return 155; }
 };
 
+// An iterative step drives its measurement to zero by the sign changes it brackets: the
+// unsigned distance only touches zero, and a zero next to where the point's step ends (a
+// touching position) was then missed for a far one. This one measures the signed distance.
 class ms2_vinl : public ev_meas {   // measures cn2_vinl
 public:
     using ev_meas::ev_meas;
     const char* getTypeName() const override { return "ms2_vinl"; }
     int getKindId() const override { return 156; }
+    int evaluate() override;
 };
 
 class ms2_vinc : public ev_meas {   // measures cn2_vinc

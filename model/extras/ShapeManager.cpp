@@ -58,7 +58,7 @@ int ShapeManager::readXml(DOMElement* root, bool lenient) {
     XMLHandler::getStringAttribute(section, "xmlns", namespaceUri);   // a missing one is no error
 
     // A section without any Shape fails; after a failed Shape the rest are not read. All the
-    // scripts of the file share one budget of time.
+    // scripts of the file share one budget of processor time.
     ScriptReadBudget budget;
     DOMElement* child = nullptr;
     xmlReadError = XMLHandler::firstChildElement(section, "Shape", child);
@@ -66,7 +66,8 @@ int ShapeManager::readXml(DOMElement* root, bool lenient) {
         shapeIndex.append(new Shape(TrackedRef<MetaObject>(this), child, lenient));
     if (budget.refusedEvaluations() > 0)
         std::cerr << "ERROR: the shape scripts of this file ran longer than " << getScriptReadBudget().count()
-                  << " ms in all; " << budget.refusedEvaluations() << " script runs were left out" << std::endl;
+                  << " ms of processor time in all; " << budget.refusedEvaluations()
+                  << " script runs were left out" << std::endl;
     return xmlReadError;
 }
 

@@ -33,6 +33,9 @@
 #include <set>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 namespace VARNSDK {
 namespace SHAPES {
 
@@ -66,11 +69,23 @@ std::chrono::milliseconds& readBudgetLength() {
     return length;
 }
 
-// The open read budget of the thread: the evaluation time it has left, and the evaluations
-// refused once it was spent. Only evaluations draw on it, not the reading around them.
+// The processor time the thread of the clock has used. The scripts are charged with their own
+// work only: a busy machine, a slow build or a blocked output stream does not stop them.
+std::chrono::nanoseconds processorTime(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The watchdog looks again after at least this while, however little processor time is left,
+// so that it does not spin while the script thread waits; a stop may come this much late.
+constexpr std::chrono::milliseconds kWatchdogMinWait{1};
+
+// The open read budget of the thread: the evaluation processor time it has left, and the
+// evaluations refused once it was spent. Only evaluations draw on it, not the reading around them.
 struct OpenReadBudget {
     bool open = false;
-    std::chrono::steady_clock::duration left{};
+    std::chrono::nanoseconds left{};
     unsigned refused = 0;
 };
 
@@ -145,7 +160,8 @@ private:
     bool anyFailed_ = false;
 };
 
-// The thread's one context and the watchdog that interrupts an evaluation past its deadline.
+// The thread's one context and the watchdog that interrupts an evaluation once the thread's
+// processor time has reached its deadline.
 class ThreadEngine {
 public:
     // The engine of the calling thread, made on first use; null when the engine cannot start.
@@ -191,7 +207,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    // The processor clock of the thread that owns the engine, and the time on it at which the
+    // running evaluation is stopped.
+    clockid_t scriptClock_ = CLOCK_MONOTONIC;
+    std::optional<std::chrono::nanoseconds> deadline_;
     std::atomic<bool> expired_{false};
     bool deadlineIsBudgetEnd_ = false;
     unsigned stoppedAtLine_ = 0;
@@ -240,6 +259,8 @@ bool ThreadEngine::start() {
     }
     JS::SetJobQueue(cx_, &jobQueue_);
     JS_AddInterruptCallback(cx_, &ThreadEngine::onInterrupt);
+    // Without a clock of the thread's own (not seen on Linux) the limits count elapsed time.
+    if (pthread_getcpuclockid(pthread_self(), &scriptClock_) != 0) scriptClock_ = CLOCK_MONOTONIC;
     watchdog_ = std::thread([this] { watch(); });
     return true;
 }
@@ -285,12 +306,16 @@ void ThreadEngine::watch() {
             wake_.wait(lock);
             continue;
         }
-        const auto due = *deadline_;
-        if (wake_.wait_until(lock, due) == std::cv_status::timeout && deadline_ && *deadline_ == due) {
+        const auto used = processorTime(scriptClock_);
+        if (used >= *deadline_) {
             expired_ = true;
             deadline_.reset();
             JS_RequestInterruptCallback(cx_);
+            continue;
         }
+        // The thread cannot use processor time faster than time passes: the deadline is not
+        // reached before the time it still has left has passed.
+        wake_.wait_for(lock, std::max<std::chrono::nanoseconds>(*deadline_ - used, kWatchdogMinWait));
     }
 }
 
@@ -306,8 +331,8 @@ bool ThreadEngine::onInterrupt(JSContext* cx) {
 
 bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     OpenReadBudget& budget = openReadBudget();
-    const auto start = std::chrono::steady_clock::now();
-    if (budget.open && budget.left <= std::chrono::steady_clock::duration::zero()) {
+    const auto start = processorTime(scriptClock_);
+    if (budget.open && budget.left <= std::chrono::nanoseconds::zero()) {
         ++budget.refused;
         return false;
     }
@@ -322,7 +347,7 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     expired_ = false;
     stoppedAtLine_ = 0;
     deadlineIsBudgetEnd_ = budget.open && budget.left < timeLimit();
-    const auto due = start + (deadlineIsBudgetEnd_ ? budget.left : timeLimit());
+    const std::chrono::nanoseconds due = start + (deadlineIsBudgetEnd_ ? budget.left : timeLimit());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         deadline_ = due;
@@ -341,7 +366,7 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     }
     wake_.notify_all();
     expired_ = false;
-    if (budget.open) budget.left -= std::chrono::steady_clock::now() - start;
+    if (budget.open) budget.left -= processorTime(scriptClock_) - start;
     return ok;
 }
 
@@ -357,9 +382,11 @@ void ThreadEngine::reportFailure() {
     if (expired_) {
         reportScriptError(stoppedAtLine_, deadlineIsBudgetEnd_
                                               ? "script stopped: the scripts of this file ran longer than " +
-                                                    std::to_string(readBudgetLength().count()) + " ms in all"
+                                                    std::to_string(readBudgetLength().count()) +
+                                                    " ms of processor time in all"
                                               : "script stopped: it ran longer than " +
-                                                    std::to_string(timeLimit().count()) + " ms");
+                                                    std::to_string(timeLimit().count()) +
+                                                    " ms of processor time");
         JS_ClearPendingException(cx_);
         return;
     }

@@ -4,7 +4,8 @@
 // Shape's script sees its geometries through the eight script classes (ScriptClasses.cpp).
 // The engine allows one context per thread, so every Shape of the thread shares it and gets a
 // global of its own in its own realm and compartment; the globals share one zone. Scripts come from model files, so every evaluation is
-// bounded: a watchdog stops it after a time limit, and the heap is capped per live Shape.
+// bounded: a watchdog stops it after a limit of its thread's processor time, and the heap is
+// capped per live Shape. Processor time, not elapsed time: a busy machine must not cost scripts.
 // Keep engine types out of this header: only ShapeScript.cpp and ScriptClasses.cpp see them.
 #pragma once
 
@@ -17,11 +18,12 @@ namespace SHAPES {
 
 class Shape;
 
-// The default time limit of one evaluation. Fixed, not a tuning knob: honest shape scripts run
-// in milliseconds, and a looping one must not seem to hang the program that reads the file.
+// The default limit of the processor time of one evaluation. Fixed, not a tuning knob: honest
+// shape scripts run in milliseconds, and a looping one must not seem to hang the program that
+// reads the file.
 constexpr std::chrono::milliseconds kDefaultScriptTimeLimit{2000};
-// The time all the scripts of one file read may take together. Fixed, not a tuning knob: a
-// file of many looping Shapes must not hold the program for the sum of their limits.
+// The processor time all the scripts of one file read may take together. Fixed, not a tuning
+// knob: a file of many looping Shapes must not hold the program for the sum of their limits.
 constexpr std::chrono::milliseconds kDefaultScriptReadBudget{4000};
 // The engine heap each Shape with a script may use (bytes). The engine has one heap per thread;
 // its cap grows and shrinks by this much with every Shape whose script is set up.
@@ -31,18 +33,18 @@ constexpr unsigned kScriptHeapPerShapeBytes = 8388608;
 // and a line end, to the error stream. Lines count from 0, as every evaluation starts at 0.
 void reportScriptError(unsigned line, const std::string& message);
 
-// The time limit of every later evaluation on this thread (the fuzz target shortens it).
+// The processor time limit of every later evaluation on this thread (the fuzz target shortens it).
 void setScriptTimeLimit(std::chrono::milliseconds limit);
 std::chrono::milliseconds getScriptTimeLimit();
 
-// The budget of every later file read on this thread (the tests shorten it).
+// The processor time budget of every later file read on this thread (the tests shorten it).
 void setScriptReadBudget(std::chrono::milliseconds budget);
 std::chrono::milliseconds getScriptReadBudget();
 
-// One budget of script time shared by every evaluation while it lives (the reading of one
-// file's Shapes): the evaluations draw their running time from it, each ends at its own limit
-// or when the budget runs out, whichever comes first, and once the budget is spent no further
-// text is evaluated. A budget opened inside another adds nothing: the outer one holds.
+// One budget of script processor time shared by every evaluation while it lives (the reading of
+// one file's Shapes): the evaluations draw their processor time from it, each ends at its own
+// limit or when the budget runs out, whichever comes first, and once the budget is spent no
+// further text is evaluated. A budget opened inside another adds nothing: the outer one holds.
 class ScriptReadBudget {
 public:
     ScriptReadBudget();

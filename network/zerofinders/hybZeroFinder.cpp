@@ -481,6 +481,7 @@ int hybZeroFinder::findBest(double* x)
         std::fprintf(g_zfDumpFile, "%s %11.6lf ", dumpName(g_zfDumpGuess->getName()).c_str(), g_zfPathParam);
 
     double z = 0.0;
+    const double start = startPoint();
     if (!findFirst(&z)) {
         if (dump != nullptr)
             endDumpLine();
@@ -508,6 +509,11 @@ int hybZeroFinder::findBest(double* x)
         if (!findNext(&z, 1))
             break;
     }
+    if (dump == nullptr && endsBefore(start, best)) {
+        if (switchOn(&cnContext::DBG_P_ZF_TAKE))
+            std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
+        return 0;
+    }
 
     double y = 0.0;
     bool consistent = function->calcY(best, &y);
@@ -519,6 +525,27 @@ int hybZeroFinder::findBest(double* x)
         endDumpLine();
     *x = best;
     return 1;
+}
+
+bool hybZeroFinder::endsBefore(double start, double z)
+{
+    const zf_sample* origin = store->find(start);
+    if (origin == nullptr || !origin->valid)
+        return false;
+    zf_sample* next = nullptr;
+    for (zf_sample* s = store->first(); s != nullptr; s = next) {
+        next = store->successor(s->x);
+        if (next == nullptr || s->valid == next->valid)
+            continue;
+        // v on the defined side of the limit, u beyond it, v between the start and u.
+        const zf_sample* v = s->valid ? s : next;
+        const zf_sample* u = s->valid ? next : s;
+        if ((v->x - start) * (u->x - v->x) < 0.0 || std::fabs(v->x - start) >= std::fabs(z - start))
+            continue;
+        if (std::fabs(v->y) < std::fabs(origin->y))
+            return true;
+    }
+    return false;
 }
 
 int hybZeroFinder::collectZeros(std::vector<double>& zeros)

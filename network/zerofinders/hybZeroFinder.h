@@ -53,7 +53,8 @@ public:
     int findFirst(double* x) override;
     int findNext(double* x, int continueSearch) override;
     // The zero nearest to 0; the network is left in its state. In dump mode every zero is listed
-    // in the dump line and the first one is taken.
+    // in the dump line and the first one is taken. None when the function falls from the start
+    // towards the end of its domain nearer than that zero (endsBefore).
     int findBest(double* x) override;
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
@@ -76,6 +77,11 @@ public:
     zf_sampleStore& getStore() { return *store; }      // the current search's samples
 
 protected:
+    // True when the samples show the function falling from the start towards a limit of its
+    // domain that lies nearer than the zero z: the solution the start belongs to runs into a
+    // step's end there (a touching position) and goes on in another configuration, so z lies
+    // on another branch. The mechanism then stops rather than jump to it.
+    bool endsBefore(double start, double z);
     int finish(int found);       // counts the samples spent; returns found
     void traceSample(double x);  // completes a trace line with the sample's y
     bool switchOn(int cnContext::*sw) const;

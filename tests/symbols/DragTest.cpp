@@ -7,6 +7,7 @@
 
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SimpleBar.h"
+#include "elements/SlidingJoint.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolArc.h"
 #include "elements/SymbolCircle.h"
@@ -567,6 +568,111 @@ TEST_F(LimitedCrankDrag, MovesPastTheLimitAreRefusedAndChangeNothing) {
     doc.handleUp(b->x(), b->y(), 1);
     EXPECT_EQ(acceptedMoves, 13);
     EXPECT_EQ(refusedMoves, 11);
+}
+
+}  // namespace
+
+
+namespace {
+
+// The double slider: guide bars along the axes, each held by fixed joints at its ends, a slider
+// on each guide with a joint on it, and a bar of length 3 joining the two joints. A lies on the
+// x axis, B on the y axis, B - A = 3 (cos th, sin th). The joining bar is pressed at P0 and
+// dragged straight down across the pose where it lies along the horizontal guide (th = pi, the
+// end of A's stroke); the bar's line must pass the pointer, so every taken pose has th with
+//   f(th) = py cos th - px sin th - 3 sin th cos th = 0
+// on the branch the drag started on. Past the guide pose that branch needs B below its guide
+// (the slider pair would go on there or stop); the far solution with A near px lies on the other
+// side of A's stroke and must never be taken.
+class SliderPairDrag : public DragTest {
+protected:
+    static constexpr double kLength = 3.0;
+    static constexpr double kPx = 1.2;
+    static constexpr double kStep = 0.02;
+    static constexpr int kMoves = 90;   // from y = 0.9 down to y = -0.9
+
+    void SetUp() override {
+        DragTest::SetUp();
+        SimpleBar* guides[2];
+        const double ends[2][4] = {{-4, 0, 4, 0}, {0, -4, 0, 4}};
+        for (int g = 0; g < 2; ++g) {
+            auto* from = doc.createSwivelJoint(ends[g][0], ends[g][1], 1, nullptr, nullptr);
+            auto* to = doc.createSwivelJoint(ends[g][2], ends[g][3], 1, nullptr, nullptr);
+            guides[g] = doc.createBar(from, to, 0, g == 0 ? "gA" : "gB", nullptr);
+            ASSERT_NE(nullptr, guides[g]);
+        }
+        SlidingJoint* sA = doc.createSlidingJoint(2.4, 0, 0, guides[0], 1, 0, "sA", nullptr);
+        SlidingJoint* sB = doc.createSlidingJoint(0, 1.8, 0, guides[1], 1, 0, "sB", nullptr);
+        ASSERT_TRUE(sA && sB);
+        a = doc.createSwivelJoint(sA->x(), sA->y(), 0, "A", nullptr);
+        b = doc.createSwivelJoint(sB->x(), sB->y(), 0, "B", nullptr);
+        a->connect(sA);
+        b->connect(sB);
+        ASSERT_NE(nullptr, doc.createBar(a, b, 0, "ab", nullptr));
+    }
+
+    static double f(double th, double py) {
+        return py * std::cos(th) - kPx * std::sin(th) - kLength * std::sin(th) * std::cos(th);
+    }
+    // The root of f next to th (Newton from th), or NaN when there is none close by.
+    static double continued(double th, double py) {
+        const double from = th;
+        for (int i = 0; i < 60; ++i) {
+            const double d = -py * std::sin(th) - kPx * std::cos(th) - kLength * std::cos(2 * th);
+            th -= f(th, py) / d;
+        }
+        return std::fabs(f(th, py)) < 1e-12 && std::fabs(th - from) < 0.1 ? th : std::nan("");
+    }
+    double slope() const { return std::atan2(b->y() - a->y(), b->x() - a->x()); }
+
+    // One move of the pointer to (kPx, py): the pose is the one before (refused), or the closed
+    // form on the continued branch; never a jump.
+    void moveChecked(double py) {
+        const Pt beforeA = at(a), beforeB = at(b);
+        const double th0 = slope();
+        moveTo(kPx, py);
+        ASSERT_TRUE(doc.dragInProgress());
+        EXPECT_NEAR(0.0, a->y(), kSolved);
+        EXPECT_NEAR(0.0, b->x(), kSolved);
+        EXPECT_NEAR(kLength, dist(at(a), at(b)), kSolved);
+        if (dist(at(a), beforeA) <= kUnchanged && dist(at(b), beforeB) <= kUnchanged) {
+            ++refused;
+            return;
+        }
+        ++accepted;
+        const double th = continued(th0, py);
+        ASSERT_FALSE(std::isnan(th)) << "no pose next to th = " << th0;
+        EXPECT_NEAR(-kLength * std::cos(th), a->x(), 1e-6) << "A jumped from " << beforeA.x;
+        EXPECT_NEAR(kLength * std::sin(th), b->y(), 1e-6) << "B jumped from " << beforeB.y;
+    }
+
+    SwivelJoint* a = nullptr;
+    SwivelJoint* b = nullptr;
+    int accepted = 0, refused = 0;
+};
+
+TEST_F(SliderPairDrag, BarDraggedAcrossTheGuidePoseKeepsItsBranch) {
+    const double y0 = 0.9;   // P0 = (1.2, 0.9) lies on the bar from (2.4, 0) to (0, 1.8)
+    press(kPx, y0);
+    for (int k = 1; k <= kMoves && !HasFatalFailure(); ++k) {
+        SCOPED_TRACE("down, move " + std::to_string(k));
+        moveChecked(y0 - kStep * k);
+    }
+    // Every move down to the guide pose was taken, and the pair stands at it, not beyond A's
+    // stroke: th within one move of pi.
+    EXPECT_GE(accepted, 40);
+    EXPECT_NEAR(kLength, a->x(), 1e-3);
+    EXPECT_LT(std::fabs(b->y()), 2 * kStep);
+    std::printf("slider pair down: %d moves taken, %d refused\n", accepted, refused);
+    accepted = refused = 0;
+    for (int k = kMoves - 1; k >= 0 && !HasFatalFailure(); --k) {
+        SCOPED_TRACE("up, move " + std::to_string(k));
+        moveChecked(y0 - kStep * k);
+    }
+    release(kPx, y0);
+    EXPECT_GE(accepted, 40);
+    EXPECT_NEAR(2.4, a->x(), 1e-6);
+    EXPECT_NEAR(1.8, b->y(), 1e-6);
 }
 
 }  // namespace

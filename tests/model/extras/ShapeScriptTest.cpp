@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VARNSDK {
@@ -184,14 +188,15 @@ TEST_F(ShapeScriptTest, EndlessLoopStopsAtTheTimeLimit) {
     const std::string errors = errorsOf("var n = 0;\nwhile (1) { ++n; }", &ok);
     setScriptTimeLimit(saved);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms\n");
+    EXPECT_EQ(errors,
+              "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms of processor time\n");
     EXPECT_TRUE(engine().evaluate("new Line()"));   // the program and the Shape go on
 }
 
 TEST_F(ShapeScriptTest, RunawayAllocationHitsTheHeapCapAndTheEngineGoesOn) {
     bool ok = true;
-    // Strings of 64 KiB each fill the heap in a fraction of a second; a time limit far above that
-    // keeps a loaded machine from stopping the script before the cap does.
+    // Strings of 64 KiB each fill the heap in a fraction of a second of processor time; a limit
+    // far above that keeps a slow build (the sanitizers) from stopping the script before the cap.
     const auto saved = getScriptTimeLimit();
     setScriptTimeLimit(std::chrono::seconds(20));
     const std::string errors = errorsOf("var a = []; for (;;) a.push('x'.repeat(65536) + a.length);", &ok);
@@ -295,7 +300,8 @@ TEST(ShapeScriptFileTest, HostileScriptsNeitherStopTheReadNorRunPastedCode) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(errors, "Javascript Error at line 0 :\n  the geometry id \"x;while(1){}//\" is no script name; "
                       "it is not bound\n"
-                      "Javascript Error at line 1 :\n  script stopped: it ran longer than 50 ms\n");
+                      "Javascript Error at line 1 :\n"
+                      "  script stopped: it ran longer than 50 ms of processor time\n");
     RefList<Shape> shapes;
     mechanism.getShapeManager()->getShapes(shapes);
     ASSERT_EQ(shapes.size(), 2u);
@@ -327,7 +333,8 @@ TEST_F(ShapeScriptTest, EndlessPromiseChainStopsAtTheTimeLimit) {
     const std::string errors = errorsOf("function f() { Promise.resolve().then(f); }\nf();", &ok);
     setScriptTimeLimit(saved);
     EXPECT_FALSE(ok);
-    EXPECT_NE(errors.find("script stopped: it ran longer than 50 ms"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("script stopped: it ran longer than 50 ms of processor time"), std::string::npos)
+        << errors;
     EXPECT_TRUE(engine().evaluate("new Line()"));
     EXPECT_EQ(geometries().size(), 1u);
 }
@@ -355,8 +362,9 @@ TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneBudget) {
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(errors, "Javascript Error at line 1 :\n  script stopped: the scripts of this file ran longer than "
-                      "100 ms in all\n"
-                      "ERROR: the shape scripts of this file ran longer than 100 ms in all; " +
+                      "100 ms of processor time in all\n"
+                      "ERROR: the shape scripts of this file ran longer than 100 ms of processor time "
+                      "in all; " +
                           std::to_string(kLooping) + " script runs were left out\n");
     RefList<Shape> shapes;
     mechanism.getShapeManager()->getShapes(shapes);
@@ -369,6 +377,57 @@ TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneBudget) {
     EXPECT_TRUE(shapes.back()->getScriptEngine()->evaluate("l.x1 = 4;"));
     setScriptTimeLimit(savedLimit);
     EXPECT_EQ(refCast<Line>(lines.front())->x1, 4);
+}
+
+// The limits counted elapsed time, so a busy machine stopped honest scripts and left the later
+// ones of a file out. They count the script thread's processor time now: here every script
+// waits for its output stream longer than the limit and the budget allow (as one waits for a
+// processor on a busy machine), yet does next to no work, so every one of them runs to its end.
+TEST(ShapeScriptFileTest, WaitingCostsAScriptNothingOfItsLimitOrTheFilesBudget) {
+    // Each line written to it waits longer than the limit below, using no processor time.
+    struct WaitingStream : std::streambuf {
+        int overflow(int c) override {
+            if (c == '\n') std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return traits_type::not_eof(c);
+        }
+        std::streamsize xsputn(const char* text, std::streamsize n) override {
+            for (std::streamsize i = 0; i < n; ++i) overflow(traits_type::to_int_type(text[i]));
+            return n;
+        }
+    };
+    const int kShapes = 3;
+    std::string file = "<Mechanism zvklib_MecID=\"1\"><Shapes xmlns=\"urn:kelo:zvkm:shapes\">";
+    for (int i = 0; i < kShapes; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        file += "<Shape id=\"" + id + "\"><Line id=\"" + id + ".l\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                "<![CDATA[function init() { l.dump(); l.x1 = 4; }]]></Shape>";
+    }
+    kelo::test::writeFile("input.zvkm", file + "</Shapes></Mechanism>");
+    const auto savedLimit = getScriptTimeLimit();
+    const auto savedBudget = getScriptReadBudget();
+    setScriptTimeLimit(std::chrono::milliseconds(50));
+    setScriptReadBudget(std::chrono::milliseconds(100));
+    WaitingStream waiting;
+    std::streambuf* const savedOut = std::cout.rdbuf(&waiting);
+    Mechanism mechanism("m");
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("input.zvkm", "", false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::cout.rdbuf(savedOut);
+    setScriptReadBudget(savedBudget);
+    setScriptTimeLimit(savedLimit);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(errors, "");
+    RefList<Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    ASSERT_EQ(shapes.size(), std::size_t(kShapes));
+    for (const TrackedRef<Shape>& shape : shapes) {
+        RefList<Geometry> lines;
+        shape->getGeometries(lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(refCast<Line>(lines.front())->x1, 4) << shape->getId();
+    }
 }
 
 // From the 512th Shape of a file on, every Shape's global failed for want of heap: the heap cap
