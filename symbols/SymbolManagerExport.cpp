@@ -319,10 +319,17 @@ TrackedRef<MetaObject> ModelWriter::exportSwivelJoint(SwivelJoint* j) {
 TrackedRef<MetaObject> ModelWriter::exportSlidingJoint(SlidingJoint* j) {
     TrackedRef<CS::SlidingJoint> c = space_->createSlidingJoint(j->ownName(), j->x(), j->y());
     fixAsJoint(c, j);
-    if (SymbolLine* axis = j->axis()) setLineFrom(c->getLineRef(), axis, j);
+    auto* bar = dynamic_cast<SimpleBar*>(j->bar());
+    if (SymbolLine* axis = j->axis()) {
+        setLineFrom(c->getLineRef(), axis, j);
+        // On its bar the joint's line is the bar's in the file, and an open gives the joint the
+        // bar's offset: the solver's own, off in the last digits, would change at the first re-save.
+        TrackedRef<CS::Param> offs = c->getLineRef() ? c->getLineRef()->getOffsetRef() : TrackedRef<CS::Param>();
+        if (bar != nullptr && bar->axis() != nullptr && offs) offs->setValue(bar->axis()->getDistance());
+    }
     // The model's joint has no distance along its bar: a locked one is saved as a free one.
     if (j->isLocked()) lockedSliders_.push_back(j->ownName());
-    if (auto* bar = dynamic_cast<SimpleBar*>(j->bar())) barBySlidingJoint_[j->ownName()] = bar->ownName();
+    if (bar != nullptr) barBySlidingJoint_[j->ownName()] = bar->ownName();
     recordJoinedPoints(j);
     return c;
 }

@@ -112,6 +112,14 @@ const RoundTripCase kCases[] = {
      {},
      {},
      {{"S", "C"}, {"R", "r1.pt1"}}},
+    // A slider on a bar whose line misses the origin: the line's offset is sqrt(2.5) by hand, and
+    // the first re-save used to write the solver's value of it, off in the last digits.
+    {"sliderOnABarOffTheOrigin",
+     {"Bar b 3 -4 1 2", "Slj S 2 -1 b"},
+     {{"b.pt1", 3, -4}, {"b.pt2", 1, 2}, {"S", 2, -1}},
+     {},
+     {},
+     {}},
 };
 
 struct Drawing {
