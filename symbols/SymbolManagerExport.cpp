@@ -14,6 +14,7 @@
 #include "elements/GearRackConnection.h"
 #include "elements/PtInLocPolar.h"
 #include "elements/RigidJoint.h"
+#include "elements/RigidShape.h"
 #include "elements/SimpleBar.h"
 #include "elements/SlidingJoint.h"
 #include "elements/SwivelJoint.h"
@@ -175,6 +176,9 @@ public:
     void exportConnections();
     void finishShapes();
     std::string notSavedMessage() const;
+    // A rigid shape on an element the file holds: the one part the file loses of such an
+    // element. Any other part goes or stays with its element, which is named if it goes.
+    bool lostFromHeldElement(const PrincipleElement* e) const;
 
 private:
     void exportElement(PrincipleElement* e);
@@ -582,11 +586,19 @@ ModelWriter::~ModelWriter() {
     }
 }
 
+bool ModelWriter::lostFromHeldElement(const PrincipleElement* e) const {
+    if (dynamic_cast<const RigidShape*>(e) == nullptr) return false;
+    const PrincipleElement* top = e;
+    while (top->parent() != nullptr) top = top->parent();
+    return held_.count(top) != 0;
+}
+
 std::string ModelWriter::notSavedMessage() const {
     std::string left;
     for (const PrElList::Node* node = document_.elements().head(); node; node = node->next) {
         const PrincipleElement* e = node->element;
-        if (e->hasParent() || document_.isStandardSymbol(e) || held_.count(e)) continue;
+        if (document_.isStandardSymbol(e) || held_.count(e)) continue;
+        if (e->hasParent() && !lostFromHeldElement(e)) continue;
         left += (left.empty() ? "" : ", ") + e->ownName();
     }
     std::string locked;
