@@ -11,6 +11,7 @@
 // work as in the window.
 #include "commands/InternalSymbolCommander.h"
 #include "commands/SymbolCommander.h"
+#include "commands/mdlCmdErrorManager.h"
 #include "drawing/DA_raster.h"
 #include "symbols/SymbolManager.h"
 
@@ -49,10 +50,55 @@ void nameErrorSubject(const InternalSymbolCommander& interpreter) {
     std::fprintf(stderr, "ERROR: %s \"%s\"\n", text.c_str(), subject.c_str());
 }
 
+// One line of standard input without its line feed, a character at a time so that a console's
+// lines run as they come; false at the end with nothing read. A line that grows past what the
+// interpreter takes is flagged as soon as it does, with the rest of it unread.
+bool readLine(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* in = std::cin.rdbuf();
+    for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() == static_cast<std::size_t>(kMaxCommandLineLength)) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+// The rest of a line flagged too long, read and dropped.
+void skipRestOfLine() {
+    std::streambuf* in = std::cin.rdbuf();
+    for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n';) {
+    }
+}
+
+void reportRefusedLine(const InternalSymbolCommander& interpreter, int code) {
+    std::fprintf(stderr, "Error %d in command line (%s)\n", code, interpreter.errorText(code));
+}
+
+// A line too long is refused as soon as it passes the limit, and dropped up to its line feed
+// without being kept, however long it grows; the lines after it run, as at a console.
 bool runStandardInput(InternalSymbolCommander& interpreter) {
     bool allGood = true;
-    for (std::string line; std::getline(std::cin, line);) {
+    std::string line;
+    for (bool tooLong = false; readLine(line, tooLong);) {
+        if (tooLong) {
+            reportRefusedLine(interpreter, CEC_lineTooLong);
+            std::fflush(stderr);
+            skipRestOfLine();
+            allGood = false;
+            continue;
+        }
         if (isBlank(line)) continue;
+        // The interpreter's text would end at the NUL: the line would run cut short.
+        if (line.find('\0') != std::string::npos) {
+            reportRefusedLine(interpreter, MEC_lineHoldsNul);
+            allGood = false;
+            continue;
+        }
         if (interpreter.executeCommandLine(line.c_str())) continue;
         nameErrorSubject(interpreter);
         allGood = false;

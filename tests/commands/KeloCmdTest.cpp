@@ -96,6 +96,14 @@ const RunCase kRunCases[] = {
     {"nul_inside_a_long_comment_stays_in_its_line",
      {{"nul.txt", "Swj A 1 2\n" + kNulComment + "Swj B 3 4\n"}, {"save.txt", "SaveModel out.txt\n"}},
      {"nul.txt", "save.txt"}, "", 1, "Error 30 at nul.txt:2 (line too long)", "Swj A 1.000000 2.000000"},
+    // A NUL inside a short line refuses the line, which used to run cut short ("Swj Q").
+    {"nul_inside_a_short_line_is_refused", {{"nul.txt", std::string("Swj A 1 2\nSwj Q\0junk 1 1\nSwj B 3 4\n", 35)},
+                                             {"save.txt", "SaveModel out.txt\n"}},
+     {"nul.txt", "save.txt"}, "", 1, "Error 172 at nul.txt:2 (line holds a NUL byte)\n"
+     "Error 172 in command line (line holds a NUL byte)\n", "----\nSwj A 1.000000 2.000000\n#"},
+    {"nul_inside_a_short_line_on_input_is_refused_and_the_rest_runs", {}, {},
+     std::string("Swj Q\0junk 1 1\nSwj B 3 4\nSaveModel out.txt\n", 43), 1,
+     "Error 172 in command line (line holds a NUL byte)\n", "----\nSwj B 3.000000 4.000000\n#"},
     {"feature_link_of_a_bar_is_refused", {}, {},
      "Swj A 0 0\nSwj B 1 0\nBar b A B\nFeat f\nCNInFeature b f\nCalc\nSaveModel out.txt\n", 1,
      "Error 133 in command line", "Bar b A B"},
