@@ -5,8 +5,8 @@
 // one and a failing line does not stop the rest, as at a console; each file argument runs through
 // "LoadFile", which stops that file at its first failing line. "--open <file>" reads a model file
 // into the drawing before any script runs; "--model <file>" writes the drawing as a model file
-// once every script has run. Exit 0 when every line succeeded (and the model file was opened and
-// written), 1 otherwise, 2 for an option it does not know. The drawing is drawn into an
+// once every script has run. Exit 0 when every line succeeded (and the model file was opened
+// whole and written), 1 otherwise, 2 for an option it does not know. The drawing is drawn into an
 // off-screen raster, so image exports, view rectangles and the drawing layer's attribute lines
 // work as in the window.
 #include "commands/InternalSymbolCommander.h"
@@ -124,6 +124,16 @@ bool readModelFile(SymbolManager& drawing, const char* fileName) {
     return false;
 }
 
+// A file opened in part is worked on as opened, but the run ends with an error, as a save that
+// leaves something out does.
+bool openedWhole(const SymbolManager& drawing, const char* fileName) {
+    const int leftOut = drawing.importLeftOut();
+    if (leftOut == 0) return true;
+    std::fprintf(stderr, "ERROR: model file \"%s\" not wholly opened: %d object%s left out\n", fileName,
+                 leftOut, leftOut == 1 ? "" : "s");
+    return false;
+}
+
 // The drawing as a model file; what the file cannot hold is named on standard error.
 bool writeModelFile(SymbolManager& drawing, const char* fileName) {
     const SymbolManager::ModelExport result = drawing.exportMechanism(fileName, 0, false);
@@ -166,7 +176,7 @@ int main(int argc, char** argv) {
         delete drawing;
         return kExitFailedLine;
     }
-    bool allGood = true;
+    bool allGood = !openedFile || openedWhole(*drawing, openedFile);
     // An opened file is a drawing to work on already: standard input only when "-" asks for it.
     if (scripts.empty() && !openedFile) allGood = runStandardInput(*interpreter);
     for (const char* script : scripts) {
