@@ -522,6 +522,7 @@ bool CmdStrManager::executeLine(int& code, char* word, char* rest) {
         CmdDescription* command = findCommand(word);
         if (command == nullptr) {
             code = CEC_unknownCommand;
+            noteErrorSubject(code, word);
             ok = false;
         } else {
             char empty[1] = "";
@@ -592,6 +593,7 @@ PrefixDescription* CmdStrManager::prefixAt(int slot) const {
 bool CmdStrManager::loadFile(int& code, const char* fileName) {
     if (loadNesting_ >= kMaxLoadFileNesting) {
         code = CEC_filesNestedTooDeep;
+        noteErrorSubject(code, fileName);
         return false;
     }
     noteErrorSubject(CEC_noError, nullptr);
