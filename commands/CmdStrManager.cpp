@@ -615,7 +615,7 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
         if (tooLong) {
             code = CEC_lineTooLong;
             ok = false;
-        } else if (line.find('\0') != std::string::npos) {
+        } else if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
             // The interpreter's text would end at the NUL: the line would run cut short.
             code = MEC_lineHoldsNul;
             ok = false;
