@@ -29,6 +29,8 @@ namespace {
 const char* const kOpeningSeparator = "\n# ----------------------------------------\n";
 const char* const kSeparator = "# ----------------------------------------\n\n";
 const char* const kInactivePrefix = "CNInactive ";
+// The most a unique save name adds to an element's own name: "._" and a count.
+constexpr std::size_t kSaveNameSuffix = 2 + 10;
 
 // One stream in memory for the whole save, into which each element's lines are caught before
 // they go to the file; a stream of its own per element cost more than writing the lines.
@@ -50,7 +52,6 @@ public:
     bool catchLines(FILE* file, Write write, bool& unreadable) {
         const long unreadableBefore = unreadableWritten();
         length_ = 0;
-        longest_ = 0;
         bool answer;
         if (stream_ != nullptr) {
             std::rewind(stream_);
@@ -58,7 +59,6 @@ public:
             // The flush tells the buffer and the length written since the rewind; the lines end
             // at a NUL, as a C string of them would.
             length_ = std::fflush(stream_) == 0 ? strnlen(buffer_, size_) : 0;
-            longest_ = longestLine(buffer_, length_);
         } else {
             answer = write(file);
         }
@@ -67,7 +67,10 @@ public:
     }
     bool empty() const { return length_ == 0; }
     // Whether every caught line, after a prefix of that many characters, is one the reader runs.
-    bool fits(std::size_t prefix = 0) const { return longest_ + prefix <= kLongestLine; }
+    // Lines no longer together than one line may be are not looked at one by one.
+    bool fits(std::size_t prefix = 0) const {
+        return length_ + prefix <= kLongestLine || longLinesFit(prefix);
+    }
     bool catching() const { return stream_ != nullptr; }
     void appendTo(std::string& text) const {
         if (length_ > 0) text.append(buffer_, length_);
@@ -97,20 +100,19 @@ private:
         const void* feed = std::memchr(text + begin, '\n', length - begin);
         return feed != nullptr ? std::size_t(static_cast<const char*>(feed) - text) : length;
     }
-    static std::size_t longestLine(const char* text, std::size_t length) {
-        std::size_t longest = 0;
-        for (std::size_t begin = 0; begin < length;) {
-            const std::size_t end = lineEnd(text, begin, length);
-            longest = std::max(longest, end - begin);
+    // Kept out of the element loop's code: it runs only for lines longer together than a line.
+    [[gnu::noinline]] bool longLinesFit(std::size_t prefix) const {
+        for (std::size_t begin = 0; begin < length_;) {
+            const std::size_t end = lineEnd(buffer_, begin, length_);
+            if (end - begin + prefix > kLongestLine) return false;
             begin = end + 1;
         }
-        return longest;
+        return true;
     }
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
     FILE* stream_;
     std::size_t length_ = 0;
-    std::size_t longest_ = 0;   // the longest caught line, without its line feed
 };
 
 void reportLongLine(const char* what, const char* name) {
@@ -425,11 +427,13 @@ bool SymbolManager::writeModelText(FILE* file) {
     pending.reserve(static_cast<std::size_t>(elements_.count()));
     LineCatcher catcher;
     SaveWalk walk(saveElements_);
+    std::size_t longestName = 0;
     walk.listSlot.reserve(static_cast<std::size_t>(elements_.count()));
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
         const std::size_t slot = saveSlotOf(e);
         walk.list(static_cast<int>(slot), e->parent());
+        longestName = std::max(longestName, e->ownName().size());
         e->setWritten(0);
         e->beginSave(file);
         // Each point -> the first point of the list whose connection records hold it: a bar's
@@ -493,16 +497,22 @@ bool SymbolManager::writeModelText(FILE* file) {
         std::size_t textEnd;    // in attributeText
         std::size_t namesEnd;   // in tentativeNames_
         bool unreadable;
-        bool tooLong;           // a line longer than the reader runs
     };
     std::vector<Caught> caught;
     std::string attributeText;
     const bool early = outermost && walk.leftOut.empty() && catcher.catching();
+    // A connection line is "Connect <name> <name>"; while two of the longest names, each with the
+    // suffix a unique save name may add, fit a line, no line needs to be caught and measured.
+    const bool connectionsFit =
+        2 * (longestName + kSaveNameSuffix) + std::strlen("Connect  ") <= std::size_t(kLongestCommandLine);
     if (early) {
         tentativeNames_.clear();
         for (int slot : order) {
             PrincipleElement* e = walk.element[slot];
-            if (!writeFittingConnections(file, e, catcher)) walk.lineDropped = true;
+            if (connectionsFit)
+                e->writeConnections(file);
+            else if (!writeFittingConnections(file, e, catcher))
+                walk.lineDropped = true;
             saveNamesTentative_ = true;
             bool unreadable = false;
             catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
@@ -511,7 +521,7 @@ bool SymbolManager::writeModelText(FILE* file) {
                 (caught.empty() ? 0 : caught.back().namesEnd) == tentativeNames_.size())
                 continue;
             catcher.appendTo(attributeText);
-            caught.push_back({slot, attributeText.size(), tentativeNames_.size(), unreadable, !catcher.fits()});
+            caught.push_back({slot, attributeText.size(), tentativeNames_.size(), unreadable});
         }
     } else if (walk.leftOut.empty()) {
         for (int slot : order) walk.element[slot]->writeConnections(file);
@@ -541,7 +551,9 @@ bool SymbolManager::writeModelText(FILE* file) {
                 same = std::strcmp(uniqueSaveName(named, named->ownName()), tentativeNames_[i].second) == 0;
             }
             PrincipleElement* e = walk.element[c.slot];
-            if (!same || (c.tooLong && !c.unreadable)) {
+            // Lines longer together than a line may hold one too long: caught again and measured.
+            const bool mayBeTooLong = c.textEnd - textBegin > std::size_t(kLongestCommandLine);
+            if (!same || (mayBeTooLong && !c.unreadable)) {
                 if (!writeAttributeLines(file, e, catcher)) whole = false;
             } else if (c.unreadable) {
                 reportUnwrittenAttributes(e);
