@@ -424,6 +424,28 @@ TEST(SavedValuesReadBack, LineLongerThanTheReaderRunsIsLeftOutOfTheSave) {
     }
 }
 
+// Two joints of 5,000-character names joined as the window joins them (no typed line could name
+// both): their "Connect" line would hold 10,009 characters. The save leaves that line out, names
+// the joint that writes it and answers that the drawing is not whole; both joints read back.
+TEST(SavedValuesReadBack, ConnectionLineLongerThanTheReaderRunsIsLeftOutOfTheSave) {
+    const std::string first(5000, 'p'), second(5000, 'q');
+    Drawing d;
+    ASSERT_TRUE(d.run({"Swj " + first + " 1 2", "Swj " + second + " 1 2"}));
+    ASSERT_NE(d.symbols->findPoint(first.c_str())->connect(d.symbols->findPoint(second.c_str())), 0);
+    testing::internal::CaptureStderr();
+    bool whole = true;
+    const std::string text = d.save(whole);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(errors.find("ERROR: text save: a connection line of "), 0u) << errors.substr(0, 200);
+    for (const std::string& line : kelo::test::splitLines(text)) EXPECT_LE(line.size(), 9999u);
+
+    Drawing fresh;
+    ASSERT_TRUE(fresh.load(text));
+    EXPECT_NE(fresh.symbols->findPoint(first.c_str()), nullptr);
+    EXPECT_NE(fresh.symbols->findPoint(second.c_str()), nullptr);
+}
+
 // ---- zeros with a minus sign ----
 
 // A point 1e-7 below and left of its reference prints as zero at six decimals; rebuilt from
