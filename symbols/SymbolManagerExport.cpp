@@ -53,6 +53,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -587,7 +588,8 @@ ModelWriter::~ModelWriter() {
 }
 
 bool ModelWriter::lostFromHeldElement(const PrincipleElement* e) const {
-    if (dynamic_cast<const RigidShape*>(e) == nullptr) return false;
+    // Asked of every part of every element: the exact class is cheaper to tell than a cast.
+    if (typeid(*e) != typeid(RigidShape)) return false;
     const PrincipleElement* top = e;
     while (top->parent() != nullptr) top = top->parent();
     return held_.count(top) != 0;
@@ -597,8 +599,8 @@ std::string ModelWriter::notSavedMessage() const {
     std::string left;
     for (const PrElList::Node* node = document_.elements().head(); node; node = node->next) {
         const PrincipleElement* e = node->element;
-        if (document_.isStandardSymbol(e) || held_.count(e)) continue;
-        if (e->hasParent() && !lostFromHeldElement(e)) continue;
+        if (e->hasParent() ? !lostFromHeldElement(e) : document_.isStandardSymbol(e) || held_.count(e) != 0)
+            continue;
         left += (left.empty() ? "" : ", ") + e->ownName();
     }
     std::string locked;
