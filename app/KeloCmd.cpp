@@ -5,13 +5,14 @@
 // one and a failing line does not stop the rest, as at a console; each file argument runs through
 // "LoadFile", which stops that file at its first failing line. "--open <file>" reads a model file
 // into the drawing before any script runs; "--model <file>" writes the drawing as a model file
-// once every script has run. Exit 0 when every line succeeded (and the model file was opened and
-// written), 1 otherwise, 2 for an option it does not know; "--help" (or "-h") writes the usage to
-// standard output and exits 0. The drawing is drawn into an
+// once every script has run. Exit 0 when every line succeeded (and the model file was opened
+// whole and written), 1 otherwise, 2 for an option it does not know; "--help" (or "-h") writes the
+// usage to standard output and exits 0. The drawing is drawn into an
 // off-screen raster, so image exports, view rectangles and the drawing layer's attribute lines
 // work as in the window.
 #include "commands/InternalSymbolCommander.h"
 #include "commands/SymbolCommander.h"
+#include "commands/mdlCmdErrorManager.h"
 #include "drawing/DA_raster.h"
 #include "symbols/SymbolManager.h"
 
@@ -56,10 +57,55 @@ void nameErrorSubject(const InternalSymbolCommander& interpreter) {
     std::fprintf(stderr, "ERROR: %s \"%s\"\n", text.c_str(), subject.c_str());
 }
 
+// One line of standard input without its line feed, a character at a time so that a console's
+// lines run as they come; false at the end with nothing read. A line that grows past what the
+// interpreter takes is flagged as soon as it does, with the rest of it unread.
+bool readLine(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* in = std::cin.rdbuf();
+    for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() == static_cast<std::size_t>(kMaxCommandLineLength)) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+// The rest of a line flagged too long, read and dropped.
+void skipRestOfLine() {
+    std::streambuf* in = std::cin.rdbuf();
+    for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n';) {
+    }
+}
+
+void reportRefusedLine(const InternalSymbolCommander& interpreter, int code) {
+    std::fprintf(stderr, "Error %d in command line (%s)\n", code, interpreter.errorText(code));
+}
+
+// A line too long is refused as soon as it passes the limit, and dropped up to its line feed
+// without being kept, however long it grows; the lines after it run, as at a console.
 bool runStandardInput(InternalSymbolCommander& interpreter) {
     bool allGood = true;
-    for (std::string line; std::getline(std::cin, line);) {
+    std::string line;
+    for (bool tooLong = false; readLine(line, tooLong);) {
+        if (tooLong) {
+            reportRefusedLine(interpreter, CEC_lineTooLong);
+            std::fflush(stderr);
+            skipRestOfLine();
+            allGood = false;
+            continue;
+        }
         if (isBlank(line)) continue;
+        // The interpreter's text would end at the NUL: the line would run cut short.
+        if (line.find('\0') != std::string::npos) {
+            reportRefusedLine(interpreter, MEC_lineHoldsNul);
+            allGood = false;
+            continue;
+        }
         if (interpreter.executeCommandLine(line.c_str())) continue;
         nameErrorSubject(interpreter);
         allGood = false;
@@ -82,6 +128,16 @@ bool runFile(InternalSymbolCommander& interpreter, const char* fileName) {
 bool readModelFile(SymbolManager& drawing, const char* fileName) {
     if (drawing.importMechanism(fileName, false)) return true;
     std::fprintf(stderr, "ERROR: model file \"%s\" not opened\n", fileName);
+    return false;
+}
+
+// A file opened in part is worked on as opened, but the run ends with an error, as a save that
+// leaves something out does.
+bool openedWhole(const SymbolManager& drawing, const char* fileName) {
+    const int leftOut = drawing.importLeftOut();
+    if (leftOut == 0) return true;
+    std::fprintf(stderr, "ERROR: model file \"%s\" not wholly opened: %d object%s left out\n", fileName,
+                 leftOut, leftOut == 1 ? "" : "s");
     return false;
 }
 
@@ -131,7 +187,7 @@ int main(int argc, char** argv) {
         delete drawing;
         return kExitFailedLine;
     }
-    bool allGood = true;
+    bool allGood = !openedFile || openedWhole(*drawing, openedFile);
     // An opened file is a drawing to work on already: standard input only when "-" asks for it.
     if (scripts.empty() && !openedFile) allGood = runStandardInput(*interpreter);
     for (const char* script : scripts) {

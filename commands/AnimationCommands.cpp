@@ -106,15 +106,14 @@ private:
             ++at;
         }
         const std::size_t left = words.size() - at;
-        if (left > 1) {
-            code = MEC_dataAfterId;
-            return false;
-        }
-        SymbolParam* parameter = left == 1 ? symbols().findParam(words[at]) : nullptr;
-        if (parameter == nullptr) {
+        if (left > 1) return failOn(code, MEC_dataAfterId, words[at + 1]);
+        if (left == 0) {
             code = MEC_errorReadingParamId;
             return false;
         }
+        SymbolParam* parameter =
+            found(code, symbols().findParam(words[at]), MEC_errorReadingParamId, words[at]);
+        if (parameter == nullptr) return false;
         SymbolManager& doc = symbols();
         const int frames = read > 3 ? integerPart(numbers[3]) : doc.frameCount();
         if (!endsByItself(code, frames)) return false;
@@ -137,11 +136,9 @@ private:
         if (!file) return failOn(code, CEC_cannotOpenFile, words[0]);
         std::vector<SymbolParam*> parameters;
         for (std::size_t i = 1; i < words.size(); ++i) {
-            SymbolParam* parameter = symbols().findParam(words[i]);
-            if (parameter == nullptr) {
-                code = MEC_errorReadingParamId;
-                return false;
-            }
+            SymbolParam* parameter =
+                found(code, symbols().findParam(words[i]), MEC_errorReadingParamId, words[i]);
+            if (parameter == nullptr) return false;
             parameters.push_back(parameter);
         }
         return played(code, symbols().playAnimationFile(std::move(parameters), file.get()), words[0]);
@@ -149,11 +146,12 @@ private:
 
     // <point> <file> [first row [last row]].
     bool movePoint(int& code, const std::vector<char*>& words) {
-        SymbolPoint* point = words.empty() ? nullptr : symbols().findPoint(words[0]);
-        if (point == nullptr) {
+        if (words.empty()) {
             code = MEC_errorReadingPoint;
             return false;
         }
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_errorReadingPoint, words[0]);
+        if (point == nullptr) return false;
         if (words.size() < 2) {
             code = MEC_fileNameNeeded;
             return false;
@@ -161,10 +159,7 @@ private:
         OwnedFile file(std::fopen(words[1], "r"));
         if (!file) return failOn(code, CEC_cannotOpenFile, words[1]);
         int rows[2] = {0, 0};
-        if (words.size() > 4) {
-            code = MEC_dataAfterId;
-            return false;
-        }
+        if (words.size() > 4) return failOn(code, MEC_dataAfterId, words[4]);
         for (std::size_t i = 2; i < words.size(); ++i) {
             double value = 0.0;
             if (!readNumber(code, words[i], MEC_dataAfterId, value)) return false;
@@ -244,8 +239,8 @@ private:
     }
 
     // A file driver's answer: a file it could not read (named with its line on standard error,
-    // beside the driver's own line on standard output) or a range it refused, then rows whose
-    // solve the solver refused.
+    // beside the driver's own line on standard output) or a range it refused (named), then rows
+    // whose solve the solver refused.
     bool played(int& code, bool readAndRun, const char* fileName) const {
         const SymbolManager::AnimationOutcome& outcome = symbols().lastAnimation();
         if (!readAndRun) {
@@ -256,7 +251,7 @@ private:
                 std::fprintf(stderr, "ERROR: animation file \"%s\" could not be read in line %d\n",
                              fileName, outcome.unreadableLine);
             } else {
-                code = MEC_unknownFileType;
+                return failOn(code, MEC_unknownFileType, fileName);
             }
             return false;
         }
@@ -287,7 +282,7 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_errorReadingPoint);
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_errorReadingPoint, words[0]);
         if (point == nullptr) return false;
         int colour = 0;
         if (words.size() > 1) {
@@ -297,10 +292,7 @@ protected:
                 return true;
             }
             colour = colourOf(word[0]);
-            if (colour == 0) {
-                code = MEC_pathParameter;
-                return false;
-            }
+            if (colour == 0) return failOn(code, MEC_pathParameter, word);
         }
         point->showPath(1);
         // The colour table is shared: the colour applies to every point's path.
@@ -392,6 +384,7 @@ protected:
         const bool clear = option("-c");
         const bool close = option("-X");
         if (!(start || stop || write || clear || close)) {
+            if (at < words.size()) return failOn(code, MEC_unknownActionId, words[at]);
             code = MEC_unknownActionId;
             return false;
         }

@@ -1,6 +1,7 @@
 // commands/CmdStrManager.cpp
 #include "commands/CmdStrManager.h"
 
+#include "commands/mdlCmdErrorManager.h"
 #include "network/cnContext.h"
 
 #include <algorithm>
@@ -241,14 +242,15 @@ public:
 };
 
 // The lines of a command file, read a block at a time. A line is everything up to its line feed,
-// whatever bytes it holds, without the line feed. A longer line than the interpreter takes is read
-// to its end and flagged, so none of its bytes can start a line of their own; only its first
-// kMaxCommandLineLength bytes are kept.
+// whatever bytes it holds, without the line feed. A line that grows longer than the interpreter
+// takes is flagged as soon as it does, and the reading ends there: the file is refused at that
+// line, and a source without end (/dev/zero) would never bring its line feed.
 class LineReader {
 public:
     explicit LineReader(FILE* file) : file_(file) {}
 
-    // False at the end of the file with nothing read.
+    // False at the end of the file with nothing read. After a line flagged too long, only its
+    // first kMaxCommandLineLength bytes are in line and nothing more is to be read.
     bool next(std::string& line, bool& tooLong) {
         line.clear();
         tooLong = false;
@@ -263,7 +265,10 @@ public:
                 feed != nullptr ? std::size_t(static_cast<const char*>(feed) - start) : available;
             const std::size_t room = kMaxLength - std::min(kMaxLength, line.size());
             line.append(start, std::min(length, room));
-            if (length > room) tooLong = true;
+            if (length > room) {
+                tooLong = true;
+                return true;
+            }
             begin_ += length;
             if (feed != nullptr) {
                 ++begin_;
@@ -517,6 +522,7 @@ bool CmdStrManager::executeLine(int& code, char* word, char* rest) {
         CmdDescription* command = findCommand(word);
         if (command == nullptr) {
             code = CEC_unknownCommand;
+            noteErrorSubject(code, word);
             ok = false;
         } else {
             char empty[1] = "";
@@ -587,6 +593,7 @@ PrefixDescription* CmdStrManager::prefixAt(int slot) const {
 bool CmdStrManager::loadFile(int& code, const char* fileName) {
     if (loadNesting_ >= kMaxLoadFileNesting) {
         code = CEC_filesNestedTooDeep;
+        noteErrorSubject(code, fileName);
         return false;
     }
     noteErrorSubject(CEC_noError, nullptr);
@@ -608,8 +615,11 @@ bool CmdStrManager::loadFile(int& code, const char* fileName) {
         if (tooLong) {
             code = CEC_lineTooLong;
             ok = false;
+        } else if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+            // The interpreter's text would end at the NUL: the line would run cut short.
+            code = MEC_lineHoldsNul;
+            ok = false;
         } else {
-            // A NUL byte ends the text the interpreter sees, never the line.
             char* word = nullptr;
             char* rest = nullptr;
             if (!splitFirstWord(&line[0], word, rest)) continue;

@@ -51,7 +51,7 @@ enum cmdErrorCodeValue : int {
 
 // The longest command line run; "LoadFile" reads in pieces of this size, and a line that does
 // not fit is an error rather than several commands.
-constexpr int kMaxCommandLineLength = 9999;
+constexpr int kMaxCommandLineLength = kLongestCommandLine;
 // Files loaded from files: deep enough for any hand-made script tree, far below the stack.
 constexpr int kMaxLoadFileNesting = 32;
 

@@ -141,11 +141,8 @@ protected:
         double sumY = 0.0;
         int listed = 0;
         for (std::size_t i = listStart; i < words.size(); ++i) {
-            SymbolPoint* other = symbols().findPoint(words[i]);
-            if (other == nullptr) {
-                code = MEC_errorReadingPoint;
-                return false;
-            }
+            SymbolPoint* other = found(code, symbols().findPoint(words[i]), MEC_errorReadingPoint, words[i]);
+            if (other == nullptr) return false;
             sumX += other->x();
             sumY += other->y();
             ++listed;
@@ -193,10 +190,8 @@ protected:
         if (xWord && !readNumber(code, xWord, MEC_errorReadingX, x)) return false;
         if (yWord && !readNumber(code, yWord, MEC_errorReadingY, y)) return false;
         if (slopeWord && !readNumber(code, slopeWord, MEC_errorReadingSlope, slopeDeg)) return false;
-        if (barWord && (bar = symbols().findBar(barWord)) == nullptr) {
-            code = MEC_unknownBar;
-            return false;
-        }
+        if (barWord && (bar = symbols().findBar(barWord)) == nullptr)
+            return failOn(code, MEC_unknownBar, barWord);
         return created(code, symbols().createSlidingJoint(x, y, slopeDeg * kRadPerDeg, bar,
                                                           axisFixed_, 0, name, nullptr));
     }
@@ -321,10 +316,8 @@ protected:
         if (!readPosition(code, words[first], words[first + 1], x, y)) return false;
         Wheel* wheel = symbols().findWheel(words[first + 2]);
         if (wheel == nullptr || wheel->rim() == nullptr || wheel->rim()->center() == nullptr ||
-            wheel->referenceDirection() == nullptr) {
-            code = MEC_unknownWheel;
-            return false;
-        }
+            wheel->referenceDirection() == nullptr)
+            return failOn(code, MEC_unknownWheel, words[first + 2]);
         return created(code, createPolarAt(symbols(), wheel->rim()->center(),
                                            wheel->referenceDirection(), x, y,
                                            first == 1 ? words[0] : nullptr));
@@ -348,10 +341,10 @@ protected:
         double y = 0.0;
         if (!readPosition(code, words[first], words[first + 1], x, y)) return false;
         SymbolPoint* reference =
-            found(code, symbols().findPoint(words[first + 2]), MEC_errorReadingPoint);
+            found(code, symbols().findPoint(words[first + 2]), MEC_errorReadingPoint, words[first + 2]);
         if (reference == nullptr) return false;
         SymbolParam* direction =
-            found(code, symbols().findParam(words[first + 3]), MEC_errorReadingParamId);
+            found(code, symbols().findParam(words[first + 3]), MEC_errorReadingParamId, words[first + 3]);
         if (direction == nullptr) return false;
         return created(code, createPolarAt(symbols(), reference, direction, x, y,
                                            first == 1 ? words[0] : nullptr));
@@ -405,15 +398,12 @@ private:
             value = param->getValue();
             return true;
         }
-        code = failCode;
-        return false;
+        return failOn(code, failCode, word);
     }
 
     bool readPoint(int& code, const char* word, SymbolPoint*& point, int failCode) const {
-        point = symbols().findPoint(word);
-        if (point != nullptr) return true;
-        code = failCode;
-        return false;
+        point = found(code, symbols().findPoint(word), failCode, word);
+        return point != nullptr;
     }
 
     // The point (w[p]) with the coordinates (w[c], w[c + 1]), read in word order.
@@ -637,10 +627,10 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* first = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown);
+        PrincipleElement* first = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown, words[0]);
         if (first == nullptr) return false;
         PrincipleElement* second =
-            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown);
+            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown, words[1]);
         if (second == nullptr) return false;
         if (symbols().connectBars(first, second)) return true;
         code = MEC_cannotConnect;

@@ -40,20 +40,14 @@ protected:
             const char* name = words[i];
             const bool negated = name[0] == '!';
             netDescr* condition = networkObject(negated ? name + 1 : name);
-            if (condition == nullptr) {
-                code = MEC_unknownCondition;
-                return false;
-            }
+            if (condition == nullptr) return failOn(code, MEC_unknownCondition, name);
             conditions.push_back(condition);
             negations.push_back(negated ? 1 : 0);
         }
         std::vector<netDescr*> constraints;
         for (int i = then + 1; i < count; ++i) {
             netDescr* constraint = networkObject(words[i]);
-            if (constraint == nullptr) {
-                code = MEC_unknownConstraint;
-                return false;
-            }
+            if (constraint == nullptr) return failOn(code, MEC_unknownConstraint, words[i]);
             constraints.push_back(constraint);
         }
         if (conditions.empty()) {
@@ -141,11 +135,13 @@ public:
         cs_virtInterface2d* solver = commander_.symbolManager->solver();
         if (!splitNextWord(*rest, word, after, terminator)) {
             code = MEC_errorReadingModifier;
+            if (*rest != nullptr && **rest != '\0') commander_.noteErrorSubject(code, *rest);
             return false;
         }
         if (solver == nullptr || !solver->isValidRelation(word)) {
-            restoreBlank(terminator);
             code = MEC_errorReadingModifier;
+            commander_.noteErrorSubject(code, word);   // before the cut is undone
+            restoreBlank(terminator);
             return false;
         }
         commander_.currentModifier = std::string(word);

@@ -56,8 +56,7 @@ protected:
     // Fails the command when the word is neither a parameter name nor a number.
     bool checkValueWord(int& code, const char* word, int errorCode) const {
         if (word == nullptr || isCoordinateLike(word)) return true;
-        code = errorCode;
-        return false;
+        return failOn(code, errorCode, word);
     }
     // The factory's result; a constraint made on a "CNInactive" line starts switched off.
     bool finish(int& code, PrincipleElement* made) const {
@@ -67,15 +66,19 @@ protected:
     }
 };
 
-// Looks a name up with one of the drawing's typed look-ups, or leaves the code.
+// Looks a name up with one of the drawing's typed look-ups, or leaves the code and notes the
+// name as what the line failed on.
 template <class Element>
 using Finder = Element* (SymbolManager::*)(const char*) const;
 
 template <class Element>
-Element* lookUp(int& code, SymbolManager& symbols, Finder<Element> find, const char* word,
+Element* lookUp(int& code, InternalSymbolCommander& commander, Finder<Element> find, const char* word,
                 int errorCode) {
-    Element* element = (symbols.*find)(word);
-    if (element == nullptr) code = errorCode;
+    Element* element = (commander.symbolManager->*find)(word);
+    if (element == nullptr) {
+        code = errorCode;
+        commander.noteErrorSubject(errorCode, word);
+    }
     return element;
 }
 
@@ -99,10 +102,10 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         const bool named = words.size() == 3;
-        First* first = lookUp(code, symbols(), operands_.findFirst, words[named ? 1 : 0],
+        First* first = lookUp(code, commander(), operands_.findFirst, words[named ? 1 : 0],
                               operands_.firstCode);
         if (first == nullptr) return false;
-        Second* second = lookUp(code, symbols(), operands_.findSecond, words[named ? 2 : 1],
+        Second* second = lookUp(code, commander(), operands_.findSecond, words[named ? 2 : 1],
                                 operands_.secondCode);
         if (second == nullptr) return false;
         return finish(code, create(first, second, named ? words[0] : nullptr));
@@ -153,9 +156,9 @@ protected:
         const std::size_t valueAt = named ? 3 : 2;
         const char* valueWord = valueAt < words.size() ? words[valueAt] : nullptr;
 
-        Operand* first = lookUp(code, symbols(), operands_.find, firstWord, operands_.firstCode);
+        Operand* first = lookUp(code, commander(), operands_.find, firstWord, operands_.firstCode);
         if (first == nullptr) return false;
-        Operand* second = lookUp(code, symbols(), operands_.find, secondWord, operands_.secondCode);
+        Operand* second = lookUp(code, commander(), operands_.find, secondWord, operands_.secondCode);
         if (second == nullptr) return false;
         if (!checkValueWord(code, valueWord, operands_.valueCode)) return false;
         SymbolParam* value = nullptr;
@@ -376,13 +379,12 @@ protected:
         if (isWord(words[at], "L")) {
             leftSide = 1;
         } else if (!isWord(words[at], "R")) {
-            code = MEC_badSide;
-            return false;
+            return failOn(code, MEC_badSide, words[at]);
         }
         const int codes[] = {MEC_unknownPoint1, MEC_unknownPoint2, MEC_unknownPoint3};
         SymbolPoint* points[3] = {};
         for (int i = 0; i < 3; ++i) {
-            points[i] = lookUp(code, symbols(), &SymbolManager::findPoint, words[at + 1 + i],
+            points[i] = lookUp(code, commander(), &SymbolManager::findPoint, words[at + 1 + i],
                                codes[i]);
             if (points[i] == nullptr) return false;
         }

@@ -78,7 +78,7 @@ protected:
         double degrees = 0.0;
         if (words.size() == 2 && !readNumber(code, words[1], MEC_errorReadingParamValue, degrees))
             return false;
-        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1, words[0]);
         if (point == nullptr) return false;
         point->setFixedDirection(degrees * kRadPerDeg);
         return true;
@@ -103,7 +103,7 @@ protected:
         if (!split(code, params, words)) return false;
         double x = 0.0, y = 0.0;
         if (!readPosition(code, words[1], words[2], x, y)) return false;
-        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1, words[0]);
         if (point == nullptr) return false;
         point->setXY(x, y, CSTO_writePlain);
         cs_virtInterface2d* solver = symbols().solver();
@@ -279,10 +279,7 @@ protected:
         if (!words.empty()) {
             PrincipleElement* element = symbols().findElement(words[0]);
             feature = element != nullptr ? element->transferObject() : nullptr;
-            if (feature == nullptr) {
-                code = CEC_firstIdUnknown;
-                return false;
-            }
+            if (feature == nullptr) return failOn(code, CEC_firstIdUnknown, words[0]);
         }
         if (cs_virtInterface2d* solver = symbols().solver()) solver->setActFeature(feature);
         return true;
@@ -301,10 +298,10 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        PrincipleElement* sub = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown);
+        PrincipleElement* sub = found(code, symbols().findElement(words[0]), CEC_firstIdUnknown, words[0]);
         if (sub == nullptr) return false;
         PrincipleElement* feature =
-            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown);
+            found(code, symbols().findElement(words[1]), CEC_secondIdUnknown, words[1]);
         if (feature == nullptr) return false;
         // A bar or a wheel has no object of its own in the network to link.
         if (symbols().putInFeature(sub, feature)) return true;

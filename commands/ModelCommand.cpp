@@ -37,14 +37,13 @@ bool ModelCommand::created(int& code, const PrincipleElement* element) {
     return false;
 }
 
-bool ModelCommand::readNumber(int& code, const char* word, int errorCode, double& value) {
+bool ModelCommand::readNumber(int& code, const char* word, int errorCode, double& value) const {
     if (CmdStrManager::parseDouble(word, value)) return true;
-    code = errorCode;
-    return false;
+    return failOn(code, errorCode, word);
 }
 
 bool ModelCommand::readPosition(int& code, const char* xWord, const char* yWord, double& x,
-                                double& y) {
+                                double& y) const {
     return readNumber(code, xWord, MEC_errorReadingX, x) &&
            readNumber(code, yWord, MEC_errorReadingY, y);
 }

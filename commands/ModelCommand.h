@@ -60,13 +60,8 @@ protected:
     // parameter with createParam(value, status). Null (nothing made) for anything else.
     SymbolParam* valueOperand(const char* word, int status, double scale = 1.0) const;
 
-    // What a look-up found; null leaves errorCode in code.
-    template <class Element>
-    static Element* found(int& code, Element* element, int errorCode) {
-        if (element == nullptr) code = errorCode;
-        return element;
-    }
-    // The same for a look-up of word; null also notes the word as what the line failed on.
+    // What a look-up of word found; null leaves errorCode in code and notes the word as what the
+    // line failed on.
     template <class Element>
     Element* found(int& code, Element* element, int errorCode, const char* word) const {
         if (element == nullptr) failOn(code, errorCode, word);
@@ -80,10 +75,10 @@ protected:
     }
     // A creating command succeeds exactly when its factory made an element; else code 161.
     static bool created(int& code, const PrincipleElement* element);
-    // The word as a number, or errorCode left in code; true when it was one.
-    static bool readNumber(int& code, const char* word, int errorCode, double& value);
-    // x and y from two words, or 104 / 105 for the first that is no number.
-    static bool readPosition(int& code, const char* xWord, const char* yWord, double& x, double& y);
+    // The word as a number, or errorCode left in code and the word noted; true when it was one.
+    bool readNumber(int& code, const char* word, int errorCode, double& value) const;
+    // x and y from two words, or 104 / 105 for the first that is no number, noted as readNumber does.
+    bool readPosition(int& code, const char* xWord, const char* yWord, double& x, double& y) const;
 
 private:
     InternalSymbolCommander& commander_;

@@ -210,10 +210,8 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         int seconds = 1;
-        if (!words.empty() && !CmdStrManager::parseInt(words[0], seconds)) {
-            code = CEC_param1NotInteger;
-            return false;
-        }
+        if (!words.empty() && !CmdStrManager::parseInt(words[0], seconds))
+            return failOn(code, CEC_param1NotInteger, words[0]);
         // What the script drew so far is shown before the pause, which is why it pauses.
         if (DrawAssistant* da = symbols().drawAssistant()) da->flushScreen();
         if (seconds > 0) std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -236,14 +234,10 @@ protected:
         int populationSize = 5;
         int selectionPeriod = 10;
         double stepScale = 0.1;
-        if (words.size() > 0 && !CmdStrManager::parseInt(words[0], populationSize)) {
-            code = CEC_param1NotInteger;
-            return false;
-        }
-        if (words.size() > 1 && !CmdStrManager::parseInt(words[1], selectionPeriod)) {
-            code = CEC_param2NotInteger;
-            return false;
-        }
+        if (words.size() > 0 && !CmdStrManager::parseInt(words[0], populationSize))
+            return failOn(code, CEC_param1NotInteger, words[0]);
+        if (words.size() > 1 && !CmdStrManager::parseInt(words[1], selectionPeriod))
+            return failOn(code, CEC_param2NotInteger, words[1]);
         if (words.size() > 2 && !readNumber(code, words[2], CEC_param3NotNumber, stepScale))
             return false;
         if (symbols().optimize(populationSize, selectionPeriod, stepScale)) return true;
@@ -308,10 +302,7 @@ protected:
         if (!split(code, params, words)) return false;
         const ImageKind kind = imageKind(words[0]);
         symbols().redraw();   // also for an unknown type: the window shows what a save would
-        if (kind == unknownKind) {
-            code = MEC_unknownFileType;
-            return false;
-        }
+        if (kind == unknownKind) return failOn(code, MEC_unknownFileType, words[0]);
         if (symbols().exportImage(kind, words[1]) == 0) return failOn(code, CEC_cannotOpenFile, words[1]);
         return true;
     }
@@ -445,10 +436,7 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         AttributeList list(words.data(), static_cast<int>(words.size()));
-        if (!symbols().setAttributes(list)) {
-            code = MEC_attributeRefused;
-            return false;
-        }
+        if (!symbols().setAttributes(list)) return failOn(code, MEC_attributeRefused, words[0]);
         return true;
     }
 };
@@ -520,10 +508,7 @@ protected:
             solver->setCanTryOtherPlan(value == 0 ? 1 : 0);
             return true;
         }
-        if (!context->setSwitch(words[0], value)) {
-            code = MEC_unknownSwitch;
-            return false;
-        }
+        if (!context->setSwitch(words[0], value)) return failOn(code, MEC_unknownSwitch, words[0]);
         return true;
     }
 };
@@ -580,10 +565,8 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         int number = -1;
-        if (!words.empty() && !CmdStrManager::parseInt(words[0], number)) {
-            code = CEC_param1NotInteger;
-            return false;
-        }
+        if (!words.empty() && !CmdStrManager::parseInt(words[0], number))
+            return failOn(code, CEC_param1NotInteger, words[0]);
         if (symbols().runTest(number)) return true;
         code = MEC_noForcePlan;
         return false;

@@ -6,6 +6,7 @@
 // itself. "IncConfig", "ResetConfigs" and "SetConfig" choose between the alternative solutions
 // of the steps of whichever plan the solver currently uses, a fixed one first.
 #include "commands/ModelCommand.h"
+#include "elements/PrincipleElement.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 
@@ -21,6 +22,17 @@ CmdDescription* make(InternalSymbolCommander& commander) {
 // A plan operation of the document that takes the plan's name.
 using NamedPlanOperation = bool (SymbolManager::*)(int&, const char*);
 
+// The document's plan codes (300 to 311) that a line's word does not decide: a definition still
+// open or not yet started. Every other refusal is about the word the code names.
+constexpr int kPlanStopFirst = 304;
+constexpr int kPlanStartFirst = 305;
+// Refusals of an entry, each about one of its words.
+constexpr int kPlanUnknownKind = 302;
+constexpr int kPlanUnknownClient = 307;
+constexpr int kPlanUnknownSource = 308;
+constexpr int kPlanClientNotSolved = 309;
+constexpr int kPlanSourceNotSolved = 310;
+
 // "StartPlan", "StopPlan", "SetPlan", "UnsetPlan": one word, the plan's name, handed on; the
 // document's answer and code are the command's.
 class NamedPlanCommand final : public ModelCommand {
@@ -33,7 +45,9 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        return (symbols().*operation_)(code, words[0]);
+        if ((symbols().*operation_)(code, words[0])) return true;
+        if (code == kPlanStopFirst || code == kPlanStartFirst) return false;
+        return failOn(code, code, words[0]);
     }
 
 private:
@@ -64,7 +78,23 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        return symbols().definePlanEntry(code, static_cast<int>(words.size()), words.data());
+        if (symbols().definePlanEntry(code, static_cast<int>(words.size()), words.data())) return true;
+        if (const char* word = refusedWord(code, words)) return failOn(code, code, word);
+        return false;
+    }
+
+private:
+    // The word a refused entry is about, looked up again as the document looked it up; null
+    // for a refusal no word decides.
+    const char* refusedWord(int refusal, const std::vector<char*>& words) const {
+        if (refusal == kPlanUnknownKind) return words[0];
+        if (refusal == kPlanUnknownClient || refusal == kPlanClientNotSolved) return words[1];
+        if (refusal != kPlanUnknownSource && refusal != kPlanSourceNotSolved) return nullptr;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            PrincipleElement* source = symbols().findElement(words[i]);
+            if (source == nullptr || source->transferObject() == nullptr) return words[i];
+        }
+        return nullptr;
     }
 };
 const CommandTexts mdlCmdStrMng_DefEntryEPD::kTexts{
@@ -119,15 +149,10 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         int config = 0;
-        if (!CmdStrManager::parseInt(words[1], config)) {
-            code = CEC_secondIdUnknown;
-            return false;
-        }
+        if (!CmdStrManager::parseInt(words[1], config)) return failOn(code, CEC_secondIdUnknown, words[1]);
         cs_virtInterface2d* solver = symbols().solver();
-        if (solver == nullptr || !solver->setPlanCfg(words[0], config)) {
-            code = CEC_firstIdUnknown;
-            return false;
-        }
+        if (solver == nullptr || !solver->setPlanCfg(words[0], config))
+            return failOn(code, CEC_firstIdUnknown, words[0]);
         return true;
     }
 };

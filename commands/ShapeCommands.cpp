@@ -58,7 +58,7 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1, words[0]);
         if (point == nullptr) return false;
         double radius = 0.0, style = 0.0;
         if (words.size() > 1 && !readNumber(code, words[1], MEC_errorReadingRadius, radius))
@@ -238,7 +238,7 @@ protected:
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1);
+        SymbolPoint* point = found(code, symbols().findPoint(words[0]), MEC_unknownPoint1, words[0]);
         if (point == nullptr) return false;
         symbols().addContourSegment(point);
         symbols().setCreationType(kLineSegmentType);

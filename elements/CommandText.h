@@ -11,6 +11,9 @@
 // smaller; numbers near 1e154 and beyond give squared distances that overflow, and the drawing
 // fills with infinities the save cannot write back.
 constexpr double kLargestCommandNumber = 1e15;
+// The longest command line the reader runs, without its line feed; the text save writes none
+// longer.
+constexpr int kLongestCommandLine = 9999;
 
 // "%f": fixed, six decimals ("1.000000", "-0.500000"); a value that rounds to zero unsigned.
 std::string lf(double value);

@@ -303,8 +303,9 @@ bool PrincipleElement::nextAttributeValue(AttributeList& values, const std::stri
                                           int current, int& value) const {
     value = values.nextInt();
     if (!values.isOk()) return false;
-    // A number beyond an int reads as the largest or smallest one, which the range checks judge.
-    if (values.lastWasNumber() || value != 0) return true;
+    // A token that begins with a whole number reads as that number ("1e16" as 1); one beyond an
+    // int fails as a word does, rather than taking the largest or smallest int.
+    if (values.lastWasNumber()) return true;
     std::fprintf(stderr, "ERROR: %s %s: %s is no whole number, the value stays %d\n", name(),
                  attribute.c_str(), values.lastToken().c_str(), current);
     return false;

@@ -780,6 +780,9 @@ public:
     // whose parts are missing is left out with a message. On success the current file name
     // becomes fileName. trace: progress lines on standard output.
     bool importMechanism(const std::string& fileName, bool trace);
+    // How many objects of the file the last successful import left out, each named on standard
+    // error then; 0 when it opened the file whole (and before any import).
+    int importLeftOut() const { return importLeftOut_; }
     // "pt" and digits: the id the model gives an element's points. A further point of a bar or
     // wheel with such an id is named "<element>.<id>"; any other id is the point's own name.
     static bool isModelPointId(const std::string& id);
@@ -1009,5 +1012,6 @@ private:
     std::vector<std::pair<std::size_t, const char*>> tentativeNames_;
     VARNSDK::OwnerPtr<VARNSDK::Mechanism> exchangeModel_;
     std::string currentFileName_;
+    int importLeftOut_ = 0;
     std::string schemaLocation_;
 };

@@ -14,6 +14,7 @@
 #include "elements/GearRackConnection.h"
 #include "elements/PtInLocPolar.h"
 #include "elements/RigidJoint.h"
+#include "elements/RigidShape.h"
 #include "elements/SimpleBar.h"
 #include "elements/SlidingJoint.h"
 #include "elements/SwivelJoint.h"
@@ -52,6 +53,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -175,6 +177,9 @@ public:
     void exportConnections();
     void finishShapes();
     std::string notSavedMessage() const;
+    // A rigid shape on an element the file holds: the one part the file loses of such an
+    // element. Any other part goes or stays with its element, which is named if it goes.
+    bool lostFromHeldElement(const PrincipleElement* e) const;
 
 private:
     void exportElement(PrincipleElement* e);
@@ -319,10 +324,17 @@ TrackedRef<MetaObject> ModelWriter::exportSwivelJoint(SwivelJoint* j) {
 TrackedRef<MetaObject> ModelWriter::exportSlidingJoint(SlidingJoint* j) {
     TrackedRef<CS::SlidingJoint> c = space_->createSlidingJoint(j->ownName(), j->x(), j->y());
     fixAsJoint(c, j);
-    if (SymbolLine* axis = j->axis()) setLineFrom(c->getLineRef(), axis, j);
+    auto* bar = dynamic_cast<SimpleBar*>(j->bar());
+    if (SymbolLine* axis = j->axis()) {
+        setLineFrom(c->getLineRef(), axis, j);
+        // On its bar the joint's line is the bar's in the file, and an open gives the joint the
+        // bar's offset: the solver's own, off in the last digits, would change at the first re-save.
+        TrackedRef<CS::Param> offs = c->getLineRef() ? c->getLineRef()->getOffsetRef() : TrackedRef<CS::Param>();
+        if (bar != nullptr && bar->axis() != nullptr && offs) offs->setValue(bar->axis()->getDistance());
+    }
     // The model's joint has no distance along its bar: a locked one is saved as a free one.
     if (j->isLocked()) lockedSliders_.push_back(j->ownName());
-    if (auto* bar = dynamic_cast<SimpleBar*>(j->bar())) barBySlidingJoint_[j->ownName()] = bar->ownName();
+    if (bar != nullptr) barBySlidingJoint_[j->ownName()] = bar->ownName();
     recordJoinedPoints(j);
     return c;
 }
@@ -575,11 +587,20 @@ ModelWriter::~ModelWriter() {
     }
 }
 
+bool ModelWriter::lostFromHeldElement(const PrincipleElement* e) const {
+    // Asked of every part of every element: the exact class is cheaper to tell than a cast.
+    if (typeid(*e) != typeid(RigidShape)) return false;
+    const PrincipleElement* top = e;
+    while (top->parent() != nullptr) top = top->parent();
+    return held_.count(top) != 0;
+}
+
 std::string ModelWriter::notSavedMessage() const {
     std::string left;
     for (const PrElList::Node* node = document_.elements().head(); node; node = node->next) {
         const PrincipleElement* e = node->element;
-        if (e->hasParent() || document_.isStandardSymbol(e) || held_.count(e)) continue;
+        if (e->hasParent() ? !lostFromHeldElement(e) : document_.isStandardSymbol(e) || held_.count(e) != 0)
+            continue;
         left += (left.empty() ? "" : ", ") + e->ownName();
     }
     std::string locked;

@@ -118,6 +118,7 @@ struct ModelContent {
     std::vector<ModelElement> elements;
     std::vector<ModelCoupling> couplings;
     std::vector<ModelConnection> connections;
+    int leftOut = 0;   // objects the drawing could hold but whose parts are missing
 };
 
 // A name of the file as our own messages quote it: a name of any length stays readable and costs
@@ -251,14 +252,15 @@ std::string readConnection(const cs::Connection& connection, ModelConnection& ou
 // left out with a message. A reader leaves the kind 0 for an object the drawing cannot hold.
 template <class Object, class Read>
 void readAll(const VARNSDK::RefList<Object>& objects, const std::string& fileName, std::vector<Read>& out,
-             std::string (*read)(const Object&, Read&)) {
+             std::string (*read)(const Object&, Read&), int& leftOut) {
     for (const TrackedRef<Object>& object : objects) {
         if (!object) continue;
         Read value;
         const std::string fault = read(*object, value);
-        if (!fault.empty())
+        if (!fault.empty()) {
             reportLeftOut(fileName, *object, fault);
-        else if (value.kind != 0)
+            ++leftOut;
+        } else if (value.kind != 0)
             out.push_back(value);
     }
 }
@@ -268,13 +270,13 @@ ModelContent readSpace(const cs::ComponentSpace& space, const std::string& fileN
     ModelContent content;
     VARNSDK::RefList<cs::Element> elements;
     space.getElements(elements);
-    readAll(elements, fileName, content.elements, readElement);
+    readAll(elements, fileName, content.elements, readElement, content.leftOut);
     VARNSDK::RefList<cs::Coupling> couplings;
     space.getCouplings(couplings);
-    readAll(couplings, fileName, content.couplings, readCoupling);
+    readAll(couplings, fileName, content.couplings, readCoupling, content.leftOut);
     VARNSDK::RefList<cs::Connection> connections;
     space.getConnections(connections);
-    readAll(connections, fileName, content.connections, readConnection);
+    readAll(connections, fileName, content.connections, readConnection, content.leftOut);
     return content;
 }
 
@@ -283,6 +285,8 @@ class DrawingBuilder {
 public:
     DrawingBuilder(SymbolManager& document, const std::string& fileName, bool trace)
         : document_(document), fileName_(fileName), trace_(trace) {}
+
+    int leftOut() const { return leftOut_; }   // connections left out, each named
 
     void build(const ModelContent& content) {
         for (const ModelElement& element : content.elements) {
@@ -445,9 +449,10 @@ private:
 
     void buildConnection(const ModelConnection& m) {
         traceImport(m.id);
-        if (!joinEnds(m))
-            std::cerr << "ERROR: " << fileName_ << ": connection " << quoted(m.id)
-                      << " not imported: an element it joins was not imported." << std::endl;
+        if (joinEnds(m)) return;
+        std::cerr << "ERROR: " << fileName_ << ": connection " << quoted(m.id)
+                  << " not imported: an element it joins was not imported." << std::endl;
+        ++leftOut_;
     }
 
     // False when an end was not built or is of another class.
@@ -503,6 +508,7 @@ private:
     bool trace_;
     std::unordered_map<const MetaObject*, PrincipleElement*> built_;   // model element or coupling
     std::unordered_map<const MetaObject*, SymbolPoint*> points_;       // model element point
+    int leftOut_ = 0;                                                   // connections not joined
 };
 
 // Reads the file into the model: without a schema location first, then, when the schema the
@@ -568,7 +574,9 @@ bool SymbolManager::importMechanism(const std::string& fileName, bool trace) {
     const ModelContent content = readSpace(*space, fileName);
 
     clear();
-    DrawingBuilder(*this, fileName, trace).build(content);
+    DrawingBuilder builder(*this, fileName, trace);
+    builder.build(content);
+    importLeftOut_ = content.leftOut + builder.leftOut();
     if (model->hasShapeManager()) replaceShapes(*exchangeModel_, *model);
     currentFileName_ = fileName;
     return true;

@@ -14,6 +14,7 @@
 #include "planar/cs_virtInterface2d.h"
 #include "planar/netDescr.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,9 @@ namespace {
 
 const char* const kOpeningSeparator = "\n# ----------------------------------------\n";
 const char* const kSeparator = "# ----------------------------------------\n\n";
+const char* const kInactivePrefix = "CNInactive ";
+// The most a unique save name adds to an element's own name: "._" and a count.
+constexpr std::size_t kSaveNameSuffix = 2 + 10;
 
 // One stream in memory for the whole save, into which each element's lines are caught before
 // they go to the file; a stream of its own per element cost more than writing the lines.
@@ -62,6 +66,11 @@ public:
         return answer;
     }
     bool empty() const { return length_ == 0; }
+    // Whether every caught line, after a prefix of that many characters, is one the reader runs.
+    // Lines no longer together than one line may be are not looked at one by one.
+    bool fits(std::size_t prefix = 0) const {
+        return length_ + prefix <= kLongestLine || longLinesFit(prefix);
+    }
     bool catching() const { return stream_ != nullptr; }
     void appendTo(std::string& text) const {
         if (length_ > 0) text.append(buffer_, length_);
@@ -70,13 +79,46 @@ public:
     void writeTo(FILE* file) const {
         if (length_ > 0) std::fwrite(buffer_, 1, length_, file);
     }
+    // The caught lines the reader runs; false when a longer one was left out.
+    bool writeFittingTo(FILE* file) const {
+        if (fits()) {
+            writeTo(file);
+            return true;
+        }
+        for (std::size_t begin = 0; begin < length_;) {
+            const std::size_t end = lineEnd(buffer_, begin, length_);
+            if (end - begin <= kLongestLine) std::fwrite(buffer_ + begin, 1, end - begin, file);
+            if (end < length_) std::fputc('\n', file);
+            begin = end + 1;
+        }
+        return false;
+    }
 
 private:
+    static constexpr std::size_t kLongestLine = kLongestCommandLine;
+    static std::size_t lineEnd(const char* text, std::size_t begin, std::size_t length) {
+        const void* feed = std::memchr(text + begin, '\n', length - begin);
+        return feed != nullptr ? std::size_t(static_cast<const char*>(feed) - text) : length;
+    }
+    // Kept out of the element loop's code: it runs only for lines longer together than a line.
+    [[gnu::noinline]] bool longLinesFit(std::size_t prefix) const {
+        for (std::size_t begin = 0; begin < length_;) {
+            const std::size_t end = lineEnd(buffer_, begin, length_);
+            if (end - begin + prefix > kLongestLine) return false;
+            begin = end + 1;
+        }
+        return true;
+    }
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
     FILE* stream_;
     std::size_t length_ = 0;
 };
+
+void reportLongLine(const char* what, const char* name) {
+    std::fprintf(stderr, "ERROR: text save: %s%s is longer than %d characters and is not written\n",
+                 what, name, kLongestCommandLine);
+}
 
 void reportUnwrittenAttributes(PrincipleElement* e) {
     std::fprintf(stderr,
@@ -94,12 +136,14 @@ bool writeAttributeLines(FILE* file, PrincipleElement* e, LineCatcher& catcher) 
         reportUnwrittenAttributes(e);
         return false;
     }
-    catcher.writeTo(file);
-    return true;
+    if (catcher.writeFittingTo(file)) return true;
+    reportLongLine("an attribute line of ", e->name());
+    return false;
 }
 
-// The element's connection lines but those naming an element in `missing`.
-void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
+// The element's connection lines but those naming an element in `missing` and those longer
+// than the reader runs; false when one of these was left out.
+bool writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
                                 const std::unordered_set<std::string>& missing,
                                 LineCatcher& catcher) {
     bool unreadable = false;
@@ -108,13 +152,32 @@ void writeConnectionsNamingNone(FILE* file, PrincipleElement* e,
         return true;
     }, unreadable);
     std::istringstream in(catcher.text());
+    bool all = true;
     for (std::string line; std::getline(in, line);) {
+        if (line.size() > static_cast<std::size_t>(kLongestCommandLine)) {
+            all = false;
+            continue;
+        }
         std::istringstream words(line);
         std::string command, first, second;
         words >> command >> first >> second;
         if (missing.count(first) == 0 && missing.count(second) == 0)
             std::fprintf(file, "%s\n", line.c_str());
     }
+    if (!all) reportLongLine("a connection line of ", e->name());
+    return all;
+}
+
+// The element's connection lines that the reader runs; false when a longer one was left out.
+bool writeFittingConnections(FILE* file, PrincipleElement* e, LineCatcher& catcher) {
+    bool unreadable = false;
+    catcher.catchLines(file, [e](FILE* f) {
+        e->writeConnections(f);
+        return true;
+    }, unreadable);
+    if (catcher.writeFittingTo(file)) return true;
+    reportLongLine("a connection line of ", e->name());
+    return false;
 }
 
 // What the save keeps per element, at the element's save slot: one walk over the element list
@@ -135,6 +198,7 @@ struct SaveWalk {
     std::vector<int> childSlot;               // childSlot[childBegin[s] .. childBegin[s + 1])
     std::vector<int> leftOut;                 // in the order they were left out
     std::vector<std::pair<int, const PrincipleElement*>> laterParents;   // listed after the child
+    bool lineDropped = false;                 // a line longer than the reader runs was left out
 
     // The element at the slot is a node of the list; its parent is noted.
     void list(int slot, const PrincipleElement* parent) {
@@ -202,27 +266,37 @@ struct SaveWalk {
     }
 };
 
+// "Fix <name>" or "Unfix <name>", unless it is longer than the reader runs.
+void writeStateLine(FILE* file, const char* command, PrincipleElement* e, SaveWalk& walk) {
+    const char* name = e->name();
+    if (std::strlen(command) + 1 + std::strlen(name) <= static_cast<std::size_t>(kLongestCommandLine)) {
+        std::fprintf(file, "%s %s\n", command, name);
+        return;
+    }
+    reportLongLine((std::string("the \"") + command + "\" line of ").c_str(), name);
+    walk.lineDropped = true;
+}
+
 // A sub-element whose state differs from the one reading its element back gives it (a fixed
 // end, a free length, a fixed direction) gets a "Fix" or "Unfix" line; parents come before
 // their own sub-elements, so each line is read against the state the lines before it made.
-void writeSubElementStates(FILE* file, const PrincipleElement* top, int parent,
-                           const SaveWalk& walk) {
+void writeSubElementStates(FILE* file, const PrincipleElement* top, int parent, SaveWalk& walk) {
     for (int i = walk.childBegin[parent]; i < walk.childBegin[parent + 1]; ++i) {
         const int slot = walk.childSlot[i];
         PrincipleElement* sub = walk.element[slot];
         const int expected = top->subElementFixedOnLoad(sub);
         const int state = sub->isFixed();
         if (expected >= 0 && (state == 0 || state == 1) && state != expected)
-            std::fprintf(file, "%s %s\n", state ? "Fix" : "Unfix", sub->name());
+            writeStateLine(file, state ? "Fix" : "Unfix", sub, walk);
         writeSubElementStates(file, top, slot, walk);
     }
 }
 
 // A fixed element gets its "Fix" line right after its own lines, then its sub-elements' states.
-void writeFixLine(FILE* file, int slot, const SaveWalk& walk) {
+void writeFixLine(FILE* file, int slot, SaveWalk& walk) {
     PrincipleElement* e = walk.element[slot];
     if (!e->writesOwnLine() || e->hasParent()) return;
-    if (e->isFixed()) std::fprintf(file, "Fix %s\n", e->name());
+    if (e->isFixed()) writeStateLine(file, "Fix", e, walk);
     writeSubElementStates(file, e, slot, walk);
 }
 
@@ -245,7 +319,12 @@ bool writeElementLines(FILE* file, int slot, SaveWalk& walk, LineCatcher& catche
         return false;
     }
     const netDescr* handle = e->cnObject();
-    if (!catcher.empty() && handle != nullptr && !handle->isActive()) std::fputs("CNInactive ", file);
+    const bool inactive = !catcher.empty() && handle != nullptr && !handle->isActive();
+    if (!catcher.fits(inactive ? std::strlen(kInactivePrefix) : 0)) {
+        if (walk.leaveOut(slot)) reportLongLine("a line of ", e->name());
+        return false;
+    }
+    if (inactive) std::fputs(kInactivePrefix, file);
     catcher.writeTo(file);
     return written;
 }
@@ -253,15 +332,16 @@ bool writeElementLines(FILE* file, int slot, SaveWalk& walk, LineCatcher& catche
 // One "CNIfCond" line per conditional entry of the solver, naming the constraint symbols whose
 // descriptions the entry holds. An entry naming a description of no written symbol (one the
 // solver or an element made for itself) cannot be read back and is left out.
-void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElList& elements) {
+bool writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElList& elements) {
     auto* planar = dynamic_cast<cs_2d*>(solver);
-    if (planar == nullptr || planar->condHandler().count() == 0) return;
+    if (planar == nullptr || planar->condHandler().count() == 0) return true;
     std::unordered_map<const netDescr*, PrincipleElement*> symbolOf;
     for (PrElList::Node* n = elements.head(); n; n = n->next)
         if (netDescr* handle = n->element->cnObject())
             if (n->element->isWritten()) symbolOf.emplace(handle, n->element);
 
     const CNCondCnssHandlerND& handler = planar->condHandler();
+    bool all = true;
     for (int i = 0; i < handler.count(); ++i) {
         const cn_condCnssEntryND* entry = handler.entryAt(i);
         if (entry->ifConditions().empty() || entry->thenDescriptions().empty()) continue;
@@ -283,8 +363,18 @@ void writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElLis
             }
             line += std::string(" ") + found->second->name();
         }
-        if (complete) std::fprintf(file, "%s\n", line.c_str());
+        if (!complete) continue;
+        if (line.size() <= static_cast<std::size_t>(kLongestCommandLine)) {
+            std::fprintf(file, "%s\n", line.c_str());
+        } else {
+            // Named by the first constraint it switches, as the line names it.
+            const std::size_t then = line.find(" CNThenCnss ") + std::strlen(" CNThenCnss ");
+            reportLongLine("the \"CNIfCond\" line switching ",
+                           line.substr(then, line.find(' ', then) - then).c_str());
+            all = false;
+        }
     }
+    return all;
 }
 
 // The order of the connection and attribute blocks: first what no written element holds (the
@@ -337,11 +427,13 @@ bool SymbolManager::writeModelText(FILE* file) {
     pending.reserve(static_cast<std::size_t>(elements_.count()));
     LineCatcher catcher;
     SaveWalk walk(saveElements_);
+    std::size_t longestName = 0;
     walk.listSlot.reserve(static_cast<std::size_t>(elements_.count()));
     for (PrElList::Node* n = elements_.head(); n; n = n->next) {
         PrincipleElement* e = n->element;
         const std::size_t slot = saveSlotOf(e);
         walk.list(static_cast<int>(slot), e->parent());
+        longestName = std::max(longestName, e->ownName().size());
         e->setWritten(0);
         e->beginSave(file);
         // Each point -> the first point of the list whose connection records hold it: a bar's
@@ -409,11 +501,18 @@ bool SymbolManager::writeModelText(FILE* file) {
     std::vector<Caught> caught;
     std::string attributeText;
     const bool early = outermost && walk.leftOut.empty() && catcher.catching();
+    // A connection line is "Connect <name> <name>"; while two of the longest names, each with the
+    // suffix a unique save name may add, fit a line, no line needs to be caught and measured.
+    const bool connectionsFit =
+        2 * (longestName + kSaveNameSuffix) + std::strlen("Connect  ") <= std::size_t(kLongestCommandLine);
     if (early) {
         tentativeNames_.clear();
         for (int slot : order) {
             PrincipleElement* e = walk.element[slot];
-            e->writeConnections(file);
+            if (connectionsFit)
+                e->writeConnections(file);
+            else if (!writeFittingConnections(file, e, catcher))
+                walk.lineDropped = true;
             saveNamesTentative_ = true;
             bool unreadable = false;
             catcher.catchLines(file, [e](FILE* f) { return e->writeAttributes(f); }, unreadable);
@@ -430,16 +529,17 @@ bool SymbolManager::writeModelText(FILE* file) {
         std::unordered_set<std::string> missing;
         for (int slot : walk.leftOut) missing.insert(walk.element[slot]->name());
         for (int slot : order)
-            if (!walk.has(slot, SaveWalk::kLeftOut))
-                writeConnectionsNamingNone(file, walk.element[slot], missing, catcher);
+            if (!walk.has(slot, SaveWalk::kLeftOut) &&
+                !writeConnectionsNamingNone(file, walk.element[slot], missing, catcher))
+                walk.lineDropped = true;
     }
-    writeConditionalLines(file, solver_, elements_);
+    if (!writeConditionalLines(file, solver_, elements_)) walk.lineDropped = true;
 
     // The save level stays open over the attribute block, so attribute lines address the same
     // unique names (x, x._2) as the element lines above them.
     std::fputs(kSeparator, file);
     if (drawAssistant_) drawAssistant_->writeAttributeCommands(file);
-    bool whole = walk.leftOut.empty();
+    bool whole = walk.leftOut.empty() && !walk.lineDropped;
     if (early) {
         // The names are asked again in the order of the attribute block; lines caught under a
         // name that differs now are written anew.
@@ -451,7 +551,9 @@ bool SymbolManager::writeModelText(FILE* file) {
                 same = std::strcmp(uniqueSaveName(named, named->ownName()), tentativeNames_[i].second) == 0;
             }
             PrincipleElement* e = walk.element[c.slot];
-            if (!same) {
+            // Lines longer together than a line may hold one too long: caught again and measured.
+            const bool mayBeTooLong = c.textEnd - textBegin > std::size_t(kLongestCommandLine);
+            if (!same || (mayBeTooLong && !c.unreadable)) {
                 if (!writeAttributeLines(file, e, catcher)) whole = false;
             } else if (c.unreadable) {
                 reportUnwrittenAttributes(e);

@@ -4,7 +4,9 @@
 // A recording command and two recording prefixes stand in for the model command set.
 #include "commands/CmdStrManager.h"
 
+#include "commands/mdlCmdErrorManager.h"
 #include "network/cnContext.h"
+#include "support/BoundedChild.h"
 
 #include <gtest/gtest.h>
 
@@ -472,8 +474,13 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
         // a NUL byte counts as a byte of its line, which ends only at the line feed
         {"nullong", "rec 1\n" + longNulComment + "\nrec 2\n", {"rec 1"},
          "Error 30 at nullong.txt:2 (line too long)\n"},
-        {"nulshort", std::string("# c\0rec hidden\nrec 1\n", 21), {"rec 1"}, ""},
+        // a NUL inside a short line refuses the line: it used to run cut short at the NUL
+        {"nulshort", std::string("rec 1\nrec Q\0junk 1 1\nrec 2\n", 27), {"rec 1"},
+         "Error 172 at nulshort.txt:2 (line holds a NUL byte)\n"},
+        {"nulcomment", std::string("# c\0rec hidden\nrec 1\n", 21), {},
+         "Error 172 at nulcomment.txt:1 (line holds a NUL byte)\n"},
     };
+    manager.setErrorManager(new mdlCmdErrorManager);   // the text of 172
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string(c.name) + ".txt";
@@ -484,6 +491,19 @@ TEST_F(CmdStrManagerTest, LoadFileStopsAtTheFirstFailingLineCountingPhysicalLine
         EXPECT_EQ(ok, c.error.empty());
         EXPECT_EQ(log, c.ran);
     }
+}
+
+// A line without end is refused once it passes the limit; reading /dev/zero to its line feed
+// used to go on for ever. The child gets processor time enough for a million such refusals.
+TEST_F(CmdStrManagerTest, LoadFileOfALineWithoutEndIsRefusedAtTheLimit) {
+    constexpr rlim_t kProcessorSeconds = 20;
+    const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(RLIMIT_CPU, kProcessorSeconds, [this] {
+        testing::internal::CaptureStderr();
+        const bool ok = run("LoadFile /dev/zero");
+        const std::string errors = testing::internal::GetCapturedStderr();
+        return !ok && code == CEC_lineTooLong && errors == "Error 30 at /dev/zero:1 (line too long)\n" ? 0 : 1;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
 }
 
 TEST_F(CmdStrManagerTest, NestedFilesKeepTheOuterLinesPrefixes) {

@@ -97,6 +97,14 @@ const RunCase kRunCases[] = {
     {"nul_inside_a_long_comment_stays_in_its_line",
      {{"nul.txt", "Swj A 1 2\n" + kNulComment + "Swj B 3 4\n"}, {"save.txt", "SaveModel out.txt\n"}},
      {"nul.txt", "save.txt"}, "", 1, "Error 30 at nul.txt:2 (line too long)", "Swj A 1.000000 2.000000"},
+    // A NUL inside a short line refuses the line, which used to run cut short ("Swj Q").
+    {"nul_inside_a_short_line_is_refused", {{"nul.txt", std::string("Swj A 1 2\nSwj Q\0junk 1 1\nSwj B 3 4\n", 35)},
+                                             {"save.txt", "SaveModel out.txt\n"}},
+     {"nul.txt", "save.txt"}, "", 1, "Error 172 at nul.txt:2 (line holds a NUL byte)\n"
+     "Error 172 in command line (line holds a NUL byte)\n", "----\nSwj A 1.000000 2.000000\n#"},
+    {"nul_inside_a_short_line_on_input_is_refused_and_the_rest_runs", {}, {},
+     std::string("Swj Q\0junk 1 1\nSwj B 3 4\nSaveModel out.txt\n", 43), 1,
+     "Error 172 in command line (line holds a NUL byte)\n", "----\nSwj B 3.000000 4.000000\n#"},
     {"feature_link_of_a_bar_is_refused", {}, {},
      "Swj A 0 0\nSwj B 1 0\nBar b A B\nFeat f\nCNInFeature b f\nCalc\nSaveModel out.txt\n", 1,
      "Error 133 in command line", "Bar b A B"},
@@ -125,6 +133,70 @@ TEST_P(KeloCmdRunTest, ExitCodeOutputAndSavedDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRunTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the word or file a failing line is about ----
+
+// A failing line whose fault is a word of it (an unknown name, a word that is no number, a file)
+// is followed by a line naming that word, as the typed line wrote it; the error line before it
+// stays as it was. Only codes 8 and 10 used to be named.
+struct NamedCase {
+    const char* line;
+    const char* error;   // the error line, as before
+    const char* named;   // the line after it
+};
+
+const NamedCase kNamedCases[] = {
+    {"Bogus 1", "Error 1 in command line (unknown command)", "ERROR: unknown command \"Bogus\""},
+    {"LoadFile nofile.txt", "Error 8 in command line (can not open file )",
+     "ERROR: can not open file \"nofile.txt\""},
+    {"Calc nosuch", "Error 10 in command line (unknown id)", "ERROR: unknown id \"nosuch\""},
+    {"Connect X1 Y1", "Error 11 in command line (first id is unknown)", "ERROR: first id is unknown \"X1\""},
+    {"Connect A Y1", "Error 12 in command line (second id is unknown)", "ERROR: second id is unknown \"Y1\""},
+    {"Sleep x", "Error 18 in command line (parameter 1 must be an integer)",
+     "ERROR: parameter 1 must be an integer \"x\""},
+    {"Optimize 5 y", "Error 19 in command line (parameter 2 must be an integer)",
+     "ERROR: parameter 2 must be an integer \"y\""},
+    {"Swj D x 0", "Error 104 in command line (error reading x coordinate)",
+     "ERROR: error reading x coordinate \"x\""},
+    {"Swj D 0 y", "Error 105 in command line (error reading y coordinate)",
+     "ERROR: error reading y coordinate \"y\""},
+    {"Bar c P1 P2", "Error 106 in command line (unknown point 1)", "ERROR: unknown point 1 \"P1\""},
+    {"VtoV e A nopoint", "Error 107 in command line (unknown point 2)", "ERROR: unknown point 2 \"nopoint\""},
+    {"Slj S 2 -1 0 nobar", "Error 108 in command line (unknown bar)", "ERROR: unknown bar \"nobar\""},
+    {"Modifier ?? VtoV f A B", "Error 121 in command line (error reading modifier)",
+     "ERROR: error reading modifier \"??\""},
+    {"LnEq e2 z 2 * p + 1", "Error 122 in command line (error reading y-param. in lin.eq.)",
+     "ERROR: error reading y-param. in lin.eq. \"z\""},
+    {"CNIfCond nocond CNThenCnss d", "Error 128 in command line (unknown condition ID)",
+     "ERROR: unknown condition ID \"nocond\""},
+    {"PathOfPoint A Z", "Error 134 in command line (unknown parameter for path of point)",
+     "ERROR: unknown parameter for path of point \"Z\""},
+    {"SnapShot xyz f.out", "Error 135 in command line (unknown type of file)",
+     "ERROR: unknown type of file \"xyz\""},
+    {"Anim -pa 0 1 noparam", "Error 136 in command line (error reading parameter ID)",
+     "ERROR: error reading parameter ID \"noparam\""},
+    {"PoW w 1 1 nowheel", "Error 149 in command line (unknown wheel)", "ERROR: unknown wheel \"nowheel\""},
+    {"XHS h Q A B C", "Error 160 in command line (side must be R or L)", "ERROR: side must be R or L \"Q\""},
+    {"SetSwitchTo NOSUCH 1", "Error 164 in command line (unknown switch)",
+     "ERROR: unknown switch \"NOSUCH\""},
+    {"StopPlan noplan", "Error 301 in command line (unknown ID)", "ERROR: unknown ID \"noplan\""},
+};
+
+TEST(KeloCmdNamesTheWord, EveryFailingLineAboutAWordNamesIt) {
+    std::string input = "Swj A 0 0\nSwj B 1 0\nBar b A B\nParam p 1\nVtoV d A B\n";
+    std::string expected;
+    for (const NamedCase& c : kNamedCases) {
+        input += std::string(c.line) + "\n";
+        expected += std::string(c.error) + "\n" + c.named + "\n";
+    }
+    const ProgramResult run = runKeloCmd({}, input);
+    EXPECT_EQ(run.exitCode, 1);
+    // Standard output carries a slider's trace line only; the error lines come in line order.
+    std::string errors;
+    for (const std::string& line : splitLines(run.output))
+        if (line.rfind("Error ", 0) == 0 || line.rfind("ERROR: ", 0) == 0) errors += line + "\n";
+    EXPECT_EQ(errors, expected);
+}
 
 // A file without its write permission is kept by both saves, also for root, whom the system
 // would let write it; the save fails and names the file.

@@ -7,6 +7,7 @@
 #include "drawing/RecordingDrawAssistant.h"
 #include "elements/SimpleSpring.h"
 #include "elements/SwivelJoint.h"
+#include "elements/Wheel.h"
 #include "elements/SymbolCnsDimensions.h"
 #include "elements/SymbolPoint.h"
 #include "network/CNManager.h"
@@ -558,6 +559,16 @@ const AttributeCase kAttributeCases[] = {
      "ERROR: J Color: red is no whole number, the value stays 3\n"},
     {"SetAttributes s Color 5 Color x5", kOk, "sColor", 5,
      "ERROR: s Color: x5 is no whole number, the value stays 5\n"},
+    // A whole number beyond an int is refused as a word is (it used to take the largest or
+    // smallest int); a token that begins with a whole number reads as that number.
+    {"SetAttributes W LineWidth 3 LineWidth 2147483648", kOk, "WLineWidth", 3,
+     "ERROR: W LineWidth: 2147483648 is no whole number, the value stays 3\n"},
+    {"SetAttributes W LineWidth 3 LineWidth -2147483649", kOk, "WLineWidth", 3,
+     "ERROR: W LineWidth: -2147483649 is no whole number, the value stays 3\n"},
+    {"SetAttributes W LineWidth 2147483647", kOk, "WLineWidth", 2147483647},
+    {"SetAttributes W LineWidth 3 LineWidth 1e16", kOk, "WLineWidth", 1},
+    {"SetAttributes J Color 3 Color 99999999999999999999", kOk, "JColor", 3,
+     "ERROR: J Color: 99999999999999999999 is no whole number, the value stays 3\n"},
     {"SetAttributes nosuch Color 3", 163, "JColor", 0},
 };
 
@@ -567,6 +578,7 @@ class AttributeLineTest : public DrawingLayerTest,
 TEST_P(AttributeLineTest, AppliesOnlyWholeAttributes) {
     auto* joint = new SwivelJoint(0, 0, "J", doc.get(), nullptr);
     auto* spring = new SimpleSpring(0, 0, 3, 4, "s", doc.get(), nullptr);
+    auto* wheel = new Wheel(10, 0, 2, 0, "W", doc.get(), nullptr);
     const std::map<std::string, std::function<double()>> observed = {
         {"BarLineWidth", [&] { return da.getBarLineWidth(); }},
         {"VisRadius", [&] { return da.getVisRadius(); }},
@@ -577,6 +589,7 @@ TEST_P(AttributeLineTest, AppliesOnlyWholeAttributes) {
         {"JAngle", [&] { return joint->symbolAngle(); }},
         {"sStiffness", [&] { return spring->stiffness(); }},
         {"sRestLength", [&] { return spring->restLength(); }},
+        {"WLineWidth", [&] { return double(wheel->lineWidthInPixels()); }},
     };
     const AttributeCase& c = GetParam();
     std::string errors;

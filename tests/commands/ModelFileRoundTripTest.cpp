@@ -112,6 +112,14 @@ const RoundTripCase kCases[] = {
      {},
      {},
      {{"S", "C"}, {"R", "r1.pt1"}}},
+    // A slider on a bar whose line misses the origin: the line's offset is sqrt(2.5) by hand, and
+    // the first re-save used to write the solver's value of it, off in the last digits.
+    {"sliderOnABarOffTheOrigin",
+     {"Bar b 3 -4 1 2", "Slj S 2 -1 b"},
+     {{"b.pt1", 3, -4}, {"b.pt2", 1, 2}, {"S", 2, -1}},
+     {},
+     {},
+     {}},
 };
 
 struct Drawing {
@@ -238,23 +246,28 @@ std::set<std::string> placedElements(const SymbolManager& symbols) {
 }  // namespace
 
 // A shape and a Geneva drive, which the file cannot hold, are left out whole: their bars and
-// joints do not come back as free elements, and the save names the two as the script did.
+// joints do not come back as free elements, and the save names the two as the script did. A
+// rigid shape on a bar the file holds is left out alone, and named too (it used to go unnamed).
 TEST(ModelFileLeavesOut, ElementsItCannotHoldWithTheirParts) {
     VARNSDK::XMLHandler::setDefaultSchemaDirectory(kelo::test::sourcePath("model/schema"));
     Drawing built;
     for (const char* line : {"Swj J 1 0", "Fix J", "DefineShape s", "LineSegFrom_XY 0 0 a", "LineSegFrom_XY 1 0 b",
-                             "LineSegFrom_XY 1 1 c", "CloseShape", "GenevaMec4 gm 8 8 9 8", "Swj Q 5 5"})
+                             "LineSegFrom_XY 1 1 c", "CloseShape", "GenevaMec4 gm 8 8 9 8", "Swj Q 5 5",
+                             "Bar r 20 0 24 0", "DefineRigidShape rs r", "AddVertexToRigidShape 0 0",
+                             "AddVertexToRigidShape 4 0", "AddVertexToRigidShape 2 1", "CloseRigidShape"})
         ASSERT_TRUE(built.run(line));
-    ASSERT_EQ(placedElements(built.symbols), (std::set<std::string>{"J", "s", "gm", "Q"}));
+    ASSERT_EQ(placedElements(built.symbols), (std::set<std::string>{"J", "s", "gm", "Q", "r"}));
+    ASSERT_NE(built.symbols.findElement("rs"), nullptr);
 
     const SymbolManager::ModelExport result = built.symbols.exportMechanism("parts.zvkm", 0, false);
     ASSERT_TRUE(result.written);
-    EXPECT_EQ(result.notSaved, "The model file cannot hold these elements; they were not saved: s, gm.");
+    EXPECT_EQ(result.notSaved, "The model file cannot hold these elements; they were not saved: s, gm, rs.");
     kelo::test::expectSchemaValid("parts.zvkm");
 
     Drawing opened;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(opened.symbols.importMechanism("parts.zvkm", false));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(placedElements(opened.symbols), (std::set<std::string>{"J", "Q"}));
+    EXPECT_EQ(placedElements(opened.symbols), (std::set<std::string>{"J", "Q", "r"}));
+    EXPECT_EQ(opened.symbols.findElement("rs"), nullptr);
 }

@@ -762,6 +762,22 @@ protected:
         }
     }
 
+    // The drawing as a model file m1, opened into a fresh drawing and saved as m2: the same bytes
+    // (a sliding joint on a bar off the origin used to change its line's offset in the last digits).
+    void checkModelFileResave(Drawing& original, const std::string& what) {
+        const std::string m1 = kelo::test::scratchDir() + "/m1_" + std::to_string(++loads_) + ".zvkm";
+        const std::string m2 = kelo::test::scratchDir() + "/m2_" + std::to_string(loads_) + ".zvkm";
+        auto opened = makeDrawing();
+        kelo::test::StdoutToFile traces;
+        testing::internal::CaptureStderr();
+        const bool saved = original.symbols->exportMechanism(m1, 0, false).written &&
+                           opened->symbols->importMechanism(m1, false) &&
+                           opened->symbols->exportMechanism(m2, 0, false).written;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(saved) << errors << what;
+        EXPECT_EQ(kelo::test::readFile(m2), kelo::test::readFile(m1)) << what;
+    }
+
     // Save, read back into a fresh drawing, and read back after "Clear" in the drawing itself:
     // the same drawing, the same text, and with solve the same solved positions (the solver
     // takes seconds over a drawing with Geneva drives, so not every drawing is solved).
@@ -809,6 +825,7 @@ TEST_F(RandomDrawingRoundTrip, SeededDrawingsReadBackAsTheSameDrawing) {
         Hands hands(*d->commander, *d->symbols);
         DrawingGenerator generator(seed, hands);
         ASSERT_NO_FATAL_FAILURE(generator.build());
+        ASSERT_NO_FATAL_FAILURE(checkModelFileResave(*d, hands.script()));
         ASSERT_NO_FATAL_FAILURE(checkRoundTrip(*d, hands.script(), seed == 1));
     }
 }

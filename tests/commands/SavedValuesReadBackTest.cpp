@@ -383,6 +383,69 @@ TEST(SavedValuesReadBack, NumberBeyondTheLargestIsLeftOutOfTheSave) {
     }
 }
 
+// ---- lines longer than the reader runs ----
+
+// Each typed line fits the 9,999 characters a line may hold, but its saved line would not: a
+// joint's line writes six decimals after each coordinate of a name of 9,980 characters, and a
+// distance switched off names its value "arg1" after a name of 9,977 (9,991 characters, and
+// 10,002 with the prefix "CNInactive "). The save leaves such an element out, names it and
+// answers that the drawing is not whole; every line it wrote fits, and the text reads back.
+TEST(SavedValuesReadBack, LineLongerThanTheReaderRunsIsLeftOutOfTheSave) {
+    constexpr std::size_t kLongestLine = 9999;   // what "LoadFile" runs, without the line feed
+    const std::string joint(9980, 'j'), distance(9977, 'd');
+    const struct {
+        const char* name;
+        std::vector<std::string> build;
+        std::vector<std::string> kept, left;
+        std::string named;   // the save's error line begins so
+    } cases[] = {
+        {"joint_line", {"Swj " + joint + " 1 2", "Swj Q 3 4", "Fix Q"}, {"Q"}, {joint},
+         "ERROR: text save: a line of " + joint + " is longer than 9999 characters"},
+        {"prefixed_line", {"Point2 A 0 0", "Point2 B 1 0", "CNInactive VtoV " + distance + " A B 5"},
+         {"A", "B"}, {distance},
+         "ERROR: text save: a line of " + distance + " is longer than 9999 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing d;
+        ASSERT_TRUE(d.run(c.build));
+        testing::internal::CaptureStderr();
+        bool whole = true;
+        const std::string text = d.save(whole);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(errors.find(c.named), 0u) << errors.substr(0, 200);
+        for (const std::string& line : kelo::test::splitLines(text)) EXPECT_LE(line.size(), kLongestLine);
+
+        Drawing fresh;
+        ASSERT_TRUE(fresh.load(text));
+        for (const std::string& name : c.kept) EXPECT_NE(fresh.symbols->findElement(name.c_str()), nullptr);
+        for (const std::string& name : c.left) EXPECT_EQ(fresh.symbols->findElement(name.c_str()), nullptr);
+    }
+}
+
+// Two joints of 5,000-character names joined as the window joins them (no typed line could name
+// both): their "Connect" line would hold 10,009 characters. The save leaves that line out, names
+// the joint that writes it and answers that the drawing is not whole; both joints read back.
+TEST(SavedValuesReadBack, ConnectionLineLongerThanTheReaderRunsIsLeftOutOfTheSave) {
+    const std::string first(5000, 'p'), second(5000, 'q');
+    Drawing d;
+    ASSERT_TRUE(d.run({"Swj " + first + " 1 2", "Swj " + second + " 1 2"}));
+    ASSERT_NE(d.symbols->findPoint(first.c_str())->connect(d.symbols->findPoint(second.c_str())), 0);
+    testing::internal::CaptureStderr();
+    bool whole = true;
+    const std::string text = d.save(whole);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(errors.find("ERROR: text save: a connection line of "), 0u) << errors.substr(0, 200);
+    for (const std::string& line : kelo::test::splitLines(text)) EXPECT_LE(line.size(), 9999u);
+
+    Drawing fresh;
+    ASSERT_TRUE(fresh.load(text));
+    EXPECT_NE(fresh.symbols->findPoint(first.c_str()), nullptr);
+    EXPECT_NE(fresh.symbols->findPoint(second.c_str()), nullptr);
+}
+
 // ---- zeros with a minus sign ----
 
 // A point 1e-7 below and left of its reference prints as zero at six decimals; rebuilt from

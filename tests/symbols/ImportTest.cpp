@@ -380,8 +380,13 @@ TEST_F(ImportTest, AnObjectWithMissingPartsIsLeftOutWithAMessage) {
     EXPECT_EQ(document.findElement("nowheel"), nullptr);
     EXPECT_NE(messages.find("Wheel nowheel not imported: it has no positive radius"), std::string::npos) << messages;
     EXPECT_NE(messages.find("connection contact not imported"), std::string::npos) << messages;
+    // The wheel and its contact: the two the messages name.
+    EXPECT_EQ(document.importLeftOut(), 2);
     EXPECT_NE(find<Wheel>("wheel"), nullptr);
     EXPECT_NE(find<SwivelJoint>("swj")->findConnection(find<SimpleBar>("bar")->secondPoint()), nullptr);
+
+    ASSERT_TRUE(open("fourbar.zvkm", fourBar().text()));
+    EXPECT_EQ(document.importLeftOut(), 0);
 }
 
 // Our own messages quote a long name by its first 100 characters and its length; the name itself
