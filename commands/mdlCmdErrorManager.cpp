@@ -63,7 +63,7 @@ const char* const kModelTexts[] = {
     "unknown point 3",
 };
 
-// Codes 160 to 170: failures that have no code of their own otherwise.
+// Codes 160 to 171: failures that have no code of their own otherwise.
 const char* const kRefusalTexts[] = {
     "side must be R or L",
     "object could not be created",
@@ -76,6 +76,7 @@ const char* const kRefusalTexts[] = {
     "can not optimize",
     "no force plan made",
     "drawing not wholly saved",
+    "file could not be written",
 };
 
 // Codes 300 to 311, set by the definition of recorded plans.
@@ -95,7 +96,7 @@ const char* const kPlanTexts[] = {
 };
 
 static_assert(sizeof(kModelTexts) / sizeof(kModelTexts[0]) == 53, "codes 100 to 152");
-static_assert(sizeof(kRefusalTexts) / sizeof(kRefusalTexts[0]) == 11, "codes 160 to 170");
+static_assert(sizeof(kRefusalTexts) / sizeof(kRefusalTexts[0]) == 12, "codes 160 to 171");
 static_assert(sizeof(kPlanTexts) / sizeof(kPlanTexts[0]) == 12, "codes 300 to 311");
 
 template <std::size_t N>

@@ -182,11 +182,12 @@ TEST(mdlCmdErrorManager, TextsAreExactAndOtherCodesEmpty) {
         {168, "can not optimize"},
         {169, "no force plan made"},
         {170, "drawing not wholly saved"},
+        {171, "file could not be written"},
         {300, "bad ID"},
         {303, "ID doesn't match the current plan"},
         {306, "to few parameters"},
         {311, "bad plan"},
-        {23, ""}, {99, ""}, {153, ""}, {159, ""}, {171, ""}, {299, ""}, {312, ""}, {-3, ""},
+        {23, ""}, {99, ""}, {153, ""}, {159, ""}, {299, ""}, {312, ""}, {-3, ""},
     };
     mdlCmdErrorManager texts;
     for (const Case& c : cases) {
