@@ -22,6 +22,10 @@ bool encodeAndWrite(const char* fileName, ImageFileFormat format, const FXColor*
     if (!out.file()) return false;
     FXMemoryStream memory;
     if (!memory.open(FXStreamSave, nullptr)) return false;
+    // Room for the whole picture at once: the stream grows by the few bytes each write lacks, and
+    // every growth may copy it whole. Four bytes a pixel hold a 32-bit BMP and the worst case of
+    // PNG (incompressible rows) and GIF (12-bit codes); the rest covers headers and blocks.
+    memory.setSpace(FXuval(width) * FXuval(height) * 4 + FXuval(height) * 8 + 65536);
     bool encoded = false;
     if (format == ImageFileFormat::bmp) encoded = fxsaveBMP(memory, pixels, width, height);
     if (format == ImageFileFormat::gif) encoded = fxsaveGIF(memory, pixels, width, height, true);
