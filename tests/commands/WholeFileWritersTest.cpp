@@ -7,19 +7,18 @@
 // leave the first bytes of the new file in place of the old one, or no file at all.
 #include "commands/InternalSymbolCommander.h"
 #include "drawing/DA_raster.h"
+#include "model/XMLHandler.h"
 #include "network/CNManager.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 #include "symbols/SymbolManager.h"
-#include "model/XMLHandler.h"
 #include "tests/network/zerofinders/zfTestFunction.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,12 +152,16 @@ const WriterCase kWriterCases[] = {
      {"ERROR: model file \"old.zvkm\" not written\n"}},
     // The animation frames are BMP dumps of the canvas, the first of a run imgs/a00000.bmp.
     {"animation_frame", "imgs/a00000.bmp",
-     "Swj A 0 0\nFix A\nSwj B 1 0\nBar crank A B\nSetSwitchTo DBG_B_2D_DUMP_ANIM 1\nAnim -pa 0 1 0 2 crank.axis.dir\n",
+     "Swj A 0 0\nFix A\nSwj B 1 0\nBar crank A B\nSetSwitchTo DBG_B_2D_DUMP_ANIM 1\n"
+     "Anim -pa 0 1 0 2 crank.axis.dir\n",
      [] { return keloCmd({"script.txt"}); }, {kFailedLine, namingLine("imgs/a00000.bmp")}},
-    {"png_dump", "old.png", chainScript(), [] { return inDrawing([](SymbolManager& d) { return d.exportImage(6, "old.png") == 1; }); },
-     {}},
+    {"png_dump", "old.png", chainScript(),
+     [] { return inDrawing([](SymbolManager& d) { return d.exportImage(6, "old.png") == 1; }); }, {}},
     {"gif_dump", "old.gif", chainScript(),
-     [] { return inDrawing([](SymbolManager& d) { return d.drawAssistant()->dumpWindowToGIFFile("old.gif", 0, 0, 0, 0); }); },
+     [] {
+         return inDrawing(
+             [](SymbolManager& d) { return d.drawAssistant()->dumpWindowToGIFFile("old.gif", 0, 0, 0, 0); });
+     },
      {}},
     {"switch_file", "old.def", chainScript(),
      [] { return inDrawing([](SymbolManager& d) { return d.solverContext()->saveSwitches("old.def", ""); }); },
@@ -184,9 +187,16 @@ const WriterCase kWriterCases[] = {
     {"function_picture", "old.eps", functionFile(),
      [] { return exec(std::string(KELO_BINARY_DIR) + "/app/curvetoeps", {"script.txt", "old.eps", "200", "200"}); },
      {"ERROR: curvetoeps: cannot write the picture \"old.eps\""}},
-    {"cinderella_file", "old", chainScript(), [] { return inDrawing([](SymbolManager& d) { d.exportCinderella("old"); return false; }); },
+    {"cinderella_file", "old", chainScript(),
+     [] {
+         return inDrawing([](SymbolManager& d) {
+             d.exportCinderella("old");
+             return false;
+         });
+     },
      {"ERROR: old: "}},
-    {"force_plan_input", "cremonaIn.txt", chainScript(), [] { return inDrawing([](SymbolManager& d) { return d.generateCremonaPlan(); }); },
+    {"force_plan_input", "cremonaIn.txt", chainScript(),
+     [] { return inDrawing([](SymbolManager& d) { return d.generateCremonaPlan(); }); },
      {"ERROR: cremonaIn.txt: writing failed"}},
     {"variant", "generated/#0.3#0.8#0.5#.zvkm", "",
      [] {
@@ -211,7 +221,8 @@ TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
 
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_EQ(readFile(c.target), kOldBytes);
-    for (const std::string& says : c.says) EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
+    for (const std::string& says : c.says)
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
     // Nothing beside the target but what was there: no temporary is left.
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
