@@ -43,11 +43,9 @@ ScratchDirectory& scratch() {
 // One drawing with its interpreter and the phases of its life.
 struct Drawing : ScriptDrawing {
     bool solve() { return commander->executeCommandLine("Calc"); }
+    // Through the command, so the timed save includes how the command writes its file.
     bool saveText(const std::string& file) {
-        std::FILE* out = std::fopen(file.c_str(), "w");
-        if (!out) return false;
-        doc->writeModelText(out);
-        return std::fclose(out) == 0;
+        return commander->executeCommandLine(("SaveModel " + file).c_str());
     }
     bool writeModel(const std::string& file) { return doc->exportMechanism(file, 0, false).written; }
     bool open(const std::string& file) { return doc->importMechanism(file, false); }

@@ -123,7 +123,7 @@ private:
         if (read > 3) doc.setFrameCount(frames > 0 ? frames : -1);
         doc.animateParameter(parameter, false, true);
         reportRefusedFrames();
-        return tookSteps(code);
+        return framesWritten(code) && tookSteps(code);
     }
 
     // <file> [parameters]: the columns of the file set the parameters in word order.
@@ -199,6 +199,7 @@ private:
         for (PrincipleElement* element : named) doc.select(element);
         const bool moved = doc.animateSelection(false);
         reportRefusedFrames();
+        if (!framesWritten(code)) return false;
         if (moved) return true;
         code = MEC_fixRefused;
         return false;
@@ -223,6 +224,13 @@ private:
         if (symbols().lastAnimation().solved > 0) return true;
         code = MEC_fixRefused;
         return false;
+    }
+
+    // A captured frame file that was opened but not written whole (a full disk) fails the line
+    // with 171, naming it; that file keeps its old bytes.
+    bool framesWritten(int& code) const {
+        const std::string& frame = symbols().lastAnimation().unwrittenFrame;
+        return frame.empty() || failOn(code, MEC_notWritten, frame.c_str());
     }
 
     // One line on standard error per run of frames the solver refused, with what refused them:
@@ -256,6 +264,7 @@ private:
             return false;
         }
         reportRefusedFrames();
+        if (!framesWritten(code)) return false;
         if (outcome.refused == 0) return true;
         code = MEC_fixRefused;
         return false;

@@ -12,6 +12,7 @@
 #include "commands/mdlCmdErrorManager.h"
 #include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
+#include "drawing/FileReplacement.h"
 #include "elements/PrincipleElement.h"
 #include "model/WriteProtection.h"
 #include "network/cnContext.h"
@@ -144,20 +145,18 @@ public:
                                             1, 1};
 
 protected:
-    // A write that fails on the way (a full disk) is as much a failure as a file that cannot be
-    // opened: the caller must not take a truncated script for a saved drawing. Nor a script
-    // that leaves out an element it could not write readably; the rest is in the file. A
+    // A write that fails on the way (a full disk) fails the line with 171 and keeps the old file
+    // byte for byte: the caller must not take a truncated script for a saved drawing. Nor a
+    // script that leaves out an element it could not write readably; the rest is in the file. A
     // write-protected file is kept as the model file save keeps it, also when root could write it.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         if (VARNSDK::isWriteProtected(words[0])) return failOn(code, CEC_cannotOpenFile, words[0]);
-        FILE* file = std::fopen(words[0], "w");
-        if (file == nullptr) return failOn(code, CEC_cannotOpenFile, words[0]);
-        const bool whole = symbols().writeModelText(file);
-        const bool written = std::fflush(file) == 0 && !std::ferror(file);
-        const bool closed = std::fclose(file) == 0;
-        if (!written || !closed) return failOn(code, CEC_cannotOpenFile, words[0]);
+        FileReplacement out(words[0]);
+        if (out.file() == nullptr) return failOn(code, CEC_cannotOpenFile, words[0]);
+        const bool whole = symbols().writeModelText(out.file());
+        if (!out.commit()) return failOn(code, MEC_notWritten, words[0]);
         if (!whole) {
             code = MEC_notWhollySaved;
             return false;
@@ -295,16 +294,21 @@ public:
 
 protected:
     // The file name goes to the export as it stands; the export starts any converter from an
-    // argument vector, so no shell ever reads it. No file written is a failed save (code 8),
-    // never a success.
+    // argument vector, so no shell ever reads it. No file written is a failed save, never a
+    // success: 8 when nothing could be opened, 171 when the file (kept as it was) could not be
+    // written whole.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         const ImageKind kind = imageKind(words[0]);
         symbols().redraw();   // also for an unknown type: the window shows what a save would
         if (kind == unknownKind) return failOn(code, MEC_unknownFileType, words[0]);
-        if (symbols().exportImage(kind, words[1]) == 0) return failOn(code, CEC_cannotOpenFile, words[1]);
-        return true;
+        switch (symbols().exportImageFile(kind, words[1])) {
+        case SymbolManager::ImageExport::written: return true;
+        case SymbolManager::ImageExport::notWritten: return failOn(code, MEC_notWritten, words[1]);
+        case SymbolManager::ImageExport::notOpened: break;
+        }
+        return failOn(code, CEC_cannotOpenFile, words[1]);
     }
 
 private:

@@ -69,6 +69,9 @@ enum mdlCmdErrorCodeValue : int {
     MEC_cannotOptimize = 168,     // Optimize: a bad size or period, a role missing, drive refused
     MEC_noForcePlan = 169,        // Test 0: the force plan program failed or wrote nothing
     MEC_notWhollySaved = 170,     // SaveModel: an element could not be written readably
+    // A file opened to be written whole could not be (a full disk); it keeps its old bytes.
+    // A file that cannot be opened at all stays CEC_cannotOpenFile (8).
+    MEC_notWritten = 171,
     MEC_lineHoldsNul = 172,       // a line read holds a NUL byte: refused, never run cut short
     // Anim -pt, -pl: a row of the file is no row of numbers; the file and its line go to stderr.
     MEC_animationFileUnreadable = 174,

@@ -70,17 +70,19 @@ FILE* DA_eps::openFile() {
         currentPath_ = ownName_;
     else
         currentPath_ = kDefaultFileName;
-    file_ = std::fopen(currentPath_.c_str(), "wt");
+    // The header names currentPath_, the file asked for, though the bytes go to a temporary.
+    output_ = std::make_unique<FileReplacement>(currentPath_);
+    file_ = output_->file();
+    if (!file_) output_.reset();
     return file_;
 }
 
 bool DA_eps::closeFile() {
     if (!file_) return false;
-    // The error flag keeps any failed write; the close reports the last buffer's.
-    const bool written = !std::ferror(file_);
-    const bool closed = std::fclose(file_) == 0;
+    const bool written = output_->commit();
+    output_.reset();
     file_ = nullptr;
-    return written && closed;
+    return written;
 }
 
 void DA_eps::startDrawingScene() {

@@ -10,8 +10,10 @@
 
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
+#include "drawing/FileReplacement.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 class DA_eps : public DrawAssistant {
@@ -69,14 +71,16 @@ private:
     static DA_color codeOf(const Rgb& rgb);
 
     // Opens the file when none is open: dump name, else own name, else "tmpEps.eps". Null when it
-    // cannot be opened (the writing calls then write nothing).
+    // cannot be opened (the writing calls then write nothing). The bytes replace the file whole
+    // when it is closed.
     FILE* openFile();
-    bool closeFile();   // false when a write failed or nothing was open
+    bool closeFile();   // false when a write failed or nothing was open; the file then stays as it was
     void writeColour(FILE* file, DA_color colour);   // 0: the foreground colour
     void writeColour(FILE* file, const Rgb& rgb);
     void writeWidth(FILE* file, double width);
 
-    FILE* file_ = nullptr;
+    std::unique_ptr<FileReplacement> output_;   // while a file is open
+    FILE* file_ = nullptr;                      // output_'s stream
     bool sceneWritten_ = false;
     std::string currentPath_;
     std::string dumpName_;

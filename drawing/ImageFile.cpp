@@ -1,11 +1,10 @@
 // drawing/ImageFile.cpp
 #include "drawing/ImageFile.h"
 
+#include "drawing/FileReplacement.h"
 #include "drawing/PPMWriter.h"
 
 #include <FXPNGImage.h>
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -15,23 +14,32 @@ using namespace FX;
 
 namespace {
 
-bool isRegularFile(const char* fileName) {
-    struct stat info {};
-    return ::stat(fileName, &info) == 0 && S_ISREG(info.st_mode);
-}
-
+// The encoders write into memory: the toolkit's file stream does not see a write that fails
+// on the way (a full disk). The bytes go to the file through a FileReplacement, which does.
 bool encodeAndWrite(const char* fileName, ImageFileFormat format, const FXColor* pixels, int width,
                     int height) {
-    FXFileStream out;
-    if (!out.open(fileName, FXStreamSave)) return false;
+    FileReplacement out(fileName);
+    if (!out.file()) return false;
+    FXMemoryStream memory;
+    if (!memory.open(FXStreamSave, nullptr)) return false;
+    // Room for the whole picture at once: the stream grows by the few bytes each write lacks, and
+    // every growth may copy it whole. Four bytes a pixel hold a 32-bit BMP and the worst case of
+    // PNG (incompressible rows) and GIF (12-bit codes); the rest covers headers and blocks.
+    memory.setSpace(FXuval(width) * FXuval(height) * 4 + FXuval(height) * 8 + 65536);
     bool encoded = false;
-    if (format == ImageFileFormat::bmp) encoded = fxsaveBMP(out, pixels, width, height);
-    if (format == ImageFileFormat::gif) encoded = fxsaveGIF(out, pixels, width, height, true);
-    if (format == ImageFileFormat::png) encoded = fxsavePNG(out, pixels, width, height);
-    // The encoders do not see a full disk: the stream's state after the last flush does.
-    out.flush();
-    const bool written = encoded && out.status() == FXStreamOK;
-    out.close();
+    if (format == ImageFileFormat::bmp) encoded = fxsaveBMP(memory, pixels, width, height);
+    if (format == ImageFileFormat::gif) encoded = fxsaveGIF(memory, pixels, width, height, true);
+    if (format == ImageFileFormat::png) encoded = fxsavePNG(memory, pixels, width, height);
+    encoded = encoded && memory.status() == FXStreamOK;
+    const FXlong length = memory.position();
+    FXuchar* bytes = nullptr;
+    FXuval size = 0;
+    memory.takeBuffer(bytes, size);
+    memory.close();
+    const bool written = encoded && length >= 0 && FXuval(length) <= size &&
+                         std::fwrite(bytes, 1, std::size_t(length), out.file()) == std::size_t(length) &&
+                         out.commit();
+    FXFREE(&bytes);
     return written;
 }
 
@@ -74,8 +82,5 @@ bool writeImageFile(const char* fileName, ImageFileFormat format, const FXColor*
         }
         return writePPM(fileName, width, height, rgb.data());
     }
-    if (encodeAndWrite(fileName, format, pixels, width, height)) return true;
-    // A cut-off picture would pass for a whole one; a device or a directory stays untouched.
-    if (isRegularFile(fileName)) std::remove(fileName);
-    return false;
+    return encodeAndWrite(fileName, format, pixels, width, height);
 }

@@ -11,8 +11,8 @@
 
 enum class ImageFileFormat { bmp, gif, png, ppm };
 
-// Encodes the pixels in the format and writes them to fileName. True only when every byte
-// reached the file; a failed write leaves no regular file of that name behind.
+// Encodes the pixels in the format and writes them to fileName as one FileReplacement. True
+// only when every byte reached the file; a failed write leaves the file as it was.
 bool writeImageFile(const char* fileName, ImageFileFormat format, const FX::FXColor* pixels,
                     int width, int height);
 

@@ -5,6 +5,6 @@
 #pragma once
 
 // Writes "P6\n<width> <height>\n255\n" and then width·height RGB byte triples, rows from top to
-// bottom. False, and no file left behind, when the size is not positive, rgb is null or the file
-// cannot be written completely.
+// bottom, as one FileReplacement. False, and the file as it was, when the size is not positive,
+// rgb is null or the file cannot be written completely.
 bool writePPM(const char* fileName, int width, int height, const unsigned char* rgb);

@@ -4,13 +4,16 @@
 // feature hierarchy and the node/edge graph file.
 #include "network/CNManager.h"
 
+#include "drawing/FileReplacement.h"
 #include "network/matching/CNBiGrMtc.h"
 #include "network/matching/CNBipartiteGraph.h"
 #include "network/graph/cn_constr.h"
 #include "network/graph/cn_element.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <set>
@@ -231,7 +234,9 @@ void CNManager::writeGraphFile(const char* path) const
     }
     std::set<int> distinctKinds(kinds.begin(), kinds.end());
 
-    FILE* file = std::fopen(path != nullptr && path[0] != '\0' ? path : "net_isom.txt", "wt");
+    const char* name = path != nullptr && path[0] != '\0' ? path : "net_isom.txt";
+    FileReplacement replacement(name);
+    FILE* file = replacement.file();
     if (file == nullptr)
         return;
     std::fprintf(file, "# Knotenanzahl\n%5u\n# Kantenanzahl\n%5u\n# Typenanzahl\n%5u\n", unsigned(kinds.size()),
@@ -242,5 +247,7 @@ void CNManager::writeGraphFile(const char* path) const
     std::fprintf(file, "# Typen\n");
     for (int kind : kinds)
         std::fprintf(file, "%d\n", kind);
-    std::fclose(file);
+    // A debug file: a failed write is said, and the old file stays.
+    if (!replacement.commit())
+        std::fprintf(stderr, "ERROR: cannot write the graph file \"%s\": %s\n", name, std::strerror(errno));
 }

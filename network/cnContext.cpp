@@ -3,6 +3,7 @@
 
 #include "drawing/DA_fox.h"
 #include "drawing/DrawAssi3Dcli.h"
+#include "drawing/FileReplacement.h"
 
 #include <fx.h>
 
@@ -120,7 +121,8 @@ bool cnContext::saveSwitches(const char* fileName, const char* comment) {
     if (switches_.empty())
         return false;
     const std::string path = fileName ? fileName : switchFileName_;
-    std::FILE* out = std::fopen(path.c_str(), "w");
+    FileReplacement replacement(path);
+    std::FILE* out = replacement.file();
     if (!out) {
         std::fprintf(stderr, "ERROR: cannot write switch file \"%s\": %s\n", path.c_str(),
                      std::strerror(errno));
@@ -137,11 +139,10 @@ bool cnContext::saveSwitches(const char* fileName, const char* comment) {
         written = std::fprintf(out, "# %s \n\n", comment) >= 0 && written;
     for (const cnSwitchEntry& entry : switches_)
         written = std::fprintf(out, "%-30s %d\n", entry.name, *entry.value) >= 0 && written;
-    // Buffered write errors (a full disk) only show when the file is closed.
-    const int closeError = std::fclose(out) == 0 ? 0 : errno;
-    if (!written || closeError != 0) {
+    // Buffered write errors (a full disk) only show when the file is closed; the old file stays.
+    if (!written || !replacement.commit()) {
         std::fprintf(stderr, "ERROR: could not write switch file \"%s\": %s\n", path.c_str(),
-                     std::strerror(closeError != 0 ? closeError : EIO));
+                     std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
     setSwitchFileName(fileName);

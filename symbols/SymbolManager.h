@@ -401,6 +401,11 @@ public:
     // kind 1 "ppm", 2 EPS, 3 PNG through "convert", 4 nothing, 5 BMP, 6 PNG dump of the canvas.
     // 1 when the whole file was written, 0 when the write failed or nothing was produced.
     int exportImage(int kind, const char* fileName);
+    // What an export did: wrote the whole file; opened nothing (a name that cannot be opened or
+    // that the kind refuses, a kind that writes no file); or could not write the file whole,
+    // which then keeps its old bytes.
+    enum class ImageExport { written, notOpened, notWritten };
+    ImageExport exportImageFile(int kind, const char* fileName);
     void setShowScaleBar(bool on) { showScaleBar_ = on; }
     bool showScaleBar() const { return showScaleBar_; }
     double pathMarkerX() const { return pathMarkerX_; }
@@ -609,8 +614,10 @@ public:
     };
     // What the latest run of a driver (animateSelection: of all its lines) did: the frames it
     // played, the frames the solver took and those it refused, the runs of refused frames,
-    // whether readAnimationData refused a range that only a stop request would end, and the line
-    // (from 1) at which a file driver stopped reading its file, 0 when it read the whole file.
+    // whether readAnimationData refused a range that only a stop request would end, the line
+    // (from 1) at which a file driver stopped reading its file (0 when it read the whole file),
+    // and the first captured frame file that was opened but not written whole (it keeps its old
+    // bytes).
     struct AnimationOutcome {
         int frames = 0;
         int solved = 0;
@@ -618,6 +625,7 @@ public:
         bool endless = false;
         int unreadableLine = 0;
         std::vector<RefusedFrames> refusedRuns;
+        std::string unwrittenFrame;
     };
     const AnimationOutcome& lastAnimation() const { return lastAnimation_; }
     // Whether a stop request can reach a running loop, as the window's Stop does through

@@ -87,6 +87,7 @@ void appendOutcome(SymbolManager::AnimationOutcome& into, const SymbolManager::A
     into.frames += run.frames;
     into.solved += run.solved;
     into.refused += run.refused;
+    if (into.unwrittenFrame.empty()) into.unwrittenFrame = run.unwrittenFrame;
 }
 
 // What turns the driven line. A segment's axis is turned through the slope from the segment's

@@ -7,6 +7,7 @@
 // plan's listeners are told only when mkforceplan really left its output file.
 #include "symbols/SymbolManager.h"
 
+#include "drawing/FileReplacement.h"
 #include "elements/CommandText.h"
 #include "elements/ForceArrow.h"
 #include "elements/SimpleBar.h"
@@ -87,8 +88,9 @@ void SymbolManager::exportCinderella(const std::string& fileName)
         solver_->getExtPlanDef(&plan);
     plan.dump();
 
-    // Binary: the CR of every line end is written explicitly.
-    FILE* file = std::fopen(fileName.c_str(), "wb");
+    // Binary: the CR of every line end is written explicitly. Written whole, or the file stays.
+    FileReplacement replacement(fileName);
+    FILE* file = replacement.file();
     if (file == nullptr) {
         std::printf("Can't write file %s\n", fileName.c_str());
         return;
@@ -140,7 +142,7 @@ void SymbolManager::exportCinderella(const std::string& fileName)
     }
     generator.writeSegments(file, barInfos);
     generator.writePortInfo(file);
-    if (std::fclose(file) != 0) {
+    if (!replacement.commit()) {
         std::fprintf(stderr, "ERROR: %s: %s; not compressed\n", fileName.c_str(), std::strerror(errno));
         return;
     }
@@ -172,7 +174,8 @@ bool SymbolManager::generateCremonaPlan()
     for (PrElList::Node* n = elements_.head(); n != nullptr; n = n->next)
         n->element->setWritten(0);
 
-    FILE* file = std::fopen(kCremonaInput, "w");
+    FileReplacement replacement(kCremonaInput);
+    FILE* file = replacement.file();
     if (file == nullptr) {
         std::fprintf(stderr, "ERROR: %s: cannot write: %s; no force plan\n", kCremonaInput, std::strerror(errno));
         return false;
@@ -198,8 +201,7 @@ bool SymbolManager::generateCremonaPlan()
         arrow->writeCommand(file);
     std::fprintf(file, "Mkforceplan %s %s %s %s %s\n", "T", lf(0.0).c_str(), lf(-0.9).c_str(),
                  lf(0.0).c_str(), lf(1.0).c_str());
-    const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written) {
+    if (!replacement.commit()) {
         std::fprintf(stderr, "ERROR: %s: writing failed; no force plan\n", kCremonaInput);
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "drawing/DA_eps.h"
 #include "drawing/DrawAssistant.h"
+#include "drawing/FileReplacement.h"
 #include "elements/DirectionConnection.h"
 #include "elements/GearRackConnection.h"
 #include "elements/ParameterPanel.h"
@@ -165,7 +166,9 @@ void SymbolManager::captureFrame() {
     char fileName[256];
     std::snprintf(fileName, sizeof fileName, frameFileFormat_.c_str(), frameCounter);
     ++frameCounter;
-    exportImage(imageBMP, fileName);
+    // A frame that cannot be opened (no imgs directory) is passed over; one cut short is said.
+    if (exportImageFile(imageBMP, fileName) == ImageExport::notWritten && lastAnimation_.unwrittenFrame.empty())
+        lastAnimation_.unwrittenFrame = fileName;
 }
 
 // ---- view fitting ----
@@ -203,7 +206,17 @@ void SymbolManager::zoomToFit() {
 // ---- image export ----
 
 int SymbolManager::exportImage(int kind, const char* fileName) {
-    if (!fileName || !*fileName) return 0;
+    return exportImageFile(kind, fileName) == ImageExport::written ? 1 : 0;
+}
+
+SymbolManager::ImageExport SymbolManager::exportImageFile(int kind, const char* fileName) {
+    if (!fileName || !*fileName) return ImageExport::notOpened;
+    // The converter reads a leading "-" as an option and a leading "|" as a shell pipe.
+    if (kind == imagePNG && (fileName[0] == '-' || fileName[0] == '|' || !drawAssistant_))
+        return ImageExport::notOpened;
+    // Asked before the write, so that a file that could not be written whole (its old bytes
+    // kept) is told apart from a name that cannot be opened at all.
+    const bool openable = FileReplacement::canOpen(fileName);
     // Success is the write itself: a file left from an earlier export proves nothing.
     bool written = false;
     switch (kind) {
@@ -220,8 +233,6 @@ int SymbolManager::exportImage(int kind, const char* fileName) {
         written = exportEPS(fileName);
         break;
     case imagePNG:
-        // The converter reads a leading "-" as an option and a leading "|" as a shell pipe.
-        if (fileName[0] == '-' || fileName[0] == '|' || !drawAssistant_) return 0;
         // A stale input from an earlier export must not pass for this canvas.
         std::remove(kConverterInput);
         // The prefix fixes the output format and keeps the name from being read as anything else.
@@ -229,9 +240,10 @@ int SymbolManager::exportImage(int kind, const char* fileName) {
                   runConverter(std::string("png:") + fileName);
         break;
     default:
-        return 0;
+        return ImageExport::notOpened;
     }
-    return written ? 1 : 0;
+    if (written) return ImageExport::written;
+    return openable ? ImageExport::notWritten : ImageExport::notOpened;
 }
 
 // The whole drawing drawn anew into an EPS layer that stands in for the canvas during one

@@ -6,12 +6,14 @@
 // through the defined samples.
 //     curvetoeps <function file> <eps file> <width> <height>
 // Width and height are the picture size in points. On success the picture is written and the exit
-// status is 0; a bad command line or input gives one "ERROR: " line on standard error, exit
-// status 1, and no file.
+// status is 0; a bad command line or input, or a picture that cannot be written whole, gives one
+// "ERROR: " line on standard error, exit status 1, and the eps file as it was (none, if none was).
 //
 // Before editing: a sample line may carry more than one result (x y1 y2 ...); only the first
 // result is drawn. Every writer in the system dumps one-variable functions, and further columns
 // have no agreed meaning that a picture could show.
+#include "drawing/FileReplacement.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -468,16 +470,13 @@ int main(int argc, char** argv)
     if (!reader.read(file))
         return failWith(reader.error());
 
-    // The whole picture is made before the file is opened, so a failure leaves no file behind.
+    // The whole picture is made before the file is opened, and it replaces the file only when
+    // written whole, so a failure leaves the file as it was.
     std::string eps = picture(file, width, height);
-    std::FILE* out = std::fopen(argv[2], "w");
-    if (out == nullptr)
+    FileReplacement out(argv[2]);
+    const bool written = out.file() != nullptr &&
+                         std::fwrite(eps.data(), 1, eps.size(), out.file()) == eps.size() && out.commit();
+    if (!written)
         return failWith(std::string("cannot write the picture \"") + argv[2] + "\"");
-    bool written = std::fwrite(eps.data(), 1, eps.size(), out) == eps.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written) {
-        std::remove(argv[2]);
-        return failWith(std::string("cannot write the picture \"") + argv[2] + "\"");
-    }
     return 0;
 }

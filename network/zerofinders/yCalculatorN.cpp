@@ -2,6 +2,7 @@
 #include "network/zerofinders/yCalculatorN.h"
 
 #include "drawing/DrawAssi3Dcli.h"
+#include "drawing/FileReplacement.h"
 #include "network/cnContext.h"
 #include "network/zerofinders/zeroFinderTolerances.h"
 
@@ -210,15 +211,16 @@ void yCalculatorN::dumpFunction(unsigned samples)
 bool yCalculatorN::writeFunctionFile(const char* fileName, const char* nameText,
                                      const std::string& commentBody, unsigned samples)
 {
-    std::FILE* out = std::fopen(fileName, "w");
+    FileReplacement outFile(fileName);
+    std::FILE* out = outFile.file();
     if (out == nullptr) {
         std::fprintf(stderr, "ERROR: cannot write the function file \"%s\"\n", fileName);
         return false;
     }
-    std::FILE* dirty = std::fopen(kDirtyFileName, "w");
+    FileReplacement dirtyFile(kDirtyFileName);
+    std::FILE* dirty = dirtyFile.file();
     if (dirty == nullptr) {
         std::fprintf(stderr, "ERROR: cannot write the scratch file \"%s\"\n", kDirtyFileName);
-        std::fclose(out);
         return false;
     }
     const double step = 2.0 / double(samples - 1u);
@@ -255,7 +257,11 @@ bool yCalculatorN::writeFunctionFile(const char* fileName, const char* nameText,
     }
     if (runOpen)
         std::fprintf(dirty, "%10.8lf\n", runLast);
-    std::fclose(dirty);
+    // The intervals are part of the function file: without them it is not written either.
+    if (!dirtyFile.commit()) {
+        std::fprintf(stderr, "ERROR: cannot write the scratch file \"%s\"\n", kDirtyFileName);
+        return false;
+    }
 
     std::fprintf(out, "DIRTY %lu\n", runs);
     std::FILE* back = std::fopen(kDirtyFileName, "r");
@@ -269,7 +275,10 @@ bool yCalculatorN::writeFunctionFile(const char* fileName, const char* nameText,
     }
     if (countPosition >= 0 && std::fseek(out, countPosition, SEEK_SET) == 0)
         std::fprintf(out, "%lu", points);
-    std::fclose(out);
+    if (!outFile.commit()) {
+        std::fprintf(stderr, "ERROR: cannot write the function file \"%s\"\n", fileName);
+        return false;
+    }
     return true;
 }
 

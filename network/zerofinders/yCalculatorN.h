@@ -58,8 +58,9 @@ public:
 protected:
     // The function file format, shared by every function that dumps itself: the first line is
     // nameText, the local time and "COMMENT"; commentBody follows (may be empty). Samples go
-    // through calcY; undefined runs are collected in the scratch file "dirty.tmp". False, with an
-    // ERROR: line, when a file cannot be opened (nothing is written then).
+    // through calcY; undefined runs are collected in the scratch file "dirty.tmp". Both are written
+    // whole (FileReplacement). False, with an ERROR: line, when a file cannot be opened or written
+    // (the function file then stays as it was).
     bool writeFunctionFile(const char* fileName, const char* nameText, const std::string& commentBody,
                            unsigned samples);
 

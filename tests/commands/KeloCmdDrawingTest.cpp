@@ -138,16 +138,20 @@ struct UnwritableCase {
     const char* name;
     const char* target;   // the export's file name
     bool sizeLimited;     // run under a file size limit of 1 KiB, over an older file
+    const char* error;    // the line's error line
 };
 
+const char* const kCannotOpen = "Error 8 in command line (can not open file )";
+const char* const kNotWritten = "Error 171 in command line (file could not be written)";
+
 // Every test runs as root, so permissions do not stop a write: a directory in the file's place,
-// a full device, a path through a file, and a write cut short by the file size limit over an
-// older picture that is still there.
+// a path through a file (neither can be opened), a full device, and a write cut short by the file
+// size limit over an older picture that is still there (both opened, but not written).
 const UnwritableCase kUnwritable[] = {
-    {"directory_in_its_place", "taken", false},
-    {"full_device", "/dev/full", false},
-    {"path_through_a_file", "plain.txt/x", false},
-    {"write_cut_short_over_an_older_file", "old", true},
+    {"directory_in_its_place", "taken", false, kCannotOpen},
+    {"full_device", "/dev/full", false, kNotWritten},
+    {"path_through_a_file", "plain.txt/x", false, kCannotOpen},
+    {"write_cut_short_over_an_older_file", "old", true, kNotWritten},
 };
 
 class UnwritableExportTest : public ::testing::TestWithParam<UnwritableCase> {};
@@ -167,8 +171,7 @@ TEST_P(UnwritableExportTest, FailsTheLine) {
             c.sizeLimited ? runProgram({"sh", "-c", std::string("trap '' XFSZ; ulimit -f 1; exec ") + kKeloCmd + " script.txt"})
                           : runKeloCmd({"script.txt"});
         EXPECT_EQ(run.exitCode, 1) << kind << "\n" << run.output;
-        EXPECT_NE(run.output.find("Error 8 in command line (can not open file )"), std::string::npos)
-            << kind << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.error), std::string::npos) << kind << "\n" << run.output;
     }
     EXPECT_TRUE(isCharacterDevice("/dev/full"));
     EXPECT_EQ(readFile("taken/keep"), "x");

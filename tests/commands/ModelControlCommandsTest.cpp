@@ -270,11 +270,12 @@ TEST_F(ModelControlCommandsTest, SaveModelWritesWhatDumpShows) {
     EXPECT_EQ(dumped.substr(0, saved.size()), saved);
 }
 
-TEST_F(ModelControlCommandsTest, SaveModelThatCannotWriteFailsWithEight) {
+TEST_F(ModelControlCommandsTest, SaveModelThatCannotOpenFailsWithEightAndCannotWriteWith171) {
     EXPECT_EQ(run("SaveModel no/such/dir/saved.txt"), 8);
     // Opens, but every write fails: a truncated file must not pass for a saved drawing.
     if (kelo::test::fileExists("/dev/full")) {
-        EXPECT_EQ(run("SaveModel /dev/full"), 8);
+        EXPECT_EQ(run("SaveModel /dev/full"), 171);
+        EXPECT_EQ(errorText, "file could not be written");
     }
 }
 

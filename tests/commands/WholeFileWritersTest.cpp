@@ -1,0 +1,237 @@
+// tests/commands/WholeFileWritersTest.cpp
+//
+// Every writer that writes a file whole, run over an existing file in a child process whose
+// files may not grow past a kilobyte, the stand-in for a full disk: the old file keeps its bytes,
+// no temporary is left beside it, and the failure is reported. Command lines run through
+// kelo-cmd, so their code and naming line are seen as a user sees them. A failed write used to
+// leave the first bytes of the new file in place of the old one, or no file at all.
+#include "commands/InternalSymbolCommander.h"
+#include "drawing/DA_raster.h"
+#include "model/XMLHandler.h"
+#include "network/CNManager.h"
+#include "network/cnContext.h"
+#include "planar/cs_virtInterface2d.h"
+#include "support/KeloCmdRun.h"
+#include "support/Scratch.h"
+#include "symbols/SymbolManager.h"
+#include "tests/network/zerofinders/zfTestFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelo::test::readFile;
+using kelo::test::writeFile;
+
+// Below every file the writers make here, far above the few bytes of their error lines (which
+// go to a pipe, where the limit does not count anyway).
+constexpr rlim_t kFileSizeLimitBytes = 1024;
+const std::string kOldBytes = "old bytes, to be kept\n";
+
+// A chain of 40 bars from a fixed joint: every file written of it is larger than the limit.
+std::string chainScript() {
+    std::string script = "Swj J0 0 0\nFix J0\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = std::to_string(i + 1);
+        script += "Swj J" + next + " " + next + " " + (i % 2 ? "0" : "0.5") + "\n";
+        script += "Bar b" + std::to_string(i) + " J" + std::to_string(i) + " J" + next + "\n";
+    }
+    return script + "Calc\n";
+}
+
+// A function file of 200 samples of y = x, as the zero finders' dump writes it, for curvetoeps.
+std::string functionFile() {
+    std::string samples;
+    for (int k = 0; k < 200; ++k) {
+        const double x = -1.0 + 2.0 * k / 199;
+        samples += std::to_string(x) + " " + std::to_string(x) + "\n";
+    }
+    return "NAME function\nCOMMENT\nEND_COMMENT\n\nMINX -1\nMAXX  1\nMINY -1\nMAXY  1\n\nTYPE PtsHS1\n200\n" +
+           samples + "DIRTY 0\n";
+}
+
+// What the child printed and how it ended.
+struct ChildRun {
+    int exitCode = -1;   // -1: ended by a signal
+    std::string output;  // standard output and error together
+};
+
+// Runs work in a forked child under the file-size limit, with SIGXFSZ ignored so that a write
+// past the limit fails (EFBIG) as on a full disk instead of ending the child; the child's exit
+// code is work's result. Both output streams come back through a pipe.
+ChildRun runUnderFileSizeLimit(const std::function<int()>& work) {
+    ChildRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        const int result = work();
+        std::fflush(nullptr);
+        _exit(result);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// In the child: kelo-cmd (or another program of the build) with the arguments; it does not return.
+int exec(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    return 127;
+}
+
+int keloCmd(const std::vector<std::string>& args) { return exec(kelo::test::kKeloCmd, args); }
+
+// In the child: the chain built by "script.txt" in a drawing drawn off-screen, then write(drawing);
+// 0 when the writer reported success.
+int inDrawing(const std::function<bool(SymbolManager&)>& write) {
+    VARNSDK::XMLHandler::setDefaultSchemaDirectory(kelo::test::sourcePath("model/schema"));
+    SymbolManager doc;
+    DA_raster raster(800, 600);
+    doc.setDrawAssistant(&raster);
+    InternalSymbolCommander commander(&doc);
+    int code = 0;
+    if (!commander.loadFile(code, "script.txt")) return 2;
+    const bool written = write(doc);
+    doc.setDrawAssistant(nullptr);
+    return written ? 0 : 1;
+}
+
+struct WriterCase {
+    const char* name;
+    const char* target;              // holds kOldBytes before the run
+    std::string script;              // written to script.txt before the run
+    std::function<int()> write;      // run in the child; 0 when the writer reported success
+    std::vector<std::string> says;   // each in the child's output
+};
+
+void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kFailedLine = "Error 171 at script.txt:";
+std::string namingLine(const char* file) { return "ERROR: file could not be written \"" + std::string(file) + "\"\n"; }
+
+const WriterCase kWriterCases[] = {
+    {"text_save", "old.txt", chainScript() + "SaveModel old.txt\n", [] { return keloCmd({"script.txt"}); },
+     {kFailedLine, "(file could not be written)", namingLine("old.txt")}},
+    {"snapshot_ppm", "old.ppm", chainScript() + "SnapShot ppm old.ppm\n", [] { return keloCmd({"script.txt"}); },
+     {kFailedLine, namingLine("old.ppm")}},
+    {"snapshot_eps", "old.eps", chainScript() + "SnapShot ps old.eps\n", [] { return keloCmd({"script.txt"}); },
+     {kFailedLine, namingLine("old.eps")}},
+    // The converter's input is a canvas dump, which already does not fit.
+    {"snapshot_png", "old.png", chainScript() + "SnapShot png old.png\n", [] { return keloCmd({"script.txt"}); },
+     {kFailedLine, namingLine("old.png")}},
+    {"model_file", "old.zvkm", chainScript(), [] { return keloCmd({"--model", "old.zvkm", "script.txt"}); },
+     {"ERROR: model file \"old.zvkm\" not written\n"}},
+    // The animation frames are BMP dumps of the canvas, the first of a run imgs/a00000.bmp.
+    {"animation_frame", "imgs/a00000.bmp",
+     "Swj A 0 0\nFix A\nSwj B 1 0\nBar crank A B\nSetSwitchTo DBG_B_2D_DUMP_ANIM 1\n"
+     "Anim -pa 0 1 0 2 crank.axis.dir\n",
+     [] { return keloCmd({"script.txt"}); }, {kFailedLine, namingLine("imgs/a00000.bmp")}},
+    {"png_dump", "old.png", chainScript(),
+     [] { return inDrawing([](SymbolManager& d) { return d.exportImage(6, "old.png") == 1; }); }, {}},
+    {"gif_dump", "old.gif", chainScript(),
+     [] {
+         return inDrawing(
+             [](SymbolManager& d) { return d.drawAssistant()->dumpWindowToGIFFile("old.gif", 0, 0, 0, 0); });
+     },
+     {}},
+    {"switch_file", "old.def", chainScript(),
+     [] { return inDrawing([](SymbolManager& d) { return d.solverContext()->saveSwitches("old.def", ""); }); },
+     {"ERROR: could not write switch file \"old.def\""}},
+    {"graph_file", "net_isom.txt", chainScript(),
+     [] {
+         return inDrawing([](SymbolManager& d) {
+             dynamic_cast<CNManager*>(d.solver())->writeGraphFile(nullptr);
+             return false;
+         });
+     },
+     {"ERROR: cannot write the graph file \"net_isom.txt\""}},
+    {"function_file", "test.fnc", "",
+     [] {
+         zfTestFunction line(1, [](const std::vector<double>& x, std::vector<double>& f) {
+             f[0] = x[0];
+             return true;
+         });
+         line.dumpFunction(200);
+         return 1;
+     },
+     {"ERROR: cannot write the function file \"test.fnc\""}},
+    {"function_picture", "old.eps", functionFile(),
+     [] { return exec(std::string(KELO_BINARY_DIR) + "/app/curvetoeps", {"script.txt", "old.eps", "200", "200"}); },
+     {"ERROR: curvetoeps: cannot write the picture \"old.eps\""}},
+    {"cinderella_file", "old", chainScript(),
+     [] {
+         return inDrawing([](SymbolManager& d) {
+             d.exportCinderella("old");
+             return false;
+         });
+     },
+     {"ERROR: old: "}},
+    {"force_plan_input", "cremonaIn.txt", chainScript(),
+     [] { return inDrawing([](SymbolManager& d) { return d.generateCremonaPlan(); }); },
+     {"ERROR: cremonaIn.txt: writing failed"}},
+    {"variant", "generated/#0.3#0.8#0.5#.zvkm", "",
+     [] {
+         return inDrawing([](SymbolManager& d) {
+             d.generateVariants({0.3, 0, true}, {0.8, 0, true}, {0.5, 0, true});
+             return false;
+         });
+     },
+     {"ERROR: cannot write"}},
+};
+
+class WholeFileWriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
+    const WriterCase& c = GetParam();
+    const std::filesystem::path target(c.target);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
+    writeFile(c.target, kOldBytes);
+    writeFile("script.txt", c.script);
+
+    const ChildRun run = runUnderFileSizeLimit(c.write);
+
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_EQ(readFile(c.target), kOldBytes);
+    for (const std::string& says : c.says)
+        EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
+    // Nothing beside the target but what was there: no temporary is left.
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.rfind(target.filename().string() + ".", 0), 0u) << name << " left beside " << c.target;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeFileWriterTest, ::testing::ValuesIn(kWriterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
