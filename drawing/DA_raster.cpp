@@ -1,6 +1,7 @@
 // drawing/DA_raster.cpp
 #include "drawing/DA_raster.h"
 
+#include "drawing/DrawingLimits.h"
 #include "drawing/Pi.h"
 #include "drawing/PixelBox.h"
 
@@ -184,6 +185,14 @@ bool DA_raster::ellipseMeetsRaster(Point centre, double rx, double ry) const {
     return centre.x + reachX >= 0 && centre.y + reachY >= 0 && centre.x - reachX < width_ && centre.y - reachY < height_;
 }
 
+bool DA_raster::surelyMisses(double left, double top, double right, double bottom) const {
+    // Inside this the exact placement rounds but never clamps. Written so that a NaN answers
+    // false and goes the exact way.
+    constexpr double kUnclamped = kelo::drawing::kPixelClamp - 1.0;
+    if (!(left > -kUnclamped && top > -kUnclamped && right < kUnclamped && bottom < kUnclamped)) return false;
+    return right < 0 || bottom < 0 || left >= width_ || top >= height_;
+}
+
 void DA_raster::circleInPixels(double x, double y, double r, Point& centre, double& radius) const {
     // As the screen canvas: a square box of side |2r| in pixels, from the smaller corner.
     const int side = std::abs(worldToPixelLength(2 * r));
@@ -222,6 +231,11 @@ void DA_raster::drawLine(double x1, double y1, double x2, double y2, DA_color co
 }
 
 void DA_raster::drawCircle(double x, double y, double r, DA_color border, DA_color inner) {
+    // First a test without rounding. The placement may shift the centre by a radius in y when
+    // the scales differ, so twice the larger pixel radius, the outline and two pixels of rounding.
+    const double cx = x * sx_ + ox_, cy = y * sy_ + oy_;
+    const double reach = 2 * std::fabs(r) * std::max(std::fabs(sx_), std::fabs(sy_)) + strokeMargin(lineWidth_) + 2;
+    if (surelyMisses(cx - reach, cy - reach, cx + reach, cy + reach)) return;
     Point centre{};
     double radius = 0;
     circleInPixels(x, y, r, centre, radius);

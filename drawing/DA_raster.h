@@ -69,6 +69,11 @@ private:
     // Whether an ellipse of these pixel radii, outlined or filled, can set a pixel of the raster;
     // the primitives drop one that cannot before any pixel work.
     bool ellipseMeetsRaster(Point centre, double rx, double ry) const;
+    // Whether a primitive whose unrounded pixel points all lie in the box left..right x
+    // top..bottom (already widened by its outline and the rounding) surely sets no pixel. A
+    // cheap first test before the exact placement; false when the box reaches the pixel clamp,
+    // where clamping moves points further than rounding does.
+    bool surelyMisses(double left, double top, double right, double bottom) const;
     // The circle's pixel centre and radius, placed as the screen canvas places it.
     void circleInPixels(double x, double y, double r, Point& centre, double& radius) const;
     // The polygon's corners (through the current transform when asked), filled when asked and

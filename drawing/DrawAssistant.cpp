@@ -272,6 +272,7 @@ bool DrawAssistant::drawInfiniteLine(double d, double angle, int type) {
 // transform stack would turn and shift it a second time whenever a transform is active.
 void DrawAssistant::drawLineStyled(double x1, double y1, double x2, double y2, int type) {
     drawLine(x1, y1, x2, y2, getFGColor());
+    if (type != 1 && type != 2 && type != 3) return;   // no arrow head, as nearly every line
     const double r = visRadius_;
     const double head[6] = {0, 0, -2 * r, r, -2 * r, -r};
     auto drawHead = [&](double tipX, double tipY, double fromX, double fromY) {

@@ -139,16 +139,25 @@ bool PrincipleElement::isParentHitOfType(double x, double y, int elementTypeCode
     return parent_ && parent_->hitTest(x, y) && isElementOfType(parent_, elementTypeCode);
 }
 
+// Every element asks for its mark and colour on every redraw, so the walks up the parents read
+// the fields themselves; no element kind answers these differently (they are final).
 bool PrincipleElement::isMarked(bool withAncestors) const {
     if (marked_) return true;
     if (!withAncestors) return false;
-    for (const PrincipleElement* p = parent_; p; p = p->parent())
-        if (p->isMarked(false)) return true;
+    for (const PrincipleElement* p = parent_; p; p = p->parent_)
+        if (p->marked_) return true;
     return false;
 }
 
+// The mark and the inherited colour in one walk: a marked ancestor anywhere wins over any colour.
 int PrincipleElement::drawColor(int defaultColor) const {
-    return isMarked(true) ? kMarkedColor : colorOr(defaultColor);
+    int inherited = 0;
+    for (const PrincipleElement* e = this; e; e = e->parent_) {
+        if (e->marked_) return kMarkedColor;
+        if (!inherited) inherited = e->color_;
+    }
+    if (inherited) return inherited;
+    return defaultColor ? defaultColor : kFallbackColor;
 }
 
 int PrincipleElement::colorOr(int defaultColor) const {
@@ -158,8 +167,8 @@ int PrincipleElement::colorOr(int defaultColor) const {
 
 int PrincipleElement::color(bool inherit) const {
     if (!inherit) return color_;
-    for (const PrincipleElement* e = this; e; e = e->parent())
-        if (int c = e->color(false)) return c;
+    for (const PrincipleElement* e = this; e; e = e->parent_)
+        if (e->color_) return e->color_;
     return 0;
 }
 

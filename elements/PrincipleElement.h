@@ -52,10 +52,10 @@ public:
     // True when the parent exists, the parent's hitTest(x, y) holds and it is of the type.
     virtual bool isParentHitOfType(double x, double y, int elementTypeCode);
     // Own marked flag; withAncestors also asks every ancestor.
-    virtual bool isMarked(bool withAncestors) const;
-    virtual int drawColor(int defaultColor) const;   // 4 (green) when marked or an ancestor is
-    virtual int colorOr(int defaultColor) const;     // inherited colour, else default, else 2
-    virtual int color(bool inherit) const;           // own colour; inherit walks up the parents
+    virtual bool isMarked(bool withAncestors) const final;
+    virtual int drawColor(int defaultColor) const final;   // 4 (green) when marked or an ancestor is
+    virtual int colorOr(int defaultColor) const final;     // inherited colour, else default, else 2
+    virtual int color(bool inherit) const final;           // own colour; inherit walks up the parents
     virtual void setColor(int color);
 
     // Text save, element side (the driver is SymbolManager::writeModelText).
@@ -83,7 +83,7 @@ public:
     // nameLabel: nameShown = !hide; else hidden = (hide != 0).
     virtual void setVisibility(int hide, bool nameLabel);
     virtual void showHide(int mode);                 // classes: 0 toggle, 1 show, 2 hide sub-elements
-    virtual PrincipleElement* parent() const;
+    virtual PrincipleElement* parent() const final;
     // The name; while a text save is open, the owner's unique save name of it.
     virtual const char* name() const;
     virtual void setTypeId(const char* text);        // null sets it empty

@@ -138,7 +138,7 @@ void SymbolPoint::drawPointSymbolWithBorder(int border) {
 void SymbolPoint::drawPointSymbol(int inner, int border) {
     DrawAssistant* da = drawAssistant();
     if (da == nullptr) return;
-    path_.draw(da);
+    if (path_.count() > 0) path_.draw(da);   // most points have no recorded path
     drawKinematics(3);
     da->setLineWidthInPixel(1.0);
     const double r = da->getVisRadius();

@@ -8,6 +8,7 @@
 #include "elements/Kinematics.h"
 #include "elements/KinematicsObserver.h"
 #include "elements/SymbolPoint.h"
+#include "network/cnContext.h"
 
 #include <vector>
 
@@ -22,14 +23,19 @@ void SymbolManager::recordKinematics(double value) {
         }
     }
 
+    // Whether points store samples is one switch of the solver's context, which every point of
+    // the document reads: while it is off no point records, and none is asked.
+    const cnContext* context = solverContext();
+    const bool recording = context && context->DBG_B_2D_STORE_KIN_PTS != 0;
     if (timeBase) {
         Kinematics::setTimeBasePoint(static_cast<CAgetPointData*>(timeBase));
-        timeBase->recordKinematicsSample(value);
+        if (recording) timeBase->recordKinematicsSample(value);
     } else {
         Kinematics::setFixedTimeSteps();
     }
-    for (SymbolPoint* p : points)
-        if (p != timeBase && p->isFixed() == 0) p->recordKinematicsSample(value);
+    if (recording)
+        for (SymbolPoint* p : points)
+            if (p != timeBase && p->isFixed() == 0) p->recordKinematicsSample(value);
 
     if (kinematicsObserver()) kinematicsObserver()->kinematicsRecorded();
 }

@@ -101,6 +101,16 @@ const PartlyInsideCase kPartlyInsideCases[] = {
          da.drawPolygon(corners, 3, DA_yellow);
      },
      {{100, 50, kYellow8}, {0, 0, kWhite8}}},
+    // Kept aspect off, world y 0..400 on the 101 rows: a quarter pixel a unit in y, one in x. The
+    // disc's radius of 20 is placed in x pixels either way, so about its centre pixel
+    // (100, -15) it reaches row 5, though 20 units in y are only 5 rows.
+    {"disc_above_the_view_with_unequal_scales",
+     [](DA_raster& da) {
+         da.setKeepAspect(0);
+         da.setWorldWindow(0, 200, 0, 400, 0);
+         da.drawCircle(100, 460, 20, DA_green, DA_green);
+     },
+     {{100, 0, kGreen8}, {100, 4, kGreen8}, {100, 7, kWhite8}}},
     // The last column and row of the raster.
     {"pixel_in_the_corner",
      [](DA_raster& da) { da.drawPixel(200, 0, DA_red); },
