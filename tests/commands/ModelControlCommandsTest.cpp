@@ -615,6 +615,39 @@ TEST_F(ModelControlCommandsTest, CalcSaysWhenTheDrawingCannotBeSolved) {
     EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
 }
 
+// The anti-parallelogram (ground 3, crank 1, coupler 3, rocker 1), assembled crossed at 30
+// degrees, driven to its change point: B = (1, 0) is 3 - 1 = 2 from D, so the coupler's circle
+// about B and the rocker's about D touch at the one pose C = (4, 0). The lengths taken from the
+// crossed drawing round a hair apart (coupler - rocker = 2 + 4e-16), which must not count as
+// circles that miss each other.
+TEST_F(ModelControlCommandsTest, CalcTakesTheAntiParallelogramAtItsChangePoint) {
+    const double kPi = std::acos(-1.0);
+    const double bx = std::cos(kPi / 6), by = std::sin(kPi / 6);
+    // C: 3 from B and 1 from D = (3, 0), on the crossing side (below the ground).
+    const double dx = 3 - bx, dy = -by, d = std::hypot(dx, dy);
+    const double along = (9 - 1 + d * d) / (2 * d), across = std::sqrt(9 - along * along);
+    const double cx = bx + (along * dx + across * dy) / d, cy = by + (along * dy - across * dx) / d;
+    ASSERT_LT(cy, 0.0);
+    char joints[3][96];
+    std::snprintf(joints[0], sizeof joints[0], "Swj B %.17g %.17g", bx, by);
+    std::snprintf(joints[1], sizeof joints[1], "Swj C %.17g %.17g", cx, cy);
+    std::snprintf(joints[2], sizeof joints[2], "Swj D 3 0");
+    for (const char* line : {"Swj A 0 0", static_cast<const char*>(joints[0]),
+                             static_cast<const char*>(joints[1]), static_cast<const char*>(joints[2]),
+                             "Fix A", "Fix D", "Bar crank A B", "Bar coupler B C", "Bar rocker C D",
+                             "VslV drive A B 0"})
+        ASSERT_EQ(run(line), kOk) << line;
+    EXPECT_EQ(run("Calc"), kOk) << errorText;
+    const std::map<std::string, std::pair<double, double>> expected{
+        {"A", {0, 0}}, {"B", {1, 0}}, {"C", {4, 0}}, {"D", {3, 0}}};
+    for (const auto& [name, xy] : expected) {
+        const SymbolPoint* point = doc->findPoint(name.c_str());
+        ASSERT_NE(point, nullptr) << name;
+        EXPECT_NEAR(point->x(), xy.first, 1e-6) << name;
+        EXPECT_NEAR(point->y(), xy.second, 1e-6) << name;
+    }
+}
+
 // Two sliding joints on one spot, joined by a bar of length 0: the first plan meets the two
 // coincident axes (their intersection has no single point) and the search must try further
 // distributions. Free sliding joints apart from the pair are parts of their own; each has 7
