@@ -193,6 +193,14 @@ public:
     unsigned getChangeSelector() const { return changeSelector_; }
     int getMaxDofMode() const { return maxDofMode_; }
     ev_base* getPlan() const { return plan_; }
+    // After a value the change took: the objects its steps computed, with their parts and
+    // wholes, when it evaluated only the steps the change reaches; null when it evaluated all.
+    const std::vector<cn_object*>* lastComputedObjects() const
+    {
+        return lastRunSettled_ ? &reach_.reachedTargets : nullptr;
+    }
+    // Counts the plans built: a new number, a new plan (and what it reaches).
+    unsigned long planNumber() const { return planNumber_; }
     int getPlanType() const { return planType_; }
     void setPlanType(int type) { planType_ = type; }
     int getMaxGuesses() const { return maxGuesses_; }
@@ -310,8 +318,13 @@ protected:
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
     // constraint.
     int runPlan();
-    // The first constraint of the table that the evaluation values break; null when all hold.
-    const cn_constr* brokenByEvaluation() const;
+    // The first constraint (in table order) that the evaluation values break, of those that use
+    // an object the evaluated steps compute; null when all hold.
+    const cn_constr* brokenByEvaluation(bool settled) const;
+    // Once per plan: the constraints that use an object the plan computes, and the steps that a
+    // change value reaches (those computing the changed objects or reading what such a step
+    // computes) with the constraints of what they compute.
+    void notePlanReach();
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
     void noteFailingPart();
@@ -378,6 +391,19 @@ private:
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
     std::string refusedBy_;
+    // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that
+    // the change does not reach would compute what they did before, so later values evaluate,
+    // check and assign only the reached ones (settled_); a new plan starts unsettled.
+    struct PlanReach {
+        std::vector<const cn_constr*> constraints;   // of every step, in table order
+        std::vector<int> steps;                      // reached, ascending
+        std::vector<const cn_constr*> reachedConstraints;
+        std::vector<cn_object*> reachedTargets;      // with their parts and wholes
+    };
+    PlanReach reach_;
+    bool settled_ = false;
+    bool lastRunSettled_ = false;
+    unsigned long planNumber_ = 0;
     cn_list unready_;     // the three lists the plan builder consumes
     cn_list nextReady_;
     cn_list ready_;

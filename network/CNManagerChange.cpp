@@ -14,10 +14,13 @@
 #include "network/graph/cn_element.h"
 #include "network/plans/ev_compos.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +69,23 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchF
         if (evaluate())
             return nullptr;
     return kNoFurtherPlans;
+}
+
+// visit(step) for the step and, through composites, every step inside it, in plan order.
+template <class Visit>
+void forEachStep(ev_base* top, Visit visit)
+{
+    std::vector<ev_base*> pending{top};
+    while (!pending.empty()) {
+        ev_base* step = pending.back();
+        pending.pop_back();
+        if (step == nullptr)
+            continue;
+        if (auto* composite = dynamic_cast<ev_compos*>(step))
+            for (int i = composite->getCount() - 1; i >= 0; --i)
+                pending.push_back(composite->stepAt(i));
+        visit(step);
+    }
 }
 
 // The objects the step reads or computes (its target, its arguments, the objects of the
@@ -502,6 +522,7 @@ int CNManager::buildPlan()
     if (validPlanType(planType_)) {
         delete plan_;
         plan_ = nullptr;
+        settled_ = false;
         auto* plan = new ev_solver(context, objects_->count(), planType_, "");
         plan_ = plan;
         plan->setMaxGuesses(maxGuesses_);
@@ -516,6 +537,7 @@ int CNManager::buildPlan()
         ok = plan->constructPlan(unready_, nextReady_, ready_, surplus) ? 1 : 0;
         if (ok) {
             plan->setEpsZeroY(planTolerance_);
+            notePlanReach();
         } else if (context->DBG_P_BP_ERR_STATE || context->DBG_P_BUILDPLAN) {
             std::printf("\nERROR: Can't build plan!\n");
             std::printf("\tBegin of unsuccessful build is:\n");
@@ -542,12 +564,21 @@ int CNManager::buildPlan()
 
 int CNManager::runPlan()
 {
+    lastRunSettled_ = false;
     if (plan_ == nullptr)
         return 0;
-    const bool evaluated = plan_->evaluate() != 0;
-    const cn_constr* broken = evaluated ? brokenByEvaluation() : nullptr;
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    const bool settled = settled_ && solver != nullptr;
+    const bool evaluated =
+        (settled ? solver->evaluateSteps(reach_.steps) : plan_->evaluate()) != 0;
+    const cn_constr* broken = evaluated ? brokenByEvaluation(settled) : nullptr;
     if (evaluated && broken == nullptr) {
-        plan_->assign();
+        if (settled)
+            solver->assignSteps(reach_.steps);
+        else
+            plan_->assign();
+        lastRunSettled_ = settled;
+        settled_ = solver != nullptr;
         return 1;
     }
     // A result that breaks a constraint (a slope met the wrong way round, say) is refused like
@@ -563,7 +594,10 @@ int CNManager::runPlan()
         noteFailingPart();
     }
     visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
-    plan_->rollback();
+    if (settled)
+        solver->rollbackSteps(reach_.steps);
+    else
+        plan_->rollback();
     return 0;
 }
 
@@ -575,35 +609,115 @@ void CNManager::noteRefusal()
         return;
     // An iterative step fails as a whole: the constraints of all its steps refused together.
     std::set<const cn_constr*> seen;
-    std::vector<ev_base*> pending{failed};
-    while (!pending.empty()) {
-        ev_base* step = pending.back();
-        pending.pop_back();
-        if (step == nullptr)
-            continue;
-        if (auto* composite = dynamic_cast<ev_compos*>(step))
-            for (int i = composite->getCount() - 1; i >= 0; --i)
-                pending.push_back(composite->stepAt(i));
+    forEachStep(failed, [&](ev_base* step) {
         for (int i = 0; i < step->getNumCnss(); ++i) {
             const cn_constr* constraint = step->getCns(i);
             if (constraint != nullptr && constraint->getName() != nullptr &&
                 seen.insert(constraint).second)
                 refusedBy_ += std::string(refusedBy_.empty() ? "" : ", ") + constraint->getName();
         }
-    }
+    });
     if (refusedBy_.empty() && failed->getTarget() != nullptr && failed->getTarget()->getName())
         refusedBy_ = failed->getTarget()->getName();
 }
 
-const cn_constr* CNManager::brokenByEvaluation() const
+const cn_constr* CNManager::brokenByEvaluation(bool settled) const
 {
-    for (int i = 0; i < constraints_->count(); ++i) {
-        cn_element* element = constraints_->at(i).element;
-        const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
-        if (constraint != nullptr && !constraint->holds(0))
+    // A constraint none of whose objects a step computed holds as it did before the value.
+    for (const cn_constr* constraint : settled ? reach_.reachedConstraints : reach_.constraints)
+        if (!constraint->holds(0))
             return constraint;
-    }
     return nullptr;
+}
+
+void CNManager::notePlanReach()
+{
+    reach_ = PlanReach();
+    settled_ = false;
+    ++planNumber_;
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    if (solver == nullptr)
+        return;
+    // The object, its parts and its wholes (all levels), once each.
+    std::unordered_set<const cn_element*> changed, computed;
+    auto addLinked = [](cn_element* element, std::unordered_set<const cn_element*>& set,
+                        std::vector<cn_object*>* list) {
+        std::vector<cn_element*> pending{element};
+        while (!pending.empty()) {
+            cn_element* e = pending.back();
+            pending.pop_back();
+            if (e == nullptr || !set.insert(e).second)
+                continue;
+            if (list != nullptr)
+                if (cn_object* object = e->asObject())
+                    list->push_back(object);
+            for (int i = 0; i < e->numParts(); ++i)
+                pending.push_back(e->partAt(i));
+            const cn_arr& wholes = e->getWholes();
+            for (unsigned w = 0; w < wholes.count(); ++w)
+                pending.push_back(wholes.at(w));
+        }
+    };
+    // What a step reads (arguments, objects of its constraints) and computes (targets), through
+    // the steps of a composite.
+    auto walk = [](ev_base* top, std::vector<cn_element*>& reads, std::vector<cn_element*>& targets) {
+        forEachStep(top, [&](ev_base* step) {
+            for (int i = 0; i < step->getNumArgs(); ++i)
+                reads.push_back(step->getArgAt(i));
+            for (int i = 0; i < step->getNumCnss(); ++i)
+                if (cn_constr* constraint = step->getCns(i))
+                    for (int m = 0; m < constraint->numObjects(); ++m)
+                        reads.push_back(constraint->objectAt(m));
+            targets.push_back(step->getTarget());
+        });
+    };
+    std::vector<cn_object*> reachedObjects;
+    for (cn_object* object : changeObjects_)
+        if (object != nullptr)
+            addLinked(object->masterOrSelf(), changed, &reachedObjects);
+    if (changeObject_ != nullptr)
+        addLinked(changeObject_->masterOrSelf(), changed, &reachedObjects);
+    std::vector<cn_object*> allObjects;
+    std::vector<cn_element*> reads, targets;
+    for (int i = 0; i < solver->getCount(); ++i) {
+        reads.clear();
+        targets.clear();
+        walk(solver->stepAt(i), reads, targets);
+        bool reached = false;
+        for (const std::vector<cn_element*>* list : {&targets, &reads})
+            for (cn_element* e : *list)
+                reached = reached || (e != nullptr && changed.count(e) != 0);
+        for (cn_element* target : targets) {
+            addLinked(target, computed, &allObjects);
+            if (reached)
+                addLinked(target, changed, &reachedObjects);
+        }
+        if (reached)
+            reach_.steps.push_back(i);
+    }
+    // The users of the objects, each once, in the order of the constraints table: the first
+    // broken one is the one the whole table would name.
+    auto usersOf = [this](const std::vector<cn_object*>& objects) {
+        std::unordered_set<const cn_constr*> seen;
+        std::vector<std::pair<int, const cn_constr*>> found;
+        for (cn_object* object : objects)
+            for (cn_arr* users : {&object->getUsers(), &object->getCheckUsers()})
+                for (unsigned u = 0; u < users->count(); ++u) {
+                    cn_element* element = users->at(u);
+                    const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+                    if (constraint != nullptr && seen.insert(constraint).second)
+                        found.emplace_back(constraints_->findElement(constraint), constraint);
+                }
+        std::sort(found.begin(), found.end());
+        std::vector<const cn_constr*> ordered;
+        for (const auto& [index, constraint] : found)
+            if (index >= 0)
+                ordered.push_back(constraint);
+        return ordered;
+    };
+    reach_.constraints = usersOf(allObjects);
+    reach_.reachedConstraints = usersOf(reachedObjects);
+    reach_.reachedTargets = std::move(reachedObjects);
 }
 
 void CNManager::noteFailingPart()

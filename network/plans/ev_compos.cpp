@@ -487,26 +487,61 @@ ev_solver::~ev_solver() = default;
 
 int ev_solver::evaluate()
 {
-    cnContext* context = getContext();
     setCursor(0);
     failedStep_ = -1;
-    for (int i = 0; i < getCount(); ++i) {
-        ev_base* step = stepAt(i);
-        if (step == nullptr || !step->evaluate()) {
-            failedStep_ = i;
-            if (context != nullptr && context->DBG_P_EV_ERROR) {
-                std::fprintf(stderr, "ERROR: constructor %d failed !!\n", i);
-                if (step != nullptr)
-                    step->printState(0);
-            }
-            setCursor(0);
+    for (int i = 0; i < getCount(); ++i)
+        if (!evaluateStep(i))
             return 0;
-        }
-        if (context != nullptr && context->DBG_P_EV_RESULT)
-            step->printClient();
-        setCursor(i + 1);
-    }
     return 1;
+}
+
+int ev_solver::evaluateSteps(const std::vector<int>& steps)
+{
+    setCursor(0);
+    failedStep_ = -1;
+    for (int i : steps)
+        if (!evaluateStep(i))
+            return 0;
+    return 1;
+}
+
+int ev_solver::evaluateStep(int i)
+{
+    cnContext* context = getContext();
+    ev_base* step = stepAt(i);
+    if (step == nullptr || !step->evaluate()) {
+        failedStep_ = i;
+        if (context != nullptr && context->DBG_P_EV_ERROR) {
+            std::fprintf(stderr, "ERROR: constructor %d failed !!\n", i);
+            if (step != nullptr)
+                step->printState(0);
+        }
+        setCursor(0);
+        return 0;
+    }
+    if (context != nullptr && context->DBG_P_EV_RESULT)
+        step->printClient();
+    setCursor(i + 1);
+    return 1;
+}
+
+void ev_solver::assignSteps(const std::vector<int>& steps)
+{
+    if (getContext() != nullptr && getContext()->DBG_P_MOV_NUMVALS)
+        std::fprintf(stderr, "ev_compos::assign()\n");
+    for (int i : steps)
+        if (ev_base* step = stepAt(i))
+            step->assign();
+    setCursor(0);
+}
+
+void ev_solver::rollbackSteps(const std::vector<int>& steps)
+{
+    if (getContext() != nullptr && getContext()->DBG_P_MOV_NUMVALS)
+        std::fprintf(stderr, "ev_compos::rollback()\n");
+    for (int i : steps)
+        if (ev_base* step = stepAt(i))
+            step->rollback();
 }
 
 namespace {
