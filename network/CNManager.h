@@ -188,6 +188,9 @@ public:
     // of it failed.
     const std::string& refusedBy() const { return refusedBy_; }
     void setWatchdogLimit(double seconds) { watchdogLimit_ = seconds; }
+    // Whether the watchdog's time limit stopped a search of the latest change value or
+    // preparation; refusedBy then names the limit ("time limit (5 s)").
+    bool stoppedAtTimeLimit() const { return stoppedAtTimeLimit_; }
 
     cn_object* getChangeObject() const { return changeObject_; }
     unsigned getChangeSelector() const { return changeSelector_; }
@@ -391,6 +394,7 @@ private:
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
     std::string refusedBy_;
+    bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that
     // the change does not reach would compute what they did before, so later values evaluate,
     // check and assign only the reached ones (settled_); a new plan starts unsettled.

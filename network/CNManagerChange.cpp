@@ -131,6 +131,7 @@ CNManager::ChangeValueScope::ChangeValueScope(CNManager& manager) : manager_(man
 {
     manager_.searchClock_.start();
     manager_.refusedBy_.clear();
+    manager_.stoppedAtTimeLimit_ = false;
     if (manager_.beforeChange_ != nullptr)
         manager_.beforeChange_();
 }
@@ -209,6 +210,8 @@ void CNManager::startFullChange()
     if (beforeChange_ != nullptr)
         beforeChange_();
     searchClock_.start();
+    refusedBy_.clear();
+    stoppedAtTimeLimit_ = false;
     analysisTime_ = buildTime_ = evaluationTime_ = 0.0;
     visitArgs(*objects_, [](cn_arg* arg) { arg->countTurnsFromValue(); });
 }
@@ -1030,6 +1033,11 @@ bool CNManager::watchdog()
     if (seconds > watchdogLimit_) {
         if (getContext()->DBG_P_TIME_DRAG)
             std::fprintf(stderr, "\nWatch dog stopped search after %lf seconds!\n\n", watchdogLimit_);
+        // What the failing plans named is not what refused the value: the search was cut short.
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "time limit (%g s)", watchdogLimit_);
+        refusedBy_ = limit;
+        stoppedAtTimeLimit_ = true;
         return true;
     }
     return abortQuery_ != nullptr ? abortQuery_() != 0 : false;

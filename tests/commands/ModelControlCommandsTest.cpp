@@ -615,6 +615,26 @@ TEST_F(ModelControlCommandsTest, CalcSaysWhenTheDrawingCannotBeSolved) {
     EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
 }
 
+// A search that the watchdog stops fails the line, and says so: its own line, and the time limit
+// named as what does not hold, not the drive that the last plan tried left broken. A negative
+// limit stops every search at its first look at the clock, so no test waits for one.
+TEST_F(ModelControlCommandsTest, CalcStoppedAtTheTimeLimitSaysSo) {
+    for (const char* line : {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Bar c A B", "Bar d A B",
+                             "VslV drive A B 0.5"})
+        ASSERT_EQ(run(line), kOk) << line;
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(-1.0);
+    std::string errors;
+    EXPECT_EQ(run("Calc", &errors), 166);
+    EXPECT_NE(errors.find("ERROR: the solver's search was stopped at its time limit (-1 s)\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("ERROR: constraints not holding: time limit (-1 s)\n"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("drive"), std::string::npos) << errors;
+}
+
 // The anti-parallelogram (ground 3, crank 1, coupler 3, rocker 1), assembled crossed at 30
 // degrees, driven to its change point: B = (1, 0) is 3 - 1 = 2 from D, so the coupler's circle
 // about B and the rocker's about D touch at the one pose C = (4, 0). The lengths taken from the
