@@ -331,6 +331,11 @@ protected:
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
     void noteFailingPart();
+    // After a failed evaluation: whether further distributions are searched. Always when the
+    // switch says so; else when the failing step depends on values the distribution kept only
+    // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
+    // direction that the drive turns): whatever can move then moves, as a solve would do.
+    bool searchesFurther() const;
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.
     void noteRefusal();
@@ -393,6 +398,7 @@ private:
     // The sink vertices the next distribution may vary; the whole level 2 unless searchPart_.
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
+    bool keptFeedFailure_ = false;   // see searchesFurther
     std::string refusedBy_;
     bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that

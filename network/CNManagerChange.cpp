@@ -52,16 +52,17 @@ cn_object* changeTarget(cn_object* object)
     return object != nullptr && object->isObject() ? object->masterOrSelf() : object;
 }
 
-// Evaluates the plan for the change value. When that fails and searchFurther is set, the plans
-// of further distributions are evaluated until one passes (nextPlan false: none is left). Null
-// on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
+// Evaluates the plan for the change value. When that fails and searchFurther answers yes, the
+// plans of further distributions are evaluated until one passes (nextPlan false: none is left).
+// Null on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
 // kNoFurtherPlans when the search ran out (the preparation then needs restoring).
-template <class Evaluate, class NextPlan>
-const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchFurther, bool trace)
+template <class Evaluate, class NextPlan, class SearchFurther>
+const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurther searchFurther,
+                              bool trace)
 {
     if (evaluate())
         return nullptr;
-    if (!searchFurther)
+    if (!searchFurther())
         return kNoPlanEvaluated;
     if (trace)
         std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
@@ -199,6 +200,7 @@ void CNManager::resetChange()
     graph_->clearSourceEdges(changeGroup_);
     resetChangeState();
     searchPart_ = false;
+    keptFeedFailure_ = false;
     std::vector<cn_object*>().swap(changeObjects_);
     std::vector<unsigned>().swap(changeSelectors_);
 }
@@ -590,6 +592,7 @@ int CNManager::runPlan()
     if (evaluated) {
         message(kConstraintBroken);
         searchPart_ = false;
+        keptFeedFailure_ = false;
         if (refusedBy_.empty() && broken != nullptr && broken->getName() != nullptr)
             refusedBy_ = broken->getName();
     } else {
@@ -723,6 +726,11 @@ void CNManager::notePlanReach()
     reach_.reachedTargets = std::move(reachedObjects);
 }
 
+bool CNManager::searchesFurther() const
+{
+    return tryOtherDistributions_ != 0 || keptFeedFailure_;
+}
+
 void CNManager::noteFailingPart()
 {
     auto* plan = dynamic_cast<ev_solver*>(plan_);
@@ -730,15 +738,36 @@ void CNManager::noteFailingPart()
     std::set<cn_object*> part;
     if (failed != nullptr)
         collectFeeding(failed, part);
+    keptFeedFailure_ = false;
     if (part.empty())
         return;   // nothing tells what the failure depends on: the search stays as it is
+    // The changed objects with their parts and wholes: the DOF the distribution leaves them are
+    // the change's, not kept ones.
+    std::set<const cn_element*> changed;
+    std::vector<cn_element*> pending(changeObjects_.begin(), changeObjects_.end());
+    pending.push_back(changeObject_);
+    while (!pending.empty()) {
+        cn_element* e = pending.back();
+        pending.pop_back();
+        if (e == nullptr || !changed.insert(e).second)
+            continue;
+        for (int i = 0; i < e->numParts(); ++i)
+            pending.push_back(e->partAt(i));
+        for (unsigned w = 0; w < e->getWholes().count(); ++w)
+            pending.push_back(e->getWholes().at(w));
+    }
     std::vector<unsigned> groups;
     for (cn_object* object : part) {
         int index = objects_->findElement(object);
         if (index < 0)
             index = objects_->findElement(object->masterOrSelf());
-        if (index >= 0)
-            groups.push_back(unsigned(objects_->groupAt(index)));
+        if (index < 0)
+            continue;
+        const unsigned group = unsigned(objects_->groupAt(index));
+        groups.push_back(group);
+        if (matching_->freeDofFor(group) > 0 && changed.count(object) == 0 &&
+            changed.count(object->masterOrSelf()) == 0)
+            keptFeedFailure_ = true;
     }
     // Whole connected parts of level 2: a distribution of the rest leaves every object of the
     // failing part with the DOF counts it had, so its steps, and their failure, would be the same.
@@ -897,7 +926,7 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
         const char* failure = evaluateSearching(
             [&] { return evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-            tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+            [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
         if (failure != nullptr)
             return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
         evaluateConditions();
@@ -933,7 +962,7 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanInts(position, direction, mode) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr)
         return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
     return finishChangeValue(selector);
@@ -954,7 +983,7 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr) {
         message(failure);
         if (failure == kNoFurtherPlans) {
