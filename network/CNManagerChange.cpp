@@ -573,7 +573,8 @@ int CNManager::runPlan()
     if (plan_ == nullptr)
         return 0;
     auto* solver = dynamic_cast<ev_solver*>(plan_);
-    const bool settled = settled_ && solver != nullptr;
+    // Settled with every step reached: the whole plan, without the list of steps.
+    const bool settled = settled_ && solver != nullptr && int(reach_.steps.size()) < solver->getCount();
     const bool evaluated =
         (settled ? solver->evaluateSteps(reach_.steps) : plan_->evaluate()) != 0;
     const cn_constr* broken = evaluated ? brokenByEvaluation(settled) : nullptr;

@@ -487,41 +487,37 @@ ev_solver::~ev_solver() = default;
 
 int ev_solver::evaluate()
 {
-    setCursor(0);
-    failedStep_ = -1;
-    for (int i = 0; i < getCount(); ++i)
-        if (!evaluateStep(i))
-            return 0;
-    return 1;
+    return evaluateInOrder(nullptr);
 }
 
 int ev_solver::evaluateSteps(const std::vector<int>& steps)
 {
-    setCursor(0);
-    failedStep_ = -1;
-    for (int i : steps)
-        if (!evaluateStep(i))
-            return 0;
-    return 1;
+    return evaluateInOrder(&steps);
 }
 
-int ev_solver::evaluateStep(int i)
+int ev_solver::evaluateInOrder(const std::vector<int>* steps)
 {
     cnContext* context = getContext();
-    ev_base* step = stepAt(i);
-    if (step == nullptr || !step->evaluate()) {
-        failedStep_ = i;
-        if (context != nullptr && context->DBG_P_EV_ERROR) {
-            std::fprintf(stderr, "ERROR: constructor %d failed !!\n", i);
-            if (step != nullptr)
-                step->printState(0);
+    setCursor(0);
+    failedStep_ = -1;
+    const int n = steps != nullptr ? int(steps->size()) : getCount();
+    for (int k = 0; k < n; ++k) {
+        const int i = steps != nullptr ? (*steps)[size_t(k)] : k;
+        ev_base* step = stepAt(i);
+        if (step == nullptr || !step->evaluate()) {
+            failedStep_ = i;
+            if (context != nullptr && context->DBG_P_EV_ERROR) {
+                std::fprintf(stderr, "ERROR: constructor %d failed !!\n", i);
+                if (step != nullptr)
+                    step->printState(0);
+            }
+            setCursor(0);
+            return 0;
         }
-        setCursor(0);
-        return 0;
+        if (context != nullptr && context->DBG_P_EV_RESULT)
+            step->printClient();
+        setCursor(i + 1);
     }
-    if (context != nullptr && context->DBG_P_EV_RESULT)
-        step->printClient();
-    setCursor(i + 1);
     return 1;
 }
 

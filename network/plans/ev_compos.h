@@ -196,7 +196,8 @@ public:
     int failedStep() const { return failedStep_; }
 
 private:
-    int evaluateStep(int i);   // step i; on failure failedStep_, the trace, cursor 0
+    // evaluate of the steps listed, or of all (null).
+    int evaluateInOrder(const std::vector<int>* steps);
     int planType_ = 0;
     int failedStep_ = -1;
 };
