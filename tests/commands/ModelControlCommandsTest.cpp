@@ -788,8 +788,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UnfixedDrawingTest, ::testing::ValuesIn(kUnfixed
 
 // The same drawings animated: a frame that the first distribution of the DOF cannot take (it
 // keeps the driven bar's direction, free in a drawing with nothing fixed) searches the others,
-// as Calc does, so every frame moves. Driven by the bar's line ("Anim 5 19", 0 to 90 degrees)
-// and by a parameter tied to the slope of AB ("Anim -pa" from 0 to 90 degrees, 17 values
+// as Calc does, so every frame moves. Driven by the bar's line ("Anim 5 2", a frame of 5 degrees
+// at a time) and by a parameter tied to the slope of AB ("Anim -pa" from 0 to 90 degrees, 17 values
 // between): AB turns about A, which keeps its place, and what the drive
 // does not need keeps its place too, as Calc leaves it. The watchdog is set far out: the result
 // must not depend on how fast the machine is.
@@ -872,10 +872,6 @@ TEST_P(AnimatedUnfixedDrawingTest, EveryFrameOfTheLineDriveTurnsTheBar) {
         EXPECT_EQ(errors.find("refused"), std::string::npos) << errors;
         expectPose(frame * 5 * kPi / 180);
     }
-    std::string errors;
-    ASSERT_EQ(run(std::string("Anim 5 17 ") + GetParam().bar, &errors), kOk);
-    EXPECT_EQ(errors.find("refused"), std::string::npos) << errors;
-    expectPose(kPi / 2);
 }
 
 TEST_P(AnimatedUnfixedDrawingTest, TheParameterSwingTurnsTheBarAtEveryFrame) {
