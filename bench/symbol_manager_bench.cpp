@@ -8,7 +8,8 @@
 // closes on itself is coupled all round, so the solver guesses, and what it does per guess
 // must not grow with the chain.
 // And a four-bar of joints and bars, its crank driven through a whole turn in steps of one
-// degree, as the user's drive does it: the time of one step of the change protocol.
+// degree, as the user's drive does it: the time of one step of the change protocol; and the
+// solver's share of one animation step and one drag step of it beside 0 to 16,000 unrelated bars.
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
 #include "elements/SymbolLine.h"
@@ -16,6 +17,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
+#include "network/transfer/CSTO_simple.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
 
@@ -134,13 +136,19 @@ void BM_FirstSolveOfClosedChain(benchmark::State& state)
 }
 BENCHMARK(BM_FirstSolveOfClosedChain)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Ground 4, crank 1, coupler 3.5, rocker 3: the crank turns fully, the rocker swings.
-void BM_FourBarCrankStep(benchmark::State& state)
+// Ground 4, crank 1, coupler 3.5, rocker 3: the crank turns fully, the rocker swings. Beside it,
+// when asked, an open chain of unrelated bars (free joints in a zigzag of unit bars).
+struct FourBar {
+    SwivelJoint* a = nullptr;
+    SwivelJoint* b = nullptr;
+    SwivelJoint* c = nullptr;
+    SimpleBar* crank = nullptr;
+};
+
+FourBar buildFourBar(SymbolManager& doc, double theta, int unrelatedBars)
 {
-    SymbolManager doc;
     doc.solverContext()->DBG_B_DUMP_TRF = 0;
     doc.solverContext()->DBG_B_DUMP_NET = 0;
-    const double theta = 0.3;
     const double bx = std::cos(theta), by = std::sin(theta);
     // C: 3.5 from B and 3 from D (4, 0), on the upper side.
     const double dx = 4.0 - bx, dy = -by, d = std::hypot(dx, dy);
@@ -148,33 +156,123 @@ void BM_FourBarCrankStep(benchmark::State& state)
     const double across = std::sqrt(3.5 * 3.5 - along * along);
     const double cx = bx + (along * dx - across * dy) / d, cy = by + (along * dy + across * dx) / d;
 
-    auto* a = new SwivelJoint(0, 0, "A", &doc, nullptr);
-    auto* b = new SwivelJoint(bx, by, "B", &doc, nullptr);
-    auto* c = new SwivelJoint(cx, cy, "C", &doc, nullptr);
+    SwivelJoint* last = nullptr;
+    for (int i = 0; i <= unrelatedBars; ++i) {
+        const std::string n = std::to_string(i);
+        SwivelJoint* joint = doc.createSwivelJoint(10.0 + i * 0.5, (i % 2) * std::sqrt(0.75), 0,
+                                                   ("J" + n).c_str(), nullptr);
+        if (last != nullptr) doc.createBar(last, joint, 0, ("b" + n).c_str(), nullptr);
+        last = joint;
+    }
+
+    FourBar bar;
+    bar.a = new SwivelJoint(0, 0, "A", &doc, nullptr);
+    bar.b = new SwivelJoint(bx, by, "B", &doc, nullptr);
+    bar.c = new SwivelJoint(cx, cy, "C", &doc, nullptr);
     auto* dj = new SwivelJoint(4, 0, "D", &doc, nullptr);
-    a->toggleFixed();
+    bar.a->toggleFixed();
     dj->toggleFixed();
-    auto* crank = new SimpleBar(0, 0, bx, by, "crank", &doc, nullptr);
+    bar.crank = new SimpleBar(0, 0, bx, by, "crank", &doc, nullptr);
     auto* coupler = new SimpleBar(bx, by, cx, cy, "coupler", &doc, nullptr);
     auto* rocker = new SimpleBar(cx, cy, 4, 0, "rocker", &doc, nullptr);
-    a->connect(crank->firstPoint());
-    b->connect(crank->secondPoint());
-    b->connect(coupler->firstPoint());
-    c->connect(coupler->secondPoint());
-    c->connect(rocker->firstPoint());
+    bar.a->connect(bar.crank->firstPoint());
+    bar.b->connect(bar.crank->secondPoint());
+    bar.b->connect(coupler->firstPoint());
+    bar.c->connect(coupler->secondPoint());
+    bar.c->connect(rocker->firstPoint());
     dj->connect(rocker->secondPoint());
 
-    SymbolParam* drive = crank->axis()->directionParam();
+    if (unrelatedBars > 0) doc.makeConsistent(nullptr);
+    return bar;
+}
+
+void BM_FourBarCrankStep(benchmark::State& state)
+{
+    SymbolManager doc;
+    const FourBar bar = buildFourBar(doc, 0.3, 0);
+    SymbolParam* drive = bar.crank->axis()->directionParam();
     double angle = drive->getValue();
     const double step = M_PI / 180.0;
     for (auto _ : state) {
         angle += step;
         drive->setValue(angle, 2);
-        benchmark::DoNotOptimize(c->x());
+        benchmark::DoNotOptimize(bar.c->x());
     }
     if (std::fabs(drive->getValue() - angle) > 1e-9) state.SkipWithError("a step was refused");
 }
 BENCHMARK(BM_FourBarCrankStep)->Iterations(3600)->Unit(benchmark::kMicrosecond);
+
+// One step of the solver.
+bool solverStep(cs_virtInterface2d* cs, const FourBar& bar, SymbolParam* param, bool drag,
+                double angle)
+{
+    if (drag) {
+        CSTO2_simplePoint target(std::cos(angle), std::sin(angle));
+        return cs->chgPoint(bar.b, &target) != 0;
+    }
+    SymbolParam value(angle, nullptr, nullptr, nullptr);
+    cs->setParamValue(param, &value);
+    return cs->chgParam(param, &value) != 0;
+}
+
+// The same, called only from the timed loop, so a profile can count it alone (callgrind
+// --toggle-collect='*timedSolverStep*').
+[[gnu::noinline]] bool timedSolverStep(cs_virtInterface2d* cs, const FourBar& bar,
+                                       SymbolParam* param, bool drag, double angle)
+{
+    return solverStep(cs, bar, param, drag, angle);
+}
+
+// The solver's share of one step of the four-bar beside n unrelated bars, with the change
+// started and its first two values taken (the first evaluates the whole drawing, the second
+// finds what later values must write back), the redraw left out: an animation step (the crank's slope driven through the animation parameter, as "Anim"
+// drives a bar) or a drag step (the crank's joint B moved along its circle). What a step costs
+// must not grow with the bars beside it.
+void BM_FourBarStepBesideBars(benchmark::State& state)
+{
+    const int unrelated = int(state.range(0));
+    const bool drag = state.range(1) != 0;
+    SymbolManager doc;
+    const FourBar bar = buildFourBar(doc, 0.3, unrelated);
+    cs_virtInterface2d* cs = doc.solver();
+    SymbolParam* param = doc.animationParam();
+    netDescr* drive = nullptr;
+    if (drag) {
+        if (!cs->initChg(bar.b->transferObject(), 2)) {
+            state.SkipWithError("the drag did not start");
+            return;
+        }
+    } else {
+        drive = cs->vslv(bar.crank->firstPoint(), bar.crank->secondPoint(), param);
+        if (!cs->initChg(param->transferObject(), 1)) {
+            state.SkipWithError("the animation did not start");
+            return;
+        }
+        doc.solverContext()->DBG_S_CONTMOVMODE = 1;
+    }
+    double angle = 0.3 - M_PI / 180.0;
+    int refused = 0;
+    for (int i = 0; i < 2; ++i, angle += M_PI / 180.0)
+        if (!solverStep(cs, bar, param, drag, angle)) ++refused;
+    for (auto _ : state) {
+        angle += M_PI / 180.0;
+        if (!timedSolverStep(cs, bar, param, drag, angle)) ++refused;
+    }
+    if (drag) {
+        cs->stopChg(bar.b->transferObject());
+    } else {
+        cs->stopChg(param->transferObject());
+        doc.solverContext()->DBG_S_CONTMOVMODE = 0;
+        cs->removeCns(drive);
+    }
+    if (refused != 0 || std::fabs(bar.b->x() - std::cos(angle)) > 1e-9)
+        state.SkipWithError("a step was refused");
+}
+BENCHMARK(BM_FourBarStepBesideBars)
+    ->ArgsProduct({{0, 1000, 16000}, {0, 1}})
+    ->ArgNames({"bars", "drag"})
+    ->Iterations(360)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

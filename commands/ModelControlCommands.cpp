@@ -185,9 +185,13 @@ protected:
         }
         if (symbols().makeConsistent(root) != 0) return true;
         // The drawing stays as the solver left it; the line says so, with the constraints that
-        // the positions shown break.
+        // the positions shown break, or with the time limit when that cut the search short.
+        const std::string limit = symbols().solverTimeLimitHit();
         const std::vector<std::string> broken = symbols().brokenConstraints();
-        if (!broken.empty()) {
+        if (!limit.empty()) {
+            std::fprintf(stderr, "ERROR: the solver's search was stopped at its %s\n", limit.c_str());
+            std::fprintf(stderr, "ERROR: constraints not holding: %s\n", limit.c_str());
+        } else if (!broken.empty()) {
             std::string names;
             for (const std::string& name : broken) names += " " + name;
             std::fprintf(stderr, "ERROR: constraints not holding:%s\n", names.c_str());

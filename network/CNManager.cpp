@@ -160,6 +160,8 @@ void CNManager::resetChangeState()
 {
     delete plan_;
     plan_ = nullptr;
+    settled_ = false;
+    lastRunSettled_ = false;
     changeObject_ = nullptr;
     changeSelector_ = 0;
     changeObjects_.clear();

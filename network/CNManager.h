@@ -188,11 +188,22 @@ public:
     // of it failed.
     const std::string& refusedBy() const { return refusedBy_; }
     void setWatchdogLimit(double seconds) { watchdogLimit_ = seconds; }
+    // Whether the watchdog's time limit stopped a search of the latest change value or
+    // preparation; refusedBy then names the limit ("time limit (5 s)").
+    bool stoppedAtTimeLimit() const { return stoppedAtTimeLimit_; }
 
     cn_object* getChangeObject() const { return changeObject_; }
     unsigned getChangeSelector() const { return changeSelector_; }
     int getMaxDofMode() const { return maxDofMode_; }
     ev_base* getPlan() const { return plan_; }
+    // After a value the change took: the objects its steps computed, with their parts and
+    // wholes, when it evaluated only the steps the change reaches; null when it evaluated all.
+    const std::vector<cn_object*>* lastComputedObjects() const
+    {
+        return lastRunSettled_ ? &reach_.reachedTargets : nullptr;
+    }
+    // Counts the plans built: a new number, a new plan (and what it reaches).
+    unsigned long planNumber() const { return planNumber_; }
     int getPlanType() const { return planType_; }
     void setPlanType(int type) { planType_ = type; }
     int getMaxGuesses() const { return maxGuesses_; }
@@ -310,11 +321,21 @@ protected:
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
     // constraint.
     int runPlan();
-    // The first constraint of the table that the evaluation values break; null when all hold.
-    const cn_constr* brokenByEvaluation() const;
+    // The first constraint (in table order) that the evaluation values break, of those that use
+    // an object the evaluated steps compute; null when all hold.
+    const cn_constr* brokenByEvaluation(bool settled) const;
+    // Once per plan: the constraints that use an object the plan computes, and the steps that a
+    // change value reaches (those computing the changed objects or reading what such a step
+    // computes) with the constraints of what they compute.
+    void notePlanReach();
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
     void noteFailingPart();
+    // After a failed evaluation: whether further distributions are searched. Always when the
+    // switch says so; else when the failing step depends on values the distribution kept only
+    // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
+    // direction that the drive turns): whatever can move then moves, as a solve would do.
+    bool searchesFurther() const;
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.
     void noteRefusal();
@@ -377,7 +398,22 @@ private:
     // The sink vertices the next distribution may vary; the whole level 2 unless searchPart_.
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
+    bool keptFeedFailure_ = false;   // see searchesFurther
     std::string refusedBy_;
+    bool stoppedAtTimeLimit_ = false;
+    // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that
+    // the change does not reach would compute what they did before, so later values evaluate,
+    // check and assign only the reached ones (settled_); a new plan starts unsettled.
+    struct PlanReach {
+        std::vector<const cn_constr*> constraints;   // of every step, in table order
+        std::vector<int> steps;                      // reached, ascending
+        std::vector<const cn_constr*> reachedConstraints;
+        std::vector<cn_object*> reachedTargets;      // with their parts and wholes
+    };
+    PlanReach reach_;
+    bool settled_ = false;
+    bool lastRunSettled_ = false;
+    unsigned long planNumber_ = 0;
     cn_list unready_;     // the three lists the plan builder consumes
     cn_list nextReady_;
     cn_list ready_;

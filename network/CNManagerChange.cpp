@@ -14,10 +14,13 @@
 #include "network/graph/cn_element.h"
 #include "network/plans/ev_compos.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,16 +52,17 @@ cn_object* changeTarget(cn_object* object)
     return object != nullptr && object->isObject() ? object->masterOrSelf() : object;
 }
 
-// Evaluates the plan for the change value. When that fails and searchFurther is set, the plans
-// of further distributions are evaluated until one passes (nextPlan false: none is left). Null
-// on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
+// Evaluates the plan for the change value. When that fails and searchFurther answers yes, the
+// plans of further distributions are evaluated until one passes (nextPlan false: none is left).
+// Null on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
 // kNoFurtherPlans when the search ran out (the preparation then needs restoring).
-template <class Evaluate, class NextPlan>
-const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchFurther, bool trace)
+template <class Evaluate, class NextPlan, class SearchFurther>
+const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurther searchFurther,
+                              bool trace)
 {
     if (evaluate())
         return nullptr;
-    if (!searchFurther)
+    if (!searchFurther())
         return kNoPlanEvaluated;
     if (trace)
         std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
@@ -66,6 +70,23 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, bool searchF
         if (evaluate())
             return nullptr;
     return kNoFurtherPlans;
+}
+
+// visit(step) for the step and, through composites, every step inside it, in plan order.
+template <class Visit>
+void forEachStep(ev_base* top, Visit visit)
+{
+    std::vector<ev_base*> pending{top};
+    while (!pending.empty()) {
+        ev_base* step = pending.back();
+        pending.pop_back();
+        if (step == nullptr)
+            continue;
+        if (auto* composite = dynamic_cast<ev_compos*>(step))
+            for (int i = composite->getCount() - 1; i >= 0; --i)
+                pending.push_back(composite->stepAt(i));
+        visit(step);
+    }
 }
 
 // The objects the step reads or computes (its target, its arguments, the objects of the
@@ -111,6 +132,7 @@ CNManager::ChangeValueScope::ChangeValueScope(CNManager& manager) : manager_(man
 {
     manager_.searchClock_.start();
     manager_.refusedBy_.clear();
+    manager_.stoppedAtTimeLimit_ = false;
     if (manager_.beforeChange_ != nullptr)
         manager_.beforeChange_();
 }
@@ -178,6 +200,7 @@ void CNManager::resetChange()
     graph_->clearSourceEdges(changeGroup_);
     resetChangeState();
     searchPart_ = false;
+    keptFeedFailure_ = false;
     std::vector<cn_object*>().swap(changeObjects_);
     std::vector<unsigned>().swap(changeSelectors_);
 }
@@ -189,6 +212,8 @@ void CNManager::startFullChange()
     if (beforeChange_ != nullptr)
         beforeChange_();
     searchClock_.start();
+    refusedBy_.clear();
+    stoppedAtTimeLimit_ = false;
     analysisTime_ = buildTime_ = evaluationTime_ = 0.0;
     visitArgs(*objects_, [](cn_arg* arg) { arg->countTurnsFromValue(); });
 }
@@ -502,6 +527,7 @@ int CNManager::buildPlan()
     if (validPlanType(planType_)) {
         delete plan_;
         plan_ = nullptr;
+        settled_ = false;
         auto* plan = new ev_solver(context, objects_->count(), planType_, "");
         plan_ = plan;
         plan->setMaxGuesses(maxGuesses_);
@@ -516,6 +542,7 @@ int CNManager::buildPlan()
         ok = plan->constructPlan(unready_, nextReady_, ready_, surplus) ? 1 : 0;
         if (ok) {
             plan->setEpsZeroY(planTolerance_);
+            notePlanReach();
         } else if (context->DBG_P_BP_ERR_STATE || context->DBG_P_BUILDPLAN) {
             std::printf("\nERROR: Can't build plan!\n");
             std::printf("\tBegin of unsuccessful build is:\n");
@@ -542,12 +569,22 @@ int CNManager::buildPlan()
 
 int CNManager::runPlan()
 {
+    lastRunSettled_ = false;
     if (plan_ == nullptr)
         return 0;
-    const bool evaluated = plan_->evaluate() != 0;
-    const cn_constr* broken = evaluated ? brokenByEvaluation() : nullptr;
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    // Settled with every step reached: the whole plan, without the list of steps.
+    const bool settled = settled_ && solver != nullptr && int(reach_.steps.size()) < solver->getCount();
+    const bool evaluated =
+        (settled ? solver->evaluateSteps(reach_.steps) : plan_->evaluate()) != 0;
+    const cn_constr* broken = evaluated ? brokenByEvaluation(settled) : nullptr;
     if (evaluated && broken == nullptr) {
-        plan_->assign();
+        if (settled)
+            solver->assignSteps(reach_.steps);
+        else
+            plan_->assign();
+        lastRunSettled_ = settled;
+        settled_ = solver != nullptr;
         return 1;
     }
     // A result that breaks a constraint (a slope met the wrong way round, say) is refused like
@@ -556,6 +593,7 @@ int CNManager::runPlan()
     if (evaluated) {
         message(kConstraintBroken);
         searchPart_ = false;
+        keptFeedFailure_ = false;
         if (refusedBy_.empty() && broken != nullptr && broken->getName() != nullptr)
             refusedBy_ = broken->getName();
     } else {
@@ -563,7 +601,10 @@ int CNManager::runPlan()
         noteFailingPart();
     }
     visitArgs(*objects_, [](cn_arg* arg) { arg->keepTriedTurn(); });
-    plan_->rollback();
+    if (settled)
+        solver->rollbackSteps(reach_.steps);
+    else
+        plan_->rollback();
     return 0;
 }
 
@@ -575,35 +616,120 @@ void CNManager::noteRefusal()
         return;
     // An iterative step fails as a whole: the constraints of all its steps refused together.
     std::set<const cn_constr*> seen;
-    std::vector<ev_base*> pending{failed};
-    while (!pending.empty()) {
-        ev_base* step = pending.back();
-        pending.pop_back();
-        if (step == nullptr)
-            continue;
-        if (auto* composite = dynamic_cast<ev_compos*>(step))
-            for (int i = composite->getCount() - 1; i >= 0; --i)
-                pending.push_back(composite->stepAt(i));
+    forEachStep(failed, [&](ev_base* step) {
         for (int i = 0; i < step->getNumCnss(); ++i) {
             const cn_constr* constraint = step->getCns(i);
             if (constraint != nullptr && constraint->getName() != nullptr &&
                 seen.insert(constraint).second)
                 refusedBy_ += std::string(refusedBy_.empty() ? "" : ", ") + constraint->getName();
         }
-    }
+    });
     if (refusedBy_.empty() && failed->getTarget() != nullptr && failed->getTarget()->getName())
         refusedBy_ = failed->getTarget()->getName();
 }
 
-const cn_constr* CNManager::brokenByEvaluation() const
+const cn_constr* CNManager::brokenByEvaluation(bool settled) const
 {
-    for (int i = 0; i < constraints_->count(); ++i) {
-        cn_element* element = constraints_->at(i).element;
-        const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
-        if (constraint != nullptr && !constraint->holds(0))
+    // A constraint none of whose objects a step computed holds as it did before the value.
+    for (const cn_constr* constraint : settled ? reach_.reachedConstraints : reach_.constraints)
+        if (!constraint->holds(0))
             return constraint;
-    }
     return nullptr;
+}
+
+void CNManager::notePlanReach()
+{
+    reach_ = PlanReach();
+    settled_ = false;
+    ++planNumber_;
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    if (solver == nullptr)
+        return;
+    // The object, its parts and its wholes (all levels), once each.
+    std::unordered_set<const cn_element*> changed, computed;
+    auto addLinked = [](cn_element* element, std::unordered_set<const cn_element*>& set,
+                        std::vector<cn_object*>* list) {
+        std::vector<cn_element*> pending{element};
+        while (!pending.empty()) {
+            cn_element* e = pending.back();
+            pending.pop_back();
+            if (e == nullptr || !set.insert(e).second)
+                continue;
+            if (list != nullptr)
+                if (cn_object* object = e->asObject())
+                    list->push_back(object);
+            for (int i = 0; i < e->numParts(); ++i)
+                pending.push_back(e->partAt(i));
+            const cn_arr& wholes = e->getWholes();
+            for (unsigned w = 0; w < wholes.count(); ++w)
+                pending.push_back(wholes.at(w));
+        }
+    };
+    // What a step reads (arguments, objects of its constraints) and computes (targets), through
+    // the steps of a composite.
+    auto walk = [](ev_base* top, std::vector<cn_element*>& reads, std::vector<cn_element*>& targets) {
+        forEachStep(top, [&](ev_base* step) {
+            for (int i = 0; i < step->getNumArgs(); ++i)
+                reads.push_back(step->getArgAt(i));
+            for (int i = 0; i < step->getNumCnss(); ++i)
+                if (cn_constr* constraint = step->getCns(i))
+                    for (int m = 0; m < constraint->numObjects(); ++m)
+                        reads.push_back(constraint->objectAt(m));
+            targets.push_back(step->getTarget());
+        });
+    };
+    std::vector<cn_object*> reachedObjects;
+    for (cn_object* object : changeObjects_)
+        if (object != nullptr)
+            addLinked(object->masterOrSelf(), changed, &reachedObjects);
+    if (changeObject_ != nullptr)
+        addLinked(changeObject_->masterOrSelf(), changed, &reachedObjects);
+    std::vector<cn_object*> allObjects;
+    std::vector<cn_element*> reads, targets;
+    for (int i = 0; i < solver->getCount(); ++i) {
+        reads.clear();
+        targets.clear();
+        walk(solver->stepAt(i), reads, targets);
+        bool reached = false;
+        for (const std::vector<cn_element*>* list : {&targets, &reads})
+            for (cn_element* e : *list)
+                reached = reached || (e != nullptr && changed.count(e) != 0);
+        for (cn_element* target : targets) {
+            addLinked(target, computed, &allObjects);
+            if (reached)
+                addLinked(target, changed, &reachedObjects);
+        }
+        if (reached)
+            reach_.steps.push_back(i);
+    }
+    // The users of the objects, each once, in the order of the constraints table: the first
+    // broken one is the one the whole table would name.
+    auto usersOf = [this](const std::vector<cn_object*>& objects) {
+        std::unordered_set<const cn_constr*> seen;
+        std::vector<std::pair<int, const cn_constr*>> found;
+        for (cn_object* object : objects)
+            for (cn_arr* users : {&object->getUsers(), &object->getCheckUsers()})
+                for (unsigned u = 0; u < users->count(); ++u) {
+                    cn_element* element = users->at(u);
+                    const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
+                    if (constraint != nullptr && seen.insert(constraint).second)
+                        found.emplace_back(constraints_->findElement(constraint), constraint);
+                }
+        std::sort(found.begin(), found.end());
+        std::vector<const cn_constr*> ordered;
+        for (const auto& [index, constraint] : found)
+            if (index >= 0)
+                ordered.push_back(constraint);
+        return ordered;
+    };
+    reach_.constraints = usersOf(allObjects);
+    reach_.reachedConstraints = usersOf(reachedObjects);
+    reach_.reachedTargets = std::move(reachedObjects);
+}
+
+bool CNManager::searchesFurther() const
+{
+    return tryOtherDistributions_ != 0 || keptFeedFailure_;
 }
 
 void CNManager::noteFailingPart()
@@ -613,15 +739,36 @@ void CNManager::noteFailingPart()
     std::set<cn_object*> part;
     if (failed != nullptr)
         collectFeeding(failed, part);
+    keptFeedFailure_ = false;
     if (part.empty())
         return;   // nothing tells what the failure depends on: the search stays as it is
+    // The changed objects with their parts and wholes: the DOF the distribution leaves them are
+    // the change's, not kept ones.
+    std::set<const cn_element*> changed;
+    std::vector<cn_element*> pending(changeObjects_.begin(), changeObjects_.end());
+    pending.push_back(changeObject_);
+    while (!pending.empty()) {
+        cn_element* e = pending.back();
+        pending.pop_back();
+        if (e == nullptr || !changed.insert(e).second)
+            continue;
+        for (int i = 0; i < e->numParts(); ++i)
+            pending.push_back(e->partAt(i));
+        for (unsigned w = 0; w < e->getWholes().count(); ++w)
+            pending.push_back(e->getWholes().at(w));
+    }
     std::vector<unsigned> groups;
     for (cn_object* object : part) {
         int index = objects_->findElement(object);
         if (index < 0)
             index = objects_->findElement(object->masterOrSelf());
-        if (index >= 0)
-            groups.push_back(unsigned(objects_->groupAt(index)));
+        if (index < 0)
+            continue;
+        const unsigned group = unsigned(objects_->groupAt(index));
+        groups.push_back(group);
+        if (matching_->freeDofFor(group) > 0 && changed.count(object) == 0 &&
+            changed.count(object->masterOrSelf()) == 0)
+            keptFeedFailure_ = true;
     }
     // Whole connected parts of level 2: a distribution of the rest leaves every object of the
     // failing part with the DOF counts it had, so its steps, and their failure, would be the same.
@@ -780,7 +927,7 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
         const char* failure = evaluateSearching(
             [&] { return evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-            tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+            [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
         if (failure != nullptr)
             return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
         evaluateConditions();
@@ -816,7 +963,7 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanInts(position, direction, mode) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr)
         return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
     return finishChangeValue(selector);
@@ -837,7 +984,7 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        tryOtherDistributions_ != 0, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr) {
         message(failure);
         if (failure == kNoFurtherPlans) {
@@ -916,6 +1063,11 @@ bool CNManager::watchdog()
     if (seconds > watchdogLimit_) {
         if (getContext()->DBG_P_TIME_DRAG)
             std::fprintf(stderr, "\nWatch dog stopped search after %lf seconds!\n\n", watchdogLimit_);
+        // What the failing plans named is not what refused the value: the search was cut short.
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "time limit (%g s)", watchdogLimit_);
+        refusedBy_ = limit;
+        stoppedAtTimeLimit_ = true;
         return true;
     }
     return abortQuery_ != nullptr ? abortQuery_() != 0 : false;

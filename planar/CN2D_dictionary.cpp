@@ -161,8 +161,25 @@ void CN2D_dictionary::clear()
 
 int CN2D_dictionary::writeBack()
 {
+    return writeBack(made_);
+}
+
+int CN2D_dictionary::writeBack(const std::vector<cn2_dictEntry*>& entries)
+{
     int written = 0;
-    for (cn2_dictEntry* entry : made_)
+    for (cn2_dictEntry* entry : entries)
         written += entry->writeBack();
     return written;
+}
+
+std::vector<cn2_dictEntry*> CN2D_dictionary::entriesWrittenFrom(
+    const std::unordered_set<const void*>& sources)
+{
+    std::vector<cn2_dictEntry*> entries;
+    for (cn2_dictEntry* entry : made_) {
+        const cn2_dictEntry* rep = entry->findRep(nullptr);
+        if (rep != entry && (sources.count(rep->netObject()) != 0 || sources.count(rep->transfer()) != 0))
+            entries.push_back(entry);
+    }
+    return entries;
 }

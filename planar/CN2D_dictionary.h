@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
     // writeBack of every entry in the order they were made; the number of entries that copied a
     // value. Each entry copies from its representative only, so the order is free.
     int writeBack();
+    // The entries whose representative is one of the network objects or transfer objects given:
+    // what a writeBack must copy after a step that computed only those. A walk of every entry.
+    std::vector<cn2_dictEntry*> entriesWrittenFrom(const std::unordered_set<const void*>& sources);
+    static int writeBack(const std::vector<cn2_dictEntry*>& entries);
     // visit(entry) for every entry in key order (bit-reversed address order).
     template <class Visit>
     void forEachEntry(Visit visit) const;

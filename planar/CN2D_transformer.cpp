@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -624,8 +625,26 @@ int CN2D_transformer::writeBack()
     return dictionary_.writeBack();
 }
 
+int CN2D_transformer::writeBackFrom(const std::vector<cn_object*>& objects, unsigned long plan)
+{
+    if (!writeBackKept_ || writeBackPlan_ != plan) {
+        std::unordered_set<const void*> sources;
+        for (cn_object* object : objects) {
+            sources.insert(object);
+            if (CSTransfObj* transfer = object->getTransferObject())
+                sources.insert(transfer);
+        }
+        writeBackEntries_ = dictionary_.entriesWrittenFrom(sources);
+        writeBackPlan_ = plan;
+        writeBackKept_ = true;
+    }
+    return CN2D_dictionary::writeBack(writeBackEntries_);
+}
+
 void CN2D_transformer::clear()
 {
+    writeBackEntries_.clear();
+    writeBackKept_ = false;
     ltgcPairs_.clear();
     ctgcPairs_.clear();
     vincPairs_.clear();

@@ -98,6 +98,9 @@ public:
     // ---- lifecycle and listings ----
     // Merged transfer objects take their representative's value, in key order; the number copied.
     int writeBack();
+    // The same after a step that computed only the objects given (with their parts and wholes):
+    // the entries that copy from them are found once for plan number plan and kept for it.
+    int writeBackFrom(const std::vector<cn_object*>& objects, unsigned long plan);
     // Empties the pair tables and the dictionary and restarts the name counters; bindings stay.
     void clear();
     // Room for count dictionary entries, so a rebuild of a large network fills its table once.
@@ -149,6 +152,9 @@ private:
     PointerIndex<cn2_vslv*, AddressPair> vslvPairs_;        // (first rep, second rep)
     PointerIndex<cn2_dagd*, AddressPair> directionPairs_;   // (first line rep, second line rep)
     CN2D_dictionary dictionary_;
+    std::vector<cn2_dictEntry*> writeBackEntries_;   // of writeBackFrom, for writeBackPlan_
+    unsigned long writeBackPlan_ = 0;
+    bool writeBackKept_ = false;
     long pureFeatureCount_ = 0;
     long pointCount_ = 0;
     long paramCount_ = 0;

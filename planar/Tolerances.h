@@ -20,6 +20,12 @@ constexpr double kShortestVector = kCoordinateEquality;
 // so a mechanism at a dead point does not flicker between success and failure.
 constexpr double kTouchingBand = kCoordinateEquality;
 
+// Two circles whose centre distance misses the sum or the difference of their radii by less
+// than this touch: the round-off of lengths taken from coordinates up to 1e4 (about 2e-12), so
+// a pose where they touch exactly (a dead point, an anti-parallelogram at its change point) is
+// not refused, while circles kTouchingBand apart still miss each other.
+constexpr double kTouchingRoundOff = 1e-11;
+
 // Two unit directions whose cross product is smaller than this are parallel: their intersection
 // would lie farther out than 1e7 times the base distance, beyond any meaningful model.
 constexpr double kParallelSine = kCoordinateEquality;

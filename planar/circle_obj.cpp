@@ -62,7 +62,7 @@ std::optional<point_obj> circle_obj::intersectCircle(const circle_obj& b, int co
     const double D = planarLength(v);
     const double S = small.radius + big.radius;
     const double K = big.radius - small.radius;
-    if (D > S || D < K)
+    if (D > S + kTouchingRoundOff || D < K - kTouchingRoundOff)
         return std::nullopt;
     if (D < kConcentricCentres) {
         if (reference) {
@@ -242,7 +242,7 @@ int intersectCirclesXY(double x1, double y1, double r1, double x2, double y2, do
                        double* p, double* q)
 {
     const double L = std::hypot(x2 - x1, y2 - y1);
-    if (L > r1 + r2 || L < std::fabs(r1 - r2))
+    if (L > r1 + r2 + kTouchingRoundOff || L < std::fabs(r1 - r2) - kTouchingRoundOff)
         return 0;
     if (L < kCoincidentCentres) {
         // Concentric (and, having passed the tests above, equal): every point of circle 1 is

@@ -417,7 +417,10 @@ int cs_2d::changeDoubles(cn_object* object, unsigned& selector, double x, double
         result = evaluateChangeDoubles(object, selector, x, y, z);
         if (result == 0)
             break;
-        transformer_.writeBack();
+        if (const std::vector<cn_object*>* computed = lastComputedObjects())
+            transformer_.writeBackFrom(*computed, planNumber());
+        else
+            transformer_.writeBack();
         condHandler_.evaluateConditions();
         if (condHandler_.switchedOff())
             replanAtEnd = true;

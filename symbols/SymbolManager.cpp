@@ -21,6 +21,7 @@
 #include "elements/Wheel.h"
 #include "elements/elementTypeCode.h"
 #include "model/Mechanism.h"
+#include "network/CNManager.h"
 #include "network/transfer/CSTO_param.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
@@ -220,6 +221,11 @@ std::vector<std::string> SymbolManager::brokenConstraints() const {
             names.emplace_back(e->name());
     }
     return names;
+}
+
+std::string SymbolManager::solverTimeLimitHit() const {
+    const auto* manager = dynamic_cast<const CNManager*>(solver_);
+    return manager && manager->stoppedAtTimeLimit() ? manager->refusedBy() : std::string();
 }
 
 void SymbolManager::doAction(int code) {

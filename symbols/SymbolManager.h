@@ -137,6 +137,9 @@ public:
     // The names of the active constraint elements that the positions shown break, in drawing
     // order; empty without a solver.
     std::vector<std::string> brokenConstraints() const;
+    // When the solver's time limit stopped the search of its latest change (a Calc included):
+    // the limit as named for a refusal ("time limit (5 s)"); else empty.
+    std::string solverTimeLimitHit() const;
     void doAction(int code);          // an actionCode; other codes do nothing
 
     int getIntVariable(const char* name) const;        // "stopAnim"; else 0

@@ -55,23 +55,32 @@ constexpr unsigned kNone = CNBipartiteGraph::kNone;
 // every root, so no entry of an earlier, stopped search is ever dequeued with a stale predecessor.
 class DofSearch {
 public:
-    DofSearch(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching)
+    // With pruneFailed, the equations a failed search met are passed over by every later search
+    // (see augmentFrom); only for a matching that augmentations alone change.
+    DofSearch(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching, bool pruneFailed = false)
         : graph_(graph),
           sourceMatch_(matching.sourceMatch()),
           sinkMatch_(matching.sinkMatch()),
           ring_(graph.sinkVertexCount()),
           predecessor_(graph.sinkVertexCount(), kNone),
-          stamp_(graph.sourceVertexCount(), kNone)
+          stamp_(graph.sourceVertexCount(), kNone),
+          pruneFailed_(pruneFailed)
     {
     }
 
     // Searches an alternating path from the free DOF root to a free equation and flips it, so the
     // root gains an equation and every other matched DOF keeps one. False: no such path.
+    // A failed search met only matched equations, and none of them leads to a free one; no later
+    // augmentation can flip their matches (its path would lead there), so they never will: a
+    // later search skips them instead of walking them again. Skipping changes neither the order
+    // in which the other equations are met nor the path found, so the matching is the same; but
+    // the free DOF of a long free chain no longer each walk the whole chain.
     bool augmentFrom(unsigned root)
     {
         ++searchStamp_;
         while (!ring_.isEmpty())
             ring_.popFront();
+        met_.clear();
         ring_.pushBack(root);
         while (!ring_.isEmpty()) {
             unsigned dof = ring_.popFront();
@@ -79,7 +88,8 @@ public:
             // From the last edge to the first: later constraints of the object are tried first.
             for (unsigned i = vertex.edgeCount(); i-- > 0;) {
                 unsigned equation = vertex.edge(i);
-                if (stamp_[equation] == searchStamp_)
+                ++steps_;
+                if (stamp_[equation] == searchStamp_ || stamp_[equation] == kNeverFree)
                     continue;
                 stamp_[equation] = searchStamp_;
                 unsigned holder = *sourceMatch_.at(equation);
@@ -87,12 +97,18 @@ public:
                     flip(dof, equation);
                     return true;
                 }
+                if (pruneFailed_)
+                    met_.push_back(equation);
                 predecessor_[holder] = dof;
                 ring_.pushBack(holder);
             }
         }
+        for (unsigned equation : met_)
+            stamp_[equation] = kNeverFree;
         return false;
     }
+
+    unsigned long steps() const { return steps_; }   // equations examined so far
 
 private:
     // dof takes equation, its old equation goes to the DOF that reached it, up to the free root.
@@ -114,8 +130,13 @@ private:
     KVNArray<unsigned>& sinkMatch_;
     KVNQueue<unsigned> ring_;
     std::vector<unsigned> predecessor_;   // per DOF: the DOF whose edge reached its equation
-    std::vector<unsigned> stamp_;         // per equation: the search that last saw it
+    std::vector<unsigned> stamp_;         // per equation: the search that last saw it, or kNeverFree
     unsigned searchStamp_ = 0;
+    const bool pruneFailed_;
+    std::vector<unsigned> met_;           // the matched equations the current search met
+    unsigned long steps_ = 0;
+    // The stamp of an equation that a failed search met; no search count reaches it.
+    static constexpr unsigned kNeverFree = kNone - 1;
 };
 
 void fillNone(KVNArray<unsigned>& array, unsigned count)
@@ -428,6 +449,7 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowP
         return false;
     fillNone(matching.sourceMatch(), sources);
     fillNone(matching.sinkMatch(), sinks);
+    firstMatchingSteps_ = 0;
     if (sources == 0)
         return true;
 
@@ -435,20 +457,24 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowP
     // good, so more than sinks - sources failures mean some equation can never be matched.
     // (Only matched DOF are ever dequeued, and every one of them was an earlier root, so searching
     // their full edge lists is the same as searching the edges copied at their augmentation.)
-    DofSearch search(*this, matching);
+    DofSearch search(*this, matching, true);
     unsigned matched = 0;
     unsigned slack = sinks - sources;
+    bool found = allowPartial != 0;
     for (unsigned k = 0; k < sinks; ++k) {
         if (search.augmentFrom(k)) {
-            if (++matched == sources)
-                return true;
+            if (++matched == sources) {
+                found = true;
+                break;
+            }
         } else if (!allowPartial) {
             if (slack == 0)
-                return false;
+                break;
             --slack;
         }
     }
-    return allowPartial != 0;
+    firstMatchingSteps_ = search.steps();
+    return found;
 }
 
 bool CNBipartiteGraph::isValidMatching(const CNBiGrVertexMatch& matching,

@@ -59,6 +59,8 @@ public:
     // A maximum matching from scratch. allowPartial 0: false (matching untouched when K < S) as soon
     // as some equation cannot get a DOF; allowPartial 1: the maximum matching, always true.
     bool findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial);
+    // The equations the last findFirstMatching's searches examined: its work, counted.
+    unsigned long firstMatchingSteps() const { return firstMatchingSteps_; }
     // Another valid matching that uses a DOF the given one left free and releases the DOF of the
     // object groups before it. Changes the matching in place, also when it answers false. With
     // varied (one flag per sink vertex), only the flagged DOF are released, started from or
@@ -172,4 +174,5 @@ private:
     int sumSinkCard_ = 0;
     int numSourceGroups_ = 0;
     int numSinkGroups_ = 0;
+    unsigned long firstMatchingSteps_ = 0;
 };

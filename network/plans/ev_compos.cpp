@@ -487,10 +487,22 @@ ev_solver::~ev_solver() = default;
 
 int ev_solver::evaluate()
 {
+    return evaluateInOrder(nullptr);
+}
+
+int ev_solver::evaluateSteps(const std::vector<int>& steps)
+{
+    return evaluateInOrder(&steps);
+}
+
+int ev_solver::evaluateInOrder(const std::vector<int>* steps)
+{
     cnContext* context = getContext();
     setCursor(0);
     failedStep_ = -1;
-    for (int i = 0; i < getCount(); ++i) {
+    const int n = steps != nullptr ? int(steps->size()) : getCount();
+    for (int k = 0; k < n; ++k) {
+        const int i = steps != nullptr ? (*steps)[size_t(k)] : k;
         ev_base* step = stepAt(i);
         if (step == nullptr || !step->evaluate()) {
             failedStep_ = i;
@@ -507,6 +519,25 @@ int ev_solver::evaluate()
         setCursor(i + 1);
     }
     return 1;
+}
+
+void ev_solver::assignSteps(const std::vector<int>& steps)
+{
+    if (getContext() != nullptr && getContext()->DBG_P_MOV_NUMVALS)
+        std::fprintf(stderr, "ev_compos::assign()\n");
+    for (int i : steps)
+        if (ev_base* step = stepAt(i))
+            step->assign();
+    setCursor(0);
+}
+
+void ev_solver::rollbackSteps(const std::vector<int>& steps)
+{
+    if (getContext() != nullptr && getContext()->DBG_P_MOV_NUMVALS)
+        std::fprintf(stderr, "ev_compos::rollback()\n");
+    for (int i : steps)
+        if (ev_base* step = stepAt(i))
+            step->rollback();
 }
 
 namespace {

@@ -181,6 +181,11 @@ public:
     ~ev_solver() override;
 
     int evaluate() override;
+    // evaluate, assign and rollback of only the steps listed (indices, ascending): the others
+    // keep what they computed.
+    int evaluateSteps(const std::vector<int>& steps);
+    void assignSteps(const std::vector<int>& steps);
+    void rollbackSteps(const std::vector<int>& steps);
     // Defined with the network XML dump: the "plan" document.
     int writeXml(XmlWriter& writer, XmlObjectCollection& ids) override;
     bool constructPlan(cn_list& unready, cn_list& nextReady, cn_list& ready,
@@ -191,6 +196,8 @@ public:
     int failedStep() const { return failedStep_; }
 
 private:
+    // evaluate of the steps listed, or of all (null).
+    int evaluateInOrder(const std::vector<int>* steps);
     int planType_ = 0;
     int failedStep_ = -1;
 };

@@ -629,6 +629,59 @@ TEST_F(ModelControlCommandsTest, CalcSaysWhenTheDrawingCannotBeSolved) {
     EXPECT_NEAR(b->y(), std::sin(kPi / 6), 1e-6);
 }
 
+// A search that the watchdog stops fails the line, and says so: its own line, and the time limit
+// named as what does not hold, not the drive that the last plan tried left broken. A negative
+// limit stops every search at its first look at the clock, so no test waits for one.
+TEST_F(ModelControlCommandsTest, CalcStoppedAtTheTimeLimitSaysSo) {
+    for (const char* line : {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Bar c A B", "Bar d A B",
+                             "VslV drive A B 0.5"})
+        ASSERT_EQ(run(line), kOk) << line;
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(-1.0);
+    std::string errors;
+    EXPECT_EQ(run("Calc", &errors), 166);
+    EXPECT_NE(errors.find("ERROR: the solver's search was stopped at its time limit (-1 s)\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("ERROR: constraints not holding: time limit (-1 s)\n"), std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("drive"), std::string::npos) << errors;
+}
+
+// The anti-parallelogram (ground 3, crank 1, coupler 3, rocker 1), assembled crossed at 30
+// degrees, driven to its change point: B = (1, 0) is 3 - 1 = 2 from D, so the coupler's circle
+// about B and the rocker's about D touch at the one pose C = (4, 0). The lengths taken from the
+// crossed drawing round a hair apart (coupler - rocker = 2 + 4e-16), which must not count as
+// circles that miss each other.
+TEST_F(ModelControlCommandsTest, CalcTakesTheAntiParallelogramAtItsChangePoint) {
+    const double kPi = std::acos(-1.0);
+    const double bx = std::cos(kPi / 6), by = std::sin(kPi / 6);
+    // C: 3 from B and 1 from D = (3, 0), on the crossing side (below the ground).
+    const double dx = 3 - bx, dy = -by, d = std::hypot(dx, dy);
+    const double along = (9 - 1 + d * d) / (2 * d), across = std::sqrt(9 - along * along);
+    const double cx = bx + (along * dx + across * dy) / d, cy = by + (along * dy - across * dx) / d;
+    ASSERT_LT(cy, 0.0);
+    char joints[3][96];
+    std::snprintf(joints[0], sizeof joints[0], "Swj B %.17g %.17g", bx, by);
+    std::snprintf(joints[1], sizeof joints[1], "Swj C %.17g %.17g", cx, cy);
+    std::snprintf(joints[2], sizeof joints[2], "Swj D 3 0");
+    for (const char* line : {"Swj A 0 0", static_cast<const char*>(joints[0]),
+                             static_cast<const char*>(joints[1]), static_cast<const char*>(joints[2]),
+                             "Fix A", "Fix D", "Bar crank A B", "Bar coupler B C", "Bar rocker C D",
+                             "VslV drive A B 0"})
+        ASSERT_EQ(run(line), kOk) << line;
+    EXPECT_EQ(run("Calc"), kOk) << errorText;
+    const std::map<std::string, std::pair<double, double>> expected{
+        {"A", {0, 0}}, {"B", {1, 0}}, {"C", {4, 0}}, {"D", {3, 0}}};
+    for (const auto& [name, xy] : expected) {
+        const SymbolPoint* point = doc->findPoint(name.c_str());
+        ASSERT_NE(point, nullptr) << name;
+        EXPECT_NEAR(point->x(), xy.first, 1e-6) << name;
+        EXPECT_NEAR(point->y(), xy.second, 1e-6) << name;
+    }
+}
+
 // Two sliding joints on one spot, joined by a bar of length 0: the first plan meets the two
 // coincident axes (their intersection has no single point) and the search must try further
 // distributions. Free sliding joints apart from the pair are parts of their own; each has 7
@@ -745,6 +798,112 @@ TEST_P(UnfixedDrawingTest, CalcTurnsTheDrivenBarAndKeepsTheFreeParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnfixedDrawingTest, ::testing::ValuesIn(kUnfixedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same drawings animated: a frame that the first distribution of the DOF cannot take (it
+// keeps the driven bar's direction, free in a drawing with nothing fixed) searches the others,
+// as Calc does, so every frame moves. Driven by the bar's line ("Anim 5 2", a frame of 5 degrees
+// at a time) and by a parameter tied to the slope of AB ("Anim -pa" from 0 to 90 degrees, 17 values
+// between): AB turns about A, which keeps its place, and what the drive
+// does not need keeps its place too, as Calc leaves it. The watchdog is set far out: the result
+// must not depend on how fast the machine is.
+struct AnimatedCase {
+    const char* name;
+    std::vector<const char*> lines;
+    const char* bar;   // of AB
+    double length;     // |AB|
+    // The closed form at the slope th of AB.
+    std::function<std::map<std::string, std::pair<double, double>>(double)> expected;
+};
+void PrintTo(const AnimatedCase& c, std::ostream* out) { *out << c.name; }
+
+const AnimatedCase kAnimatedCases[] = {
+    {"bar",
+     {"Swj A 0 0", "Swj B 1 0", "Bar ab A B"},
+     "ab",
+     1.0,
+     [](double th) {
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {0, 0}}, {"B", {std::cos(th), std::sin(th)}}};
+     }},
+    {"doubled_bar",
+     {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Bar crank A B"},
+     "crank",
+     1.0,
+     [](double th) {
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {0, 0}}, {"B", {std::cos(th), std::sin(th)}}};
+     }},
+    // The README four-bar without its Fix lines: B, C and D keep their places, A moves.
+    {"four_bar",
+     {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Bar crank A B",
+      "Bar coupler B C", "Bar rocker C D"},
+     "crank",
+     1.0,
+     [](double th) {
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {1 - std::cos(th), -std::sin(th)}}, {"B", {1, 0}}, {"C", kC}, {"D", {3, 0}}};
+     }},
+    // A free triangle turns about A as a whole.
+    {"triangle",
+     {"Swj A 0 0", "Swj B 2 0", "Swj C 0.5 1.5", "Bar ab A B", "Bar bc B C", "Bar ca C A"},
+     "ab",
+     2.0,
+     [](double th) {
+         const double c = std::cos(th), s = std::sin(th);
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {0, 0}}, {"B", {2 * c, 2 * s}}, {"C", {0.5 * c - 1.5 * s, 0.5 * s + 1.5 * c}}};
+     }},
+};
+
+class AnimatedUnfixedDrawingTest : public ModelControlCommandsTest,
+                                   public ::testing::WithParamInterface<AnimatedCase> {
+protected:
+    void build() {
+        for (const char* line : GetParam().lines)
+            ASSERT_EQ(run(line), kOk) << line;
+        auto* manager = dynamic_cast<CNManager*>(doc->solver());
+        ASSERT_NE(manager, nullptr);
+        manager->setWatchdogLimit(1e9);
+    }
+    void expectPose(double th) {
+        for (const auto& [name, xy] : GetParam().expected(th)) {
+            const SymbolPoint* point = doc->findPoint(name.c_str());
+            ASSERT_NE(point, nullptr) << name;
+            EXPECT_NEAR(point->x(), xy.first, 1e-6) << name << " at " << th;
+            EXPECT_NEAR(point->y(), xy.second, 1e-6) << name << " at " << th;
+        }
+    }
+};
+
+TEST_P(AnimatedUnfixedDrawingTest, EveryFrameOfTheLineDriveTurnsTheBar) {
+    build();
+    const double kPi = std::acos(-1.0);
+    // Frame by frame: each run's first frame stands at the bar's angle, its second turns it on.
+    for (int frame = 1; frame <= 2; ++frame) {
+        std::string errors;
+        ASSERT_EQ(run(std::string("Anim 5 2 ") + GetParam().bar, &errors), kOk);
+        EXPECT_EQ(errors.find("refused"), std::string::npos) << errors;
+        expectPose(frame * 5 * kPi / 180);
+    }
+}
+
+TEST_P(AnimatedUnfixedDrawingTest, TheParameterSwingTurnsTheBarAtEveryFrame) {
+    build();
+    ASSERT_EQ(run("Param t 0"), kOk);
+    ASSERT_EQ(run("VslV drive A B t"), kOk);
+    const double kQuarterTurn = std::acos(-1.0) / 2;
+    std::string errors;
+    testing::internal::CaptureStdout();   // the parameter t announces its values
+    const int code = run("Anim -pa 0 1.5707963267948966 17 19 t", &errors);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, kOk);
+    EXPECT_EQ(errors.find("refused"), std::string::npos) << errors;
+    // 17 values between the ends: 19 frames of 5 degrees, from 0 to the quarter turn.
+    expectPose(kQuarterTurn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnimatedUnfixedDrawingTest, ::testing::ValuesIn(kAnimatedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // "Test 0" runs mkforceplan on the truss: missing, failing or silent, the line fails.

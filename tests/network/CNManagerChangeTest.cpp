@@ -354,3 +354,61 @@ TEST(CNManagerChange, StatisticsLineUnderItsSwitch)
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Number of distr / plans: 1 / 1 (head 0, dr 0, OvI 0, OvO 0, Dep 0, NMe 0)\n");
 }
+
+namespace {
+
+// y = m x + n that counts how often the refusal check asks it.
+class CountedEq : public cn_lnEq {
+public:
+    using cn_lnEq::cn_lnEq;
+    int holds(int which) const override
+    {
+        ++asked;
+        return cn_lnEq::holds(which);
+    }
+    mutable int asked = 0;
+};
+
+}  // namespace
+
+// x1 = 0.5 x0 + 1 driven through x0, beside an unrelated chain y_{i+1} = 0.5 y_i + 1 of which
+// one argument keeps its value. The first value evaluates and checks the whole plan; every later
+// one only what the change reaches: the unrelated equations are not asked again, they keep
+// holding with the values they had, and x1 follows.
+TEST(CNManagerChange, LaterValuesCheckOnlyWhatTheChangeReaches)
+{
+    Net net;
+    cn_arg* x0 = net.arg(0.0, "x0");
+    cn_arg* x1 = net.arg(1.0, "x1");
+    auto* driven = new CountedEq(x1, net.c(0.5), x0, net.c(1.0), &net.manager, "driven");
+    std::vector<cn_arg*> y{net.arg(4.0, "y0")};
+    std::vector<CountedEq*> unrelated;
+    for (int i = 0; i < 20; ++i) {
+        y.push_back(net.arg(0.0, "y"));
+        unrelated.push_back(new CountedEq(y[size_t(i) + 1], net.c(0.5), y[size_t(i)], net.c(1.0),
+                                          &net.manager, "unrelated"));
+    }
+    unsigned selector = 1;
+    ASSERT_EQ(net.manager.prepareForChange(x0, selector, 0, 1), 1);
+    ASSERT_EQ(net.manager.changeDoubles(x0, selector, 1.0, 0.0, 0.0), 1);
+    std::vector<double> yFirst;
+    for (size_t i = 0; i < y.size(); ++i) {
+        yFirst.push_back(y[i]->getValue());
+        if (i > 0)
+            EXPECT_NEAR(yFirst[i], 0.5 * yFirst[i - 1] + 1.0, kTol) << i;
+    }
+    std::vector<int> askedBefore;
+    for (const CountedEq* eq : unrelated)
+        askedBefore.push_back(eq->asked);
+    const int drivenBefore = driven->asked;
+    for (double v : {2.0, -3.5, 7.25}) {
+        ASSERT_EQ(net.manager.changeDoubles(x0, selector, v, 0.0, 0.0), 1);
+        EXPECT_NEAR(x1->getValue(), 0.5 * v + 1.0, kTol);
+    }
+    EXPECT_GT(driven->asked, drivenBefore);
+    for (size_t i = 0; i < unrelated.size(); ++i)
+        EXPECT_EQ(unrelated[i]->asked, askedBefore[i]) << i;
+    for (size_t i = 0; i < y.size(); ++i)
+        EXPECT_EQ(y[i]->getValue(), yFirst[i]) << i;
+    net.manager.stopChange(x0, selector);
+}

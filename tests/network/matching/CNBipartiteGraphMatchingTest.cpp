@@ -237,6 +237,34 @@ TEST(CNBipartiteGraphMatching, NoEquationsGiveAnEmptyMatchingAndTooFewDofFail)
     EXPECT_EQ(matchedCount(matching), 1u);
 }
 
+// A free chain: objects g0 ... gn of 2 DOF each, one equation joining each to the next. The
+// first DOF of each object takes the equation to the next (the later edge is tried first) and the
+// second stays free; its failed search meets the equations of every object before it unless a
+// failed search's equations are passed over later, so the work was n^2 / 2 (4,000 objects: 8 M
+// steps, and a four-bar beside 8,000 bars met the watchdog before its first frame).
+TEST(CNBipartiteGraphMatching, FreeDofOfALongChainAreFoundInLinearWork)
+{
+    constexpr unsigned kObjects = 4000;
+    CNBipartiteGraph graph(kObjects, kObjects);
+    std::vector<unsigned> objects, equations;
+    for (unsigned i = 0; i < kObjects; ++i)
+        objects.push_back(graph.addSinkGroup(2));
+    for (unsigned i = 0; i + 1 < kObjects; ++i) {
+        equations.push_back(graph.addSourceGroup(1));
+        graph.addEdge(equations.back(), objects[i]);
+        graph.addEdge(equations.back(), objects[i + 1]);
+    }
+    graph.generateLevel2(objects);
+    CNBiGrMtc matching(&graph);
+    ASSERT_TRUE(graph.findFirstMatching(matching, 0));
+    // Vertex 2i and 2i + 1 are the DOF of object i, equation i joins objects i and i + 1.
+    for (unsigned i = 0; i + 1 < kObjects; ++i) {
+        EXPECT_EQ(*matching.sinkMatch().at(2 * i), i) << i;
+        EXPECT_EQ(*matching.sinkMatch().at(2 * i + 1), kNone) << i;
+    }
+    EXPECT_LT(graph.firstMatchingSteps(), 10ul * kObjects);
+}
+
 // Objects A, B (1 DOF each, in this order), C (1 DOF, last); constraint c (1 eq) on A and C only.
 // DOF B has no equation, so with 3 DOF for 1 equation the slack is 2: the strict search must not
 // fail on B, but a second constraint d (1 eq) on A only leaves slack 1 and B and C cannot both fail.
