@@ -542,10 +542,26 @@ bool hybZeroFinder::endsBefore(double start, double z)
         const zf_sample* u = s->valid ? next : s;
         if ((v->x - start) * (u->x - v->x) < 0.0 || std::fabs(v->x - start) >= std::fabs(z - start))
             continue;
-        if (std::fabs(v->y) < std::fabs(origin->y))
+        if (fallsTowards(origin, v))
             return true;
     }
     return false;
+}
+
+bool hybZeroFinder::fallsTowards(const zf_sample* origin, const zf_sample* v)
+{
+    if (v == origin)
+        return false;
+    const bool up = v->x > origin->x;
+    const zf_sample* previous = origin;
+    while (previous != v) {
+        const zf_sample* s = up ? store->successor(previous->x) : store->predecessor(previous->x);
+        if (s == nullptr || !s->valid || (s->y < 0.0) != (origin->y < 0.0) ||
+            std::fabs(s->y) >= std::fabs(previous->y))
+            return false;
+        previous = s;
+    }
+    return true;
 }
 
 int hybZeroFinder::collectZeros(std::vector<double>& zeros)

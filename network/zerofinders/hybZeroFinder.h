@@ -20,6 +20,7 @@
 
 class ev_base;
 class zf_sampleStore;
+struct zf_sample;
 
 // Process-wide settings and counters of the one-variable searches.
 extern int g_zfSampleBudget;     // budget of every hybrid step's search (100)
@@ -82,6 +83,10 @@ protected:
     // step's end there (a touching position) and goes on in another configuration, so z lies
     // on another branch. The mechanism then stops rather than jump to it.
     bool endsBefore(double start, double z);
+    // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
+    // solution lies that way. A start that climbs first on that side (a first solve's drawing,
+    // far from any pose, may) is not held to the limit: its zero lies elsewhere.
+    bool fallsTowards(const zf_sample* origin, const zf_sample* v);
     int finish(int found);       // counts the samples spent; returns found
     void traceSample(double x);  // completes a trace line with the sample's y
     bool switchOn(int cnContext::*sw) const;

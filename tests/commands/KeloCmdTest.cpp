@@ -268,11 +268,12 @@ TEST(KeloCmdOutput, SolvingAndSavingPrintNothing) {
 
 // A triad (the triangle P, Q, R hung from G1, G2 and G3 by three bars) is solved by an iterative
 // step; with its guesses shown, the step writes a function file and runs the converter on it.
-const char kTriadScript[] =
-    "SetSwitchTo DBG_P_EVITER_SHOW_GUESSES 1\n"
+// A triad held at A, G2 and G3, drawn roughly, its crank then turned to 0.3 and solved.
+const char kTriad[] =
     "Swj A 0 0\nSwj G1 1 0\nSwj G2 4 0\nSwj G3 2 4\nSwj P 1.5 1\nSwj Q 3 1\nSwj R 2.2 2.5\n"
     "Fix A\nFix G2\nFix G3\nBar crank A G1\nBar l1 G1 P\nBar l2 G2 Q\nBar l3 G3 R\n"
     "Bar pq P Q\nBar qr Q R\nBar rp R P\nVslV drive A G1 0.3\nCalc\n";
+const std::string kTriadScript = std::string("SetSwitchTo DBG_P_EVITER_SHOW_GUESSES 1\n") + kTriad;
 
 // The pictures the converter drew in the working directory.
 std::vector<std::string> plotsHere() {
@@ -376,6 +377,33 @@ Positions savedJoints(const std::string& file) {
         if (words >> keyword >> name >> p.x >> p.y && keyword == "Swj") joints[name] = p;
     }
     return joints;
+}
+
+// The triad's first solve starts far from any pose, and its search meets the end of a step's
+// range on one side before the pose on the other; the pose must still be found. It has no closed
+// form: every bar keeps its drawn length and the crank stands at 0.3.
+TEST(KeloCmdFirstSolve, TriadDrawnRoughlyIsSolved) {
+    const ProgramResult run = runKeloCmd({}, std::string(kTriad) + "SaveModel out.txt\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Positions drawn = {{"A", {0, 0}},   {"G1", {1, 0}}, {"G2", {4, 0}},  {"G3", {2, 4}},
+                             {"P", {1.5, 1}}, {"Q", {3, 1}},  {"R", {2.2, 2.5}}};
+    const Positions solved = savedJoints("out.txt");
+    ASSERT_EQ(solved.size(), drawn.size()) << readFile("out.txt");
+    for (const char* fixed : {"A", "G2", "G3"}) {
+        EXPECT_NEAR(solved.at(fixed).x, drawn.at(fixed).x, kPositionTolerance) << fixed;
+        EXPECT_NEAR(solved.at(fixed).y, drawn.at(fixed).y, kPositionTolerance) << fixed;
+    }
+    EXPECT_NEAR(solved.at("G1").x, std::cos(0.3), kPositionTolerance);
+    EXPECT_NEAR(solved.at("G1").y, std::sin(0.3), kPositionTolerance);
+    const auto length = [](const Positions& at, const char* from, const char* to) {
+        return std::hypot(at.at(to).x - at.at(from).x, at.at(to).y - at.at(from).y);
+    };
+    const std::pair<const char*, const char*> bars[] = {{"A", "G1"}, {"G1", "P"}, {"G2", "Q"},
+                                                        {"G3", "R"}, {"P", "Q"},  {"Q", "R"},
+                                                        {"R", "P"}};
+    for (const auto& [from, to] : bars)
+        EXPECT_NEAR(length(solved, from, to), length(drawn, from, to), 2 * kPositionTolerance)
+            << from << "-" << to;
 }
 
 class KeloCmdLinkageTest : public ::testing::TestWithParam<LinkageCase> {};

@@ -636,6 +636,12 @@ protected:
         EXPECT_NEAR(0.0, b->x(), kSolved);
         EXPECT_NEAR(kLength, dist(at(a), at(b)), kSolved);
         if (dist(at(a), beforeA) <= kUnchanged && dist(at(b), beforeB) <= kUnchanged) {
+            // Above the guide the branch has a pose next to the last one (th < pi, B above its
+            // guide): only a move at or past the guide pose may be refused, unless the pose
+            // already passes the pointer.
+            if (std::fabs(f(th0, py)) > 1e-6) {
+                EXPECT_LE(py, 1e-9) << "refused although the branch goes on";
+            }
             ++refused;
             return;
         }

@@ -82,6 +82,11 @@ const RootCase kRootCases[] = {
      kCrossingTol},
     {"root_at_upper_end", [](double x) { return x - 1.0; }, nullptr, {1.0}, 1.0, kCrossingTol},
     {"root_at_lower_end", [](double x) { return 2.0 * (x + 1.0); }, nullptr, {-1.0}, -1.0, kCrossingTol},
+    // Undefined beyond 0.05, nearer than the root -0.12, and |y| there (0.0935) is below |y| at
+    // the start (0.096); but |y| climbs first (its peak is at 0.02): the start does not run into
+    // the limit, and its root is taken.
+    {"climbs_before_a_nearer_limit", [](double x) { return -5.0 * (x + 0.12) * (0.16 - x); },
+     [](double x) { return x <= 0.05; }, {-0.12}, -0.12, kCrossingTol},
 };
 
 class HybZeroFinderRoots : public ::testing::TestWithParam<RootCase> {};
@@ -186,6 +191,29 @@ TEST(HybZeroFinder, FunctionWithoutZeroFailsAfterTheBudget)
     double x = 0.0;
     EXPECT_EQ(finder.findBest(&x), 0);
     EXPECT_LE(f.calls, 50);
+}
+
+// y = (x + 0.3)(x - 0.1): from the start |y| falls all the way to where the function ends. At
+// 0.05 the start's root 0.1 lies beyond that end, and the root -0.3 behind the start is not
+// taken for it; with the end at 0.2 the root 0.1 is found.
+TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZero)
+{
+    const struct {
+        double end;
+        int found;
+    } cases[] = {{0.05, 0}, {0.2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("defined up to " + std::to_string(c.end));
+        TestFunction f([](double x) { return (x + 0.3) * (x - 0.1); }, [&c](double x) { return x <= c.end; });
+        cnContext context;
+        hybZeroFinder finder(&context, nullptr, &f);
+        finder.setBudget(100);
+        double x = 99.0;
+        EXPECT_EQ(finder.findBest(&x), c.found);
+        if (c.found) {
+            EXPECT_NEAR(x, 0.1, kCrossingTol);
+        }
+    }
 }
 
 // Zeros at -0.5 and 0.2, ascending order selects them.
