@@ -441,7 +441,8 @@ unsigned CNBipartiteGraph::sinkTypeOfVertex(unsigned k) const
 
 // ---- matchings ----
 
-bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial)
+bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial,
+                                         const std::vector<bool>* keptFree)
 {
     const unsigned sources = sourceVertexCount();
     const unsigned sinks = sinkVertexCount();
@@ -462,7 +463,8 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowP
     unsigned slack = sinks - sources;
     bool found = allowPartial != 0;
     for (unsigned k = 0; k < sinks; ++k) {
-        if (search.augmentFrom(k)) {
+        const bool kept = keptFree != nullptr && k < keptFree->size() && (*keptFree)[k];
+        if (!kept && search.augmentFrom(k)) {
             if (++matched == sources) {
                 found = true;
                 break;
