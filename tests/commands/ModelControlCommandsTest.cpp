@@ -725,13 +725,14 @@ TEST_F(ModelControlCommandsTest, CalcSearchesOnlyThePartThatFailed) {
 // the drive contradicts, so that plan fails and further distributions are searched. Each keeps
 // free (at their current values) the DOF it matches to no constraint; the first that evaluates
 // decides what stays put. A bar alone, or doubled by a second bar on the same joints (a redundant
-// but consistent constraint), turns about A: the points enter the group order in reverse, so A's
-// DOF are the ones left free. The four-bar of the README without its two Fix lines is an open
-// chain A-B-C-D with four DOF left after the drive: B, C and D keep theirs, so only A moves, to
-// B - (cos t, sin t). Counted work replaces timing: a search whose plans keep free objects under
-// nested guesses spends the sample budget (100) to the power of the nesting depth, up to 100^4
-// for one plan (a minute, then the watchdog's failure); without them the search takes 4e4 to
-// 2e6 samples, none of its plans nesting the guesses of free objects.
+// but consistent constraint), turns about A: the distribution tried next leaves free only the DOF
+// of A, the drive's first joint, which are all the DOF a rigid body leaves free. The four-bar of
+// the README without its two Fix lines is an open chain A-B-C-D with four DOF left after the
+// drive: B, C and D keep theirs, so only A moves, to B - (cos t, sin t). Counted work replaces
+// timing: a search whose plans keep free objects under nested guesses spends the sample budget
+// (100) to the power of the nesting depth, up to 100^4 for one plan (a minute, then the
+// watchdog's failure); without them the search takes 4e4 to 2e6 samples, none of its plans
+// nesting the guesses of free objects.
 struct UnfixedCase {
     const char* name;
     std::vector<const char*> lines;
