@@ -15,6 +15,7 @@
 #include "network/containers/cn_list.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -336,6 +337,13 @@ protected:
     // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
     // direction that the drive turns): whatever can move then moves, as a solve would do.
     bool searchesFurther() const;
+    // Before the search after a failed value: the distribution that leaves free only the DOF of
+    // the first object of the failing step's first constraint (the first joint of a slope drive)
+    // and those a maximal change drives, tried when these are all the DOF the drawing leaves
+    // free: the rest then follows from that joint, as a rigid body with nothing fixed does, and
+    // no search through the distributions of its redundant bars is needed. True when its plan
+    // took the value; otherwise the matching and the search's state are as before.
+    bool evaluatePinned(const std::function<bool()>& evaluate);
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.
     void noteRefusal();
@@ -399,6 +407,7 @@ private:
     std::vector<bool> variedSinks_;
     bool searchPart_ = false;
     bool keptFeedFailure_ = false;   // see searchesFurther
+    cn_object* pinned_ = nullptr;    // see evaluatePinned
     std::string refusedBy_;
     bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that

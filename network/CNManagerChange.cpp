@@ -53,12 +53,13 @@ cn_object* changeTarget(cn_object* object)
 }
 
 // Evaluates the plan for the change value. When that fails and searchFurther answers yes, the
-// plans of further distributions are evaluated until one passes (nextPlan false: none is left).
+// pinned distribution is tried (pinned), then the plans of further distributions are evaluated
+// until one passes (nextPlan false: none is left).
 // Null on a pass, else the message for the user: kNoPlanEvaluated when nothing further was tried,
 // kNoFurtherPlans when the search ran out (the preparation then needs restoring).
-template <class Evaluate, class NextPlan, class SearchFurther>
+template <class Evaluate, class NextPlan, class SearchFurther, class Pinned>
 const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurther searchFurther,
-                              bool trace)
+                              Pinned pinned, bool trace)
 {
     if (evaluate())
         return nullptr;
@@ -66,6 +67,8 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurthe
         return kNoPlanEvaluated;
     if (trace)
         std::fprintf(stderr, ">>> calc. failed, try other plans <<<\n");
+    if (pinned(evaluate))
+        return nullptr;
     while (nextPlan())
         if (evaluate())
             return nullptr;
@@ -201,6 +204,7 @@ void CNManager::resetChange()
     resetChangeState();
     searchPart_ = false;
     keptFeedFailure_ = false;
+    pinned_ = nullptr;
     std::vector<cn_object*>().swap(changeObjects_);
     std::vector<unsigned>().swap(changeSelectors_);
 }
@@ -594,6 +598,7 @@ int CNManager::runPlan()
         message(kConstraintBroken);
         searchPart_ = false;
         keptFeedFailure_ = false;
+        pinned_ = nullptr;
         if (refusedBy_.empty() && broken != nullptr && broken->getName() != nullptr)
             refusedBy_ = broken->getName();
     } else {
@@ -732,6 +737,46 @@ bool CNManager::searchesFurther() const
     return tryOtherDistributions_ != 0 || keptFeedFailure_;
 }
 
+bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
+{
+    const int index = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
+    if (index < 0 || plan_ == nullptr)
+        return false;
+    // The changed object of a maximal change keeps the DOF it drives free as well.
+    const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
+                                                                : -1;
+    const unsigned group = unsigned(objects_->groupAt(index));
+    const unsigned changedGroup = changed >= 0 ? unsigned(objects_->groupAt(changed)) : group;
+    const unsigned sinks = graph_->sinkVertexCount();
+    std::vector<bool> kept(sinks, false);
+    unsigned count = 0;
+    for (unsigned k = 0; k < sinks; ++k) {
+        const unsigned sinkGroup = graph_->sinkGroupOfVertex(k);
+        if (sinkGroup == group || sinkGroup == changedGroup) {
+            kept[k] = true;
+            ++count;
+        }
+    }
+    if (count == 0 || graph_->sourceVertexCount() + count != sinks)
+        return false;
+    const CNBiGrMtc saved = *matching_;
+    const std::vector<bool> savedVaried = variedSinks_;
+    const bool savedPart = searchPart_;
+    const bool savedKept = keptFeedFailure_;
+    cn_object* const savedPinned = pinned_;
+    if (graph_->findFirstMatching(*matching_, 0, &kept) && matching_->countUse(changeGroup_)) {
+        ++g_numDistributions;
+        if (dgToCn() && buildPlan() && evaluate())
+            return true;
+    }
+    *matching_ = saved;
+    variedSinks_ = savedVaried;
+    searchPart_ = savedPart;
+    keptFeedFailure_ = savedKept;
+    pinned_ = savedPinned;
+    return false;
+}
+
 void CNManager::noteFailingPart()
 {
     auto* plan = dynamic_cast<ev_solver*>(plan_);
@@ -740,6 +785,13 @@ void CNManager::noteFailingPart()
     if (failed != nullptr)
         collectFeeding(failed, part);
     keptFeedFailure_ = false;
+    pinned_ = nullptr;
+    forEachStep(failed, [this](ev_base* step) {
+        for (int i = 0; pinned_ == nullptr && i < step->getNumCnss(); ++i)
+            if (cn_constr* constraint = step->getCns(i))
+                if (constraint->numObjects() > 0 && constraint->objectAt(0) != nullptr)
+                    pinned_ = constraint->objectAt(0)->masterOrSelf();
+    });
     if (part.empty())
         return;   // nothing tells what the failure depends on: the search stays as it is
     // The changed objects with their parts and wholes: the DOF the distribution leaves them are
@@ -927,7 +979,9 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
         const char* failure = evaluateSearching(
             [&] { return evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-            [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
+            [this] { return searchesFurther(); },
+            [this](const auto& evaluate) { return evaluatePinned(evaluate); },
+            context->DBG_P_BUILDPLAN != 0);
         if (failure != nullptr)
             return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
         evaluateConditions();
@@ -963,7 +1017,9 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanInts(position, direction, mode) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); },
+        [this](const auto& evaluate) { return evaluatePinned(evaluate); },
+        context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr)
         return failChangeValue(failure, preparedObject, preparedSelector, preparedMaximal);
     return finishChangeValue(selector);
@@ -984,7 +1040,9 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        [this] { return searchesFurther(); }, context->DBG_P_BUILDPLAN != 0);
+        [this] { return searchesFurther(); },
+        [this](const auto& evaluate) { return evaluatePinned(evaluate); },
+        context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr) {
         message(failure);
         if (failure == kNoFurtherPlans) {

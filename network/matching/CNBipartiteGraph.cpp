@@ -139,6 +139,26 @@ private:
     static constexpr unsigned kNeverFree = kNone - 1;
 };
 
+// The first matching's loop: every DOF in vertex order that is not kept gets one augmenting
+// search. One instance for each case, so the usual one, without kept DOF, asks nothing more.
+template <class Kept>
+bool matchInOrder(DofSearch& search, unsigned sources, unsigned sinks, int allowPartial, Kept kept)
+{
+    unsigned matched = 0;
+    unsigned slack = sinks - sources;
+    for (unsigned k = 0; k < sinks; ++k) {
+        if (!kept(k) && search.augmentFrom(k)) {
+            if (++matched == sources)
+                return true;
+        } else if (!allowPartial) {
+            if (slack == 0)
+                break;
+            --slack;
+        }
+    }
+    return allowPartial != 0;
+}
+
 void fillNone(KVNArray<unsigned>& array, unsigned count)
 {
     array.resize(count, true);
@@ -441,7 +461,8 @@ unsigned CNBipartiteGraph::sinkTypeOfVertex(unsigned k) const
 
 // ---- matchings ----
 
-bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial)
+bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial,
+                                         const std::vector<bool>* keptFree)
 {
     const unsigned sources = sourceVertexCount();
     const unsigned sinks = sinkVertexCount();
@@ -458,21 +479,13 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowP
     // (Only matched DOF are ever dequeued, and every one of them was an earlier root, so searching
     // their full edge lists is the same as searching the edges copied at their augmentation.)
     DofSearch search(*this, matching, true);
-    unsigned matched = 0;
-    unsigned slack = sinks - sources;
-    bool found = allowPartial != 0;
-    for (unsigned k = 0; k < sinks; ++k) {
-        if (search.augmentFrom(k)) {
-            if (++matched == sources) {
-                found = true;
-                break;
-            }
-        } else if (!allowPartial) {
-            if (slack == 0)
-                break;
-            --slack;
-        }
-    }
+    const bool found = keptFree != nullptr
+                           ? matchInOrder(search, sources, sinks, allowPartial,
+                                          [keptFree](unsigned k) {
+                                              return k < keptFree->size() && (*keptFree)[k];
+                                          })
+                           : matchInOrder(search, sources, sinks, allowPartial,
+                                          [](unsigned) { return false; });
     firstMatchingSteps_ = search.steps();
     return found;
 }

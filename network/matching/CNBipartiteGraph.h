@@ -58,7 +58,9 @@ public:
 
     // A maximum matching from scratch. allowPartial 0: false (matching untouched when K < S) as soon
     // as some equation cannot get a DOF; allowPartial 1: the maximum matching, always true.
-    bool findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial);
+    // keptFree: DOF vertices that stay unmatched, as if level 2 did not hold them.
+    bool findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial,
+                           const std::vector<bool>* keptFree = nullptr);
     // The equations the last findFirstMatching's searches examined: its work, counted.
     unsigned long firstMatchingSteps() const { return firstMatchingSteps_; }
     // Another valid matching that uses a DOF the given one left free and releases the DOF of the

@@ -725,13 +725,14 @@ TEST_F(ModelControlCommandsTest, CalcSearchesOnlyThePartThatFailed) {
 // the drive contradicts, so that plan fails and further distributions are searched. Each keeps
 // free (at their current values) the DOF it matches to no constraint; the first that evaluates
 // decides what stays put. A bar alone, or doubled by a second bar on the same joints (a redundant
-// but consistent constraint), turns about A: the points enter the group order in reverse, so A's
-// DOF are the ones left free. The four-bar of the README without its two Fix lines is an open
-// chain A-B-C-D with four DOF left after the drive: B, C and D keep theirs, so only A moves, to
-// B - (cos t, sin t). Counted work replaces timing: a search whose plans keep free objects under
-// nested guesses spends the sample budget (100) to the power of the nesting depth, up to 100^4
-// for one plan (a minute, then the watchdog's failure); without them the search takes 4e4 to
-// 2e6 samples, none of its plans nesting the guesses of free objects.
+// but consistent constraint), turns about A: the distribution tried next leaves free only the DOF
+// of A, the drive's first joint, which are all the DOF a rigid body leaves free. The four-bar of
+// the README without its two Fix lines is an open chain A-B-C-D with four DOF left after the
+// drive: B, C and D keep theirs, so only A moves, to B - (cos t, sin t). Counted work replaces
+// timing: a search whose plans keep free objects under nested guesses spends the sample budget
+// (100) to the power of the nesting depth, up to 100^4 for one plan (a minute, then the
+// watchdog's failure); without them the search takes 4e4 to 2e6 samples, none of its plans
+// nesting the guesses of free objects.
 struct UnfixedCase {
     const char* name;
     std::vector<const char*> lines;
@@ -798,6 +799,55 @@ TEST_P(UnfixedDrawingTest, CalcTurnsTheDrivenBarAndKeepsTheFreeParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnfixedDrawingTest, ::testing::ValuesIn(kUnfixedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rigid bodies with nothing fixed, driven by the slope of AB: once the first distribution fails,
+// the one that leaves free only A's DOF is tried before any other, since every other joint
+// follows from A. The body turns about A by the drive's angle, found by that second
+// distribution; before, some hundred distributions were searched, each zero-finder spending its
+// whole sample budget, until the watchdog cut the search short (and with it, on a busy machine,
+// the answer). The watchdog is set far out so only the work done can decide.
+struct RigidCase {
+    const char* name;
+    std::vector<const char*> lines;
+    std::map<std::string, std::pair<double, double>> drawn;   // turned about A = (0, 0)
+};
+void PrintTo(const RigidCase& c, std::ostream* out) { *out << c.name; }
+
+const RigidCase kRigidCases[] = {
+    {"tripled_bar", {"Swj A 0 0", "Swj B 1 0", "Bar b A B", "Bar c A B", "Bar d A B"},
+     {{"A", {0, 0}}, {"B", {1, 0}}}},
+    {"triangle",
+     {"Swj A 0 0", "Swj B 2 0", "Swj C 0.5 1.5", "Bar ab A B", "Bar bc B C", "Bar ca C A"},
+     {{"A", {0, 0}}, {"B", {2, 0}}, {"C", {0.5, 1.5}}}},
+    {"braced_quad",
+     {"Swj A 0 0", "Swj B 2 0", "Swj C 2 1", "Swj D 0 1", "Bar ab A B", "Bar bc B C",
+      "Bar cd C D", "Bar da D A", "Bar ac A C"},
+     {{"A", {0, 0}}, {"B", {2, 0}}, {"C", {2, 1}}, {"D", {0, 1}}}},
+};
+
+class RigidUnfixedDrawingTest : public ModelControlCommandsTest,
+                                public ::testing::WithParamInterface<RigidCase> {};
+
+TEST_P(RigidUnfixedDrawingTest, CalcTurnsTheBodyAboutItsFirstJointAtOnce) {
+    for (const char* line : GetParam().lines)
+        ASSERT_EQ(run(line), kOk) << line;
+    ASSERT_EQ(run("VslV drive A B 0.5"), kOk);
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(1e9);
+    EXPECT_EQ(run("Calc"), kOk);
+    EXPECT_EQ(CNManager::numDistributions(), 2);
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    for (const auto& [name, xy] : GetParam().drawn) {
+        const SymbolPoint* point = doc->findPoint(name.c_str());
+        ASSERT_NE(point, nullptr) << name;
+        EXPECT_NEAR(point->x(), c * xy.first - s * xy.second, 1e-9) << name;
+        EXPECT_NEAR(point->y(), s * xy.first + c * xy.second, 1e-9) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RigidUnfixedDrawingTest, ::testing::ValuesIn(kRigidCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same drawings animated: a frame that the first distribution of the DOF cannot take (it
