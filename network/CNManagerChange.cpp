@@ -61,7 +61,8 @@ template <class Evaluate, class NextPlan, class SearchFurther, class Pinned>
 const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurther searchFurther,
                               Pinned pinned, bool trace)
 {
-    if (evaluate())
+    // A value's plan nearly always holds; the search below is laid out away from the step.
+    if (__builtin_expect(evaluate(), true))
         return nullptr;
     if (!searchFurther())
         return kNoPlanEvaluated;
