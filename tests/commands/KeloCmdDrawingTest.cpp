@@ -4,13 +4,13 @@
 // back by outside tools (ghostscript for EPS, ImageMagick for PNG) and must show the bar where
 // the view rectangle puts it; an export whose write fails is a failed line.
 #include "support/KeloCmdRun.h"
+#include "support/PpmFile.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,47 +23,17 @@ using kelo::test::runKeloCmd;
 using kelo::test::runProgram;
 using kelo::test::writeFile;
 
-// A binary PPM (P6, maxval 255) as read back from an outside tool's output.
-struct Picture {
-    int width = 0, height = 0;
-    std::string rgb;
-    bool dark(int column, int row) const {   // every component below half
-        if (column < 0 || row < 0 || column >= width || row >= height) return false;
-        const std::size_t at = (static_cast<std::size_t>(row) * width + column) * 3;
-        return static_cast<unsigned char>(rgb[at]) < 128 && static_cast<unsigned char>(rgb[at + 1]) < 128 &&
-               static_cast<unsigned char>(rgb[at + 2]) < 128;
-    }
-    // A dark pixel within one pixel of (column, row): renderers may put a one-pixel line on
-    // either side of a pixel border.
-    bool darkNear(int column, int row) const {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (dark(column + dx, row + dy)) return true;
-        return false;
-    }
-};
-
-// The header's three numbers may be separated by comment lines (ghostscript writes one).
-Picture readPPM(const std::string& path) {
-    Picture p;
-    const std::string bytes = readFile(path);
-    if (bytes.compare(0, 2, "P6") != 0) return {};
-    std::size_t at = 2;
-    int numbers[3] = {};
-    for (int& n : numbers) {
-        while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
-            if (bytes[at] == '#') at = bytes.find('\n', at);
-            if (at == std::string::npos) return {};
-            ++at;
+// A pixel is dark when every component is below half; a dark pixel within one pixel of
+// (column, row) counts, since renderers may put a one-pixel line on either side of a border.
+bool darkNear(const kelo::test::PpmPicture& p, int column, int row) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = column + dx, y = row + dy;
+            if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+            const unsigned char* c = p.pixel(x, y);
+            if (c[0] < 128 && c[1] < 128 && c[2] < 128) return true;
         }
-        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) n = 10 * n + (bytes[at++] - '0');
-    }
-    if (numbers[2] != 255) return {};
-    p.width = numbers[0];
-    p.height = numbers[1];
-    p.rgb = bytes.substr(at + 1);
-    if (p.rgb.size() < static_cast<std::size_t>(p.width) * p.height * 3) return {};
-    return p;
+    return false;
 }
 
 // The view 0..7.99 by 0..5.99 on 800 x 600 pixels with the aspect kept: x spans 799 pixel
@@ -87,21 +57,21 @@ const PixelPoint kOnBar[] = {{200, 449}, {300, 399}, {400, 349}};
 // Twenty pixels above and below those, and the corners far from the drawing: blank.
 const PixelPoint kOffBar[] = {{200, 429}, {300, 419}, {400, 369}, {700, 100}, {50, 50}};
 
-void expectBarWhereTheViewPutsIt(const Picture& p, const char* what) {
+void expectBarWhereTheViewPutsIt(const kelo::test::PpmPicture& p, const char* what) {
     ASSERT_EQ(p.width, 800) << what;
     ASSERT_EQ(p.height, 600) << what;
-    for (const PixelPoint& at : kOnBar) EXPECT_TRUE(p.darkNear(at.column, at.row)) << what << " " << at.column;
-    for (const PixelPoint& at : kOffBar) EXPECT_FALSE(p.darkNear(at.column, at.row)) << what << " " << at.column;
+    for (const PixelPoint& at : kOnBar) EXPECT_TRUE(darkNear(p, at.column, at.row)) << what << " " << at.column;
+    for (const PixelPoint& at : kOffBar) EXPECT_FALSE(darkNear(p, at.column, at.row)) << what << " " << at.column;
 }
 
 TEST(KeloCmdDrawingTest, SnapshotsShowTheBarWhereTheViewPutsIt) {
     const kelo::test::ProgramResult run = runKeloCmd({}, kBarScript);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    expectBarWhereTheViewPutsIt(readPPM("bar.ppm"), "ppm");
+    expectBarWhereTheViewPutsIt(kelo::test::readPpm("bar.ppm"), "ppm");
     if (haveProgram("convert")) {
         ASSERT_EQ(runProgram({"convert", "bar.png", "png-read.ppm"}).exitCode, 0);
-        expectBarWhereTheViewPutsIt(readPPM("png-read.ppm"), "png");
+        expectBarWhereTheViewPutsIt(kelo::test::readPpm("png-read.ppm"), "png");
     }
     if (haveProgram("gs")) {
         // The EPS bounding box is the canvas, one point per pixel, with y growing upwards.
@@ -109,7 +79,7 @@ TEST(KeloCmdDrawingTest, SnapshotsShowTheBarWhereTheViewPutsIt) {
                                                          "-sDEVICE=ppmraw", "-r72", "-g800x600",
                                                          "-sOutputFile=eps-read.ppm", "bar.eps"});
         ASSERT_EQ(gs.exitCode, 0) << gs.output;
-        expectBarWhereTheViewPutsIt(readPPM("eps-read.ppm"), "eps");
+        expectBarWhereTheViewPutsIt(kelo::test::readPpm("eps-read.ppm"), "eps");
     }
 }
 

@@ -9,11 +9,12 @@
 // sits on pixel (x, 100 - y) and one world unit is one pixel.
 #include "drawing/DA_raster.h"
 #include "Rgb8.h"
+#include "support/PpmFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,28 +31,9 @@ using kelo::test::kRed8;
 using kelo::test::kWhite8;
 using kelo::test::kYellow8;
 
-// A binary PPM ("P6", maxval 255) as the format defines it: header words separated by white
-// space, then the rows top to bottom, three bytes a pixel.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> bytes;
-    Rgb8 at(int x, int y) const {
-        const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
-        return {bytes[i], bytes[i + 1], bytes[i + 2]};
-    }
-};
-
-Picture readPPM(const std::string& file) {
-    Picture picture;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> picture.width >> picture.height >> maxval;
-    in.get();   // the single white space before the pixels
-    if (magic != "P6" || maxval != 255) return Picture{};
-    picture.bytes.resize(3 * static_cast<std::size_t>(picture.width) * picture.height);
-    in.read(reinterpret_cast<char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
-    return in ? picture : Picture{};
+Rgb8 colourAt(const kelo::test::PpmPicture& picture, int x, int y) {
+    const unsigned char* c = picture.pixel(x, y);
+    return {c[0], c[1], c[2]};
 }
 
 struct PixelExpectation {
@@ -127,11 +109,11 @@ TEST_P(DA_rasterPartlyInsideTest, IsPaintedWhereItMeetsTheView) {
     da.startDrawingScene();
     GetParam().draw(da);
     ASSERT_TRUE(da.dumpWindowToPPMFile("raster.ppm"));
-    const Picture picture = readPPM("raster.ppm");
+    const kelo::test::PpmPicture picture = kelo::test::readPpm("raster.ppm");
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
     for (const PixelExpectation& p : GetParam().pixels)
-        EXPECT_EQ(picture.at(p.x, p.y), p.colour) << "pixel (" << p.x << ", " << p.y << ")";
+        EXPECT_EQ(colourAt(picture, p.x, p.y), p.colour) << "pixel (" << p.x << ", " << p.y << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DA_rasterPartlyInsideTest, ::testing::ValuesIn(kPartlyInsideCases),
@@ -150,10 +132,10 @@ TEST(DA_rasterTest, PrimitivesThatMissTheViewLeaveItWhite) {
     const double corners[] = {-50, -50, -10, -50, -30, 300};
     da.drawPolygon(corners, 3, DA_yellow);
     ASSERT_TRUE(da.dumpWindowToPPMFile("raster.ppm"));
-    const Picture picture = readPPM("raster.ppm");
+    const kelo::test::PpmPicture picture = kelo::test::readPpm("raster.ppm");
     ASSERT_EQ(picture.width, kWidth);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(picture.at(x, y), kWhite8) << "pixel (" << x << ", " << y << ")";
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(colourAt(picture, x, y), kWhite8) << "pixel (" << x << ", " << y << ")";
 }
 
 }  // namespace
