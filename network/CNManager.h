@@ -197,8 +197,9 @@ public:
     unsigned getChangeSelector() const { return changeSelector_; }
     int getMaxDofMode() const { return maxDofMode_; }
     ev_base* getPlan() const { return plan_; }
-    // After a value the change took: the objects its steps computed, with their parts and
-    // wholes, when it evaluated only the steps the change reaches; null when it evaluated all.
+    // After a value the change took: the changed objects and the objects its steps computed,
+    // each with its parts and wholes, when it evaluated only the steps the change reaches; null
+    // when it evaluated all.
     const std::vector<cn_object*>* lastComputedObjects() const
     {
         return lastRunSettled_ ? &reach_.reachedTargets : nullptr;
