@@ -214,9 +214,6 @@ SymbolManager::ImageExport SymbolManager::exportImageFile(int kind, const char* 
     // The converter reads a leading "-" as an option and a leading "|" as a shell pipe.
     if (kind == imagePNG && (fileName[0] == '-' || fileName[0] == '|' || !drawAssistant_))
         return ImageExport::notOpened;
-    // Asked before the write, so that a file that could not be written whole (its old bytes
-    // kept) is told apart from a name that cannot be opened at all.
-    const bool openable = FileReplacement::canOpen(fileName);
     // Success is the write itself: a file left from an earlier export proves nothing.
     bool written = false;
     switch (kind) {
@@ -243,7 +240,9 @@ SymbolManager::ImageExport SymbolManager::exportImageFile(int kind, const char* 
         return ImageExport::notOpened;
     }
     if (written) return ImageExport::written;
-    return openable ? ImageExport::notWritten : ImageExport::notOpened;
+    // A failed write leaves the target as it was, so asking now tells a file that could not be
+    // written whole from a name that cannot be opened at all.
+    return FileReplacement::canOpen(fileName) ? ImageExport::notWritten : ImageExport::notOpened;
 }
 
 // The whole drawing drawn anew into an EPS layer that stands in for the canvas during one
