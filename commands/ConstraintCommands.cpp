@@ -66,21 +66,9 @@ protected:
     }
 };
 
-// Looks a name up with one of the drawing's typed look-ups, or leaves the code and notes the
-// name as what the line failed on.
+// One of the drawing's typed look-ups by name.
 template <class Element>
 using Finder = Element* (SymbolManager::*)(const char*) const;
-
-template <class Element>
-Element* lookUp(int& code, InternalSymbolCommander& commander, Finder<Element> find, const char* word,
-                int errorCode) {
-    Element* element = (commander.symbolManager->*find)(word);
-    if (element == nullptr) {
-        code = errorCode;
-        commander.noteErrorSubject(errorCode, word);
-    }
-    return element;
-}
 
 // The two-operand constraints without a value: [id] first second.
 template <class First, class Second>
@@ -102,11 +90,13 @@ protected:
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
         const bool named = words.size() == 3;
-        First* first = lookUp(code, commander(), operands_.findFirst, words[named ? 1 : 0],
-                              operands_.firstCode);
+        const char* firstWord = words[named ? 1 : 0];
+        First* first =
+            found(code, (symbols().*operands_.findFirst)(firstWord), operands_.firstCode, firstWord);
         if (first == nullptr) return false;
-        Second* second = lookUp(code, commander(), operands_.findSecond, words[named ? 2 : 1],
-                                operands_.secondCode);
+        const char* secondWord = words[named ? 2 : 1];
+        Second* second =
+            found(code, (symbols().*operands_.findSecond)(secondWord), operands_.secondCode, secondWord);
         if (second == nullptr) return false;
         return finish(code, create(first, second, named ? words[0] : nullptr));
     }
@@ -156,9 +146,10 @@ protected:
         const std::size_t valueAt = named ? 3 : 2;
         const char* valueWord = valueAt < words.size() ? words[valueAt] : nullptr;
 
-        Operand* first = lookUp(code, commander(), operands_.find, firstWord, operands_.firstCode);
+        Operand* first = found(code, (symbols().*operands_.find)(firstWord), operands_.firstCode, firstWord);
         if (first == nullptr) return false;
-        Operand* second = lookUp(code, commander(), operands_.find, secondWord, operands_.secondCode);
+        Operand* second =
+            found(code, (symbols().*operands_.find)(secondWord), operands_.secondCode, secondWord);
         if (second == nullptr) return false;
         if (!checkValueWord(code, valueWord, operands_.valueCode)) return false;
         SymbolParam* value = nullptr;
@@ -384,8 +375,7 @@ protected:
         const int codes[] = {MEC_unknownPoint1, MEC_unknownPoint2, MEC_unknownPoint3};
         SymbolPoint* points[3] = {};
         for (int i = 0; i < 3; ++i) {
-            points[i] = lookUp(code, commander(), &SymbolManager::findPoint, words[at + 1 + i],
-                               codes[i]);
+            points[i] = found(code, symbols().findPoint(words[at + 1 + i]), codes[i], words[at + 1 + i]);
             if (points[i] == nullptr) return false;
         }
         const char* name = at == 1 ? words[0] : nullptr;
