@@ -355,22 +355,21 @@ bool writeConditionalLines(FILE* file, cs_virtInterface2d* solver, const PrElLis
                         found->second->name();
         }
         line += " CNThenCnss";
+        const char* firstSwitched = nullptr;   // names the line where it cannot be written
         for (const netDescr* then : entry->thenDescriptions()) {
             auto found = symbolOf.find(then);
             if (found == symbolOf.end()) {
                 complete = false;
                 break;
             }
+            if (firstSwitched == nullptr) firstSwitched = found->second->name();
             line += std::string(" ") + found->second->name();
         }
         if (!complete) continue;
         if (line.size() <= static_cast<std::size_t>(kLongestCommandLine)) {
             std::fprintf(file, "%s\n", line.c_str());
         } else {
-            // Named by the first constraint it switches, as the line names it.
-            const std::size_t then = line.find(" CNThenCnss ") + std::strlen(" CNThenCnss ");
-            reportLongLine("the \"CNIfCond\" line switching ",
-                           line.substr(then, line.find(' ', then) - then).c_str());
+            reportLongLine("the \"CNIfCond\" line switching ", firstSwitched);
             all = false;
         }
     }
