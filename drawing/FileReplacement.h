@@ -24,9 +24,6 @@ public:
 
     // The stream to write (binary); null when nothing could be opened.
     FILE* file() const { return file_; }
-    // The name the bytes go to, for a writer that opens its file by name itself; the stream is
-    // then left unwritten. Empty when nothing could be opened.
-    const std::string& path() const { return path_; }
     // Flushes and closes the stream; when no write, flush or close failed, the temporary takes
     // the target's place. True when the target now holds what was written; false with errno set
     // otherwise (and always when nothing was opened).

@@ -292,7 +292,11 @@ TEST(KeloCmdConverter, FoundBesideTheProgramInTheBuildAndInAnInstall) {
     ASSERT_EQ(install.exitCode, 0) << install.output;
     EXPECT_TRUE(fileExists(prefix + "/bin/curvetoeps"));
     writeFile("triad.txt", kTriadScript);
-    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    // PATH comes back however the test ends, so no later test of this program runs without it.
+    struct PathGuard {
+        std::string saved = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        ~PathGuard() { setenv("PATH", saved.c_str(), 1); }
+    } pathGuard;
     setenv("PATH", "/usr/bin:/bin", 1);
     const struct {
         const char* folder;
@@ -312,7 +316,6 @@ TEST(KeloCmdConverter, FoundBesideTheProgramInTheBuildAndInAnInstall) {
         EXPECT_NE(gs.output.find("%%BoundingBox"), std::string::npos) << gs.output;
         ASSERT_EQ(chdir(".."), 0);
     }
-    setenv("PATH", savedPath.c_str(), 1);
 }
 
 // ---- linkages driven through a crank turn ----
