@@ -8,6 +8,7 @@
 #include "commands/ModelCommand.h"
 #include "elements/PrincipleElement.h"
 #include "planar/cs_virtInterface2d.h"
+#include "symbols/PlanDefinitionCodes.h"
 #include "symbols/SymbolManager.h"
 
 #include <vector>
@@ -22,16 +23,6 @@ CmdDescription* make(InternalSymbolCommander& commander) {
 // A plan operation of the document that takes the plan's name.
 using NamedPlanOperation = bool (SymbolManager::*)(int&, const char*);
 
-// The document's plan codes (300 to 311) that a line's word does not decide: a definition still
-// open or not yet started. Every other refusal is about the word the code names.
-constexpr int kPlanStopFirst = 304;
-constexpr int kPlanStartFirst = 305;
-// Refusals of an entry, each about one of its words.
-constexpr int kPlanUnknownKind = 302;
-constexpr int kPlanUnknownClient = 307;
-constexpr int kPlanUnknownSource = 308;
-constexpr int kPlanClientNotSolved = 309;
-constexpr int kPlanSourceNotSolved = 310;
 
 // "StartPlan", "StopPlan", "SetPlan", "UnsetPlan": one word, the plan's name, handed on; the
 // document's answer and code are the command's.

@@ -8,6 +8,7 @@
 // extPlanRef, which read null once the element is gone; the solver judges whether a recorded
 // step fits its client and sources when the plan is fixed, not when it is recorded.
 #include "symbols/SymbolManager.h"
+#include "symbols/PlanDefinitionCodes.h"
 
 #include "elements/PrincipleElement.h"
 #include "elements/SymbolPoint.h"
@@ -21,21 +22,6 @@
 
 namespace {
 
-// The plan-definition codes the command layer turns into texts.
-enum PlanDefinitionCode : int {
-    kPlanBadName = 300,
-    kPlanUnknownName = 301,
-    kPlanUnknownKind = 302,
-    kPlanNotRecording = 303,
-    kPlanStopFirst = 304,
-    kPlanStartFirst = 305,
-    kPlanTooFewWords = 306,
-    kPlanUnknownClient = 307,
-    kPlanUnknownSource = 308,
-    kPlanClientNotSolved = 309,
-    kPlanSourceNotSolved = 310,
-    kPlanRefused = 311,
-};
 
 bool refuse(int& code, int reason) {
     code = reason;
