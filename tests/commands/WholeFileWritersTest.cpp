@@ -11,6 +11,7 @@
 #include "network/CNManager.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
+#include "support/BoundedChild.h"
 #include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 #include "symbols/SymbolManager.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -69,33 +69,17 @@ struct ChildRun {
 
 // Runs work in a forked child under the file-size limit, with SIGXFSZ ignored so that a write
 // past the limit fails (EFBIG) as on a full disk instead of ending the child; the child's exit
-// code is work's result. Both output streams come back through a pipe.
+// code is work's result. Both output streams come back together.
 ChildRun runUnderFileSizeLimit(const std::function<int()>& work) {
     ChildRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return run;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{kFileSizeLimitBytes, kFileSizeLimitBytes};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        const int result = work();
-        std::fflush(nullptr);
-        _exit(result);
-    }
-    close(fds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, std::size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(
+        RLIMIT_FSIZE, kFileSizeLimitBytes,
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            return work();
+        },
+        &run.output);
+    run.exitCode = outcome.exited ? outcome.code : -1;
     return run;
 }
 

@@ -23,15 +23,33 @@ struct ChildOutcome {
 };
 
 // Runs work in a forked child with the resource (RLIMIT_CPU, RLIMIT_AS ...) set to bound; the
-// child exits with work's result.
-inline ChildOutcome runBoundedChild(int resource, rlim_t bound, const std::function<int()>& work) {
+// child exits with work's result. With output, the child's standard output and error come back
+// there through a pipe (a pipe, not a file, so that a bound on file size leaves them whole).
+inline ChildOutcome runBoundedChild(int resource, rlim_t bound, const std::function<int()>& work,
+                                    std::string* output = nullptr) {
+    int fds[2] = {-1, -1};
+    if (output != nullptr && pipe(fds) != 0) return ChildOutcome();
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return ChildOutcome();
     if (child == 0) {
         const rlimit limit{bound, bound};
         setrlimit(resource, &limit);
-        _exit(work());
+        if (output != nullptr) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+        }
+        const int result = work();
+        std::fflush(nullptr);
+        _exit(result);
+    }
+    if (output != nullptr) {
+        close(fds[1]);
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output->append(buffer, std::size_t(n));
+        close(fds[0]);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child) return ChildOutcome();
