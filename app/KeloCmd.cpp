@@ -36,6 +36,12 @@ const char kUsage[] = "usage: kelo-cmd [--open <file>] [--model <file>] [script 
 
 bool isStandardInput(const char* argument) { return std::strcmp(argument, "-") == 0; }
 
+// The word after "--open" or "--model" is its file unless it is an option itself: "--model
+// --open x" is "--model" without its file, not a model file named "--open".
+bool isFileWord(const char* argument) {
+    return argument != nullptr && (argument[0] != '-' || isStandardInput(argument));
+}
+
 bool asksForHelp(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
@@ -156,9 +162,9 @@ int main(int argc, char** argv) {
     const char* openedFile = nullptr;
     std::vector<const char*> scripts;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc && !modelFile) {
+        if (std::strcmp(argv[i], "--model") == 0 && isFileWord(argv[i + 1]) && !modelFile) {
             modelFile = argv[++i];
-        } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc && !openedFile) {
+        } else if (std::strcmp(argv[i], "--open") == 0 && isFileWord(argv[i + 1]) && !openedFile) {
             openedFile = argv[++i];
         } else if (asksForHelp(argv[i])) {
             // Asked for, the usage is the answer and no fault: standard output, exit 0.

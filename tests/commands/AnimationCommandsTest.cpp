@@ -105,6 +105,7 @@ protected:
 struct FailCase {
     const char* line;
     int code;
+    const char* named = nullptr;   // the word the line is noted to have failed on, when checked
 };
 void PrintTo(const FailCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
@@ -130,6 +131,14 @@ const FailCase kFailCases[] = {
     {"Anim 5 0 crank", 167},
     {"Anim -pa 0 1 1 -3 p", 167},
     {"Anim -pt P points.txt 1 4", 167},
+    // whole numbers beyond int's range (2^31 - 1) are refused and named, not clamped to a count
+    // that never ends; the code tells the word's place on the line
+    {"Anim 5 2147483648 crank", 19, "2147483648"},
+    {"Anim 5 -2147483649 crank", 19, "-2147483649"},
+    {"Anim 5 1e10 crank", 19, "1e10"},
+    {"Anim -pa 0 1 1 2147483648 p", 22, "2147483648"},
+    {"Anim -pa 0 1 -2147483648 p", 21, "-2147483648"},
+    {"Anim -pt P points.txt 1 2147483648", 137, "2147483648"},
     {"PathOfPoint nosuch", 100},
     {"PathOfPoint P O", 134},
     {"PathOfPoint P red", 134},
@@ -164,6 +173,7 @@ TEST_P(AnimationFailTest, GivesItsCodeAndChangesNothing) {
     const std::string text = cmd.errorText(GetParam().code);
     EXPECT_NE(text, "");
     EXPECT_NE(errors.find("(" + text + ")"), std::string::npos) << errors;
+    if (GetParam().named) EXPECT_EQ(cmd.errorSubject(), GetParam().named);
 
     EXPECT_DOUBLE_EQ(doc->animationStep(), 2.5);
     EXPECT_EQ(doc->frameCount(), 7);

@@ -229,11 +229,13 @@ TEST_P(KeloCmdProtectedTest, WriteProtectedFileIsKept) {
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdProtectedTest, ::testing::ValuesIn(kProtectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The usage asked for is an answer on standard output and exit 0; after a wrong option it is the
-// complaint on standard error and exit 2. Either way no script runs.
+// The usage asked for is an answer on standard output and exit 0; after a wrong option, or an
+// option whose file is missing (the next word is an option), it is the complaint on standard
+// error and exit 2. Either way no script runs and no file is written.
 TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
     const std::string usage = "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]\n";
     writeFile("script.txt", "SaveModel out.txt\n");
+    writeFile("base.zvkm", "SaveModel out.txt\n");   // what would save out.txt if run as a script
     struct Case {
         const char* options;
         int exitCode;
@@ -243,7 +245,11 @@ TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
                           {"-h", 0, usage, ""},
                           {"script.txt --help", 0, usage, ""},
                           {"--verbose", 2, "", usage},
-                          {"--", 2, "", usage}};
+                          {"--", 2, "", usage},
+                          {"--model", 2, "", usage},
+                          {"--model --open base.zvkm", 2, "", usage},
+                          {"--open --model out.zvkm", 2, "", usage},
+                          {"script.txt --open -x", 2, "", usage}};
     for (const Case& c : cases) {
         const std::string command = std::string(kelo::test::kKeloCmd) + " " + c.options +
                                     " </dev/null >out.log 2>err.log";
@@ -253,6 +259,8 @@ TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
         EXPECT_EQ(readFile("out.log"), c.out) << c.options;
         EXPECT_EQ(readFile("err.log"), c.err) << c.options;
         EXPECT_FALSE(fileExists("out.txt")) << c.options;
+        EXPECT_FALSE(fileExists("--open")) << c.options;
+        EXPECT_FALSE(fileExists("out.zvkm")) << c.options;
     }
 }
 
