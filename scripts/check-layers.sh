@@ -155,9 +155,12 @@ def ninja_deps(tree):
 
 def check_tree(tree):
     reply = os.path.join(tree, ".cmake/api/v1/reply")
-    index = max(glob.glob(os.path.join(reply, "index-*.json")))
-    with open(index) as f:
-        codemodel_file = json.load(f)["reply"]["codemodel-v2"]["jsonFile"]
+    with open(max(glob.glob(os.path.join(reply, "index-*.json")))) as f:
+        index = json.load(f)
+    codemodel_file = index["reply"]["codemodel-v2"]["jsonFile"]
+    # Ninja runs every compile and link at the top of the build tree, Make in the folder of the
+    # target's CMakeLists; the file API gives a library on a link line relative to that place.
+    ninja = index["cmake"]["generator"]["name"].startswith("Ninja")
     with open(os.path.join(reply, codemodel_file)) as f:
         codemodel = json.load(f)
     source_dir = codemodel["paths"]["source"]
@@ -170,7 +173,6 @@ def check_tree(tree):
             target = json.load(f)
         targets[target["id"]] = target
 
-    ninja = os.path.isfile(os.path.join(tree, "build.ninja"))
     recorded = ninja_deps(tree) if ninja else None
     checked = 0
     def home_of(target):
@@ -207,7 +209,8 @@ def check_tree(tree):
                 check_link(target, used)
         for fragment in target.get("link", {}).get("commandFragments", []):
             if fragment["role"] == "libraries":
-                path = os.path.join(tree, target["paths"]["build"], fragment["fragment"])
+                linked_in = tree if ninja else os.path.join(tree, target["paths"]["build"])
+                path = os.path.join(linked_in, fragment["fragment"])
                 used = by_artifact.get(os.path.normpath(path))
                 if used is not None:
                     check_link(target, used)
