@@ -173,7 +173,9 @@ TEST_P(AnimationFailTest, GivesItsCodeAndChangesNothing) {
     const std::string text = cmd.errorText(GetParam().code);
     EXPECT_NE(text, "");
     EXPECT_NE(errors.find("(" + text + ")"), std::string::npos) << errors;
-    if (GetParam().named) EXPECT_EQ(cmd.errorSubject(), GetParam().named);
+    if (GetParam().named) {
+        EXPECT_EQ(cmd.errorSubject(), GetParam().named);
+    }
 
     EXPECT_DOUBLE_EQ(doc->animationStep(), 2.5);
     EXPECT_EQ(doc->frameCount(), 7);
