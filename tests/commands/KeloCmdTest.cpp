@@ -206,6 +206,8 @@ const NamedCase kNamedCases[] = {
     {"SetSwitchTo NOSUCH 1", "Error 164 in command line (unknown switch)",
      "ERROR: unknown switch \"NOSUCH\""},
     {"StopPlan noplan", "Error 301 in command line (unknown ID)", "ERROR: unknown ID \"noplan\""},
+    {"ObjPosProt -1 -w /dev/full", "Error 171 in command line (file could not be written)",
+     "ERROR: file could not be written \"/dev/full\""},
 };
 
 TEST(KeloCmdNamesTheWord, EveryFailingLineAboutAWordNamesIt) {
