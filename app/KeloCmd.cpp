@@ -58,13 +58,12 @@ void nameErrorSubject(const InternalSymbolCommander& interpreter) {
     std::fprintf(stderr, "ERROR: %s \"%s\"\n", text.c_str(), subject.c_str());
 }
 
-// One line of standard input without its line feed, a character at a time so that a console's
-// lines run as they come; false at the end with nothing read. A line that grows past what the
-// interpreter takes is flagged as soon as it does, with the rest of it unread.
-bool readLine(std::string& line, bool& tooLong) {
+// One line of input (standard input's buffer) without its line feed, a character at a time so
+// that a console's lines run as they come; false at the end with nothing read. A line that grows
+// past what the interpreter takes is flagged as soon as it does, with the rest of it unread.
+bool readLine(std::streambuf* in, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
-    std::streambuf* in = std::cin.rdbuf();
     for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof();) {
         if (c == '\n') return true;
         if (line.size() == static_cast<std::size_t>(kMaxCommandLineLength)) {
@@ -86,7 +85,7 @@ void reportRefusedLine(const InternalSymbolCommander& interpreter, int code) {
 bool runStandardInput(InternalSymbolCommander& interpreter) {
     bool allGood = true;
     std::string line;
-    for (bool tooLong = false; readLine(line, tooLong);) {
+    for (bool tooLong = false; readLine(std::cin.rdbuf(), line, tooLong);) {
         if (tooLong) {
             reportRefusedLine(interpreter, CEC_lineTooLong);
             return false;
