@@ -229,7 +229,9 @@ TEST(CurveToEpsLineLimit, LineLongerThanTheLimitFailsTheFileAtOnce)
          0, ""},
     };
     constexpr rlim_t kProcessorSeconds = 20;
-    constexpr rlim_t kAddressSpaceBytes = rlim_t(1) << 30;
+    // Beyond the test's own address space (a sanitizer's shadow included, which the converter
+    // built alike maps too), so that the old endless line ends short of the machine's memory.
+    const rlim_t addressSpace = kelo::test::addressSpaceInUse() + (rlim_t(1) << 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove("out.eps");
@@ -240,7 +242,7 @@ TEST(CurveToEpsLineLimit, LineLongerThanTheLimitFailsTheFileAtOnce)
         const kelo::test::ChildOutcome run = kelo::test::runBoundedChild(
             RLIMIT_CPU, kProcessorSeconds,
             [&] {
-                const rlimit memory{kAddressSpaceBytes, kAddressSpaceBytes};
+                const rlimit memory{addressSpace, addressSpace};
                 setrlimit(RLIMIT_AS, &memory);
                 const char* argv[] = {kConverter.c_str(), input.c_str(), "out.eps", "300", "300", nullptr};
                 execv(argv[0], const_cast<char* const*>(argv));
