@@ -424,21 +424,25 @@ protected:
 
         if (named.empty()) {
             symbols().positionProtocol(start, stop, protocol.file(), clear);
-            flush(protocol);
-            return true;
+            return written(code, protocol);
         }
         for (PrincipleElement* element : named) element->controlTrace(start, stop, protocol.file(), clear);
-        if (close)
-            protocol.close();
-        else
-            flush(protocol);
-        return true;
+        const bool ok = written(code, protocol);
+        if (close) protocol.close();
+        return ok;
     }
 
 private:
     // What the elements wrote is on disk when the command returns, though the file stays open.
-    static void flush(ProtocolFile& protocol) {
-        if (protocol.file()) std::fflush(protocol.file());
+    // A write that failed (a full disk, a size limit) fails the line with 171, naming the file:
+    // the rows go to the file as they are written, so those before stay; the file stays open,
+    // its error cleared, so that the next line answers for its own rows.
+    bool written(int& code, ProtocolFile& protocol) const {
+        FILE* file = protocol.file();
+        if (file == nullptr) return true;
+        if (std::fflush(file) == 0 && !std::ferror(file)) return true;
+        std::clearerr(file);
+        return failOn(code, MEC_notWritten, protocol.name().c_str());
     }
 };
 const CommandTexts mdlCmdStrMng_ObjPosProt::kTexts{

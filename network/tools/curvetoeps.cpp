@@ -32,6 +32,10 @@ constexpr long kMinSizePt = 10;
 constexpr long kMaxSizePt = 14400;
 // Long paths overflow the path limit of older interpreters: stroke in pieces of this many segments.
 constexpr int kSegmentsPerStroke = 400;
+// The longest line read, without its line feed: the limit of the command reader, far above any
+// line the dump writes. A longer line fails the file as soon as it passes the limit, so input
+// that never brings a line feed (/dev/zero) is not read on for ever.
+constexpr size_t kLongestLine = 9999;
 
 struct Sample {
     double x;
@@ -60,9 +64,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool nextLine(std::string& line);             // false at the end of the file
+    bool nextLine(std::string& line);             // false at the end of the file or a line too long
     bool nextNonBlankLine(std::string& line);
-    bool fail(const std::string& fault);          // always false
+    bool fail(const std::string& fault);          // always false; the first fault is kept
     bool readHeader(FunctionFile& file);          // window lines up to and including TYPE
     bool readSamples(FunctionFile& file);
     bool readUndefined(FunctionFile& file);
@@ -122,7 +126,17 @@ bool parseNumbers(const std::string& line, size_t minimum, std::vector<double>& 
 
 bool Reader::nextLine(std::string& line)
 {
-    if (!std::getline(in_, line))
+    line.clear();
+    std::streambuf* in = in_.rdbuf();
+    int c = 0;
+    while ((c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() == kLongestLine) {
+            ++lineNumber_;
+            return fail("a line longer than " + std::to_string(kLongestLine) + " characters");
+        }
+        line += char(c);
+    }
+    if (c == std::char_traits<char>::eof() && line.empty())
         return false;
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r')
@@ -140,7 +154,8 @@ bool Reader::nextNonBlankLine(std::string& line)
 
 bool Reader::fail(const std::string& fault)
 {
-    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + fault;
+    if (error_.empty())
+        error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + fault;
     return false;
 }
 
@@ -159,7 +174,7 @@ bool Reader::read(FunctionFile& file)
         return false;
     if (nextNonBlankLine(line))
         return fail("unexpected text after the undefined intervals");
-    return true;
+    return error_.empty();
 }
 
 bool Reader::readHeader(FunctionFile& file)
