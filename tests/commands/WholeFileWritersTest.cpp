@@ -229,9 +229,10 @@ TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
 }
 
 // Every writer keeps what the file was, as the one replacement keeps it: a dangling link stays
-// a link and its target is made, and a file without any write bit is kept, also for root.
-// Pictures and the converters used to turn the link into a file, and root's pictures ran over
-// a read-only file that the saves kept.
+// a link and its target is made, a looping one is refused and stays, and a file without any
+// write bit is kept, also for root. Pictures and the converters used to turn a dangling link
+// into a file, the model file a looping one too, and root's pictures ran over a read-only file
+// that the saves kept.
 TEST_P(WholeFileWriterTest, ALinkStaysALinkAndAReadOnlyFileIsKept) {
     const WriterCase& c = GetParam();
     prepare(c);
@@ -244,6 +245,11 @@ TEST_P(WholeFileWriterTest, ALinkStaysALinkAndAReadOnlyFileIsKept) {
         EXPECT_TRUE(std::filesystem::is_symlink(target)) << run.output;
         EXPECT_NE(readFile((target.parent_path() / real).string()), "") << run.output;
     }
+
+    std::filesystem::remove(target);
+    ASSERT_EQ(symlink(target.filename().c_str(), c.target), 0);
+    run = runUnderFileSizeLimit(c.write, RLIM_INFINITY);
+    EXPECT_TRUE(std::filesystem::is_symlink(target)) << run.output;
 
     std::filesystem::remove(target);
     writeFile(c.target, kOldBytes);
@@ -272,10 +278,13 @@ TEST(WholeFileWriterSignalTest, ASizeLimitIsAFailedWriteNotTheEndOfTheRun) {
 }
 
 // Saving to standard output redirected to a file renamed a new file over it, so every later
-// line of output went to a file no name reached. Each save now joins the output where it stands.
+// line of output went to a file no name reached (and, as root, the next save through the
+// vanished name replaced the system's link itself). Each save now joins the output where it
+// stands. The name is /dev/fd/1, the same descriptor through the same links as /dev/stdout,
+// but a failure here cannot put a file in place of a link of the system.
 TEST(WholeFileWriterStdoutTest, ASaveToStandardOutputKeepsTheLaterOutput) {
     writeFile("script.txt", "Swj A 0 0\nFix A\nSwj B 1 0\nBar b A B\nSaveModel plain.txt\n"
-                            "SaveModel /dev/stdout\nSaveModel /dev/stdout\n");
+                            "SaveModel /dev/fd/1\nSaveModel /dev/fd/1\n");
     const ChildRun run = runUnderFileSizeLimit(
         [] {
             const int log = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
