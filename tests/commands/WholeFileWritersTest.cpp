@@ -302,6 +302,9 @@ TEST(WholeFileWriterStdoutTest, ASaveToStandardOutputKeepsTheLaterOutput) {
 // new file's mode comes from creating it, never from setting the process's umask to read it,
 // which changed it for every thread meanwhile. strace, an outside judge, lists the calls.
 TEST(WholeFileWriterSyncTest, EveryRenameFollowsASyncAndTheUmaskIsLeftAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "LeakSanitizer cannot run in a traced program";
+#endif
     if (!kelo::test::haveProgram("strace")) GTEST_SKIP() << "strace is not installed";
     writeFile("script.txt", "Swj A 0 0\nSaveModel new.txt\nSaveModel new.txt\nSnapShot ppm new.ppm\n");
     const kelo::test::ProgramResult traced =

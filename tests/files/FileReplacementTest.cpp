@@ -13,6 +13,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -225,6 +227,31 @@ TEST(FileReplacementTest, OtherNamesAndOwnDescriptorsSeeTheNewBytes) {
     close(log);
     EXPECT_EQ(readFile("log.txt"), "before\nsaved\nagain\nafter\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"first.txt", "log.txt", "second.txt"}));
+}
+
+// A file mounted over another, as a container mounts one file, cannot be renamed over (EBUSY):
+// the save used to fail. It now gets the bytes copied in. The mount lives in a child's own
+// mount namespace, so nothing outside the test sees it.
+TEST(FileReplacementTest, AFileMountedOverAnotherGetsTheBytes) {
+    writeFile("source.txt", "old");
+    writeFile("mounted.txt", "covered");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("source.txt", "mounted.txt", nullptr, MS_BIND, nullptr) != 0)
+            _exit(77);
+        _exit(replace("mounted.txt", "new") && readFile("mounted.txt") == "new" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile("source.txt"), "new");
+    EXPECT_EQ(readFile("mounted.txt"), "covered");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"mounted.txt", "source.txt"}));
 }
 
 TEST(FileReplacementTest, ADeviceIsWrittenInPlace) {
