@@ -17,6 +17,7 @@
 #include "drawing/DA_raster.h"
 #include "symbols/SymbolManager.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -149,6 +150,9 @@ bool writeModelFile(SymbolManager& drawing, const char* fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails (EFBIG) and takes the failed line's path,
+    // instead of the signal ending the run with the rest of the lines unrun.
+    std::signal(SIGXFSZ, SIG_IGN);
     const char* modelFile = nullptr;
     const char* openedFile = nullptr;
     std::vector<const char*> scripts;

@@ -34,8 +34,10 @@ import sys
 # of the model). A folder may use its own headers and libraries and those of everything it
 # builds on, directly or through another folder.
 NEEDS = {
-    "drawing": [],
-    "model": [],
+    # A file written whole, which the drawing's writers and the model file share.
+    "files": [],
+    "drawing": ["files"],
+    "model": ["files"],
     "network": ["drawing"],
     "planar": ["network"],
     "elements": ["drawing", "network", "planar"],
@@ -61,10 +63,10 @@ ALLOWED = {folder: closure(folder) | {folder} for folder in NEEDS}
 # A test folder stands on what it tests, with the tests of what that builds on and the shared
 # helpers. The elements are tested inside the document that owns them, so their tests stand on
 # symbols/; the fuzz targets and the benchmarks drive the whole program.
-TESTED = {"tests/drawing": "drawing", "tests/model": "model", "tests/network": "network",
-          "tests/planar": "planar", "tests/elements": "symbols", "tests/symbols": "symbols",
-          "tests/commands": "commands", "tests/gui": "gui", "tests/app": "app",
-          "tests/fuzz": "app", "bench": "app"}
+TESTED = {"tests/files": "files", "tests/drawing": "drawing", "tests/model": "model",
+          "tests/network": "network", "tests/planar": "planar", "tests/elements": "symbols",
+          "tests/symbols": "symbols", "tests/commands": "commands", "tests/gui": "gui",
+          "tests/app": "app", "tests/fuzz": "app", "bench": "app"}
 for folder, tested in TESTED.items():
     ALLOWED[folder] = (ALLOWED[tested] | {"tests/" + f for f in ALLOWED[tested]}
                        | ALLOWED["tests/support"] | {folder, "tests/support"})
@@ -260,8 +262,8 @@ for tree in sys.argv[1:]:
 
 if problems:
     print("\n".join(sorted(set(problems))))
-    print("layers: a folder uses one it does not build on. drawing and model need nothing of "
-          "the tree; network needs drawing; planar network; elements planar; symbols elements "
-          "and model; commands symbols; gui and app commands (scripts/check-layers.sh)")
+    print("layers: a folder uses one it does not build on. files needs nothing of the tree; "
+          "drawing and model files only; network needs drawing; planar network; elements planar; "
+          "symbols elements and model; commands symbols; gui and app commands (scripts/check-layers.sh)")
     sys.exit(1)
 PYTHON

@@ -12,12 +12,13 @@
 // Before editing: a sample line may carry more than one result (x y1 y2 ...); only the first
 // result is drawn. Every writer in the system dumps one-variable functions, and further columns
 // have no agreed meaning that a picture could show.
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -470,6 +471,8 @@ int failWith(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // A picture past the file-size limit is a failed write, reported, not an end by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc != 5)
         return failWith("usage: curvetoeps <function file> <eps file> <width> <height>");
     long width = 0, height = 0;
