@@ -74,13 +74,15 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurthe
 }
 
 // visit(step) for the step and, through composites, every step inside it, in plan order.
+// Composites are told by isSimpleStep, which only they answer with 0: a dynamic_cast on every
+// step of a large plan costs more than the rest of the walk.
 template <class Visit>
 void forEachStep(ev_base* top, Visit visit)
 {
-    auto* topComposite = dynamic_cast<ev_compos*>(top);
-    if (topComposite == nullptr) {   // most steps: no list to walk
-        if (top != nullptr)
-            visit(top);
+    if (top == nullptr)
+        return;
+    if (top->isSimpleStep() != 0) {   // most steps: no list to walk
+        visit(top);
         return;
     }
     std::vector<ev_base*> pending{top};
@@ -89,9 +91,11 @@ void forEachStep(ev_base* top, Visit visit)
         pending.pop_back();
         if (step == nullptr)
             continue;
-        if (auto* composite = dynamic_cast<ev_compos*>(step))
+        if (step->isSimpleStep() == 0) {
+            auto* composite = static_cast<ev_compos*>(step);
             for (int i = composite->getCount() - 1; i >= 0; --i)
                 pending.push_back(composite->stepAt(i));
+        }
         visit(step);
     }
 }
