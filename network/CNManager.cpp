@@ -161,6 +161,7 @@ void CNManager::resetChangeState()
     delete plan_;
     plan_ = nullptr;
     settled_ = false;
+    reach_.known = false;
     lastRunSettled_ = false;
     changeObject_ = nullptr;
     changeSelector_ = 0;

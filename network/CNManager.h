@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class cn_element;
@@ -325,10 +326,13 @@ protected:
     int runPlan();
     // The first constraint (in table order) that the evaluation values break, of those that use
     // an object the evaluated steps compute; null when all hold.
-    const cn_constr* brokenByEvaluation(bool settled) const;
-    // Once per plan: the constraints that use an object the plan computes, and the steps that a
-    // change value reaches (those computing the changed objects or reading what such a step
-    // computes) with the constraints of what they compute.
+    const cn_constr* brokenByEvaluation(bool settled);
+    // The first constraint from table index first on that the values break and that uses an
+    // object some step of the plan computes; null when none.
+    const cn_constr* brokenUserOfComputed(int first);
+    // Once per plan, when a second value needs it: the steps that a change value reaches (those
+    // computing the changed objects or reading what such a step computes) with the constraints
+    // of what they compute.
     void notePlanReach();
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
@@ -413,11 +417,14 @@ private:
     bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that
     // the change does not reach would compute what they did before, so later values evaluate,
-    // check and assign only the reached ones (settled_); a new plan starts unsettled.
+    // check and assign only the reached ones (settled_); a new plan starts unsettled. Most plans
+    // take a single value (a first solve, each step of a search, a rebuilt drag), so the reach is
+    // found only when a second value comes.
     struct PlanReach {
-        std::vector<const cn_constr*> constraints;   // of every step, in table order
+        bool known = false;                          // for the current plan
         std::vector<int> steps;                      // reached, ascending
-        std::vector<const cn_constr*> reachedConstraints;
+        // The users of the reached targets with their table index, each once, in no order.
+        std::vector<std::pair<int, const cn_constr*>> reachedConstraints;
         std::vector<cn_object*> reachedTargets;      // with their parts and wholes
     };
     PlanReach reach_;
