@@ -9,6 +9,7 @@
 #include "network/graph/cn_arg.h"
 #include "network/plans/ev_compos.h"
 #include "network/graph/printableName.h"
+#include "planar/cn2_pt.h"
 
 #include <cstring>
 
@@ -86,6 +87,11 @@ cnContext* cs_2d::getContext()
 cnContext* cs_2d::getContextSynced(int)
 {
     return getContext();
+}
+
+bool cs_2d::holdsPlace(const cn_object* object) const
+{
+    return dynamic_cast<const cn2_pt*>(object) != nullptr;
 }
 
 // ---- descriptions -----------------------------------------------------------------------------
