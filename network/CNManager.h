@@ -350,12 +350,16 @@ protected:
     // fixed turns about the pinned joint, else its first joint. True when a distribution was
     // found (then counted).
     bool matchPinned();
+    // Whether some object that holds a place has fixed DOF: the drawing then has its frame, and
+    // the search after a failure and a first distribution that builds no plan keep their own
+    // way (a sliding rack turned by a fixed wheel must not be held where it is drawn).
+    bool holdsFixedPlace() const;
     // Before the search after a failed value: the pinned distribution, whose plan the value
     // usually takes at once where no other would without a long search. True when its plan took
     // the value; otherwise the matching and the search's state are as before.
     bool evaluatePinned(const std::function<bool()>& evaluate);
-    // A preparation whose first distribution builds no plan, or leaves the changed argument
-    // nothing to drive: the pinned distribution and its plan instead. 1 when these were built.
+    // A preparation whose first distribution builds no plan, in a drawing without a fixed
+    // place: the pinned distribution and its plan instead. 1 when these were built.
     int preparePinned();
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.

@@ -309,9 +309,6 @@ int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maxim
     object = changeTarget(object);
     int ok = initDistribution(object, selector, maximal) && findPlan() ? 1 : 0;
     if (ok && maximal && changeObject_ != nullptr) {
-        // The first distribution computes the changed argument instead of driving by it.
-        if (changeSelector_ == 0 && selector != 0)
-            ok = preparePinned();
         if (changeSelector_ != 0)
             selector = changeSelector_;
         else if (selector != 0)
@@ -448,7 +445,7 @@ int CNManager::findPlan(bool anyDistribution)
     while (!buildPlan()) {
         if (firstOnly) {
             const CNBiGrMtc first = *matching_;
-            if (preparePinned())
+            if (!holdsFixedPlace() && preparePinned())
                 return 1;
             // The objects the first distribution could not place are the ones to name.
             *matching_ = first;
@@ -808,9 +805,20 @@ bool CNManager::matchPinned()
     return true;
 }
 
+bool CNManager::holdsFixedPlace() const
+{
+    for (int i = 0; i < objects_->count(); ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (object->fixedDofCount() > 0 && holdsPlace(object))
+                return true;
+    return false;
+}
+
 bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
 {
     if (plan_ == nullptr)
+        return false;
+    if (holdsFixedPlace())
         return false;
     const CNBiGrMtc saved = *matching_;
     const std::vector<bool> savedVaried = variedSinks_;

@@ -9,6 +9,7 @@
 #include "network/graph/cn_arg.h"
 #include "network/plans/ev_compos.h"
 #include "network/graph/printableName.h"
+#include "planar/cn2_crcl.h"
 #include "planar/cn2_pt.h"
 
 #include <cstring>
@@ -91,7 +92,8 @@ cnContext* cs_2d::getContextSynced(int)
 
 bool cs_2d::holdsPlace(const cn_object* object) const
 {
-    return dynamic_cast<const cn2_pt*>(object) != nullptr;
+    return dynamic_cast<const cn2_pt*>(object) != nullptr ||
+           dynamic_cast<const cn2_crcl*>(object) != nullptr;
 }
 
 // ---- descriptions -----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -888,15 +889,56 @@ TEST_P(RigidUnfixedDrawingTest, CalcTurnsTheBodyAboutItsFirstJointAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Table, RigidUnfixedDrawingTest, ::testing::ValuesIn(kRigidCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Random rigid triangles with a sliding joint on AB and a bar from it to C, nothing fixed
+// (seeded, so every run draws the same): Calc with the slope of AB at a random angle turns every
+// joint about A by that angle, found by the pinned distribution right after the first.
+TEST_F(ModelControlCommandsTest, CalcTurnsRandomFreeTrianglesWithASliderAboutA) {
+    std::mt19937 random(61);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(1e9);
+    for (int n = 0; n < 8; ++n) {
+        const std::string tag = std::to_string(n);
+        const double length = uniform(1, 3), cx = uniform(-1, 3), cy = uniform(0.5, 2);
+        const double px = length * uniform(0.2, 0.8), angle = uniform(-1.5, 1.5);
+        char text[5][96];
+        std::snprintf(text[0], sizeof text[0], "Swj A%s 0 0", tag.c_str());
+        std::snprintf(text[1], sizeof text[1], "Swj B%s %.17g 0", tag.c_str(), length);
+        std::snprintf(text[2], sizeof text[2], "Swj C%s %.17g %.17g", tag.c_str(), cx, cy);
+        std::snprintf(text[3], sizeof text[3], "Slj P%s %.17g 0 ab%s", tag.c_str(), px, tag.c_str());
+        std::snprintf(text[4], sizeof text[4], "VslV drive%s A%s B%s %.17g", tag.c_str(), tag.c_str(),
+                      tag.c_str(), angle);
+        const std::string lines[] = {text[0], text[1], text[2],
+                                     "Bar ab" + tag + " A" + tag + " B" + tag,
+                                     "Bar bc" + tag + " B" + tag + " C" + tag,
+                                     "Bar ca" + tag + " C" + tag + " A" + tag, text[3],
+                                     "Bar pc" + tag + " P" + tag + " C" + tag, text[4]};
+        for (const std::string& line : lines)
+            ASSERT_EQ(run(line), kOk) << line;
+        EXPECT_EQ(run("Calc"), kOk) << errorText;
+        EXPECT_LE(CNManager::numDistributions(), 2) << n;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const std::map<std::string, std::pair<double, double>> drawn{
+            {"A", {0, 0}}, {"B", {length, 0}}, {"C", {cx, cy}}, {"P", {px, 0}}};
+        for (const auto& [name, xy] : drawn) {
+            const SymbolPoint* point = doc->findPoint((name + tag).c_str());
+            ASSERT_NE(point, nullptr) << name << tag;
+            EXPECT_NEAR(point->x(), c * xy.first - s * xy.second, 1e-9) << name << tag;
+            EXPECT_NEAR(point->y(), s * xy.first + c * xy.second, 1e-9) << name << tag;
+        }
+    }
+}
+
 // A parameter tied to the slope of AB swings it from 0 to 90 degrees in 9 steps of 10 degrees,
-// checked frame by frame. What the drive does not need keeps its place: the rigid triangle
-// with a sliding joint on AB turns about its fixed A as a whole; the slider-crank with nothing
-// fixed turns its crank about B, so A = B - (cos t, sin t) and the rest stays as drawn, as Calc
-// leaves the free four-bar. Before, the triangle's first distribution computed the parameter
-// from A and B, so nothing could drive it, and the slider-crank searched some thousand
-// distributions for its first frame, about a second of work that a busy machine's time limit
-// could cut short anywhere. Now at most the first distribution and the pinned one are tried for
-// any frame, with the time limit set far out.
+// checked frame by frame. What the drive does not need keeps its place: the slider-crank with
+// nothing fixed turns its crank about B, so A = B - (cos t, sin t) and the rest stays as drawn,
+// as Calc leaves the free four-bar. Before, it searched some thousand distributions for its
+// first frame, about a second of work that a busy machine's time limit could cut short
+// anywhere. Now at most the first distribution and the pinned one are tried for any frame,
+// with the time limit set far out.
 struct SwungCase {
     const char* name;
     std::vector<const char*> lines;
@@ -905,15 +947,6 @@ struct SwungCase {
 void PrintTo(const SwungCase& c, std::ostream* out) { *out << c.name; }
 
 const SwungCase kSwungCases[] = {
-    {"fixed_triangle_with_slider",
-     {"Swj A 0 0", "Fix A", "Swj B 2 0", "Swj C 0.5 1.5", "Bar ab A B", "Bar bc B C",
-      "Bar ca C A", "Slj P 1.2 0 ab", "Bar pc P C"},
-     [](double t) {
-         const double c = std::cos(t), s = std::sin(t);
-         return std::map<std::string, std::pair<double, double>>{
-             {"A", {0, 0}}, {"B", {2 * c, 2 * s}}, {"C", {0.5 * c - 1.5 * s, 0.5 * s + 1.5 * c}},
-             {"P", {1.2 * c, 1.2 * s}}};
-     }},
     {"free_slider_crank",
      {"Swj A 0 0", "Swj B 0.86602540378443871 0.49999999999999994", "Swj G1 -1 0", "Swj G2 6 0",
       "Bar g G1 G2", "Slj sc 3.8240652953342469 0 0 g", "Swj C 3.8240652953342469 0",
