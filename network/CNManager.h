@@ -354,6 +354,9 @@ protected:
     // the search after a failure and a first distribution that builds no plan keep their own
     // way (a sliding rack turned by a fixed wheel must not be held where it is drawn).
     bool holdsFixedPlace() const;
+    // Whether the DOF of the pinned joint and those the change drives are all the DOF the
+    // drawing leaves free.
+    bool pinsAllFree() const;
     // Before the search after a failed value: the pinned distribution, whose plan the value
     // usually takes at once where no other would without a long search. True when its plan took
     // the value; otherwise the matching and the search's state are as before.

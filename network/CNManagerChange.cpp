@@ -814,11 +814,31 @@ bool CNManager::holdsFixedPlace() const
     return false;
 }
 
+bool CNManager::pinsAllFree() const
+{
+    const int index = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
+    if (index < 0)
+        return false;
+    const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
+                                                                : -1;
+    const unsigned group = unsigned(objects_->groupAt(index));
+    const unsigned changedGroup = changed >= 0 ? unsigned(objects_->groupAt(changed)) : group;
+    unsigned count = 0;
+    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
+        const unsigned sinkGroup = graph_->sinkGroupOfVertex(k);
+        if (sinkGroup == group || sinkGroup == changedGroup)
+            ++count;
+    }
+    return count != 0 && graph_->sourceVertexCount() + count == graph_->sinkVertexCount();
+}
+
 bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
 {
     if (plan_ == nullptr)
         return false;
-    if (holdsFixedPlace())
+    // In a drawing with a fixed place only where the pinned joint and the change leave nothing
+    // else free, as a rigid body fixed nowhere else.
+    if (holdsFixedPlace() && !pinsAllFree())
         return false;
     const CNBiGrMtc saved = *matching_;
     const std::vector<bool> savedVaried = variedSinks_;

@@ -19,15 +19,15 @@ constexpr double kShortestVector = kCoordinateEquality;
 // tangentThroughPoint, circleThroughPoint, centreTangentToLineAndCircle, completeOnLine,
 // completeAtDistance, intersectLineFrom). Outside it a construction fails and reports by how much;
 // inside it the one touching solution is returned, so a mechanism at a dead point does not flicker
-// between success and failure. The intersections of two circles and of a circle and a line use the
-// far narrower kTouchingRoundOff instead.
+// between success and failure. The intersection of two circles uses the far narrower
+// kTouchingRoundOff instead, and that of a circle and a line (intersectLine) no band at all.
 constexpr double kTouchingBand = kCoordinateEquality;
 
-// A circle meets another circle or a line it misses by less than this, in their touching point
-// (intersectCircle, intersectCirclesXY, intersectLine): the round-off of lengths taken from
+// Two circles whose centre distance misses the sum or the difference of their radii by less
+// than this touch (intersectCircle, intersectCirclesXY): the round-off of lengths taken from
 // coordinates up to 1e4 (about 2e-12), so a pose where they touch exactly (a dead point, an
-// anti-parallelogram at its change point, a crank's circle on a slider's guide) is not refused,
-// while circles or lines kTouchingBand apart still miss each other.
+// anti-parallelogram at its change point) is not refused, while circles kTouchingBand apart
+// still miss each other.
 constexpr double kTouchingRoundOff = 1e-11;
 
 // Two unit directions whose cross product is smaller than this are parallel: their intersection

@@ -98,10 +98,9 @@ std::optional<point_obj> circle_obj::intersectLine(const line_obj& l, int config
 {
     point_obj f;
     const double D = l.distance(centre, &f);
-    if (D > radius + kTouchingRoundOff)
+    if (D > radius)
         return std::nullopt;
-    const double h2 = radius * radius - D * D;
-    const double h = h2 < 0 ? 0 : std::sqrt(h2);
+    const double h = std::sqrt(radius * radius - D * D);
     const point_obj p1 = inPlane(f.plus(l.dir.scaled(h)));
     double s = 0;
     p1.sideAlong(*this, l, &s);
