@@ -544,6 +544,11 @@ bool CNManager::classifyObject(const cn_object*) const
     return false;
 }
 
+bool CNManager::holdsPlace(const cn_object*) const
+{
+    return false;
+}
+
 // ---- constant arguments --------------------------------------------------------------------
 
 cn_arg* CNManager::makeConstArg(double value, const char* name)

@@ -18,6 +18,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -519,7 +520,13 @@ int CNManager::findPlan(bool anyDistribution)
     const bool firstOnly = getContext()->DBG_B_FST_DSTR_ONLY && !anyDistribution;
     while (!buildPlan()) {
         if (firstOnly) {
-            reportUnplaced();
+            const CNBiGrMtc first = *matching_;
+            if (!holdsFixedPlace() && preparePinned())
+                return 1;
+            // The objects the first distribution could not place are the ones to name.
+            *matching_ = first;
+            if (dgToCn() && !buildPlan())
+                reportUnplaced();
             return 0;
         }
         if (!nextDistribution() || !dgToCn() || watchdog())
@@ -820,44 +827,124 @@ bool CNManager::searchesFurther() const
     return tryOtherDistributions_ != 0 || keptFeedFailure_;
 }
 
-bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
+bool CNManager::matchPinned()
+{
+    // The places in the order they are kept: the pinned joint, then as drawn.
+    std::vector<unsigned> placeGroups;
+    std::unordered_map<unsigned, unsigned> placeOf;   // group -> index in placeGroups
+    auto addPlace = [&](int index) {
+        const unsigned group = unsigned(objects_->groupAt(index));
+        if (placeOf.emplace(group, unsigned(placeGroups.size())).second)
+            placeGroups.push_back(group);
+    };
+    const int pinnedIndex = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
+    if (pinnedIndex >= 0)
+        addPlace(pinnedIndex);
+    for (int i = 0; i < objects_->count(); ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (holdsPlace(object))
+                addPlace(i);
+    const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
+                                                                : -1;
+    const unsigned changedGroup =
+        changed >= 0 ? unsigned(objects_->groupAt(changed)) : CNBiGrGrp::kNone;
+    std::vector<unsigned> others;
+    std::vector<std::vector<unsigned>> placeSinks(placeGroups.size());
+    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
+        const unsigned group = graph_->sinkGroupOfVertex(k);
+        const auto found = placeOf.find(group);
+        if (found != placeOf.end())
+            placeSinks[found->second].push_back(k);
+        else if (group != changedGroup)
+            others.push_back(k);
+    }
+    // Lines and arguments are matched first, then the places not kept from the last to the
+    // first, so what they leave free falls on the first; kept places stay out of the matching.
+    std::vector<bool> kept(placeGroups.size(), false);
+    auto orderKeeping = [&] {
+        std::vector<unsigned> order = others;
+        for (std::size_t p = placeGroups.size(); p-- > 0;)
+            if (!kept[p])
+                order.insert(order.end(), placeSinks[p].begin(), placeSinks[p].end());
+        return order;
+    };
+    // A place is kept whole when the equations still get as many DOF without its own.
+    CNBiGrMtc trial = *matching_;
+    const unsigned most = graph_->findMatchingInOrder(trial, orderKeeping());
+    for (std::size_t p = 0; p < placeGroups.size(); ++p) {
+        if (placeSinks[p].empty())
+            continue;
+        kept[p] = true;
+        kept[p] = graph_->findMatchingInOrder(trial, orderKeeping()) == most;
+    }
+    const unsigned matched = graph_->findMatchingInOrder(*matching_, orderKeeping());
+    if ((matched < graph_->sourceVertexCount() && !getContext()->DBG_B_WEAK_DA) ||
+        !matching_->countUse(changeGroup_))
+        return false;
+    ++g_numDistributions;
+    if (getContext()->DBG_P_BG_DUMP_AFT)
+        matching_->printResults();
+    return true;
+}
+
+bool CNManager::holdsFixedPlace() const
+{
+    for (int i = 0; i < objects_->count(); ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (object->fixedDofCount() > 0 && holdsPlace(object))
+                return true;
+    return false;
+}
+
+bool CNManager::pinsAllFree() const
 {
     const int index = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
-    if (index < 0 || plan_ == nullptr)
+    if (index < 0)
         return false;
-    // The changed object of a maximal change keeps the DOF it drives free as well.
     const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
                                                                 : -1;
     const unsigned group = unsigned(objects_->groupAt(index));
     const unsigned changedGroup = changed >= 0 ? unsigned(objects_->groupAt(changed)) : group;
-    const unsigned sinks = graph_->sinkVertexCount();
-    std::vector<bool> kept(sinks, false);
     unsigned count = 0;
-    for (unsigned k = 0; k < sinks; ++k) {
+    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
         const unsigned sinkGroup = graph_->sinkGroupOfVertex(k);
-        if (sinkGroup == group || sinkGroup == changedGroup) {
-            kept[k] = true;
+        if (sinkGroup == group || sinkGroup == changedGroup)
             ++count;
-        }
     }
-    if (count == 0 || graph_->sourceVertexCount() + count != sinks)
+    return count != 0 && graph_->sourceVertexCount() + count == graph_->sinkVertexCount();
+}
+
+bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
+{
+    if (plan_ == nullptr)
+        return false;
+    // In a drawing with a fixed place only where the pinned joint and the change leave nothing
+    // else free, as a rigid body fixed nowhere else.
+    if (holdsFixedPlace() && !pinsAllFree())
         return false;
     const CNBiGrMtc saved = *matching_;
     const std::vector<bool> savedVaried = variedSinks_;
     const bool savedPart = searchPart_;
     const bool savedKept = keptFeedFailure_;
     cn_object* const savedPinned = pinned_;
-    if (graph_->findFirstMatching(*matching_, 0, &kept) && matching_->countUse(changeGroup_)) {
-        ++g_numDistributions;
-        if (dgToCn() && buildPlan() && evaluate())
-            return true;
-    }
+    if (matchPinned() && dgToCn() && buildPlan() && evaluate())
+        return true;
     *matching_ = saved;
     variedSinks_ = savedVaried;
     searchPart_ = savedPart;
     keptFeedFailure_ = savedKept;
     pinned_ = savedPinned;
     return false;
+}
+
+int CNManager::preparePinned()
+{
+    if (!matchPinned() || !dgToCn() || !buildPlan())
+        return 0;
+    if (maxDofMode_ && changeObject_ != nullptr)
+        if (ev_base* step = changeObject_->findConstructor(false))
+            changeSelector_ = unsigned(step->countMissingDOF());
+    return 1;
 }
 
 void CNManager::noteFailingPart()
