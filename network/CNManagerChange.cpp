@@ -889,9 +889,17 @@ bool CNManager::matchPinned()
 
 bool CNManager::holdsFixedPlace() const
 {
+    // A fixed joint holds its fixed DOF in its coordinates, the parts of its object.
+    auto fixedDof = [](const cn_object* object) {
+        int fixed = object->fixedDofCount();
+        for (unsigned p = 0; p < object->getParts().count(); ++p)
+            if (const cn_element* part = object->getParts().at(p))
+                fixed += part->fixedDofCount();
+        return fixed;
+    };
     for (int i = 0; i < objects_->count(); ++i)
         if (const cn_object* object = objects_->at(i).element->asObject())
-            if (object->fixedDofCount() > 0 && holdsPlace(object))
+            if (holdsPlace(object) && fixedDof(object) > 0)
                 return true;
     return false;
 }
