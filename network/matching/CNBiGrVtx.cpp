@@ -5,13 +5,6 @@
 
 #include <algorithm>
 
-unsigned CNBiGrVtx::edge(unsigned i) const
-{
-    if (i >= count_)
-        rangeError();
-    return edges_[i];
-}
-
 bool CNBiGrVtx::hasEdge(unsigned other) const
 {
     for (unsigned i = 0; i < count_; ++i)
@@ -80,11 +73,4 @@ void CNBiGrAdjacency::clear()
 {
     first_.clear();
     edges_.clear();
-}
-
-CNBiGrVtx CNBiGrAdjacency::vertex(unsigned v) const
-{
-    if (v >= vertexCount())
-        rangeError();
-    return CNBiGrVtx(edges_.data() + first_[v], first_[v + 1] - first_[v]);
 }

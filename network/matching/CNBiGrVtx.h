@@ -8,6 +8,8 @@
 // allocation each, more than the matching itself. A view is valid until the next generateLevel2.
 #pragma once
 
+#include "network/containers/fatalErrors.h"
+
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,13 @@ public:
     CNBiGrVtx(const unsigned* edges, unsigned count) : edges_(edges), count_(count) {}
 
     unsigned edgeCount() const { return count_; }
-    unsigned edge(unsigned i) const;       // i >= edgeCount(): rangeError
+    // i >= edgeCount(): rangeError. Inline, as the matching searches ask it for every edge.
+    unsigned edge(unsigned i) const
+    {
+        if (i >= count_)
+            rangeError();
+        return edges_[i];
+    }
     bool hasEdge(unsigned other) const;
 
 private:
@@ -45,7 +53,12 @@ public:
     void buildReverse(unsigned vertexCount, const CNBiGrAdjacency& opposite);
 
     unsigned vertexCount() const { return unsigned(first_.empty() ? 0 : first_.size() - 1); }
-    CNBiGrVtx vertex(unsigned v) const;    // v >= vertexCount(): rangeError
+    CNBiGrVtx vertex(unsigned v) const     // v >= vertexCount(): rangeError
+    {
+        if (v >= vertexCount())
+            rangeError();
+        return CNBiGrVtx(edges_.data() + first_[v], first_[v + 1] - first_[v]);
+    }
 
 private:
     std::vector<unsigned> first_;

@@ -51,19 +51,21 @@ namespace {
 
 constexpr unsigned kNone = CNBipartiteGraph::kNone;
 
-// The breadth-first search shared by the first and the next matching. The rings are emptied for
+// The breadth-first search shared by the first and the next matching. The queue is emptied for
 // every root, so no entry of an earlier, stopped search is ever dequeued with a stale predecessor.
+// It reads and writes the matching's items in place: a search never changes the arrays' sizes,
+// and the callers change only items between searches, so the storage stays where it is.
 class DofSearch {
 public:
     // With pruneFailed, the equations a failed search met are passed over by every later search
     // (see augmentFrom); only for a matching that augmentations alone change.
     DofSearch(const CNBipartiteGraph& graph, CNBiGrVertexMatch& matching, bool pruneFailed = false)
         : graph_(graph),
-          sourceMatch_(matching.sourceMatch()),
-          sinkMatch_(matching.sinkMatch()),
-          ring_(graph.sinkVertexCount()),
+          sourceMatch_(items(matching.sourceMatch(), graph.sourceVertexCount())),
+          sinkMatch_(items(matching.sinkMatch(), graph.sinkVertexCount())),
+          queue_(graph.sinkVertexCount() + 1),
           predecessor_(graph.sinkVertexCount(), kNone),
-          stamp_(graph.sourceVertexCount(), kNone),
+          stamp_(graph.sourceVertexCount(), 0),
           pruneFailed_(pruneFailed)
     {
     }
@@ -77,47 +79,58 @@ public:
     // the free DOF of a long free chain no longer each walk the whole chain.
     bool augmentFrom(unsigned root)
     {
-        ++searchStamp_;
-        while (!ring_.isEmpty())
-            ring_.popFront();
-        met_.clear();
-        ring_.pushBack(root);
-        while (!ring_.isEmpty()) {
-            unsigned dof = ring_.popFront();
-            const CNBiGrVtx& vertex = graph_.sinkVertex(dof);
+        // Stamps below the search's own belong to earlier searches; kNeverFree, above every
+        // search's, marks what a failed one met. One comparison skips both.
+        const unsigned stamp = ++searchStamp_;
+        unsigned head = 0, tail = 0;
+        queue_[tail++] = root;
+        while (head < tail) {
+            const unsigned dof = queue_[head++];
+            const CNBiGrVtx vertex = graph_.sinkVertex(dof);
+            const unsigned edges = vertex.edgeCount();
+            steps_ += edges;
             // From the last edge to the first: later constraints of the object are tried first.
-            for (unsigned i = vertex.edgeCount(); i-- > 0;) {
-                unsigned equation = vertex.edge(i);
-                ++steps_;
-                if (stamp_[equation] == searchStamp_ || stamp_[equation] == kNeverFree)
+            for (unsigned i = edges; i-- > 0;) {
+                const unsigned equation = vertex.edge(i);
+                if (stamp_[equation] >= stamp)
                     continue;
-                stamp_[equation] = searchStamp_;
-                unsigned holder = *sourceMatch_.at(equation);
+                stamp_[equation] = stamp;
+                const unsigned holder = sourceMatch_[equation];
                 if (holder == kNone) {
+                    steps_ -= i;   // the edges not examined
                     flip(dof, equation);
                     return true;
                 }
-                if (pruneFailed_)
-                    met_.push_back(equation);
+                // Each equation has one holder and is met once, and the root holds none: no DOF
+                // is queued twice, so the queue holds at most every DOF.
                 predecessor_[holder] = dof;
-                ring_.pushBack(holder);
+                queue_[tail++] = holder;
             }
         }
-        for (unsigned equation : met_)
-            stamp_[equation] = kNeverFree;
+        // Every DOF queued after the root was queued as the holder of an equation met.
+        if (pruneFailed_)
+            for (unsigned k = 1; k < tail; ++k)
+                stamp_[sinkMatch_[queue_[k]]] = kNeverFree;
         return false;
     }
 
     unsigned long steps() const { return steps_; }   // equations examined so far
 
 private:
+    static unsigned* items(KVNArray<unsigned>& array, unsigned count)
+    {
+        if (array.count() < count)
+            rangeError();
+        return count > 0 ? array.at(0) : nullptr;
+    }
+
     // dof takes equation, its old equation goes to the DOF that reached it, up to the free root.
     void flip(unsigned dof, unsigned equation)
     {
         for (;;) {
-            unsigned old = *sinkMatch_.at(dof);
-            sinkMatch_.set(dof, equation);
-            sourceMatch_.set(equation, dof);
+            const unsigned old = sinkMatch_[dof];
+            sinkMatch_[dof] = equation;
+            sourceMatch_[equation] = dof;
             if (old == kNone)
                 return;
             equation = old;
@@ -126,17 +139,16 @@ private:
     }
 
     const CNBipartiteGraph& graph_;
-    KVNArray<unsigned>& sourceMatch_;
-    KVNArray<unsigned>& sinkMatch_;
-    KVNQueue<unsigned> ring_;
+    unsigned* const sourceMatch_;         // per equation: its DOF, or kNone
+    unsigned* const sinkMatch_;           // per DOF: its equation, or kNone
+    std::vector<unsigned> queue_;         // the DOF of the current search, in the order met
     std::vector<unsigned> predecessor_;   // per DOF: the DOF whose edge reached its equation
-    std::vector<unsigned> stamp_;         // per equation: the search that last saw it, or kNeverFree
+    std::vector<unsigned> stamp_;         // per equation: the search that last met it, or kNeverFree
     unsigned searchStamp_ = 0;
     const bool pruneFailed_;
-    std::vector<unsigned> met_;           // the matched equations the current search met
     unsigned long steps_ = 0;
     // The stamp of an equation that a failed search met; no search count reaches it.
-    static constexpr unsigned kNeverFree = kNone - 1;
+    static constexpr unsigned kNeverFree = kNone;
 };
 
 // The first matching's loop: every DOF in vertex order that is not kept gets one augmenting
