@@ -791,18 +791,36 @@ void CNManager::notePlanReach()
     // A step is reached when it reads (arguments, objects of its constraints) or computes, in
     // itself or a step of its composite, what the change or an earlier reached step changed.
     auto marked = [&](cn_element* e) { return e != nullptr && marks.has(e, kObjectMark); };
+    auto reads = [&](const ev_base* step) {
+        for (int a = 0, args = step->getNumArgs(); a < args; ++a)
+            if (marked(step->getArgAt(a)))
+                return true;
+        for (int c = 0, count = step->getNumCnss(); c < count; ++c)
+            if (const cn_constr* constraint = step->getCns(c))
+                for (int m = 0, objects = constraint->numObjects(); m < objects; ++m)
+                    if (marked(constraint->objectAt(m)))
+                        return true;
+        return false;
+    };
     std::vector<cn_element*> targets;
-    for (int i = 0; i < solver->getCount(); ++i) {
+    for (int i = 0, count = solver->getCount(); i < count; ++i) {
+        ev_base* top = solver->stepAt(i);
+        if (top == nullptr)
+            continue;
+        // Most steps are simple ones: their target first, with no list of a composite's targets.
+        if (top->isSimpleStep() != 0) {
+            cn_object* target = top->getTarget();
+            if (!marked(target) && !reads(top))
+                continue;
+            reach(target);
+            reach_.steps.push_back(i);
+            continue;
+        }
         bool reached = false;
         targets.clear();
-        forEachStep(solver->stepAt(i), [&](ev_base* step) {
+        forEachStep(top, [&](ev_base* step) {
             targets.push_back(step->getTarget());
-            for (int a = 0; !reached && a < step->getNumArgs(); ++a)
-                reached = marked(step->getArgAt(a));
-            for (int c = 0; !reached && c < step->getNumCnss(); ++c)
-                if (cn_constr* constraint = step->getCns(c))
-                    for (int m = 0; !reached && m < constraint->numObjects(); ++m)
-                        reached = marked(constraint->objectAt(m));
+            reached = reached || reads(step);
         });
         for (int t = 0; !reached && t < int(targets.size()); ++t)
             reached = marked(targets[size_t(t)]);

@@ -164,11 +164,6 @@ void ev_compos::requeuePostponed(cn_list& postponed, cn_list& unready)
     }
 }
 
-ev_base* ev_compos::stepAt(int i) const
-{
-    return i >= 0 && i < getCount() ? steps_[size_t(i)] : nullptr;
-}
-
 void ev_compos::addStep(ev_base* step)
 {
     // A vector instead of a fixed array: a recorded plan or an iterative step may exceed the hint.

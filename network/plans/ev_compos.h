@@ -123,7 +123,8 @@ public:
     static void requeuePostponed(cn_list& postponed, cn_list& unready);
 
     int getCount() const { return static_cast<int>(steps_.size()); }
-    ev_base* stepAt(int i) const;   // null beyond the count
+    // Null beyond the count. Inline: the walks over a large plan ask it for every step.
+    ev_base* stepAt(int i) const { return i >= 0 && i < getCount() ? steps_[size_t(i)] : nullptr; }
     int getCursor() const { return cursor_; }
     int getMaxGuesses() const { return maxGuesses_; }
     void setMaxGuesses(int n) { maxGuesses_ = n; }
