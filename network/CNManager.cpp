@@ -167,6 +167,8 @@ void CNManager::resetChangeState()
     changeObjects_.clear();
     changeSelectors_.clear();
     maxDofMode_ = 0;
+    hasLastValue_ = false;
+    lastStride_ = -1.0;
 }
 
 void CNManager::killRemaining()

@@ -320,6 +320,8 @@ protected:
     int evaluatePlanLists(const std::vector<const double*>& positions,
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
+    // runPlan with cnContext::continuing set to moving for its evaluation.
+    int runContinuing(bool moving);
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
     // constraint.
     int runPlan();
@@ -401,6 +403,11 @@ private:
     int maxGuesses_ = 2;
     int tryOtherDistributions_ = 0;
     int giveRootValues_ = 1;
+    // The last two accepted values of a point or parameter change, for the ratio of steps that
+    // the iterative steps predict their guesses by (cnContext::continuationRatio).
+    double lastValue_[3] = {0.0, 0.0, 0.0};
+    double lastStride_ = -1.0;   // negative: no accepted value since the change began
+    bool hasLastValue_ = false;
     AbortQuery abortQuery_ = nullptr;
     ChangeHook beforeChange_ = nullptr;
     ChangeHook afterChange_ = nullptr;

@@ -15,6 +15,7 @@
 #include "network/plans/ev_compos.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <set>
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+// A move more than this many times as long as the one before it predicts no guess.
+constexpr double kMaxStrideRatio = 4.0;
 
 // Process-wide, like the context's counters: the statistics line sums over all networks.
 long g_numDistributions = 0;
@@ -842,9 +846,40 @@ int CNManager::evaluatePlan(double x, double y, double z)
             std::fprintf(stderr, "ERROR>>>>> no constructor for root found <<<<<\n");
             fed = false;   // the value was not applied: nothing may be assigned
         }
-        ok = fed ? runPlan() : 0;
+        if (fed) {
+            // A value fed to the plan moves the mechanism on from where it stands; a first
+            // solve (no value given) takes the drawing as it is drawn.
+            const bool moving = giveRootValues_ && changeObject_ != nullptr && changeSelector_ != 0;
+            const double stride = hasLastValue_ ? std::sqrt((x - lastValue_[0]) * (x - lastValue_[0]) +
+                                                            (y - lastValue_[1]) * (y - lastValue_[1]) +
+                                                            (z - lastValue_[2]) * (z - lastValue_[2]))
+                                                : -1.0;
+            cnContext* context = getContext();
+            // A move far longer than the last one tells nothing of how far the branch goes.
+            double ratio = moving && stride >= 0.0 && lastStride_ > 0.0 ? stride / lastStride_ : -1.0;
+            if (ratio > kMaxStrideRatio)
+                ratio = -1.0;
+            context->continuationRatio = ratio;
+            ok = runContinuing(moving);
+            if (ok && moving) {
+                lastStride_ = stride;
+                lastValue_[0] = x, lastValue_[1] = y, lastValue_[2] = z;
+                hasLastValue_ = true;
+            }
+        }
     }
     evaluationTime_ += phaseClock_.elapsed();
+    return ok;
+}
+
+int CNManager::runContinuing(bool moving)
+{
+    cnContext* context = getContext();
+    const bool saved = context->continuing;
+    context->continuing = moving;
+    const int ok = runPlan();
+    context->continuing = saved;
+    context->continuationRatio = -1.0;
     return ok;
 }
 
@@ -865,7 +900,7 @@ int CNManager::evaluatePlanInts(const double* position, const double* direction,
                 step->init_arg(position, direction, mode);
             }
         }
-        ok = fed ? runPlan() : 0;
+        ok = fed ? runContinuing(changeObject_ != nullptr && changeSelector_ != 0) : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
@@ -894,7 +929,7 @@ int CNManager::evaluatePlanLists(const std::vector<const double*>& positions,
             step->init_arg(positions[i], i < directions.size() ? directions[i] : nullptr,
                            i < modes.size() ? modes[i] : 0);
         }
-        ok = fed ? runPlan() : 0;
+        ok = fed ? runContinuing(!changeObjects_.empty()) : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;

@@ -225,6 +225,13 @@ public:
     // The configuration text of the solver this context belongs to, which names the debug plots
     // of its iterative steps when not empty. Null: none. Not owned; the solver clears it first.
     const std::string* planCfgText = nullptr;
+    // Set while a change value moves a solved mechanism on (a drag or an animation step), never
+    // in a first solve: an iterative step then follows the branch it is on.
+    bool continuing = false;
+    // How far this change value lies from the last accepted one, over how far that one lay from
+    // the one before it; negative when unknown. An iterative step scales its last guess by it to
+    // predict where the branch it follows lies now.
+    double continuationRatio = -1.0;
 
 private:
     // Appends a named entry (a null name registers nothing) and stores the default in any case.
