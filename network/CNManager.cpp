@@ -168,7 +168,7 @@ void CNManager::resetChangeState()
     changeSelectors_.clear();
     maxDofMode_ = 0;
     hasLastValue_ = false;
-    lastStride_ = -1.0;
+    lastStep_[0] = lastStep_[1] = lastStep_[2] = 0.0;
 }
 
 void CNManager::killRemaining()

@@ -403,10 +403,11 @@ private:
     int maxGuesses_ = 2;
     int tryOtherDistributions_ = 0;
     int giveRootValues_ = 1;
-    // The last two accepted values of a point or parameter change, for the ratio of steps that
-    // the iterative steps predict their guesses by (cnContext::continuationRatio).
+    // The last accepted value of a point or parameter change and the move that reached it,
+    // for the ratio that the iterative steps predict their guesses by
+    // (cnContext::continuationRatio); a zero move when there was none.
     double lastValue_[3] = {0.0, 0.0, 0.0};
-    double lastStride_ = -1.0;   // negative: no accepted value since the change began
+    double lastStep_[3] = {0.0, 0.0, 0.0};
     bool hasLastValue_ = false;
     AbortQuery abortQuery_ = nullptr;
     ChangeHook beforeChange_ = nullptr;

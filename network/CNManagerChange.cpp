@@ -850,19 +850,21 @@ int CNManager::evaluatePlan(double x, double y, double z)
             // A value fed to the plan moves the mechanism on from where it stands; a first
             // solve (no value given) takes the drawing as it is drawn.
             const bool moving = giveRootValues_ && changeObject_ != nullptr && changeSelector_ != 0;
-            const double stride = hasLastValue_ ? std::sqrt((x - lastValue_[0]) * (x - lastValue_[0]) +
-                                                            (y - lastValue_[1]) * (y - lastValue_[1]) +
-                                                            (z - lastValue_[2]) * (z - lastValue_[2]))
-                                                : -1.0;
+            // The move projected on the last one, in lengths of that: how far on (or back)
+            // the branch goes now. A move far longer than the last one tells nothing.
+            const double step[3] = {x - lastValue_[0], y - lastValue_[1], z - lastValue_[2]};
+            const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
+                                 lastStep_[2] * lastStep_[2];
+            double ratio = std::nan("");
+            if (moving && hasLastValue_ && last2 > 0.0)
+                ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
+            if (std::fabs(ratio) > kMaxStrideRatio)
+                ratio = std::nan("");
             cnContext* context = getContext();
-            // A move far longer than the last one tells nothing of how far the branch goes.
-            double ratio = moving && stride >= 0.0 && lastStride_ > 0.0 ? stride / lastStride_ : -1.0;
-            if (ratio > kMaxStrideRatio)
-                ratio = -1.0;
             context->continuationRatio = ratio;
             ok = runContinuing(moving);
             if (ok && moving) {
-                lastStride_ = stride;
+                for (int i = 0; i < 3; ++i) lastStep_[i] = hasLastValue_ ? step[i] : 0.0;
                 lastValue_[0] = x, lastValue_[1] = y, lastValue_[2] = z;
                 hasLastValue_ = true;
             }
@@ -879,7 +881,7 @@ int CNManager::runContinuing(bool moving)
     context->continuing = moving;
     const int ok = runPlan();
     context->continuing = saved;
-    context->continuationRatio = -1.0;
+    context->continuationRatio = std::nan("");
     return ok;
 }
 
