@@ -167,8 +167,7 @@ void CNManager::resetChangeState()
     changeObjects_.clear();
     changeSelectors_.clear();
     maxDofMode_ = 0;
-    hasLastValue_ = false;
-    lastStep_[0] = lastStep_[1] = lastStep_[2] = 0.0;
+    forgetLastValue();
 }
 
 void CNManager::killRemaining()

@@ -320,8 +320,13 @@ protected:
     int evaluatePlanLists(const std::vector<const double*>& positions,
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
-    // runPlan with cnContext::continuing set to moving for its evaluation.
-    int runContinuing(bool moving);
+    // Runs an evaluation (run) with cnContext::continuing set to moving and, for a change value
+    // (x, y, z) in value, the continuation ratio of its move from the last accepted one, which
+    // becomes the last when run succeeds. The manager's plan and an external plan share it, so
+    // both follow a branch alike.
+    int runContinuing(bool moving, const double* value, const std::function<int()>& run);
+    // A new change starts: its first move predicts nothing from the last change's moves.
+    void forgetLastValue();
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
     // constraint.
     int runPlan();

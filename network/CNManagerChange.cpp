@@ -850,39 +850,50 @@ int CNManager::evaluatePlan(double x, double y, double z)
             // A value fed to the plan moves the mechanism on from where it stands; a first
             // solve (no value given) takes the drawing as it is drawn.
             const bool moving = giveRootValues_ && changeObject_ != nullptr && changeSelector_ != 0;
-            // The move projected on the last one, in lengths of that: how far on (or back)
-            // the branch goes now. A move far longer than the last one tells nothing.
-            const double step[3] = {x - lastValue_[0], y - lastValue_[1], z - lastValue_[2]};
-            const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
-                                 lastStep_[2] * lastStep_[2];
-            double ratio = std::nan("");
-            if (moving && hasLastValue_ && last2 > 0.0)
-                ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
-            if (std::fabs(ratio) > kMaxStrideRatio)
-                ratio = std::nan("");
-            cnContext* context = getContext();
-            context->continuationRatio = ratio;
-            ok = runContinuing(moving);
-            if (ok && moving) {
-                for (int i = 0; i < 3; ++i) lastStep_[i] = hasLastValue_ ? step[i] : 0.0;
-                lastValue_[0] = x, lastValue_[1] = y, lastValue_[2] = z;
-                hasLastValue_ = true;
-            }
+            const double value[3] = {x, y, z};
+            ok = runContinuing(moving, value, [this] { return runPlan(); });
         }
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
 }
 
-int CNManager::runContinuing(bool moving)
+int CNManager::runContinuing(bool moving, const double* value, const std::function<int()>& run)
 {
     cnContext* context = getContext();
+    double step[3] = {0.0, 0.0, 0.0};
+    double ratio = std::nan("");
+    if (moving && value != nullptr && hasLastValue_) {
+        // The move projected on the last one, in lengths of that: how far on (or back) the
+        // branch goes now. A move far longer than the last one tells nothing.
+        for (int i = 0; i < 3; ++i) step[i] = value[i] - lastValue_[i];
+        const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
+                             lastStep_[2] * lastStep_[2];
+        if (last2 > 0.0)
+            ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
+        if (std::fabs(ratio) > kMaxStrideRatio)
+            ratio = std::nan("");
+    }
     const bool saved = context->continuing;
     context->continuing = moving;
-    const int ok = runPlan();
+    context->continuationRatio = ratio;
+    const int ok = run();
     context->continuing = saved;
     context->continuationRatio = std::nan("");
+    if (ok && moving && value != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            lastStep_[i] = step[i];
+            lastValue_[i] = value[i];
+        }
+        hasLastValue_ = true;
+    }
     return ok;
+}
+
+void CNManager::forgetLastValue()
+{
+    hasLastValue_ = false;
+    lastStep_[0] = lastStep_[1] = lastStep_[2] = 0.0;
 }
 
 int CNManager::evaluatePlanInts(const double* position, const double* direction, int mode)
@@ -902,7 +913,9 @@ int CNManager::evaluatePlanInts(const double* position, const double* direction,
                 step->init_arg(position, direction, mode);
             }
         }
-        ok = fed ? runContinuing(changeObject_ != nullptr && changeSelector_ != 0) : 0;
+        ok = fed ? runContinuing(changeObject_ != nullptr && changeSelector_ != 0, nullptr,
+                                 [this] { return runPlan(); })
+                  : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
@@ -931,7 +944,7 @@ int CNManager::evaluatePlanLists(const std::vector<const double*>& positions,
             step->init_arg(positions[i], i < directions.size() ? directions[i] : nullptr,
                            i < modes.size() ? modes[i] : 0);
         }
-        ok = fed ? runContinuing(!changeObjects_.empty()) : 0;
+        ok = fed ? runContinuing(!changeObjects_.empty(), nullptr, [this] { return runPlan(); }) : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
