@@ -14,8 +14,10 @@
 #include "network/cnContext.h"
 #include "network/containers/cn_list.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -324,7 +326,8 @@ protected:
     // (x, y, z) in value, the continuation ratio of its move from the last accepted one, which
     // becomes the last when run succeeds. The manager's plan and an external plan share it, so
     // both follow a branch alike.
-    int runContinuing(bool moving, const double* value, const std::function<int()>& run);
+    template <class Run>
+    int runContinuing(bool moving, const double* value, Run run);
     // A new change starts: its first move predicts nothing from the last change's moves.
     void forgetLastValue();
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
@@ -414,6 +417,10 @@ private:
     double lastValue_[3] = {0.0, 0.0, 0.0};
     double lastStep_[3] = {0.0, 0.0, 0.0};
     bool hasLastValue_ = false;
+    // A move more than this many times as long as the one before it predicts no guess.
+    static constexpr double kMaxStrideRatio = 4.0;
+    // The ratio of a move that predicts nothing.
+    static constexpr double kNoRatio = std::numeric_limits<double>::quiet_NaN();
     AbortQuery abortQuery_ = nullptr;
     ChangeHook beforeChange_ = nullptr;
     ChangeHook afterChange_ = nullptr;
@@ -448,3 +455,38 @@ private:
 // Removes trailing zeros after a decimal point in place ("1.50" -> "1.5", "2.000" -> "2");
 // 1 when the text was shortened.
 int trimNumber(char* text);
+
+// Inline: it runs with every change value, where a call through std::function costs a drag
+// step measurably.
+template <class Run>
+int CNManager::runContinuing(bool moving, const double* value, Run run)
+{
+    cnContext* context = getContext();
+    double step[3] = {0.0, 0.0, 0.0};
+    double ratio = kNoRatio;
+    if (moving && value != nullptr && hasLastValue_) {
+        // The move projected on the last one, in lengths of that: how far on (or back) the
+        // branch goes now. A move far longer than the last one tells nothing.
+        for (int i = 0; i < 3; ++i) step[i] = value[i] - lastValue_[i];
+        const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
+                             lastStep_[2] * lastStep_[2];
+        if (last2 > 0.0)
+            ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
+        if (std::fabs(ratio) > kMaxStrideRatio)
+            ratio = kNoRatio;
+    }
+    const bool saved = context->continuing;
+    context->continuing = moving;
+    context->continuationRatio = ratio;
+    const int ok = run();
+    context->continuing = saved;
+    context->continuationRatio = kNoRatio;
+    if (ok && moving && value != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            lastStep_[i] = step[i];
+            lastValue_[i] = value[i];
+        }
+        hasLastValue_ = true;
+    }
+    return ok;
+}

@@ -26,8 +26,6 @@
 
 namespace {
 
-// A move more than this many times as long as the one before it predicts no guess.
-constexpr double kMaxStrideRatio = 4.0;
 
 // Process-wide, like the context's counters: the statistics line sums over all networks.
 long g_numDistributions = 0;
@@ -855,38 +853,6 @@ int CNManager::evaluatePlan(double x, double y, double z)
         }
     }
     evaluationTime_ += phaseClock_.elapsed();
-    return ok;
-}
-
-int CNManager::runContinuing(bool moving, const double* value, const std::function<int()>& run)
-{
-    cnContext* context = getContext();
-    double step[3] = {0.0, 0.0, 0.0};
-    double ratio = std::nan("");
-    if (moving && value != nullptr && hasLastValue_) {
-        // The move projected on the last one, in lengths of that: how far on (or back) the
-        // branch goes now. A move far longer than the last one tells nothing.
-        for (int i = 0; i < 3; ++i) step[i] = value[i] - lastValue_[i];
-        const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
-                             lastStep_[2] * lastStep_[2];
-        if (last2 > 0.0)
-            ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
-        if (std::fabs(ratio) > kMaxStrideRatio)
-            ratio = std::nan("");
-    }
-    const bool saved = context->continuing;
-    context->continuing = moving;
-    context->continuationRatio = ratio;
-    const int ok = run();
-    context->continuing = saved;
-    context->continuationRatio = std::nan("");
-    if (ok && moving && value != nullptr) {
-        for (int i = 0; i < 3; ++i) {
-            lastStep_[i] = step[i];
-            lastValue_[i] = value[i];
-        }
-        hasLastValue_ = true;
-    }
     return ok;
 }
 

@@ -598,9 +598,8 @@ int ev_hybr::evaluate()
     // A nested step is searched at every sample of the one around it: only the outermost
     // follows the mechanism's move.
     const bool continuing = context != nullptr && context->continuing && g_searchDepth == 0;
-    const double ratio = context != nullptr ? context->continuationRatio : std::nan("");
-    const bool predicts = continuing && !std::isnan(ratio) && hasAcceptedGuess_;
-    finder_.setAim(predicts ? std::max(-1.0, std::min(1.0, acceptedGuess_ * ratio)) : 0.0);
+    const bool predicts = continuing && !std::isnan(context->continuationRatio) && hasAcceptedGuess_;
+    finder_.setAim(predicts ? std::max(-1.0, std::min(1.0, acceptedGuess_ * context->continuationRatio)) : 0.0);
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
