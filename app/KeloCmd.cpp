@@ -2,7 +2,8 @@
 //
 // kelo-cmd: the command language on a console, without a window. One drawing lives for the whole
 // run. With no scripts and no opened file (or with "-") the lines of standard input run one by
-// one and a failing line does not stop the rest, as at a console; each file argument runs through
+// one and a failing line does not stop the rest, as at a console, but a line too long ends the
+// reading of standard input, as it ends a file; each file argument runs through
 // "LoadFile", which stops that file at its first failing line. "--open <file>" reads a model file
 // into the drawing before any script runs; "--model <file>" writes the drawing as a model file
 // once every script has run. Exit 0 when every line succeeded (and the model file was opened
@@ -16,6 +17,7 @@
 #include "drawing/DA_raster.h"
 #include "symbols/SymbolManager.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -35,6 +37,12 @@ constexpr double kVisRadius = 0.02;
 const char kUsage[] = "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]\n";
 
 bool isStandardInput(const char* argument) { return std::strcmp(argument, "-") == 0; }
+
+// The word after "--open" or "--model" is its file unless it is an option itself: "--model
+// --open x" is "--model" without its file, not a model file named "--open".
+bool isFileWord(const char* argument) {
+    return argument != nullptr && (argument[0] != '-' || isStandardInput(argument));
+}
 
 bool asksForHelp(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
@@ -57,13 +65,12 @@ void nameErrorSubject(const InternalSymbolCommander& interpreter) {
     std::fprintf(stderr, "ERROR: %s \"%s\"\n", text.c_str(), subject.c_str());
 }
 
-// One line of standard input without its line feed, a character at a time so that a console's
-// lines run as they come; false at the end with nothing read. A line that grows past what the
-// interpreter takes is flagged as soon as it does, with the rest of it unread.
-bool readLine(std::string& line, bool& tooLong) {
+// One line of input (standard input's buffer) without its line feed, a character at a time so
+// that a console's lines run as they come; false at the end with nothing read. A line that grows
+// past what the interpreter takes is flagged as soon as it does, with the rest of it unread.
+bool readLine(std::streambuf* in, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
-    std::streambuf* in = std::cin.rdbuf();
     for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof();) {
         if (c == '\n') return true;
         if (line.size() == static_cast<std::size_t>(kMaxCommandLineLength)) {
@@ -75,29 +82,20 @@ bool readLine(std::string& line, bool& tooLong) {
     return !line.empty();
 }
 
-// The rest of a line flagged too long, read and dropped.
-void skipRestOfLine() {
-    std::streambuf* in = std::cin.rdbuf();
-    for (int c; (c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n';) {
-    }
-}
-
 void reportRefusedLine(const InternalSymbolCommander& interpreter, int code) {
     std::fprintf(stderr, "Error %d in command line (%s)\n", code, interpreter.errorText(code));
 }
 
-// A line too long is refused as soon as it passes the limit, and dropped up to its line feed
-// without being kept, however long it grows; the lines after it run, as at a console.
+// A line too long is refused as soon as it passes the limit, and the reading ends there, as
+// "LoadFile" ends a file: where the next line starts is known only once the line feed has come,
+// and input without one (/dev/zero) would be read for ever.
 bool runStandardInput(InternalSymbolCommander& interpreter) {
     bool allGood = true;
     std::string line;
-    for (bool tooLong = false; readLine(line, tooLong);) {
+    for (bool tooLong = false; readLine(std::cin.rdbuf(), line, tooLong);) {
         if (tooLong) {
             reportRefusedLine(interpreter, CEC_lineTooLong);
-            std::fflush(stderr);
-            skipRestOfLine();
-            allGood = false;
-            continue;
+            return false;
         }
         if (isBlank(line)) continue;
         // The interpreter's text would end at the NUL: the line would run cut short.
@@ -152,13 +150,16 @@ bool writeModelFile(SymbolManager& drawing, const char* fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails (EFBIG) and takes the failed line's path,
+    // instead of the signal ending the run with the rest of the lines unrun.
+    std::signal(SIGXFSZ, SIG_IGN);
     const char* modelFile = nullptr;
     const char* openedFile = nullptr;
     std::vector<const char*> scripts;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--model") == 0 && i + 1 < argc && !modelFile) {
+        if (std::strcmp(argv[i], "--model") == 0 && isFileWord(argv[i + 1]) && !modelFile) {
             modelFile = argv[++i];
-        } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc && !openedFile) {
+        } else if (std::strcmp(argv[i], "--open") == 0 && isFileWord(argv[i + 1]) && !openedFile) {
             openedFile = argv[++i];
         } else if (asksForHelp(argv[i])) {
             // Asked for, the usage is the answer and no fault: standard output, exit 0.

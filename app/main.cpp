@@ -8,6 +8,8 @@
 
 #include <fx.h>
 
+#include <csignal>
+
 namespace {
 
 #ifdef KELO_LANGUAGE_DE
@@ -21,6 +23,9 @@ constexpr int kEditionLanguage = 0;   // English
 int main(int argc, char* argv[]) {
     // Before anything computes: a division by zero anywhere gives an infinity, never a trap.
     maskFloatingPointExceptions();
+    // A write past the file-size limit fails (EFBIG) and is reported as a failed save; the
+    // signal would end the program with the drawing unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     miniVarnApp app("Varn Free Edition", "Varn Team", kEditionLanguage);
     app.init(argc, argv);

@@ -36,12 +36,13 @@ struct FileCloser {
 };
 using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
-// The integer part of a number word, kept within int's range.
-int integerPart(double value) {
-    const double whole = std::trunc(value);
-    if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(whole);
+// The integer part of a number word; false for one beyond int's range, which is refused rather
+// than clamped: a frame count clamped to the largest int would run for ever.
+bool wholePart(double value, int& whole) {
+    const double truncated = std::trunc(value);
+    if (!(truncated >= static_cast<double>(INT_MIN) && truncated <= static_cast<double>(INT_MAX))) return false;
+    whole = static_cast<int>(truncated);
+    return true;
 }
 
 bool numberWord(const char* word, double& value) { return CmdStrManager::parseDouble(word, value); }
@@ -115,11 +116,15 @@ private:
             found(code, symbols().findParam(words[at]), MEC_errorReadingParamId, words[at]);
         if (parameter == nullptr) return false;
         SymbolManager& doc = symbols();
-        const int frames = read > 3 ? integerPart(numbers[3]) : doc.frameCount();
+        // The steps between and the frames are the line's 4th and 5th words.
+        int stepsBetween = 0, frames = doc.frameCount();
+        if (read > 2 && !wholePart(std::fabs(numbers[2]), stepsBetween))
+            return failOn(code, CEC_param4NotInteger, words[2]);
+        if (read > 3 && !wholePart(numbers[3], frames)) return failOn(code, CEC_param5NotInteger, words[3]);
         if (!endsByItself(code, frames)) return false;
         if (read > 0) doc.setAnimationRange(numbers[0], doc.animationTo());
         if (read > 1) doc.setAnimationRange(doc.animationFrom(), numbers[1]);
-        if (read > 2) doc.setAnimationStepsBetween(std::abs(integerPart(numbers[2])));
+        if (read > 2) doc.setAnimationStepsBetween(stepsBetween);
         if (read > 3) doc.setFrameCount(frames > 0 ? frames : -1);
         doc.animateParameter(parameter, false, true);
         reportRefusedFrames();
@@ -163,7 +168,7 @@ private:
         for (std::size_t i = 2; i < words.size(); ++i) {
             double value = 0.0;
             if (!readNumber(code, words[i], MEC_dataAfterId, value)) return false;
-            rows[i - 2] = integerPart(value);
+            if (!wholePart(value, rows[i - 2])) return failOn(code, MEC_dataAfterId, words[i]);
         }
         return played(code, symbols().readAnimationData(point, file.get(), rows[0], rows[1]),
                       words[1]);
@@ -174,10 +179,12 @@ private:
     bool animateLines(int& code, const std::vector<char*>& words) {
         SymbolManager& doc = symbols();
         std::size_t at = 0;
-        double step = 0.0, frames = 0.0;
+        double step = 0.0, framesWord = 0.0;
+        int frames = doc.frameCount();
         const bool stepGiven = words.size() > 1 && numberWord(words[0], step);
         if (stepGiven) ++at;
-        const bool framesGiven = stepGiven && words.size() - at > 1 && numberWord(words[at], frames);
+        const bool framesGiven = stepGiven && words.size() - at > 1 && numberWord(words[at], framesWord);
+        if (framesGiven && !wholePart(framesWord, frames)) return failOn(code, CEC_param2NotInteger, words[at]);
         if (framesGiven) ++at;
         // Every name is looked up before anything changes, so a line naming an unknown element
         // leaves the settings and the selection as they were.
@@ -191,11 +198,10 @@ private:
             return doc.driveLineOf(e) != nullptr;
         });
         if (drives || hasDrivingLine(doc.selection())) {
-            if (!endsByItself(code, framesGiven ? integerPart(frames) : doc.frameCount()))
-                return false;
+            if (!endsByItself(code, frames)) return false;
         }
         if (stepGiven) doc.setAnimationStep(step);
-        if (framesGiven) doc.setFrameCount(integerPart(frames));
+        if (framesGiven) doc.setFrameCount(frames);
         for (PrincipleElement* element : named) doc.select(element);
         const bool moved = doc.animateSelection(false);
         reportRefusedFrames();
@@ -418,21 +424,25 @@ protected:
 
         if (named.empty()) {
             symbols().positionProtocol(start, stop, protocol.file(), clear);
-            flush(protocol);
-            return true;
+            return written(code, protocol);
         }
         for (PrincipleElement* element : named) element->controlTrace(start, stop, protocol.file(), clear);
-        if (close)
-            protocol.close();
-        else
-            flush(protocol);
-        return true;
+        const bool ok = written(code, protocol);
+        if (close) protocol.close();
+        return ok;
     }
 
 private:
     // What the elements wrote is on disk when the command returns, though the file stays open.
-    static void flush(ProtocolFile& protocol) {
-        if (protocol.file()) std::fflush(protocol.file());
+    // A write that failed (a full disk, a size limit) fails the line with 171, naming the file:
+    // the rows go to the file as they are written, so those before stay; the file stays open,
+    // its error cleared, so that the next line answers for its own rows.
+    bool written(int& code, ProtocolFile& protocol) const {
+        FILE* file = protocol.file();
+        if (file == nullptr) return true;
+        if (std::fflush(file) == 0 && !std::ferror(file)) return true;
+        std::clearerr(file);
+        return failOn(code, MEC_notWritten, protocol.name().c_str());
     }
 };
 const CommandTexts mdlCmdStrMng_ObjPosProt::kTexts{

@@ -12,9 +12,8 @@
 #include "commands/mdlCmdErrorManager.h"
 #include "drawing/AttributeList.h"
 #include "drawing/DrawAssistant.h"
-#include "drawing/FileReplacement.h"
 #include "elements/PrincipleElement.h"
-#include "model/WriteProtection.h"
+#include "files/FileReplacement.h"
 #include "network/cnContext.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/SymbolManager.h"
@@ -148,11 +147,10 @@ protected:
     // A write that fails on the way (a full disk) fails the line with 171 and keeps the old file
     // byte for byte: the caller must not take a truncated script for a saved drawing. Nor a
     // script that leaves out an element it could not write readably; the rest is in the file. A
-    // write-protected file is kept as the model file save keeps it, also when root could write it.
+    // write-protected file is not opened, as for every other writer.
     bool run(int& code, char* params) override {
         std::vector<char*> words;
         if (!split(code, params, words)) return false;
-        if (VARNSDK::isWriteProtected(words[0])) return failOn(code, CEC_cannotOpenFile, words[0]);
         FileReplacement out(words[0]);
         if (out.file() == nullptr) return failOn(code, CEC_cannotOpenFile, words[0]);
         const bool whole = symbols().writeModelText(out.file());

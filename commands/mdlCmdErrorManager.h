@@ -69,7 +69,8 @@ enum mdlCmdErrorCodeValue : int {
     MEC_cannotOptimize = 168,     // Optimize: a bad size or period, a role missing, drive refused
     MEC_noForcePlan = 169,        // Test 0: the force plan program failed or wrote nothing
     MEC_notWhollySaved = 170,     // SaveModel: an element could not be written readably
-    // A file opened to be written whole could not be (a full disk); it keeps its old bytes.
+    // A file opened to be written whole could not be (a full disk); it keeps its old bytes. Or
+    // the rows of the position protocol could not be written; the rows before them stay.
     // A file that cannot be opened at all stays CEC_cannotOpenFile (8).
     MEC_notWritten = 171,
     MEC_lineHoldsNul = 172,       // a line read holds a NUL byte: refused, never run cut short

@@ -53,7 +53,7 @@ DA_eps::DA_eps(const char* fileName) : ownName_(fileName ? fileName : "") {
 }
 
 DA_eps::~DA_eps() {
-    closeFile();
+    dropFile();
 }
 
 int DA_eps::visualizeCurrentPos(double, double) {
@@ -85,8 +85,13 @@ bool DA_eps::closeFile() {
     return written;
 }
 
+void DA_eps::dropFile() {
+    output_.reset();
+    file_ = nullptr;
+}
+
 void DA_eps::startDrawingScene() {
-    closeFile();
+    dropFile();
     sceneWritten_ = false;
     std::time_t now = std::time(nullptr);
     FILE* f = openFile();

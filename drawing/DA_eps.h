@@ -10,7 +10,7 @@
 
 #include "drawing/DATextLabel.h"
 #include "drawing/DrawAssistant.h"
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <cstdio>
 #include <memory>
@@ -21,11 +21,13 @@ public:
     // fileName: the file every scene writes to (copied); null or empty: "tmpEps.eps". No file is
     // opened here.
     explicit DA_eps(const char* fileName);
-    // Closes a file left open (a scene that was never stopped keeps what it wrote).
+    // A file left open (a scene never stopped, a redraw cut short) is dropped: the file keeps
+    // what it held before.
     ~DA_eps() override;
 
     int visualizeCurrentPos(double x, double y) override;   // nothing, 0
-    // Closes a file left open, opens the file anew and writes the EPS header.
+    // Drops a file left open (as the destructor does), opens the file anew and writes the EPS
+    // header.
     void startDrawingScene() override;
     // Writes the trailer and closes the file; nothing when no file is open.
     void stopDrawingScene() override;
@@ -75,6 +77,7 @@ private:
     // when it is closed.
     FILE* openFile();
     bool closeFile();   // false when a write failed or nothing was open; the file then stays as it was
+    void dropFile();    // forgets an open file unwritten: the file stays as it was
     void writeColour(FILE* file, DA_color colour);   // 0: the foreground colour
     void writeColour(FILE* file, const Rgb& rgb);
     void writeWidth(FILE* file, double width);

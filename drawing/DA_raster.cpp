@@ -100,7 +100,10 @@ int DA_raster::getLineWidthInPixel() const { return lineWidth_; }
 // ---- rasterising ----
 
 void DA_raster::plot(int px, int py, FXColor colour) {
-    if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) {
+        ++pixelsOffRaster_;
+        return;
+    }
     pixels_[static_cast<std::size_t>(py) * width_ + px] = colour;
 }
 

@@ -48,6 +48,10 @@ public:
     void setLineWidthInPixel(double pixels) override;     // rounded; not positive: unchanged
     int getLineWidthInPixel() const override;
 
+    // Pixels the primitives reached outside the raster since it was made: work that shows
+    // nothing. A line or polygon that misses the raster is dropped before it reaches one.
+    long pixelsOffRaster() const { return pixelsOffRaster_; }
+
 private:
     struct Point {
         double x, y;
@@ -58,7 +62,7 @@ private:
     };
 
     FX::FXColor resolve(DA_color colour) const;           // 0 gives the foreground colour
-    void plot(int px, int py, FX::FXColor colour);        // outside the raster: nothing
+    void plot(int px, int py, FX::FXColor colour);        // outside the raster: only counted
     void strokeSegment(Point a, Point b, FX::FXColor colour);   // in the line width, round ends
     // Even-odd fill of a closed pixel polygon, each pixel taken at its centre.
     void fillPolygon(const std::vector<Point>& corners, FX::FXColor colour);
@@ -85,4 +89,5 @@ private:
     std::vector<FX::FXColor> pixels_;                     // rows from top to bottom
     FX::FXColor fg_, bg_;
     int lineWidth_ = 1;
+    long pixelsOffRaster_ = 0;
 };

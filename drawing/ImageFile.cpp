@@ -1,8 +1,8 @@
 // drawing/ImageFile.cpp
 #include "drawing/ImageFile.h"
 
-#include "drawing/FileReplacement.h"
 #include "drawing/PPMWriter.h"
+#include "files/FileReplacement.h"
 
 #include <FXPNGImage.h>
 

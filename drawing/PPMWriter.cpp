@@ -1,7 +1,7 @@
 // drawing/PPMWriter.cpp
 #include "drawing/PPMWriter.h"
 
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // model/XMLHandler.cpp
 #include "model/XMLHandler.h"
 
+#include "files/FileReplacement.h"
 #include "model/MetaObject.h"
 #include "model/ModelNamespaces.h"
-#include "model/WriteProtection.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -325,95 +324,6 @@ private:
     int errno_ = 0;
 };
 
-// How a regular file is filled: 0 when done, 1 when writing failed (errno set), 2 when there
-// was nothing to write (the fill reported why).
-using FileFill = std::function<int(FILE*)>;
-
-// A regular file is replaced as a whole: the bytes go to a temporary file in the same
-// directory, which is renamed over the target only when everything was written.
-int replaceFile(const std::string& target, const FileFill& fill) {
-    std::string temporary = target + ".XXXXXX";
-    const int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0) {
-        reportWriteFailure(target, "create");
-        return 1;
-    }
-    // The new file keeps the old one's permissions; a new one gets what creating it would give.
-    struct stat old;
-    mode_t mode;
-    if (stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    FILE* file = fdopen(descriptor, "wb");
-    int filled = 1;
-    bool written = file && fchmod(descriptor, mode) == 0 && (filled = fill(file)) == 0 &&
-                   std::fflush(file) == 0 && !std::ferror(file) && fsync(descriptor) == 0;
-    const int writeErrno = errno;
-    if (file ? std::fclose(file) != 0 : close(descriptor) != 0) written = false;
-    if (!written) {
-        errno = writeErrno;
-        if (filled != 2) reportWriteFailure(target, "write");
-        unlink(temporary.c_str());
-        return 1;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        reportWriteFailure(target, "rename");
-        unlink(temporary.c_str());
-        return 1;
-    }
-    return 0;
-}
-
-// Where a write goes: to standard output or a file that is no regular one, in place; refused
-// for a write-protected file; else the regular file at path (a link's target) is replaced.
-enum class WriteRoute { InPlace, Refused, Replace };
-
-WriteRoute routeOf(const std::string& target, std::string& path) {
-    path = target;
-    if (target == "@stdout") return WriteRoute::InPlace;
-    struct stat status;
-    if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-        // Replace the file the link names, not the link.
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            path = resolved;
-            std::free(resolved);
-        }
-    }
-    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return WriteRoute::InPlace;
-    // The rename of a replacement needs only the directory's permission, so the file's own is
-    // checked here.
-    return isWriteProtected(path) ? WriteRoute::Refused : WriteRoute::Replace;
-}
-
-// Writes serialized bytes where the route of the target says (all but a replacement).
-int writeBytes(const std::string& target, const XMLByte* bytes, XMLSize_t length) {
-    std::string path;
-    const WriteRoute route = routeOf(target, path);
-    if (route == WriteRoute::Replace)
-        return replaceFile(path, [&](FILE* file) { return writeAll(file, bytes, length) ? 0 : 1; });
-    if (route == WriteRoute::Refused) {
-        errno = EACCES;
-        reportWriteFailure(target, "replace");
-        return 1;
-    }
-    if (target == "@stdout") return writeInPlace(stdout, target, bytes, length);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        reportWriteFailure(target, "open");
-        return 1;
-    }
-    int result = writeInPlace(file, target, bytes, length);
-    if (std::fclose(file) != 0 && result == 0) {
-        reportWriteFailure(target, "close");
-        result = 1;
-    }
-    return result;
-}
-
 }  // namespace
 
 // Prints the library's messages and records them: any message fails the parse, and a
@@ -645,24 +555,42 @@ int XMLHandler::write(const std::string& target) {
     if (!writer || !createdDocument) return 1;
     errorHandler->clear();
     const char* const notSerialized = ": the document could not be serialized";
-    std::string path;
-    if (routeOf(target, path) == WriteRoute::Replace) {
-        // A regular file: the serializer writes into the temporary file itself.
-        return replaceFile(path, [&](FILE* file) {
-            auto stream = std::make_unique<FileFormatTarget>(file);
-            const bool serialized = serialize(*stream);
-            if (!stream->finish()) return 1;
-            if (serialized) return 0;
-            std::cerr << "ERROR: cannot write " << target << notSerialized << std::endl;
-            return 2;
-        });
-    }
     MemBufFormatTarget buffer;
-    if (!serialize(buffer)) {
+    if (target == "@stdout") {
+        if (!serialize(buffer)) {
+            std::cerr << "ERROR: cannot write " << target << notSerialized << std::endl;
+            return 1;
+        }
+        return writeInPlace(stdout, target, buffer.getRawBuffer(), buffer.getLen());
+    }
+    FileReplacement out(target);
+    if (!out.file()) {
+        reportWriteFailure(target, "open");
+        return 1;
+    }
+    bool serialized = false;
+    if (out.writesInPlace()) {
+        // Straight into the target (a device, a pipe): only a whole document goes there.
+        serialized = serialize(buffer);
+        if (serialized && writeInPlace(out.file(), target, buffer.getRawBuffer(), buffer.getLen()) != 0) return 1;
+    } else {
+        // Into the temporary: the serializer writes the file itself, the document never whole in memory.
+        auto stream = std::make_unique<FileFormatTarget>(out.file());
+        serialized = serialize(*stream);
+        if (!stream->finish()) {
+            reportWriteFailure(target, "write");
+            return 1;
+        }
+    }
+    if (!serialized) {
         std::cerr << "ERROR: cannot write " << target << notSerialized << std::endl;
         return 1;
     }
-    return writeBytes(target, buffer.getRawBuffer(), buffer.getLen());
+    if (!out.commit()) {
+        reportWriteFailure(target, "write");
+        return 1;
+    }
+    return 0;
 }
 
 int XMLHandler::getStringAttribute(const DOMElement* element, const std::string& name, std::string& out) {

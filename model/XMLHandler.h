@@ -76,9 +76,9 @@ public:
     // names no schema of the local directory or the local copy cannot be opened.
     int parse(const std::string& fileName, const std::string& schemaLocation);
     // Writes createdDocument, pretty-printed UTF-8 without byte-order mark, to the file or, for
-    // "@stdout", to standard output; 0 on success. A file is written to a temporary file beside
-    // it and renamed over it, so a failed write (1, message on the error stream) leaves the
-    // previous file as it was. A device or other non-regular file is written in place.
+    // "@stdout", to standard output; 0 on success. A file is written whole (FileReplacement),
+    // so a failed write (1, message on the error stream) leaves the previous file as it was; a
+    // device or a pipe gets the document only once it is serialized whole.
     int write(const std::string& target);
     // The directory part of the last parsed file name, including its separator; "./" for a bare name.
     std::string getBaseDirectory() const { return baseDirectory; }

@@ -161,6 +161,7 @@ void CNManager::resetChangeState()
     delete plan_;
     plan_ = nullptr;
     settled_ = false;
+    reach_.known = false;
     lastRunSettled_ = false;
     changeObject_ = nullptr;
     changeSelector_ = 0;
@@ -540,6 +541,11 @@ bool CNManager::isFixedInPlan(const cn_object* object) const
 }
 
 bool CNManager::classifyObject(const cn_object*) const
+{
+    return false;
+}
+
+bool CNManager::holdsPlace(const cn_object*) const
 {
     return false;
 }

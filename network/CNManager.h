@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class cn_element;
@@ -134,6 +135,9 @@ public:
     virtual cn_arg* makeConstArg(double value, const char* name);
     // Objects for which this answers true go to the second bucket of each pair; false here.
     virtual bool classifyObject(const cn_object* object) const;
+    // Objects a drawing shows standing somewhere (the planar points): the pinned distribution
+    // leaves their DOF free before others, so they stay where they are drawn. False here.
+    virtual bool holdsPlace(const cn_object* object) const;
 
     // Registration; faults are traced (DBG_P_COM_CNMNG_CNEL), never fatal.
     void registerElem(cn_element* element);      // a second registration traces an ERROR: line
@@ -335,10 +339,13 @@ protected:
     int runPlan();
     // The first constraint (in table order) that the evaluation values break, of those that use
     // an object the evaluated steps compute; null when all hold.
-    const cn_constr* brokenByEvaluation(bool settled) const;
-    // Once per plan: the constraints that use an object the plan computes, and the steps that a
-    // change value reaches (those computing the changed objects or reading what such a step
-    // computes) with the constraints of what they compute.
+    const cn_constr* brokenByEvaluation(bool settled);
+    // The first constraint from table index first on that the values break and that uses an
+    // object some step of the plan computes; null when none.
+    const cn_constr* brokenUserOfComputed(int first);
+    // Once per plan, when a second value needs it: the steps that a change value reaches (those
+    // computing the changed objects or reading what such a step computes) with the constraints
+    // of what they compute.
     void notePlanReach();
     // After a failed evaluation: the DOF whose distribution can change how the failing step and
     // the steps feeding it are computed; the search for a further distribution varies only them.
@@ -348,13 +355,29 @@ protected:
     // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
     // direction that the drive turns): whatever can move then moves, as a solve would do.
     bool searchesFurther() const;
-    // Before the search after a failed value: the distribution that leaves free only the DOF of
-    // the first object of the failing step's first constraint (the first joint of a slope drive)
-    // and those a maximal change drives, tried when these are all the DOF the drawing leaves
-    // free: the rest then follows from that joint, as a rigid body with nothing fixed does, and
-    // no search through the distributions of its redundant bars is needed. True when its plan
-    // took the value; otherwise the matching and the search's state are as before.
+    // The pinned distribution: the DOF a maximal change drives stay free, and so do those of
+    // every object that holds a place (holdsPlace), taken in turn, the pinned joint (pinned_,
+    // see noteFailingPart) first and then as drawn, whose DOF the equations can do without
+    // (the matching then takes as many equations as with them). The matching takes the DOF of
+    // lines and arguments first, then those of the places not kept from the last drawn to the
+    // first. What the drive does not need thus stays where it is drawn, and a body with nothing
+    // fixed turns about the pinned joint, else its first joint. True when a distribution was
+    // found (then counted).
+    bool matchPinned();
+    // Whether some object that holds a place has fixed DOF: the drawing then has its frame, and
+    // the search after a failure and a first distribution that builds no plan keep their own
+    // way (a sliding rack turned by a fixed wheel must not be held where it is drawn).
+    bool holdsFixedPlace() const;
+    // Whether the DOF of the pinned joint and those the change drives are all the DOF the
+    // drawing leaves free.
+    bool pinsAllFree() const;
+    // Before the search after a failed value: the pinned distribution, whose plan the value
+    // usually takes at once where no other would without a long search. True when its plan took
+    // the value; otherwise the matching and the search's state are as before.
     bool evaluatePinned(const std::function<bool()>& evaluate);
+    // A preparation whose first distribution builds no plan, in a drawing without a fixed
+    // place: the pinned distribution and its plan instead. 1 when these were built.
+    int preparePinned();
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.
     void noteRefusal();
@@ -433,11 +456,14 @@ private:
     bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that
     // the change does not reach would compute what they did before, so later values evaluate,
-    // check and assign only the reached ones (settled_); a new plan starts unsettled.
+    // check and assign only the reached ones (settled_); a new plan starts unsettled. Most plans
+    // take a single value (a first solve, each step of a search, a rebuilt drag), so the reach is
+    // found only when a second value comes.
     struct PlanReach {
-        std::vector<const cn_constr*> constraints;   // of every step, in table order
+        bool known = false;                          // for the current plan
         std::vector<int> steps;                      // reached, ascending
-        std::vector<const cn_constr*> reachedConstraints;
+        // The users of the reached targets with their table index, each once, in no order.
+        std::vector<std::pair<int, const cn_constr*>> reachedConstraints;
         std::vector<cn_object*> reachedTargets;      // with their parts and wholes
     };
     PlanReach reach_;

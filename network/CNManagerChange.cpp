@@ -14,14 +14,12 @@
 #include "network/graph/cn_element.h"
 #include "network/plans/ev_compos.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <set>
 #include <string>
-#include <unordered_set>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -79,21 +77,100 @@ const char* evaluateSearching(Evaluate evaluate, NextPlan nextPlan, SearchFurthe
 }
 
 // visit(step) for the step and, through composites, every step inside it, in plan order.
+// Composites are told by isSimpleStep, which only they answer with 0: a dynamic_cast on every
+// step of a large plan costs more than the rest of the walk.
 template <class Visit>
 void forEachStep(ev_base* top, Visit visit)
 {
+    if (top == nullptr)
+        return;
+    if (top->isSimpleStep() != 0) {   // most steps: no list to walk
+        visit(top);
+        return;
+    }
     std::vector<ev_base*> pending{top};
     while (!pending.empty()) {
         ev_base* step = pending.back();
         pending.pop_back();
         if (step == nullptr)
             continue;
-        if (auto* composite = dynamic_cast<ev_compos*>(step))
+        if (step->isSimpleStep() == 0) {
+            auto* composite = static_cast<ev_compos*>(step);
             for (int i = composite->getCount() - 1; i >= 0; --i)
                 pending.push_back(composite->stepAt(i));
+        }
         visit(step);
     }
 }
+
+const cn_constr* tableConstraint(const ElementTable& table, int index)
+{
+    const cn_element* element = table.at(index).element;
+    return element != nullptr ? element->asConstraint() : nullptr;
+}
+
+// visit(constraint) for each constraint among the object's users and check users.
+template <class Visit>
+void forEachUser(cn_object* object, Visit visit)
+{
+    for (cn_arr* users : {&object->getUsers(), &object->getCheckUsers()})
+        for (unsigned u = 0; u < users->count(); ++u)
+            if (cn_element* element = users->at(u))
+                if (cn_constr* constraint = element->asConstraint())
+                    visit(constraint);
+}
+
+// Marks kept in the elements' scratch index, each marked element remembered, so that all are
+// cleared at the end: outside the manager's algorithms the index is 0. Flat, unlike a hash set.
+class ScratchMarks {
+public:
+    ScratchMarks() = default;
+    ScratchMarks(const ScratchMarks&) = delete;
+    ScratchMarks& operator=(const ScratchMarks&) = delete;
+    ~ScratchMarks()
+    {
+        for (cn_element* element : marked_)
+            element->setWorkIndex(0);
+    }
+
+    static bool has(const cn_element* element, int bit) { return (element->getWorkIndex() & bit) != 0; }
+    // Sets the bit; false when it was set already.
+    bool mark(cn_element* element, int bit)
+    {
+        const int old = element->getWorkIndex();
+        if ((old & bit) != 0)
+            return false;
+        if (old == 0)
+            marked_.push_back(element);
+        element->setWorkIndex(old | bit);
+        return true;
+    }
+    // Marks the element, its parts and its wholes (all levels); found(e) for each one newly marked.
+    template <class Found>
+    void markLinked(cn_element* element, int bit, Found found)
+    {
+        pending_.assign(1, element);
+        while (!pending_.empty()) {
+            cn_element* e = pending_.back();
+            pending_.pop_back();
+            if (e == nullptr || !mark(e, bit))
+                continue;
+            found(e);
+            for (int i = 0; i < e->numParts(); ++i)
+                pending_.push_back(e->partAt(i));
+            const cn_arr& wholes = e->getWholes();
+            for (unsigned w = 0; w < wholes.count(); ++w)
+                pending_.push_back(wholes.at(w));
+        }
+    }
+
+private:
+    std::vector<cn_element*> marked_;
+    std::vector<cn_element*> pending_;
+};
+
+constexpr int kObjectMark = 1;   // computed or reached, with parts and wholes
+constexpr int kUserMark = 2;     // a constraint already listed
 
 // The objects the step reads or computes (its target, its arguments, the objects of the
 // constraints it checks; every step of a composite), and the same for each step that computes
@@ -445,7 +522,13 @@ int CNManager::findPlan(bool anyDistribution)
     const bool firstOnly = getContext()->DBG_B_FST_DSTR_ONLY && !anyDistribution;
     while (!buildPlan()) {
         if (firstOnly) {
-            reportUnplaced();
+            const CNBiGrMtc first = *matching_;
+            if (!holdsFixedPlace() && preparePinned())
+                return 1;
+            // The objects the first distribution could not place are the ones to name.
+            *matching_ = first;
+            if (dgToCn() && !buildPlan())
+                reportUnplaced();
             return 0;
         }
         if (!nextDistribution() || !dgToCn() || watchdog())
@@ -535,6 +618,7 @@ int CNManager::buildPlan()
         delete plan_;
         plan_ = nullptr;
         settled_ = false;
+        reach_.known = false;
         auto* plan = new ev_solver(context, objects_->count(), planType_, "");
         plan_ = plan;
         plan->setMaxGuesses(maxGuesses_);
@@ -549,7 +633,7 @@ int CNManager::buildPlan()
         ok = plan->constructPlan(unready_, nextReady_, ready_, surplus) ? 1 : 0;
         if (ok) {
             plan->setEpsZeroY(planTolerance_);
-            notePlanReach();
+            ++planNumber_;
         } else if (context->DBG_P_BP_ERR_STATE || context->DBG_P_BUILDPLAN) {
             std::printf("\nERROR: Can't build plan!\n");
             std::printf("\tBegin of unsuccessful build is:\n");
@@ -580,6 +664,8 @@ int CNManager::runPlan()
     if (plan_ == nullptr)
         return 0;
     auto* solver = dynamic_cast<ev_solver*>(plan_);
+    if (settled_ && solver != nullptr && !reach_.known)
+        notePlanReach();
     // Settled with every step reached: the whole plan, without the list of steps.
     const bool settled = settled_ && solver != nullptr && int(reach_.steps.size()) < solver->getCount();
     const bool evaluated =
@@ -636,103 +722,106 @@ void CNManager::noteRefusal()
         refusedBy_ = failed->getTarget()->getName();
 }
 
-const cn_constr* CNManager::brokenByEvaluation(bool settled) const
+const cn_constr* CNManager::brokenByEvaluation(bool settled)
 {
-    // A constraint none of whose objects a step computed holds as it did before the value.
-    for (const cn_constr* constraint : settled ? reach_.reachedConstraints : reach_.constraints)
-        if (!constraint->holds(0))
-            return constraint;
+    if (!settled) {
+        // The whole table, as a first value checks it; only a broken constraint asks whether it
+        // uses what the plan computes (one that does not holds as it did before the value).
+        for (int i = 0; i < constraints_->count(); ++i) {
+            const cn_constr* constraint = tableConstraint(*constraints_, i);
+            if (constraint != nullptr && !constraint->holds(0))
+                return brokenUserOfComputed(i);
+        }
+        return nullptr;
+    }
+    // A constraint none of whose objects a reached step computed holds as it did before. The
+    // reached ones are checked in any order; a broken one is named as the table would name it.
+    const cn_constr* broken = nullptr;
+    int brokenIndex = 0;
+    for (const auto& [index, constraint] : reach_.reachedConstraints)
+        if ((broken == nullptr || index < brokenIndex) && !constraint->holds(0)) {
+            broken = constraint;
+            brokenIndex = index;
+        }
+    return broken;
+}
+
+const cn_constr* CNManager::brokenUserOfComputed(int first)
+{
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    if (solver == nullptr)
+        return nullptr;
+    ScratchMarks marks;
+    std::vector<cn_object*> computed;
+    for (int i = 0; i < solver->getCount(); ++i)
+        forEachStep(solver->stepAt(i), [&](ev_base* step) {
+            marks.markLinked(step->getTarget(), kObjectMark, [&](cn_element* e) {
+                if (cn_object* object = e->asObject())
+                    computed.push_back(object);
+            });
+        });
+    for (cn_object* object : computed)
+        forEachUser(object, [&](cn_constr* constraint) { marks.mark(constraint, kUserMark); });
+    for (int i = first; i < constraints_->count(); ++i)
+        if (const cn_constr* constraint = tableConstraint(*constraints_, i))
+            if (marks.has(constraint, kUserMark) && !constraint->holds(0))
+                return constraint;
     return nullptr;
 }
 
 void CNManager::notePlanReach()
 {
-    reach_ = PlanReach();
-    settled_ = false;
-    ++planNumber_;
+    reach_.known = true;
+    reach_.steps.clear();
+    reach_.reachedConstraints.clear();
+    reach_.reachedTargets.clear();
     auto* solver = dynamic_cast<ev_solver*>(plan_);
     if (solver == nullptr)
         return;
-    // The object, its parts and its wholes (all levels), once each.
-    std::unordered_set<const cn_element*> changed, computed;
-    auto addLinked = [](cn_element* element, std::unordered_set<const cn_element*>& set,
-                        std::vector<cn_object*>* list) {
-        std::vector<cn_element*> pending{element};
-        while (!pending.empty()) {
-            cn_element* e = pending.back();
-            pending.pop_back();
-            if (e == nullptr || !set.insert(e).second)
-                continue;
-            if (list != nullptr)
-                if (cn_object* object = e->asObject())
-                    list->push_back(object);
-            for (int i = 0; i < e->numParts(); ++i)
-                pending.push_back(e->partAt(i));
-            const cn_arr& wholes = e->getWholes();
-            for (unsigned w = 0; w < wholes.count(); ++w)
-                pending.push_back(wholes.at(w));
-        }
-    };
-    // What a step reads (arguments, objects of its constraints) and computes (targets), through
-    // the steps of a composite.
-    auto walk = [](ev_base* top, std::vector<cn_element*>& reads, std::vector<cn_element*>& targets) {
-        forEachStep(top, [&](ev_base* step) {
-            for (int i = 0; i < step->getNumArgs(); ++i)
-                reads.push_back(step->getArgAt(i));
-            for (int i = 0; i < step->getNumCnss(); ++i)
-                if (cn_constr* constraint = step->getCns(i))
-                    for (int m = 0; m < constraint->numObjects(); ++m)
-                        reads.push_back(constraint->objectAt(m));
-            targets.push_back(step->getTarget());
+    ScratchMarks marks;
+    auto reach = [&](cn_element* element) {
+        marks.markLinked(element, kObjectMark, [this](cn_element* e) {
+            if (cn_object* object = e->asObject())
+                reach_.reachedTargets.push_back(object);
         });
     };
-    std::vector<cn_object*> reachedObjects;
     for (cn_object* object : changeObjects_)
         if (object != nullptr)
-            addLinked(object->masterOrSelf(), changed, &reachedObjects);
+            reach(object->masterOrSelf());
     if (changeObject_ != nullptr)
-        addLinked(changeObject_->masterOrSelf(), changed, &reachedObjects);
-    std::vector<cn_object*> allObjects;
-    std::vector<cn_element*> reads, targets;
+        reach(changeObject_->masterOrSelf());
+    // A step is reached when it reads (arguments, objects of its constraints) or computes, in
+    // itself or a step of its composite, what the change or an earlier reached step changed.
+    auto marked = [&](cn_element* e) { return e != nullptr && marks.has(e, kObjectMark); };
+    std::vector<cn_element*> targets;
     for (int i = 0; i < solver->getCount(); ++i) {
-        reads.clear();
-        targets.clear();
-        walk(solver->stepAt(i), reads, targets);
         bool reached = false;
-        for (const std::vector<cn_element*>* list : {&targets, &reads})
-            for (cn_element* e : *list)
-                reached = reached || (e != nullptr && changed.count(e) != 0);
-        for (cn_element* target : targets) {
-            addLinked(target, computed, &allObjects);
-            if (reached)
-                addLinked(target, changed, &reachedObjects);
-        }
-        if (reached)
-            reach_.steps.push_back(i);
+        targets.clear();
+        forEachStep(solver->stepAt(i), [&](ev_base* step) {
+            targets.push_back(step->getTarget());
+            for (int a = 0; !reached && a < step->getNumArgs(); ++a)
+                reached = marked(step->getArgAt(a));
+            for (int c = 0; !reached && c < step->getNumCnss(); ++c)
+                if (cn_constr* constraint = step->getCns(c))
+                    for (int m = 0; !reached && m < constraint->numObjects(); ++m)
+                        reached = marked(constraint->objectAt(m));
+        });
+        for (int t = 0; !reached && t < int(targets.size()); ++t)
+            reached = marked(targets[size_t(t)]);
+        if (!reached)
+            continue;
+        for (cn_element* target : targets)
+            reach(target);
+        reach_.steps.push_back(i);
     }
-    // The users of the objects, each once, in the order of the constraints table: the first
-    // broken one is the one the whole table would name.
-    auto usersOf = [this](const std::vector<cn_object*>& objects) {
-        std::unordered_set<const cn_constr*> seen;
-        std::vector<std::pair<int, const cn_constr*>> found;
-        for (cn_object* object : objects)
-            for (cn_arr* users : {&object->getUsers(), &object->getCheckUsers()})
-                for (unsigned u = 0; u < users->count(); ++u) {
-                    cn_element* element = users->at(u);
-                    const cn_constr* constraint = element != nullptr ? element->asConstraint() : nullptr;
-                    if (constraint != nullptr && seen.insert(constraint).second)
-                        found.emplace_back(constraints_->findElement(constraint), constraint);
-                }
-        std::sort(found.begin(), found.end());
-        std::vector<const cn_constr*> ordered;
-        for (const auto& [index, constraint] : found)
+    for (cn_object* object : reach_.reachedTargets)
+        forEachUser(object, [&](cn_constr* constraint) {
+            if (!marks.mark(constraint, kUserMark))
+                return;
+            const int index = constraints_->findElement(constraint);
             if (index >= 0)
-                ordered.push_back(constraint);
-        return ordered;
-    };
-    reach_.constraints = usersOf(allObjects);
-    reach_.reachedConstraints = usersOf(reachedObjects);
-    reach_.reachedTargets = std::move(reachedObjects);
+                reach_.reachedConstraints.emplace_back(index, constraint);
+        });
 }
 
 bool CNManager::searchesFurther() const
@@ -740,44 +829,132 @@ bool CNManager::searchesFurther() const
     return tryOtherDistributions_ != 0 || keptFeedFailure_;
 }
 
-bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
+bool CNManager::matchPinned()
+{
+    // The places in the order they are kept: the pinned joint, then as drawn.
+    std::vector<unsigned> placeGroups;
+    std::unordered_map<unsigned, unsigned> placeOf;   // group -> index in placeGroups
+    auto addPlace = [&](int index) {
+        const unsigned group = unsigned(objects_->groupAt(index));
+        if (placeOf.emplace(group, unsigned(placeGroups.size())).second)
+            placeGroups.push_back(group);
+    };
+    const int pinnedIndex = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
+    if (pinnedIndex >= 0)
+        addPlace(pinnedIndex);
+    for (int i = 0; i < objects_->count(); ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (holdsPlace(object))
+                addPlace(i);
+    const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
+                                                                : -1;
+    const unsigned changedGroup =
+        changed >= 0 ? unsigned(objects_->groupAt(changed)) : CNBiGrGrp::kNone;
+    std::vector<unsigned> others;
+    std::vector<std::vector<unsigned>> placeSinks(placeGroups.size());
+    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
+        const unsigned group = graph_->sinkGroupOfVertex(k);
+        const auto found = placeOf.find(group);
+        if (found != placeOf.end())
+            placeSinks[found->second].push_back(k);
+        else if (group != changedGroup)
+            others.push_back(k);
+    }
+    // Lines and arguments are matched first, then the places not kept from the last to the
+    // first, so what they leave free falls on the first; kept places stay out of the matching.
+    std::vector<bool> kept(placeGroups.size(), false);
+    auto orderKeeping = [&] {
+        std::vector<unsigned> order = others;
+        for (std::size_t p = placeGroups.size(); p-- > 0;)
+            if (!kept[p])
+                order.insert(order.end(), placeSinks[p].begin(), placeSinks[p].end());
+        return order;
+    };
+    // A place is kept whole when the equations still get as many DOF without its own.
+    CNBiGrMtc trial = *matching_;
+    const unsigned most = graph_->findMatchingInOrder(trial, orderKeeping());
+    for (std::size_t p = 0; p < placeGroups.size(); ++p) {
+        if (placeSinks[p].empty())
+            continue;
+        kept[p] = true;
+        kept[p] = graph_->findMatchingInOrder(trial, orderKeeping()) == most;
+    }
+    const unsigned matched = graph_->findMatchingInOrder(*matching_, orderKeeping());
+    if ((matched < graph_->sourceVertexCount() && !getContext()->DBG_B_WEAK_DA) ||
+        !matching_->countUse(changeGroup_))
+        return false;
+    ++g_numDistributions;
+    if (getContext()->DBG_P_BG_DUMP_AFT)
+        matching_->printResults();
+    return true;
+}
+
+bool CNManager::holdsFixedPlace() const
+{
+    // A fixed joint holds its fixed DOF in its coordinates, the parts of its object.
+    auto fixedDof = [](const cn_object* object) {
+        int fixed = object->fixedDofCount();
+        for (unsigned p = 0; p < object->getParts().count(); ++p)
+            if (const cn_element* part = object->getParts().at(p))
+                fixed += part->fixedDofCount();
+        return fixed;
+    };
+    for (int i = 0; i < objects_->count(); ++i)
+        if (const cn_object* object = objects_->at(i).element->asObject())
+            if (holdsPlace(object) && fixedDof(object) > 0)
+                return true;
+    return false;
+}
+
+bool CNManager::pinsAllFree() const
 {
     const int index = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
-    if (index < 0 || plan_ == nullptr)
+    if (index < 0)
         return false;
-    // The changed object of a maximal change keeps the DOF it drives free as well.
     const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
                                                                 : -1;
     const unsigned group = unsigned(objects_->groupAt(index));
     const unsigned changedGroup = changed >= 0 ? unsigned(objects_->groupAt(changed)) : group;
-    const unsigned sinks = graph_->sinkVertexCount();
-    std::vector<bool> kept(sinks, false);
     unsigned count = 0;
-    for (unsigned k = 0; k < sinks; ++k) {
+    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
         const unsigned sinkGroup = graph_->sinkGroupOfVertex(k);
-        if (sinkGroup == group || sinkGroup == changedGroup) {
-            kept[k] = true;
+        if (sinkGroup == group || sinkGroup == changedGroup)
             ++count;
-        }
     }
-    if (count == 0 || graph_->sourceVertexCount() + count != sinks)
+    return count != 0 && graph_->sourceVertexCount() + count == graph_->sinkVertexCount();
+}
+
+bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
+{
+    if (plan_ == nullptr)
+        return false;
+    // In a drawing with a fixed place only where the pinned joint and the change leave nothing
+    // else free, as a rigid body fixed nowhere else.
+    if (holdsFixedPlace() && !pinsAllFree())
         return false;
     const CNBiGrMtc saved = *matching_;
     const std::vector<bool> savedVaried = variedSinks_;
     const bool savedPart = searchPart_;
     const bool savedKept = keptFeedFailure_;
     cn_object* const savedPinned = pinned_;
-    if (graph_->findFirstMatching(*matching_, 0, &kept) && matching_->countUse(changeGroup_)) {
-        ++g_numDistributions;
-        if (dgToCn() && buildPlan() && evaluate())
-            return true;
-    }
+    if (matchPinned() && dgToCn() && buildPlan() && evaluate())
+        return true;
     *matching_ = saved;
     variedSinks_ = savedVaried;
     searchPart_ = savedPart;
     keptFeedFailure_ = savedKept;
     pinned_ = savedPinned;
     return false;
+}
+
+int CNManager::preparePinned()
+{
+    if (!matchPinned() || !dgToCn() || !buildPlan())
+        return 0;
+    if (maxDofMode_ && changeObject_ != nullptr)
+        if (ev_base* step = changeObject_->findConstructor(false))
+            changeSelector_ = unsigned(step->countMissingDOF());
+    return 1;
 }
 
 void CNManager::noteFailingPart()

@@ -4,7 +4,7 @@
 // feature hierarchy and the node/edge graph file.
 #include "network/CNManager.h"
 
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "network/matching/CNBiGrMtc.h"
 #include "network/matching/CNBipartiteGraph.h"
 #include "network/graph/cn_constr.h"

@@ -3,7 +3,7 @@
 
 #include "drawing/DA_fox.h"
 #include "drawing/DrawAssi3Dcli.h"
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <fx.h>
 

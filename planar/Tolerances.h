@@ -14,16 +14,20 @@ constexpr double kCoordinateEquality = 1e-7;
 // normalize, the normals of the tangent constructions) would blow round-off up to order one.
 constexpr double kShortestVector = kCoordinateEquality;
 
-// Band in which a point is taken to lie on a circle, two circles to touch, or a distance to be
-// reached (tangents, completeOnLine, completeAtDistance, intersectLineFrom). Outside it a
-// construction fails and reports by how much; inside it the one touching solution is returned,
-// so a mechanism at a dead point does not flicker between success and failure.
+// Band of the tangent and completion constructions: a point taken to lie on a circle, two circles
+// taken to touch for their common tangents, a distance taken as reached (tangentToCircles,
+// tangentThroughPoint, circleThroughPoint, centreTangentToLineAndCircle, completeOnLine,
+// completeAtDistance, intersectLineFrom). Outside it a construction fails and reports by how much;
+// inside it the one touching solution is returned, so a mechanism at a dead point does not flicker
+// between success and failure. The intersection of two circles uses the far narrower
+// kTouchingRoundOff instead, and that of a circle and a line (intersectLine) no band at all.
 constexpr double kTouchingBand = kCoordinateEquality;
 
 // Two circles whose centre distance misses the sum or the difference of their radii by less
-// than this touch: the round-off of lengths taken from coordinates up to 1e4 (about 2e-12), so
-// a pose where they touch exactly (a dead point, an anti-parallelogram at its change point) is
-// not refused, while circles kTouchingBand apart still miss each other.
+// than this touch (intersectCircle, intersectCirclesXY): the round-off of lengths taken from
+// coordinates up to 1e4 (about 2e-12), so a pose where they touch exactly (a dead point, an
+// anti-parallelogram at its change point) is not refused, while circles kTouchingBand apart
+// still miss each other.
 constexpr double kTouchingRoundOff = 1e-11;
 
 // Two unit directions whose cross product is smaller than this are parallel: their intersection

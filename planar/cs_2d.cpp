@@ -9,6 +9,8 @@
 #include "network/graph/cn_arg.h"
 #include "network/plans/ev_compos.h"
 #include "network/graph/printableName.h"
+#include "planar/cn2_crcl.h"
+#include "planar/cn2_pt.h"
 
 #include <cstring>
 
@@ -86,6 +88,12 @@ cnContext* cs_2d::getContext()
 cnContext* cs_2d::getContextSynced(int)
 {
     return getContext();
+}
+
+bool cs_2d::holdsPlace(const cn_object* object) const
+{
+    return dynamic_cast<const cn2_pt*>(object) != nullptr ||
+           dynamic_cast<const cn2_crcl*>(object) != nullptr;
 }
 
 // ---- descriptions -----------------------------------------------------------------------------

@@ -53,6 +53,7 @@ public:
     void getPlanCfgText(std::string& text, bool evaluate) override;
     cnContext* getContext() override;   // also the manager's context
     cnContext* getContextSynced(int ignored) override;
+    bool holdsPlace(const cn_object* object) const override;   // points and circles
     int removeElement(CSTransfObj* element) override;
     int removeCns(netDescr* description) override;
     int deactivateCns(netDescr* description) override;

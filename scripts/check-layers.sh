@@ -34,8 +34,10 @@ import sys
 # of the model). A folder may use its own headers and libraries and those of everything it
 # builds on, directly or through another folder.
 NEEDS = {
-    "drawing": [],
-    "model": [],
+    # A file written whole, which the drawing's writers and the model file share.
+    "files": [],
+    "drawing": ["files"],
+    "model": ["files"],
     "network": ["drawing"],
     "planar": ["network"],
     "elements": ["drawing", "network", "planar"],
@@ -61,10 +63,10 @@ ALLOWED = {folder: closure(folder) | {folder} for folder in NEEDS}
 # A test folder stands on what it tests, with the tests of what that builds on and the shared
 # helpers. The elements are tested inside the document that owns them, so their tests stand on
 # symbols/; the fuzz targets and the benchmarks drive the whole program.
-TESTED = {"tests/drawing": "drawing", "tests/model": "model", "tests/network": "network",
-          "tests/planar": "planar", "tests/elements": "symbols", "tests/symbols": "symbols",
-          "tests/commands": "commands", "tests/gui": "gui", "tests/app": "app",
-          "tests/fuzz": "app", "bench": "app"}
+TESTED = {"tests/files": "files", "tests/drawing": "drawing", "tests/model": "model",
+          "tests/network": "network", "tests/planar": "planar", "tests/elements": "symbols",
+          "tests/symbols": "symbols", "tests/commands": "commands", "tests/gui": "gui",
+          "tests/app": "app", "tests/fuzz": "app", "bench": "app"}
 for folder, tested in TESTED.items():
     ALLOWED[folder] = (ALLOWED[tested] | {"tests/" + f for f in ALLOWED[tested]}
                        | ALLOWED["tests/support"] | {folder, "tests/support"})
@@ -155,9 +157,12 @@ def ninja_deps(tree):
 
 def check_tree(tree):
     reply = os.path.join(tree, ".cmake/api/v1/reply")
-    index = max(glob.glob(os.path.join(reply, "index-*.json")))
-    with open(index) as f:
-        codemodel_file = json.load(f)["reply"]["codemodel-v2"]["jsonFile"]
+    with open(max(glob.glob(os.path.join(reply, "index-*.json")))) as f:
+        index = json.load(f)
+    codemodel_file = index["reply"]["codemodel-v2"]["jsonFile"]
+    # Ninja runs every compile and link at the top of the build tree, Make in the folder of the
+    # target's CMakeLists; the file API gives a library on a link line relative to that place.
+    ninja = index["cmake"]["generator"]["name"].startswith("Ninja")
     with open(os.path.join(reply, codemodel_file)) as f:
         codemodel = json.load(f)
     source_dir = codemodel["paths"]["source"]
@@ -170,7 +175,6 @@ def check_tree(tree):
             target = json.load(f)
         targets[target["id"]] = target
 
-    ninja = os.path.isfile(os.path.join(tree, "build.ninja"))
     recorded = ninja_deps(tree) if ninja else None
     checked = 0
     def home_of(target):
@@ -207,7 +211,8 @@ def check_tree(tree):
                 check_link(target, used)
         for fragment in target.get("link", {}).get("commandFragments", []):
             if fragment["role"] == "libraries":
-                path = os.path.join(tree, target["paths"]["build"], fragment["fragment"])
+                linked_in = tree if ninja else os.path.join(tree, target["paths"]["build"])
+                path = os.path.join(linked_in, fragment["fragment"])
                 used = by_artifact.get(os.path.normpath(path))
                 if used is not None:
                     check_link(target, used)
@@ -257,8 +262,8 @@ for tree in sys.argv[1:]:
 
 if problems:
     print("\n".join(sorted(set(problems))))
-    print("layers: a folder uses one it does not build on. drawing and model need nothing of "
-          "the tree; network needs drawing; planar network; elements planar; symbols elements "
-          "and model; commands symbols; gui and app commands (scripts/check-layers.sh)")
+    print("layers: a folder uses one it does not build on. files needs nothing of the tree; "
+          "drawing and model files only; network needs drawing; planar network; elements planar; "
+          "symbols elements and model; commands symbols; gui and app commands (scripts/check-layers.sh)")
     sys.exit(1)
 PYTHON

@@ -6,11 +6,11 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  build-essential cmake pkg-config ccache python3
+  build-essential cmake ninja-build pkg-config ccache python3
   libfox-1.6-dev libxerces-c-dev libmozjs-102-dev libboost-dev libboost-filesystem-dev
   libgtest-dev libgmock-dev libbenchmark-dev libslvs1-dev
   xvfb xauth xdotool imagemagick ghostscript libxml2-utils fonts-dejavu-core x11-utils xdg-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev strace
 )
 
 install_missing() {

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-int runProgram(const std::string& program, const std::vector<std::string>& args)
+int runProgram(const std::string& program, const std::vector<std::string>& args, int output)
 {
     const std::string found = findProgramOnPath(program);
     if (found.empty()) {
@@ -33,7 +33,11 @@ int runProgram(const std::string& program, const std::vector<std::string>& args)
     // What the caller printed comes before what the program prints.
     std::fflush(stdout);
     pid_t child = 0;
-    const int startError = ::posix_spawn(&child, found.c_str(), nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) posix_spawn_file_actions_adddup2(&actions, output, 1);
+    const int startError = ::posix_spawn(&child, found.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (startError != 0) {
         std::fprintf(stderr, "ERROR: cannot start %s: %s\n", program.c_str(), std::strerror(startError));
         return -1;

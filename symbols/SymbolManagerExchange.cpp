@@ -7,11 +7,11 @@
 // plan's listeners are told only when mkforceplan really left its output file.
 #include "symbols/SymbolManager.h"
 
-#include "drawing/FileReplacement.h"
 #include "elements/CommandText.h"
 #include "elements/ForceArrow.h"
 #include "elements/SimpleBar.h"
 #include "elements/SwivelJoint.h"
+#include "files/FileReplacement.h"
 #include "network/plans/extPlanDef.h"
 #include "planar/cs_virtInterface2d.h"
 #include "symbols/CinderellaTextGenerator.h"

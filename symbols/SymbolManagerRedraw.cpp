@@ -9,7 +9,6 @@
 
 #include "drawing/DA_eps.h"
 #include "drawing/DrawAssistant.h"
-#include "drawing/FileReplacement.h"
 #include "elements/DirectionConnection.h"
 #include "elements/GearRackConnection.h"
 #include "elements/ParameterPanel.h"
@@ -18,6 +17,7 @@
 #include "elements/PureFeature.h"
 #include "elements/RigidShape.h"
 #include "elements/SymbolParam.h"
+#include "files/FileReplacement.h"
 #include "network/cnContext.h"
 #include "symbols/DialogManager.h"
 #include "symbols/RunProgram.h"
@@ -73,9 +73,13 @@ bool hasPlace(const PrincipleElement* e) {
            !dynamic_cast<const GearRackConnection*>(e) && !dynamic_cast<const RigidShape*>(e);
 }
 
-// Runs the converter on its input and waits for it; true when it ran and reported success.
-bool runConverter(const std::string& output) {
-    return runProgram("convert", {kConverterInput, output}) == 0;
+// Runs the converter on its input and waits for it; true when it ran and reported success and
+// its PNG, which it writes to its standard output, replaced the file whole. So a PNG keeps links,
+// owners and, on a failure, the old file, as every picture the program writes itself.
+bool runConverter(const char* fileName) {
+    FileReplacement out(fileName);
+    return out.file() && std::fflush(out.file()) == 0 &&
+           runProgram("convert", {kConverterInput, "png:-"}, fileno(out.file())) == 0 && out.commit();
 }
 
 }  // namespace
@@ -211,7 +215,7 @@ int SymbolManager::exportImage(int kind, const char* fileName) {
 
 SymbolManager::ImageExport SymbolManager::exportImageFile(int kind, const char* fileName) {
     if (!fileName || !*fileName) return ImageExport::notOpened;
-    // The converter reads a leading "-" as an option and a leading "|" as a shell pipe.
+    // Names the converter once read as an option (a leading "-") or a shell pipe ("|") stay refused.
     if (kind == imagePNG && (fileName[0] == '-' || fileName[0] == '|' || !drawAssistant_))
         return ImageExport::notOpened;
     // Success is the write itself: a file left from an earlier export proves nothing.
@@ -232,9 +236,7 @@ SymbolManager::ImageExport SymbolManager::exportImageFile(int kind, const char* 
     case imagePNG:
         // A stale input from an earlier export must not pass for this canvas.
         std::remove(kConverterInput);
-        // The prefix fixes the output format and keeps the name from being read as anything else.
-        written = drawAssistant_->dumpWindowToPPMFile(kConverterInput) &&
-                  runConverter(std::string("png:") + fileName);
+        written = drawAssistant_->dumpWindowToPPMFile(kConverterInput) && runConverter(fileName);
         break;
     default:
         return ImageExport::notOpened;

@@ -18,7 +18,7 @@
 #include <js/String.h>
 
 #include <cstdint>
-#include <iostream>
+#include <sstream>
 
 namespace VARNSDK {
 namespace SHAPES {
@@ -290,11 +290,14 @@ const JSPropertySpec kNoProperties[] = {JS_PS_END};
 
 // "dump": the bound geometry prints its one line on the standard output.
 template <int Index>
-bool dump(JSContext*, unsigned argc, JS::Value* vp) {
+bool dump(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
-    if (Geometry* geometry = boundGeometry(args, Index)) geometry->print(std::cout);
-    return true;
+    Geometry* geometry = boundGeometry(args, Index);
+    if (!geometry) return true;
+    std::ostringstream line;
+    geometry->print(line);
+    return writeScriptOutput(cx, line.str());
 }
 
 // "clear": deletes every geometry the script made; those read from the file stay.

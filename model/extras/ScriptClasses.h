@@ -23,6 +23,11 @@ bool defineScriptClasses(JSContext* cx, JS::HandleObject global,
 // The position of the class named className in the order above; -1 for any other name.
 int scriptClassIndex(const std::string& className);
 
+// Writes text on the standard output for the script running on cx, once its evaluation has
+// ended. False when the text would pass what the script or its file may still write: nothing
+// is written, and the caller returns false with no exception pending, which stops the script.
+bool writeScriptOutput(JSContext* cx, const std::string& text);
+
 // new Class with no arguments, Class being the constructor of prototype. False with the
 // engine's exception pending when it failed.
 bool constructScriptObject(JSContext* cx, JS::HandleObject prototype, JS::MutableHandleObject object);

@@ -32,6 +32,8 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <pthread.h>
 #include <time.h>
@@ -69,6 +71,11 @@ std::chrono::milliseconds& readBudgetLength() {
     return length;
 }
 
+// An error line as reportScriptError writes it.
+std::string scriptErrorText(unsigned line, const std::string& message) {
+    return "Javascript Error at line " + std::to_string(line) + " :\n  " + message + "\n";
+}
+
 // The processor time the thread of the clock has used. The scripts are charged with their own
 // work only: a busy machine, a slow build or a blocked output stream does not stop them.
 std::chrono::nanoseconds processorTime(clockid_t clock) {
@@ -81,12 +88,14 @@ std::chrono::nanoseconds processorTime(clockid_t clock) {
 // so that it does not spin while the script thread waits; a stop may come this much late.
 constexpr std::chrono::milliseconds kWatchdogMinWait{1};
 
-// The open read budget of the thread: the evaluation processor time it has left, and the
-// evaluations refused once it was spent. Only evaluations draw on it, not the reading around them.
+// The open read budget of the thread: the evaluation processor time it has left, the
+// evaluations refused once it was spent, and the bytes the scripts may still write. Only
+// evaluations draw on it, not the reading around them.
 struct OpenReadBudget {
     bool open = false;
     std::chrono::nanoseconds left{};
     unsigned refused = 0;
+    std::size_t outputLeft = 0;
 };
 
 OpenReadBudget& openReadBudget() {
@@ -187,6 +196,10 @@ public:
     // Evaluates under the time limit; reports every failure. False when it failed.
     bool evaluate(JS::HandleObject global, const std::string& text);
 
+    // Holds text the running script writes to the standard output until its evaluation ends;
+    // false, and the script is to stop, when it would pass the script's or the file's output.
+    bool writeOutput(JSContext* cx, const std::string& text);
+
 private:
     ThreadEngine() = default;
     bool start();
@@ -198,6 +211,13 @@ private:
     void watch();
     static bool onInterrupt(JSContext* cx);
     void reportFailure();
+    // Holds an error line of the running evaluation. Error lines do not count against the
+    // output limits: an evaluation fails once, and a promise job only when the engine stops it.
+    void reportError(unsigned line, const std::string& message);
+    // Holds text for a stream while an evaluation runs; writes it at once otherwise.
+    void hold(bool toErrorStream, const std::string& text);
+    // Writes what the evaluation held, in its order, and forgets it.
+    void writeHeld();
 
     JSContext* cx_ = nullptr;
     std::unique_ptr<JS::PersistentRootedObject> zoneHolder_;
@@ -214,7 +234,15 @@ private:
     std::atomic<bool> expired_{false};
     bool deadlineIsBudgetEnd_ = false;
     unsigned stoppedAtLine_ = 0;
-    ScriptJobQueue jobQueue_{[this] { return expired_.load(); }, [this] { reportFailure(); }};
+    // What the running evaluation wrote, in order, each piece with its stream (true: the error
+    // stream); the bytes of it that count against the limits; whether it was stopped for its
+    // output and whether the file's output ran out rather than its own.
+    std::vector<std::pair<bool, std::string>> held_;
+    std::size_t heldBytes_ = 0;
+    bool evaluating_ = false;
+    bool outputSpent_ = false;
+    bool outputSpentIsBudgetEnd_ = false;
+    ScriptJobQueue jobQueue_{[this] { return expired_.load() || outputSpent_; }, [this] { reportFailure(); }};
 };
 
 thread_local std::unique_ptr<ThreadEngine> threadEngine;
@@ -346,6 +374,9 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     }
     expired_ = false;
     stoppedAtLine_ = 0;
+    evaluating_ = true;
+    heldBytes_ = 0;
+    outputSpent_ = outputSpentIsBudgetEnd_ = false;
     deadlineIsBudgetEnd_ = budget.open && budget.left < timeLimit();
     const std::chrono::nanoseconds due = start + (deadlineIsBudgetEnd_ ? budget.left : timeLimit());
     {
@@ -367,7 +398,47 @@ bool ThreadEngine::evaluate(JS::HandleObject global, const std::string& text) {
     wake_.notify_all();
     expired_ = false;
     if (budget.open) budget.left -= processorTime(scriptClock_) - start;
+    // Written after the evaluation, so a reader that keeps it waiting costs it nothing.
+    evaluating_ = false;
+    writeHeld();
     return ok;
+}
+
+bool ThreadEngine::writeOutput(JSContext* cx, const std::string& text) {
+    OpenReadBudget& budget = openReadBudget();
+    const bool ownFits = !outputSpent_ && text.size() <= kScriptOutputLimitBytes - heldBytes_;
+    const bool fileFits = !budget.open || text.size() <= budget.outputLeft;
+    if (!ownFits || !fileFits) {
+        if (!outputSpent_) {
+            outputSpent_ = true;
+            outputSpentIsBudgetEnd_ = ownFits;
+            JS::AutoFilename file;
+            if (!JS::DescribeScriptedCaller(cx, &file, &stoppedAtLine_)) stoppedAtLine_ = 0;
+        }
+        return false;
+    }
+    heldBytes_ += text.size();
+    if (budget.open) budget.outputLeft -= text.size();
+    hold(false, text);
+    return true;
+}
+
+void ThreadEngine::hold(bool toErrorStream, const std::string& text) {
+    if (!evaluating_)
+        (toErrorStream ? std::cerr : std::cout) << text;
+    else if (!held_.empty() && held_.back().first == toErrorStream)
+        held_.back().second += text;
+    else
+        held_.emplace_back(toErrorStream, text);
+}
+
+void ThreadEngine::reportError(unsigned line, const std::string& message) {
+    hold(true, scriptErrorText(line, message));
+}
+
+void ThreadEngine::writeHeld() {
+    for (const auto& [toErrorStream, text] : held_) (toErrorStream ? std::cerr : std::cout) << text;
+    held_.clear();
 }
 
 bool ThreadEngine::runQueuedJobs() {
@@ -379,31 +450,39 @@ bool ThreadEngine::runQueuedJobs() {
 }
 
 void ThreadEngine::reportFailure() {
+    if (outputSpent_) {
+        reportError(stoppedAtLine_, outputSpentIsBudgetEnd_
+                                        ? "script stopped: the output of the scripts of this file passed " +
+                                              std::to_string(kScriptReadOutputBudgetBytes) + " bytes in all"
+                                        : "script stopped: its output passed " +
+                                              std::to_string(kScriptOutputLimitBytes) + " bytes");
+        JS_ClearPendingException(cx_);
+        return;
+    }
     if (expired_) {
-        reportScriptError(stoppedAtLine_, deadlineIsBudgetEnd_
-                                              ? "script stopped: the scripts of this file ran longer than " +
-                                                    std::to_string(readBudgetLength().count()) +
-                                                    " ms of processor time in all"
-                                              : "script stopped: it ran longer than " +
-                                                    std::to_string(timeLimit().count()) +
-                                                    " ms of processor time");
+        reportError(stoppedAtLine_, deadlineIsBudgetEnd_
+                                        ? "script stopped: the scripts of this file ran longer than " +
+                                              std::to_string(readBudgetLength().count()) +
+                                              " ms of processor time in all"
+                                        : "script stopped: it ran longer than " +
+                                              std::to_string(timeLimit().count()) + " ms of processor time");
         JS_ClearPendingException(cx_);
         return;
     }
     JS::ExceptionStack exception(cx_);
     if (!JS::StealPendingExceptionStack(cx_, &exception)) {
-        reportScriptError(0, "script stopped by the engine without an exception");
+        reportError(0, "script stopped by the engine without an exception");
         return;
     }
     JS::ErrorReportBuilder report(cx_);
     if (!report.init(cx_, exception, JS::ErrorReportBuilder::WithSideEffects) || !report.report()) {
         JS_ClearPendingException(cx_);
-        reportScriptError(0, "script failed, and the engine could not describe the error");
+        reportError(0, "script failed, and the engine could not describe the error");
         return;
     }
     // Building the report may itself raise (a throwing toString); that is not the script's error.
     JS_ClearPendingException(cx_);
-    reportScriptError(report.report()->lineno, report.toStringResult().c_str());
+    reportError(report.report()->lineno, report.toStringResult().c_str());
 }
 
 // The class of every Shape's global: private data (the Shape) in its one reserved slot.
@@ -436,8 +515,10 @@ bool isScriptIdentifier(const std::string& text) {
 
 }  // namespace
 
-void reportScriptError(unsigned line, const std::string& message) {
-    std::cerr << "Javascript Error at line " << line << " :\n  " << message << "\n";
+void reportScriptError(unsigned line, const std::string& message) { std::cerr << scriptErrorText(line, message); }
+
+bool writeScriptOutput(JSContext* cx, const std::string& text) {
+    return threadEngine ? threadEngine->writeOutput(cx, text) : (std::cout << text, true);
 }
 
 void setScriptTimeLimit(std::chrono::milliseconds limit) { timeLimit() = limit; }
@@ -450,7 +531,7 @@ std::chrono::milliseconds getScriptReadBudget() { return readBudgetLength(); }
 
 ScriptReadBudget::ScriptReadBudget() : outermost_(!openReadBudget().open) {
     if (!outermost_) return;
-    openReadBudget() = {true, readBudgetLength(), 0};
+    openReadBudget() = {true, readBudgetLength(), 0, kScriptReadOutputBudgetBytes};
 }
 
 ScriptReadBudget::~ScriptReadBudget() {

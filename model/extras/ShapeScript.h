@@ -6,10 +6,14 @@
 // global of its own in its own realm and compartment; the globals share one zone. Scripts come from model files, so every evaluation is
 // bounded: a watchdog stops it after a limit of its thread's processor time, and the heap is
 // capped per live Shape. Processor time, not elapsed time: a busy machine must not cost scripts.
+// What a script writes is held until its evaluation ends and written then, so a script never
+// waits for its reader (a waiting thread spends no processor time, and would never be stopped);
+// a limit on what it may write keeps what is held small.
 // Keep engine types out of this header: only ShapeScript.cpp and ScriptClasses.cpp see them.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -25,6 +29,14 @@ constexpr std::chrono::milliseconds kDefaultScriptTimeLimit{2000};
 // The processor time all the scripts of one file read may take together. Fixed, not a tuning
 // knob: a file of many looping Shapes must not hold the program for the sum of their limits.
 constexpr std::chrono::milliseconds kDefaultScriptReadBudget{4000};
+// What one evaluation may write (its "dump" lines and error lines, in bytes); the line that
+// would pass it is not written, and stops the script. Fixed, not a tuning knob: an honest
+// script dumps a few lines, and half a pipe's 64 KiB lets a reader that takes nothing before
+// the program ends still take a stopped script's output whole.
+constexpr std::size_t kScriptOutputLimitBytes = 32768;
+// What all the scripts of one file read may write together. Fixed, not a tuning knob: a file
+// of many dumping Shapes must not write the sum of their limits.
+constexpr std::size_t kScriptReadOutputBudgetBytes = 1048576;
 // The engine heap each Shape with a script may use (bytes). The engine has one heap per thread;
 // its cap grows and shrinks by this much with every Shape whose script is set up.
 constexpr unsigned kScriptHeapPerShapeBytes = 8388608;
@@ -41,10 +53,12 @@ std::chrono::milliseconds getScriptTimeLimit();
 void setScriptReadBudget(std::chrono::milliseconds budget);
 std::chrono::milliseconds getScriptReadBudget();
 
-// One budget of script processor time shared by every evaluation while it lives (the reading of
-// one file's Shapes): the evaluations draw their processor time from it, each ends at its own
-// limit or when the budget runs out, whichever comes first, and once the budget is spent no
-// further text is evaluated. A budget opened inside another adds nothing: the outer one holds.
+// One budget of script processor time and output shared by every evaluation while it lives
+// (the reading of one file's Shapes): the evaluations draw their processor time and what they
+// write from it, each ends at its own limits or when the budget runs out, whichever comes
+// first. Once the processor time is spent no further text is evaluated; once the output is
+// spent, a script that writes is stopped. A budget opened inside another adds nothing: the
+// outer one holds.
 class ScriptReadBudget {
 public:
     ScriptReadBudget();
@@ -72,9 +86,10 @@ public:
 
     // Evaluates text with the file name "script" from line 0; errors go to reportScriptError.
     // The promise jobs the text queues run right after it, within the same limit; those still
-    // queued when the limit is reached are dropped.
-    // False when the evaluation failed (a script error, the time limit, the heap cap) or was
-    // not run because the read budget was spent.
+    // queued when the limit is reached are dropped. What the evaluation writes, on either
+    // stream, is written in its order once the evaluation has ended.
+    // False when the evaluation failed (a script error, the time or output limit, the heap
+    // cap) or was not run because the read budget was spent.
     bool evaluate(const std::string& text);
 
     // Binds the global variable id to a new object of the script class className, made while

@@ -490,6 +490,21 @@ bool CNBipartiteGraph::findFirstMatching(CNBiGrVertexMatch& matching, int allowP
     return found;
 }
 
+unsigned CNBipartiteGraph::findMatchingInOrder(CNBiGrVertexMatch& matching,
+                                               const std::vector<unsigned>& order)
+{
+    const unsigned sources = sourceVertexCount();
+    const unsigned sinks = sinkVertexCount();
+    fillNone(matching.sourceMatch(), sources);
+    fillNone(matching.sinkMatch(), sinks);
+    unsigned matched = 0;
+    DofSearch search(*this, matching, true);
+    for (unsigned k : order)
+        if (matched < sources && k < sinks && search.augmentFrom(k))
+            ++matched;
+    return matched;
+}
+
 bool CNBipartiteGraph::isValidMatching(const CNBiGrVertexMatch& matching,
                                        unsigned& matchedEquations, int allowPartial) const
 {

@@ -61,6 +61,10 @@ public:
     // keptFree: DOF vertices that stay unmatched, as if level 2 did not hold them.
     bool findFirstMatching(CNBiGrVertexMatch& matching, int allowPartial,
                            const std::vector<bool>* keptFree = nullptr);
+    // A maximum matching that augments from the listed DOF vertices only, in the list's order:
+    // a DOF early in it is matched where the equations allow, one late in it stays free where
+    // they allow; DOF not listed stay free. Returns the number of matched equations.
+    unsigned findMatchingInOrder(CNBiGrVertexMatch& matching, const std::vector<unsigned>& order);
     // The equations the last findFirstMatching's searches examined: its work, counted.
     unsigned long firstMatchingSteps() const { return firstMatchingSteps_; }
     // Another valid matching that uses a DOF the given one left free and releases the DOF of the

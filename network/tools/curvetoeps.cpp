@@ -12,12 +12,13 @@
 // Before editing: a sample line may carry more than one result (x y1 y2 ...); only the first
 // result is drawn. Every writer in the system dumps one-variable functions, and further columns
 // have no agreed meaning that a picture could show.
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +33,10 @@ constexpr long kMinSizePt = 10;
 constexpr long kMaxSizePt = 14400;
 // Long paths overflow the path limit of older interpreters: stroke in pieces of this many segments.
 constexpr int kSegmentsPerStroke = 400;
+// The longest line read, without its line feed: the limit of the command reader, far above any
+// line the dump writes. A longer line fails the file as soon as it passes the limit, so input
+// that never brings a line feed (/dev/zero) is not read on for ever.
+constexpr size_t kLongestLine = 9999;
 
 struct Sample {
     double x;
@@ -60,9 +65,9 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool nextLine(std::string& line);             // false at the end of the file
+    bool nextLine(std::string& line);             // false at the end of the file or a line too long
     bool nextNonBlankLine(std::string& line);
-    bool fail(const std::string& fault);          // always false
+    bool fail(const std::string& fault);          // always false; the first fault is kept
     bool readHeader(FunctionFile& file);          // window lines up to and including TYPE
     bool readSamples(FunctionFile& file);
     bool readUndefined(FunctionFile& file);
@@ -122,7 +127,17 @@ bool parseNumbers(const std::string& line, size_t minimum, std::vector<double>& 
 
 bool Reader::nextLine(std::string& line)
 {
-    if (!std::getline(in_, line))
+    line.clear();
+    std::streambuf* in = in_.rdbuf();
+    int c = 0;
+    while ((c = in->sbumpc()) != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() == kLongestLine) {
+            ++lineNumber_;
+            return fail("a line longer than " + std::to_string(kLongestLine) + " characters");
+        }
+        line += char(c);
+    }
+    if (c == std::char_traits<char>::eof() && line.empty())
         return false;
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r')
@@ -140,7 +155,8 @@ bool Reader::nextNonBlankLine(std::string& line)
 
 bool Reader::fail(const std::string& fault)
 {
-    error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + fault;
+    if (error_.empty())
+        error_ = fileName_ + ":" + std::to_string(lineNumber_) + ": " + fault;
     return false;
 }
 
@@ -159,7 +175,7 @@ bool Reader::read(FunctionFile& file)
         return false;
     if (nextNonBlankLine(line))
         return fail("unexpected text after the undefined intervals");
-    return true;
+    return error_.empty();
 }
 
 bool Reader::readHeader(FunctionFile& file)
@@ -455,6 +471,8 @@ int failWith(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // A picture past the file-size limit is a failed write, reported, not an end by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc != 5)
         return failWith("usage: curvetoeps <function file> <eps file> <width> <height>");
     long width = 0, height = 0;

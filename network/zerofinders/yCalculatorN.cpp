@@ -2,7 +2,7 @@
 #include "network/zerofinders/yCalculatorN.h"
 
 #include "drawing/DrawAssi3Dcli.h"
-#include "drawing/FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "network/cnContext.h"
 #include "network/zerofinders/zeroFinderTolerances.h"
 

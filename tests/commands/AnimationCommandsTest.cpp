@@ -11,12 +11,14 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "network/cnContext.h"
+#include "support/BoundedChild.h"
 #include "support/Scratch.h"
 #include "symbols/SymbolManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -105,6 +107,7 @@ protected:
 struct FailCase {
     const char* line;
     int code;
+    const char* named = nullptr;   // the word the line is noted to have failed on, when checked
 };
 void PrintTo(const FailCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
 
@@ -130,6 +133,14 @@ const FailCase kFailCases[] = {
     {"Anim 5 0 crank", 167},
     {"Anim -pa 0 1 1 -3 p", 167},
     {"Anim -pt P points.txt 1 4", 167},
+    // whole numbers beyond int's range (2^31 - 1) are refused and named, not clamped to a count
+    // that never ends; the code tells the word's place on the line
+    {"Anim 5 2147483648 crank", 19, "2147483648"},
+    {"Anim 5 -2147483649 crank", 19, "-2147483649"},
+    {"Anim 5 1e10 crank", 19, "1e10"},
+    {"Anim -pa 0 1 1 2147483648 p", 22, "2147483648"},
+    {"Anim -pa 0 1 -2147483648 p", 21, "-2147483648"},
+    {"Anim -pt P points.txt 1 2147483648", 137, "2147483648"},
     {"PathOfPoint nosuch", 100},
     {"PathOfPoint P O", 134},
     {"PathOfPoint P red", 134},
@@ -164,6 +175,9 @@ TEST_P(AnimationFailTest, GivesItsCodeAndChangesNothing) {
     const std::string text = cmd.errorText(GetParam().code);
     EXPECT_NE(text, "");
     EXPECT_NE(errors.find("(" + text + ")"), std::string::npos) << errors;
+    if (GetParam().named) {
+        EXPECT_EQ(cmd.errorSubject(), GetParam().named);
+    }
 
     EXPECT_DOUBLE_EQ(doc->animationStep(), 2.5);
     EXPECT_EQ(doc->frameCount(), 7);
@@ -395,6 +409,34 @@ TEST_F(AnimationCommandsTest, ProtocolLineWithAnUnknownNameChangesNothing) {
     EXPECT_EQ(text.find(" B "), std::string::npos) << text;
     EXPECT_EQ(text.find(" P "), std::string::npos) << text;
     EXPECT_EQ(text.find(" C "), std::string::npos) << text;
+}
+
+// Rows that could not be written (a full device, a file-size limit) left the line a success.
+// The line now fails with 171 and names the protocol file; the file stays open for the next
+// line, and "-X" still closes it. Under the size limit (its signal ignored, so the write fails
+// instead) the file keeps what fitted: exactly the limit's bytes.
+TEST_F(AnimationCommandsTest, ProtocolRowsThatCannotBeWrittenFailTheLine) {
+    std::string errors;
+    EXPECT_EQ(run("ObjPosProt -1 -w /dev/full P", &errors), 171);
+    EXPECT_EQ(errors, "Error 171 in command line (file could not be written)\n");
+    EXPECT_EQ(cmd.errorSubject(), "/dev/full");
+    EXPECT_EQ(openFiles(), filesBefore + 1);
+    EXPECT_EQ(run("ObjPosProt -X P"), 171);
+    EXPECT_EQ(openFiles(), filesBefore);
+
+    constexpr rlim_t kLimitBytes = 20;   // less than P's row of 35 bytes
+    std::string output;
+    const kelo::test::ChildOutcome child = kelo::test::runBoundedChild(
+        RLIMIT_FSIZE, kLimitBytes,
+        [this] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const bool ok = cmd.executeCommandLine("ObjPosProt -1 -w prot.txt P");
+            return !ok && cmd.errorSubject() == "prot.txt" ? 0 : 1;
+        },
+        &output);
+    EXPECT_TRUE(child.exited && child.code == 0) << child.describe() << "\n" << output;
+    EXPECT_EQ(output, "Error 171 in command line (file could not be written)\n");
+    EXPECT_EQ(std::filesystem::file_size("prot.txt"), kLimitBytes);
 }
 
 // ---------------------------------------------------------------- what the solver refuses

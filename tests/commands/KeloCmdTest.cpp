@@ -3,6 +3,7 @@
 // The console program kelo-cmd, run as a child process in the test's scratch directory: its exit
 // codes, how far a failing line or file stops it, and two linkages built by a script and driven
 // through a whole crank turn, compared with their closed forms.
+#include "support/BoundedChild.h"
 #include "support/KeloCmdRun.h"
 #include "support/Scratch.h"
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,8 +61,13 @@ const RunCase kRunCases[] = {
     {"failing_line_on_input_runs_the_rest", {}, {},
      "Swj A 1 2\nNoSuchCommand\nSwj B 3 4\nSaveModel out.txt\n", 1,
      "Error 1 in command line (unknown command)", "Swj B 3.000000 4.000000"},
-    {"overlong_line_is_refused_and_the_rest_runs", {}, {}, kLongLine + "SaveModel out.txt\n", 1,
-     "Error 30 in command line", ""},
+    // Where the line after it starts is known only at its line feed: the input ends there, as a
+    // file does, and the files after it still run.
+    {"overlong_line_on_input_ends_the_input", {}, {}, kLongLine + "SaveModel out.txt\n", 1,
+     "Error 30 in command line (line too long)\n", nullptr},
+    {"overlong_line_on_input_leaves_the_next_file_to_run", {{"save.txt", "SaveModel out.txt\n"}}, {"-", "save.txt"},
+     "Swj A 1 2\n" + kLongLine + "Swj B 3 4\n", 1, "Error 30 in command line (line too long)\n",
+     "Swj A 1.000000 2.000000\n#"},
     {"file_stops_at_its_failing_line",
      {{"script.txt", "Swj A 1 2\nNoSuchCommand\nSaveModel out.txt\n"}}, {"script.txt"}, "", 1,
      "Error 1 at script.txt:2 (unknown command)\nError 1 in command line (unknown command)",
@@ -134,6 +141,25 @@ TEST_P(KeloCmdRunTest, ExitCodeOutputAndSavedDrawing) {
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdRunTest, ::testing::ValuesIn(kRunCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Standard input without a line feed (/dev/zero) was refused with 30 at once and then read on
+// for ever, to find where the next line started. The program runs in a child with processor
+// time for many times what reading the limit takes.
+TEST(KeloCmdEndlessInput, StandardInputWithoutLineFeedEndsAtTheLimit) {
+    constexpr rlim_t kProcessorSeconds = 20;
+    std::string output;
+    const kelo::test::ChildOutcome run = kelo::test::runBoundedChild(
+        RLIMIT_CPU, kProcessorSeconds,
+        [] {
+            const int zero = open("/dev/zero", O_RDONLY);
+            if (zero < 0 || dup2(zero, 0) < 0) return 126;
+            execl(kelo::test::kKeloCmd, kelo::test::kKeloCmd, static_cast<char*>(nullptr));
+            return 127;
+        },
+        &output);
+    EXPECT_TRUE(run.exited && run.code == 1) << run.describe();
+    EXPECT_EQ(output, "Error 30 in command line (line too long)\n");
+}
+
 // ---- the word or file a failing line is about ----
 
 // A failing line whose fault is a word of it (an unknown name, a word that is no number, a file)
@@ -180,6 +206,8 @@ const NamedCase kNamedCases[] = {
     {"SetSwitchTo NOSUCH 1", "Error 164 in command line (unknown switch)",
      "ERROR: unknown switch \"NOSUCH\""},
     {"StopPlan noplan", "Error 301 in command line (unknown ID)", "ERROR: unknown ID \"noplan\""},
+    {"ObjPosProt -1 -w /dev/full", "Error 171 in command line (file could not be written)",
+     "ERROR: file could not be written \"/dev/full\""},
 };
 
 TEST(KeloCmdNamesTheWord, EveryFailingLineAboutAWordNamesIt) {
@@ -229,11 +257,13 @@ TEST_P(KeloCmdProtectedTest, WriteProtectedFileIsKept) {
 INSTANTIATE_TEST_SUITE_P(Table, KeloCmdProtectedTest, ::testing::ValuesIn(kProtectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The usage asked for is an answer on standard output and exit 0; after a wrong option it is the
-// complaint on standard error and exit 2. Either way no script runs.
+// The usage asked for is an answer on standard output and exit 0; after a wrong option, or an
+// option whose file is missing (the next word is an option), it is the complaint on standard
+// error and exit 2. Either way no script runs and no file is written.
 TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
     const std::string usage = "usage: kelo-cmd [--open <file>] [--model <file>] [script | - ...]\n";
     writeFile("script.txt", "SaveModel out.txt\n");
+    writeFile("base.zvkm", "SaveModel out.txt\n");   // what would save out.txt if run as a script
     struct Case {
         const char* options;
         int exitCode;
@@ -243,7 +273,11 @@ TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
                           {"-h", 0, usage, ""},
                           {"script.txt --help", 0, usage, ""},
                           {"--verbose", 2, "", usage},
-                          {"--", 2, "", usage}};
+                          {"--", 2, "", usage},
+                          {"--model", 2, "", usage},
+                          {"--model --open base.zvkm", 2, "", usage},
+                          {"--open --model out.zvkm", 2, "", usage},
+                          {"script.txt --open -x", 2, "", usage}};
     for (const Case& c : cases) {
         const std::string command = std::string(kelo::test::kKeloCmd) + " " + c.options +
                                     " </dev/null >out.log 2>err.log";
@@ -253,6 +287,8 @@ TEST(KeloCmdUsage, AskedForOnStandardOutputOtherwiseOnStandardError) {
         EXPECT_EQ(readFile("out.log"), c.out) << c.options;
         EXPECT_EQ(readFile("err.log"), c.err) << c.options;
         EXPECT_FALSE(fileExists("out.txt")) << c.options;
+        EXPECT_FALSE(fileExists("--open")) << c.options;
+        EXPECT_FALSE(fileExists("out.zvkm")) << c.options;
     }
 }
 

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -824,6 +825,12 @@ const RigidCase kRigidCases[] = {
      {"Swj A 0 0", "Swj B 2 0", "Swj C 2 1", "Swj D 0 1", "Bar ab A B", "Bar bc B C",
       "Bar cd C D", "Bar da D A", "Bar ac A C"},
      {{"A", {0, 0}}, {"B", {2, 0}}, {"C", {2, 1}}, {"D", {0, 1}}}},
+    // The first distribution builds no plan here (the sliding joint's redundant distances),
+    // so the preparation takes the pinned one at once.
+    {"triangle_with_slider",
+     {"Swj A 0 0", "Swj B 2 0", "Swj C 0.5 1.5", "Bar ab A B", "Bar bc B C", "Bar ca C A",
+      "Slj P 1.2 0 ab", "Bar pc P C"},
+     {{"A", {0, 0}}, {"B", {2, 0}}, {"C", {0.5, 1.5}}, {"P", {1.2, 0}}}},
 };
 
 class RigidUnfixedDrawingTest : public ModelControlCommandsTest,
@@ -848,6 +855,113 @@ TEST_P(RigidUnfixedDrawingTest, CalcTurnsTheBodyAboutItsFirstJointAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RigidUnfixedDrawingTest, ::testing::ValuesIn(kRigidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random rigid triangles with a sliding joint on AB and a bar from it to C, nothing fixed
+// (seeded, so every run draws the same): Calc with the slope of AB at a random angle turns every
+// joint about A by that angle, found by the pinned distribution right after the first.
+TEST_F(ModelControlCommandsTest, CalcTurnsRandomFreeTrianglesWithASliderAboutA) {
+    std::mt19937 random(61);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(1e9);
+    for (int n = 0; n < 8; ++n) {
+        const std::string tag = std::to_string(n);
+        const double length = uniform(1, 3), cx = uniform(-1, 3), cy = uniform(0.5, 2);
+        const double px = length * uniform(0.2, 0.8), angle = uniform(-1.5, 1.5);
+        char text[5][96];
+        std::snprintf(text[0], sizeof text[0], "Swj A%s 0 0", tag.c_str());
+        std::snprintf(text[1], sizeof text[1], "Swj B%s %.17g 0", tag.c_str(), length);
+        std::snprintf(text[2], sizeof text[2], "Swj C%s %.17g %.17g", tag.c_str(), cx, cy);
+        std::snprintf(text[3], sizeof text[3], "Slj P%s %.17g 0 ab%s", tag.c_str(), px, tag.c_str());
+        std::snprintf(text[4], sizeof text[4], "VslV drive%s A%s B%s %.17g", tag.c_str(), tag.c_str(),
+                      tag.c_str(), angle);
+        const std::string lines[] = {text[0], text[1], text[2],
+                                     "Bar ab" + tag + " A" + tag + " B" + tag,
+                                     "Bar bc" + tag + " B" + tag + " C" + tag,
+                                     "Bar ca" + tag + " C" + tag + " A" + tag, text[3],
+                                     "Bar pc" + tag + " P" + tag + " C" + tag, text[4]};
+        for (const std::string& line : lines)
+            ASSERT_EQ(run(line), kOk) << line;
+        EXPECT_EQ(run("Calc"), kOk) << errorText;
+        EXPECT_LE(CNManager::numDistributions(), 2) << n;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const std::map<std::string, std::pair<double, double>> drawn{
+            {"A", {0, 0}}, {"B", {length, 0}}, {"C", {cx, cy}}, {"P", {px, 0}}};
+        for (const auto& [name, xy] : drawn) {
+            const SymbolPoint* point = doc->findPoint((name + tag).c_str());
+            ASSERT_NE(point, nullptr) << name << tag;
+            EXPECT_NEAR(point->x(), c * xy.first - s * xy.second, 1e-9) << name << tag;
+            EXPECT_NEAR(point->y(), s * xy.first + c * xy.second, 1e-9) << name << tag;
+        }
+    }
+}
+
+// A parameter tied to the slope of AB swings it from 0 to 90 degrees in 9 steps of 10 degrees,
+// checked frame by frame. What the drive does not need keeps its place: the slider-crank with
+// nothing fixed turns its crank about B, so A = B - (cos t, sin t) and the rest stays as drawn,
+// as Calc leaves the free four-bar. Before, it searched some thousand distributions for its
+// first frame, about a second of work that a busy machine's time limit could cut short
+// anywhere. Now at most the first distribution and the pinned one are tried for any frame,
+// with the time limit set far out.
+struct SwungCase {
+    const char* name;
+    std::vector<const char*> lines;
+    std::function<std::map<std::string, std::pair<double, double>>(double)> expected;
+};
+void PrintTo(const SwungCase& c, std::ostream* out) { *out << c.name; }
+
+const SwungCase kSwungCases[] = {
+    {"free_slider_crank",
+     {"Swj A 0 0", "Swj B 0.86602540378443871 0.49999999999999994", "Swj G1 -1 0", "Swj G2 6 0",
+      "Bar g G1 G2", "Slj sc 3.8240652953342469 0 0 g", "Swj C 3.8240652953342469 0",
+      "Connect C sc", "Bar ab A B", "Bar rod B C"},
+     [](double t) {
+         const double bx = std::sqrt(3.0) / 2, by = 0.5;
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {bx - std::cos(t), by - std::sin(t)}}, {"B", {bx, by}},
+             {"C", {3.8240652953342469, 0}}, {"G1", {-1, 0}}, {"G2", {6, 0}}};
+     }},
+};
+
+class SwungDrawingTest : public ModelControlCommandsTest,
+                         public ::testing::WithParamInterface<SwungCase> {};
+
+TEST_P(SwungDrawingTest, EveryFrameOfTheParameterSwingFollowsTheClosedForm) {
+    for (const char* line : GetParam().lines)
+        ASSERT_EQ(run(line), kOk) << line;
+    ASSERT_EQ(run("Param t 0"), kOk);
+    ASSERT_EQ(run("VslV drive A B t"), kOk);
+    auto* manager = dynamic_cast<CNManager*>(doc->solver());
+    ASSERT_NE(manager, nullptr);
+    manager->setWatchdogLimit(1e9);
+    const double kStep = std::acos(-1.0) / 2 / 9;
+    // A run starts at the parameter's value: one frame at 0, then runs of two frames, the
+    // first on the value reached, the second one step on.
+    for (int frame = 0; frame <= 9; ++frame) {
+        std::string errors;
+        testing::internal::CaptureStdout();   // the parameter announces its values
+        const int code =
+            run(std::string("Anim -pa 0 1.5707963267948966 8 ") + (frame == 0 ? "1" : "2") + " t",
+                &errors);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(code, kOk) << errorText;
+        EXPECT_EQ(errors.find("refused"), std::string::npos) << errors;
+        EXPECT_LE(CNManager::numDistributions(), 2) << "frame " << frame;
+        const double t = frame * kStep;
+        for (const auto& [name, xy] : GetParam().expected(t)) {
+            const SymbolPoint* point = doc->findPoint(name.c_str());
+            ASSERT_NE(point, nullptr) << name;
+            EXPECT_NEAR(point->x(), xy.first, 1e-9) << name << " at " << t;
+            EXPECT_NEAR(point->y(), xy.second, 1e-9) << name << " at " << t;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SwungDrawingTest, ::testing::ValuesIn(kSwungCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The same drawings animated: a frame that the first distribution of the DOF cannot take (it

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -67,15 +69,17 @@ struct ChildRun {
     std::string output;  // standard output and error together
 };
 
-// Runs work in a forked child under the file-size limit, with SIGXFSZ ignored so that a write
-// past the limit fails (EFBIG) as on a full disk instead of ending the child; the child's exit
-// code is work's result. Both output streams come back together.
-ChildRun runUnderFileSizeLimit(const std::function<int()>& work) {
+// Runs work in a forked child under the file-size limit (none: no limit), with SIGXFSZ ignored
+// so that a write past the limit fails (EFBIG) as on a full disk instead of ending the child,
+// or with its default action, which a program run by work must itself set aside; the child's
+// exit code is work's result. Both output streams come back together.
+ChildRun runUnderFileSizeLimit(const std::function<int()>& work, rlim_t limit = kFileSizeLimitBytes,
+                               void (*onSizeSignal)(int) = SIG_IGN) {
     ChildRun run;
     const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(
-        RLIMIT_FSIZE, kFileSizeLimitBytes,
+        RLIMIT_FSIZE, limit,
         [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, onSizeSignal);
             return work();
         },
         &run.output);
@@ -115,6 +119,7 @@ struct WriterCase {
     std::string script;              // written to script.txt before the run
     std::function<int()> write;      // run in the child; 0 when the writer reported success
     std::vector<std::string> says;   // each in the child's output
+    bool compressedAway = false;     // the file is handed to gzip, which replaces it by another
 };
 
 void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
@@ -178,7 +183,7 @@ const WriterCase kWriterCases[] = {
              return false;
          });
      },
-     {"ERROR: old: "}},
+     {"ERROR: old: "}, true},
     {"force_plan_input", "cremonaIn.txt", chainScript(),
      [] { return inDrawing([](SymbolManager& d) { return d.generateCremonaPlan(); }); },
      {"ERROR: cremonaIn.txt: writing failed"}},
@@ -194,20 +199,22 @@ const WriterCase kWriterCases[] = {
 
 class WholeFileWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
-TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
-    const WriterCase& c = GetParam();
+// Sets up the old target and the script of a case.
+void prepare(const WriterCase& c) {
     const std::filesystem::path target(c.target);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
     writeFile(c.target, kOldBytes);
     writeFile("script.txt", c.script);
+}
 
-    const ChildRun run = runUnderFileSizeLimit(c.write);
-
+// The failed run of a case: the old bytes kept, the failure reported, no temporary left.
+void expectFailureReportedAndOldBytesKept(const WriterCase& c, const ChildRun& run) {
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_EQ(readFile(c.target), kOldBytes);
     for (const std::string& says : c.says)
         EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
     // Nothing beside the target but what was there: no temporary is left.
+    const std::filesystem::path target(c.target);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
@@ -215,7 +222,107 @@ TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
     }
 }
 
+TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
+    const WriterCase& c = GetParam();
+    prepare(c);
+    expectFailureReportedAndOldBytesKept(c, runUnderFileSizeLimit(c.write));
+}
+
+// Every writer keeps what the file was, as the one replacement keeps it: a dangling link stays
+// a link and its target is made, a looping one is refused and stays, and a file without any
+// write bit is kept, also for root. Pictures and the converters used to turn a dangling link
+// into a file, the model file a looping one too, and root's pictures ran over a read-only file
+// that the saves kept.
+TEST_P(WholeFileWriterTest, ALinkStaysALinkAndAReadOnlyFileIsKept) {
+    const WriterCase& c = GetParam();
+    prepare(c);
+    const std::filesystem::path target(c.target);
+    const std::string real = target.filename().string() + "-real";
+    std::filesystem::remove(target);
+    ASSERT_EQ(symlink(real.c_str(), c.target), 0);
+    ChildRun run = runUnderFileSizeLimit(c.write, RLIM_INFINITY);
+    if (!c.compressedAway) {
+        EXPECT_TRUE(std::filesystem::is_symlink(target)) << run.output;
+        EXPECT_NE(readFile((target.parent_path() / real).string()), "") << run.output;
+    }
+
+    std::filesystem::remove(target);
+    ASSERT_EQ(symlink(target.filename().c_str(), c.target), 0);
+    run = runUnderFileSizeLimit(c.write, RLIM_INFINITY);
+    EXPECT_TRUE(std::filesystem::is_symlink(target)) << run.output;
+
+    std::filesystem::remove(target);
+    writeFile(c.target, kOldBytes);
+    ASSERT_EQ(chmod(c.target, 0444), 0);
+    run = runUnderFileSizeLimit(c.write, RLIM_INFINITY);
+    EXPECT_EQ(readFile(c.target), kOldBytes) << run.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, WholeFileWriterTest, ::testing::ValuesIn(kWriterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With SIGXFSZ at its default action, as a shell's "ulimit -f" leaves it, a save past the limit
+// used to end kelo-cmd and curvetoeps by the signal: no error line, the later lines never run, a
+// temporary left. The programs set the signal aside, so the write fails and is reported.
+TEST(WholeFileWriterSignalTest, ASizeLimitIsAFailedWriteNotTheEndOfTheRun) {
+    for (const WriterCase& c : kWriterCases) {
+        const std::string name = c.name;
+        if (name != "text_save" && name != "snapshot_ppm" && name != "model_file" && name != "function_picture")
+            continue;
+        SCOPED_TRACE(name);
+        prepare(c);
+        const ChildRun run = runUnderFileSizeLimit(c.write, kFileSizeLimitBytes, SIG_DFL);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        expectFailureReportedAndOldBytesKept(c, run);
+    }
+}
+
+// Saving to standard output redirected to a file renamed a new file over it, so every later
+// line of output went to a file no name reached (and, as root, the next save through the
+// vanished name replaced the system's link itself). Each save now joins the output where it
+// stands. The name is /dev/fd/1, the same descriptor through the same links as /dev/stdout,
+// but a failure here cannot put a file in place of a link of the system.
+TEST(WholeFileWriterStdoutTest, ASaveToStandardOutputKeepsTheLaterOutput) {
+    writeFile("script.txt", "Swj A 0 0\nFix A\nSwj B 1 0\nBar b A B\nSaveModel plain.txt\n"
+                            "SaveModel /dev/fd/1\nSaveModel /dev/fd/1\n");
+    const ChildRun run = runUnderFileSizeLimit(
+        [] {
+            const int log = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log < 0 || dup2(log, 1) != 1) return 126;
+            return keloCmd({"script.txt"});
+        },
+        RLIM_INFINITY);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string saved = readFile("plain.txt");
+    ASSERT_NE(saved, "");
+    EXPECT_EQ(readFile("log.txt"), saved + saved);
+}
+
+// The data reach the disk before the new name does, in the saves as in the model file; and a
+// new file's mode comes from creating it, never from setting the process's umask to read it,
+// which changed it for every thread meanwhile. strace, an outside judge, lists the calls.
+TEST(WholeFileWriterSyncTest, EveryRenameFollowsASyncAndTheUmaskIsLeftAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "LeakSanitizer cannot run in a traced program";
+#endif
+    if (!kelo::test::haveProgram("strace")) GTEST_SKIP() << "strace is not installed";
+    writeFile("script.txt", "Swj A 0 0\nSaveModel new.txt\nSaveModel new.txt\nSnapShot ppm new.ppm\n");
+    const kelo::test::ProgramResult traced =
+        kelo::test::runProgram({"strace", "-f", "-o", "trace.txt", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,umask",
+                                kelo::test::kKeloCmd, "--model", "new.zvkm", "script.txt"});
+    ASSERT_EQ(traced.exitCode, 0) << traced.output;
+    int renames = 0;
+    bool synced = false;
+    for (const std::string& line : kelo::test::splitLines(readFile("trace.txt"))) {
+        EXPECT_EQ(line.find("umask("), std::string::npos) << line;
+        if (line.find("fsync(") != std::string::npos || line.find("fdatasync(") != std::string::npos) synced = true;
+        if (line.find("rename") != std::string::npos && line.find("= 0") != std::string::npos) {
+            ++renames;
+            EXPECT_TRUE(synced) << line;
+            synced = false;
+        }
+    }
+    EXPECT_EQ(renames, 4);   // two saves, the picture and the model file
+}
 
 }  // namespace

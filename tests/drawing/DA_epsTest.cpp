@@ -320,15 +320,20 @@ TEST(DA_epsTest, StopWithoutOpenFileWritesNothing) {
     EXPECT_FALSE(fileExists("tmpEps.eps"));
 }
 
-TEST(DA_epsTest, FileLeftOpenIsClosedWhenTheWriterIsDestroyed) {
+// A scene never stopped (a redraw cut short by an exception) used to replace a whole picture
+// with the part drawn so far when the writer went; the old file now stays, and nothing is left
+// beside it.
+TEST(DA_epsTest, SceneNeverStoppedLeavesTheOldFile) {
+    kelo::test::writeFile("left.eps", "old picture");
     {
         DA_eps eps("left.eps");
         useSquareWindow(eps);
+        eps.startDrawingScene();
         eps.drawLine(0, 0, 1, 0, DA_red);
         EXPECT_TRUE(eps.isFileOpen());
     }
-    EXPECT_EQ(readFile("left.eps"),
-              "1.000 0.000 0.000 setrgbcolor\n1.000 setlinewidth\nnewpath 200 200 moveto 400 200 lineto stroke\n");
+    EXPECT_EQ(readFile("left.eps"), "old picture");
+    EXPECT_EQ(kelo::test::runProgram({"sh", "-c", "ls -A"}).output, "left.eps\n");
 }
 
 TEST(DA_epsTest, SecondSceneRewritesTheFile) {

@@ -3,7 +3,8 @@
 // DA_raster drops a primitive that misses the raster before any pixel work; one that meets it
 // by a few pixels only (a line's width, a disc's rim, a polygon that spans the view with every
 // corner outside) must still be painted exactly. Each primitive is drawn alone and the PPM dump
-// read back pixel by pixel.
+// read back pixel by pixel; the raster's count of the pixels reached outside it shows the work
+// done where nothing can be seen.
 //
 // Geometry: a raster of 201 x 101 pixels showing the world x 0..200, y 0..100, so world (x, y)
 // sits on pixel (x, 100 - y) and one world unit is one pixel.
@@ -119,7 +120,9 @@ TEST_P(DA_rasterPartlyInsideTest, IsPaintedWhereItMeetsTheView) {
 INSTANTIATE_TEST_SUITE_P(Table, DA_rasterPartlyInsideTest, ::testing::ValuesIn(kPartlyInsideCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Primitives that miss the view by a pixel leave every pixel white.
+// Primitives that miss the view by a pixel leave every pixel white, and are dropped before any
+// pixel work: painted anyway, the thin line would walk its 4,999 pixels left of the view and the
+// triangle's outline its pixels above and beside it, every one clipped away unseen.
 TEST(DA_rasterTest, PrimitivesThatMissTheViewLeaveItWhite) {
     DA_raster da(kWidth, kHeight);
     da.setWorldWindow(0, 200, 0, 100, 0);
@@ -136,6 +139,10 @@ TEST(DA_rasterTest, PrimitivesThatMissTheViewLeaveItWhite) {
     ASSERT_EQ(picture.width, kWidth);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(colourAt(picture, x, y), kWhite8) << "pixel (" << x << ", " << y << ")";
+    EXPECT_EQ(da.pixelsOffRaster(), 0);
+    // A line that meets the view is walked end to end: columns -5000 to -1 of row 50 outside it.
+    da.drawLine(-5000, 50, 10, 50, DA_red);
+    EXPECT_EQ(da.pixelsOffRaster(), 5000);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The converter from function files to EPS, run as the debug plot runs it; ghostscript judges the
 // pictures.
 #include "tests/network/zerofinders/zfTestFunction.h"
+#include "tests/support/BoundedChild.h"
 #include "tests/support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using kelo::test::fileExists;
 using kelo::test::haveProgram;
@@ -202,3 +206,51 @@ TEST_P(CurveToEpsMalformedTest, MalformedFunctionFileIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Table, CurveToEpsMalformedTest, ::testing::ValuesIn(kMalformedInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A line longer than the 9,999 characters a line may hold fails the file as soon as it passes
+// the limit: /dev/zero, which never brings a line feed, was read on until memory ran out. One
+// of exactly 9,999 characters is still taken. The converter runs in a child bounded in
+// processor time and memory, far beyond what reading the limit asks.
+TEST(CurveToEpsLineLimit, LineLongerThanTheLimitFailsTheFileAtOnce)
+{
+    const std::string longest(9999, 'c');
+    const struct {
+        const char* name;
+        std::string input;   // the file in.fnc; empty: /dev/zero is read
+        int exitCode;
+        std::string error;
+    } cases[] = {
+        {"endless_input", "", 1, "ERROR: curvetoeps: /dev/zero:1: a line longer than 9999 characters\n"},
+        {"comment_line_one_past", "NAME f\nCOMMENT\n" + longest + "c\nEND_COMMENT\nTYPE PtsHS1\n0\nDIRTY 0\n", 1,
+         "ERROR: curvetoeps: in.fnc:3: a line longer than 9999 characters\n"},
+        {"trailing_line_one_past", functionFile("-1 0\n", 1, "", 0) + longest + "c\n", 1,
+         "ERROR: curvetoeps: in.fnc:15: a line longer than 9999 characters\n"},
+        {"comment_line_at_the_limit", "NAME f\nCOMMENT\n" + longest + "\nEND_COMMENT\nTYPE PtsHS1\n1\n0 1\nDIRTY 0\n",
+         0, ""},
+    };
+    constexpr rlim_t kProcessorSeconds = 20;
+    // Beyond the test's own address space (a sanitizer's shadow included, which the converter
+    // built alike maps too), so that the old endless line ends short of the machine's memory.
+    const rlim_t addressSpace = kelo::test::addressSpaceInUse() + (rlim_t(1) << 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove("out.eps");
+        const std::string input = c.input.empty() ? "/dev/zero" : "in.fnc";
+        if (!c.input.empty())
+            writeFile(input, c.input);
+        std::string output;
+        const kelo::test::ChildOutcome run = kelo::test::runBoundedChild(
+            RLIMIT_CPU, kProcessorSeconds,
+            [&] {
+                const rlimit memory{addressSpace, addressSpace};
+                setrlimit(RLIMIT_AS, &memory);
+                const char* argv[] = {kConverter.c_str(), input.c_str(), "out.eps", "300", "300", nullptr};
+                execv(argv[0], const_cast<char* const*>(argv));
+                return 127;
+            },
+            &output);
+        EXPECT_TRUE(run.exited && run.code == c.exitCode) << run.describe() << "\n" << output;
+        EXPECT_EQ(output, c.error);
+        EXPECT_EQ(fileExists("out.eps"), c.exitCode == 0);
+    }
+}

@@ -16,16 +16,20 @@ namespace kelo::test {
 
 inline const char* const kKeloCmd = KELO_BINARY_DIR "/app/kelo-cmd";
 
-// Runs kelo-cmd with the arguments and `input` as its standard input; the result holds both
-// output streams together.
-inline ProgramResult runKeloCmd(const std::vector<std::string>& args, const std::string& input = "") {
-    ProgramResult result;
+// Starts kelo-cmd with the arguments and `input` as its standard input, both output streams
+// into one pipe; readEnd is the pipe's end to read them from (the caller closes it). The
+// child's process id, or -1 when it could not be started.
+inline pid_t startKeloCmd(const std::vector<std::string>& args, const std::string& input, int& readEnd) {
     writeFile("stdin.txt", input);
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return result;
+    if (pipe(pipeFds) != 0) return -1;
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid < 0) return result;
+    if (pid < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return -1;
+    }
     if (pid == 0) {
         const int in = open("stdin.txt", O_RDONLY);
         if (in < 0) _exit(127);
@@ -41,12 +45,28 @@ inline ProgramResult runKeloCmd(const std::vector<std::string>& args, const std:
         _exit(127);
     }
     close(pipeFds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
-    close(pipeFds[0]);
+    readEnd = pipeFds[0];
+    return pid;
+}
+
+// The exit code of a started child once it ends; -1 when a signal ended it.
+inline int waitForExit(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs kelo-cmd with the arguments and `input` as its standard input; the result holds both
+// output streams together.
+inline ProgramResult runKeloCmd(const std::vector<std::string>& args, const std::string& input = "") {
+    ProgramResult result;
+    int readEnd = -1;
+    const pid_t pid = startKeloCmd(args, input, readEnd);
+    if (pid < 0) return result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(readEnd, buffer, sizeof buffer)) > 0;) result.output.append(buffer, size_t(n));
+    close(readEnd);
+    result.exitCode = waitForExit(pid);
     return result;
 }
 

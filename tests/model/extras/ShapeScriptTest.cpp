@@ -18,6 +18,7 @@
 #include <chrono>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <thread>
@@ -428,6 +429,105 @@ TEST(ShapeScriptFileTest, WaitingCostsAScriptNothingOfItsLimitOrTheFilesBudget) 
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(refCast<Line>(lines.front())->x1, 4) << shape->getId();
     }
+}
+
+// Both output streams of a test, caught in one text in the order they were written.
+class OutputCatcher {
+public:
+    OutputCatcher() : savedOut_(std::cout.rdbuf(caught_.rdbuf())), savedErr_(std::cerr.rdbuf(caught_.rdbuf())) {}
+    ~OutputCatcher() {
+        std::cout.rdbuf(savedOut_);
+        std::cerr.rdbuf(savedErr_);
+    }
+    std::string text() const { return caught_.str(); }
+
+private:
+    std::ostringstream caught_;
+    std::streambuf* savedOut_;
+    std::streambuf* savedErr_;
+};
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::string errorLine(unsigned line, const std::string& message) {
+    return "Javascript Error at line " + std::to_string(line) + " :\n  " + message + "\n";
+}
+
+// A script that wrote for ever waited on its output once the reader fell behind, and a waiting
+// thread spends no processor time, so its limit never came. What a script writes is now held
+// until it ends, and the line that would pass 32768 bytes stops it instead of being written:
+// as many whole lines as fit, then the stop. Held or not, what the script wrote keeps its order
+// on both streams.
+TEST_F(ShapeScriptTest, OutputIsWrittenInOrderAfterTheScriptAndStopsItAtItsLimit) {
+    shape.bindScriptGeometry(shape.addLine("edge", false, 0, 0, 2.5, 1));
+    const std::string dumpLine = "  Line edge x1=0 y1=0 x2=2.5 y2=1\n";
+    const std::string stop = errorLine(1, "script stopped: its output passed 32768 bytes");
+    struct Case {
+        const char* script;
+        bool ok;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"edge.dump();\nthrow new Error('after');", false, dumpLine + errorLine(1, "Error: after")},
+        {"edge.dump();\nfor (;;) edge.dump();", false, repeated(dumpLine, 32768 / dumpLine.size()) + stop},
+    };
+    for (const Case& c : cases) {
+        OutputCatcher catcher;
+        const bool ok = engine().evaluate(c.script);
+        const std::string output = catcher.text();
+        EXPECT_EQ(ok, c.ok) << c.script;
+        EXPECT_EQ(output.size(), c.output.size()) << c.script;
+        EXPECT_TRUE(output == c.output) << c.script << "\n" << output.substr(0, 400);
+    }
+    // The limit is the evaluation's own: the next one writes again.
+    OutputCatcher catcher;
+    EXPECT_TRUE(engine().evaluate("edge.dump()"));
+    EXPECT_EQ(catcher.text(), dumpLine);
+}
+
+// A file of many Shapes that each dump for ever would write the sum of their limits. The file
+// has 1 MiB: the first 32 scripts write their 32768 bytes' worth of whole lines, the 33rd what
+// is left of the file's in whole lines, and from then on a script that writes is stopped at
+// its first line; the last Shape, which writes nothing, still runs.
+TEST(ShapeScriptFileTest, ScriptsOfOneReadShareOneOutputBudget) {
+    const int kDumping = 34;
+    std::string file = "<Mechanism zvklib_MecID=\"1\"><Shapes xmlns=\"urn:kelo:zvkm:shapes\">";
+    for (int i = 0; i < kDumping; ++i)
+        file += "<Shape id=\"d" + std::to_string(i) + "\"><Line id=\"d" + std::to_string(i) +
+                ".l\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/><![CDATA[function init() {\n  for (;;) l.dump();\n}]]></Shape>";
+    file += "<Shape id=\"last\"><Line id=\"last.l\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+            "<![CDATA[function init() { l.x1 = 4; }]]></Shape></Shapes></Mechanism>";
+    kelo::test::writeFile("input.zvkm", file);
+    Mechanism mechanism("m");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int result = mechanism.readFile("input.zvkm", "", false);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string written = testing::internal::GetCapturedStdout();
+
+    const std::string line = "  Line l x1=0 y1=0 x2=1 y2=1\n";
+    const std::size_t perScript = 32768 / line.size() * line.size();
+    const std::size_t full = 1048576 / perScript;   // scripts that write their own limit's worth
+    const std::size_t lastLines = (1048576 - full * perScript) / line.size();
+    ASSERT_EQ(full, 32u);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(written.size(), full * perScript + lastLines * line.size());
+    EXPECT_EQ(written.find_first_not_of("  Line l x1=0 y1=0 x2=1 y2=1\n"), std::string::npos);
+    const std::string ownStop = errorLine(1, "script stopped: its output passed 32768 bytes");
+    const std::string fileStop =
+        errorLine(1, "script stopped: the output of the scripts of this file passed 1048576 bytes in all");
+    EXPECT_EQ(errors, repeated(ownStop, full) + repeated(fileStop, kDumping - full));
+    RefList<Shape> shapes;
+    mechanism.getShapeManager()->getShapes(shapes);
+    ASSERT_EQ(shapes.size(), std::size_t(kDumping + 1));
+    RefList<Geometry> lines;
+    shapes.back()->getGeometries(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(refCast<Line>(lines.front())->x1, 4);
 }
 
 // From the 512th Shape of a file on, every Shape's global failed for want of heap: the heap cap
