@@ -285,6 +285,18 @@ constexpr double kOutsideOrigin = 10.0, kOutsideSpacing = 1.0, kOutsideLength = 
 constexpr double kInsideX = -1.95, kInsideY = -2.95, kInsideDx = 0.039, kInsideDy = 0.0175;
 constexpr double kInsideLength = 0.03;
 
+// The document draws into the canvas as kelo-cmd's raster does, without the network dumps.
+void drawInto(DA_raster& canvas, SymbolManager& doc) {
+    canvas.setVisRadius(0.02);   // as kelo-cmd
+    doc.solverContext()->DBG_B_DUMP_TRF = 0;
+    doc.solverContext()->DBG_B_DUMP_NET = 0;
+    doc.setDrawAssistant(&canvas);
+    // Under a profiler the plan searches outlast the solver's watchdog (seconds of wall time)
+    // and the drag would be refused; the benchmark counts steps, so the watchdog is lifted.
+    if (auto* cs = dynamic_cast<cs_2d*>(doc.solver()))
+        if (CNManager* manager = cs->transformer().getManager()) manager->setWatchdogLimit(1e9);
+}
+
 // A step runs only this call, so a profiler can count it apart from the drag's start.
 __attribute__((noinline)) void dragStep(SymbolManager& doc, double x, double y) { doc.handleDrag(x, y, 1); }
 
@@ -300,16 +312,9 @@ void BM_DragBesideBars(benchmark::State& state) {
     const int bars = int(state.range(0));
     const bool inside = state.range(1) != 0;
     DA_raster canvas(kWidth, kHeight);
-    canvas.setVisRadius(0.02);   // as kelo-cmd
     canvas.setWorldWindow(-2, 6, -3, 3, 0);
     SymbolManager doc;
-    doc.solverContext()->DBG_B_DUMP_TRF = 0;
-    doc.solverContext()->DBG_B_DUMP_NET = 0;
-    doc.setDrawAssistant(&canvas);
-    // Under a profiler the plan searches outlast the solver's watchdog (seconds of wall time)
-    // and the drag would be refused; the benchmark counts steps, so the watchdog is lifted.
-    if (auto* cs = dynamic_cast<cs_2d*>(doc.solver()))
-        if (CNManager* manager = cs->transformer().getManager()) manager->setWatchdogLimit(1e9);
+    drawInto(canvas, doc);
 
     const Pt joint = FourBar::couplerJoint(0.0);
     const double cx = joint.x, cy = joint.y;
@@ -363,6 +368,72 @@ BENCHMARK(BM_DragBesideBars)
     ->ArgsProduct({{0, 1000, 4000, 16000}, {0, 1}})
     ->Iterations(dragSteps())
     ->Unit(benchmark::kMillisecond);
+
+// ---- a four-bar's coupler point and its crank, dragged ----
+
+// Fixed A (0, 0) and D (3, 0), crank A-B 1, coupler B-C 3, rocker C-D 2, and P on the coupler's
+// triangle (P = B + 1.5 u + n, u the unit vector from B to C, n u turned by +90 degrees). The
+// pointer goes along P's path (BM_CouplerPointDrag) or B's circle (BM_CouplerFourBarCrankDrag) in
+// steps of one degree of crank, into the raster kelo-cmd draws into, each step a dragStep:
+//   KELO_DRAG_STEPS=10 valgrind --tool=callgrind --toggle-collect='*dragStep*'
+//       build/bench/drag_bench --benchmark_filter=BM_CouplerPointDrag
+struct CouplerPose {
+    Pt b, c, p;
+};
+CouplerPose couplerPose(double t) {
+    CouplerPose q;
+    q.b = {std::cos(t), std::sin(t)};
+    q.c = leftIntersection(q.b, 3.0, {3.0, 0.0}, 2.0).value();
+    const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
+    q.p = {q.b.x + 1.5 * u.x - u.y, q.b.y + 1.5 * u.y + u.x};
+    return q;
+}
+
+void couplerFourBarDrag(benchmark::State& state, bool byCouplerPoint) {
+    DA_raster canvas(kWidth, kHeight);
+    canvas.setWorldWindow(-3, 6, -3, 4, 0);
+    SymbolManager doc;
+    drawInto(canvas, doc);
+    const double kDeg = kPi / 180;
+    double t = 30 * kDeg;
+    const CouplerPose q = couplerPose(t);
+    SwivelJoint* a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
+    SwivelJoint* d = doc.createSwivelJoint(3, 0, 1, "D", nullptr);
+    SwivelJoint* b = doc.createSwivelJoint(q.b.x, q.b.y, 0, "B", nullptr);
+    SwivelJoint* c = doc.createSwivelJoint(q.c.x, q.c.y, 0, "C", nullptr);
+    SwivelJoint* p = doc.createSwivelJoint(q.p.x, q.p.y, 0, "P", nullptr);
+    doc.createBar(a, b, 0, "crank", nullptr);
+    doc.createBar(b, c, 0, "coupler", nullptr);
+    doc.createBar(c, d, 0, "rocker", nullptr);
+    doc.createBar(b, p, 0, "bp", nullptr);
+    doc.createBar(c, p, 0, "cp", nullptr);
+    if (!doc.makeConsistent(nullptr)) {
+        state.SkipWithError("the drawing was not solved");
+        return;
+    }
+    doc.setMode(3);
+    doc.setCreationType(53);
+    const auto gripped = [&](double angle) { return byCouplerPoint ? couplerPose(angle).p : couplerPose(angle).b; };
+    doc.handleMove(gripped(t).x, gripped(t).y, 1);
+    doc.handleDown(gripped(t).x, gripped(t).y, 1);
+    t += kDeg;
+    doc.handleDrag(gripped(t).x, gripped(t).y, 1);
+    if (!doc.dragInProgress()) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    for (auto _ : state) {
+        t += kDeg;
+        dragStep(doc, gripped(t).x, gripped(t).y);
+    }
+    if (std::hypot(b->x() - std::cos(t), b->y() - std::sin(t)) > 1e-4)
+        state.SkipWithError("the drag left the crank's branch");
+    doc.handleUp(gripped(t).x, gripped(t).y, 1);
+}
+void BM_CouplerPointDrag(benchmark::State& state) { couplerFourBarDrag(state, true); }
+void BM_CouplerFourBarCrankDrag(benchmark::State& state) { couplerFourBarDrag(state, false); }
+BENCHMARK(BM_CouplerPointDrag)->Iterations(dragSteps())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CouplerFourBarCrankDrag)->Iterations(dragSteps())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -168,6 +168,7 @@ void CNManager::resetChangeState()
     changeObjects_.clear();
     changeSelectors_.clear();
     maxDofMode_ = 0;
+    forgetLastValue();
 }
 
 void CNManager::killRemaining()

@@ -14,8 +14,10 @@
 #include "network/cnContext.h"
 #include "network/containers/cn_list.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -324,6 +326,14 @@ protected:
     int evaluatePlanLists(const std::vector<const double*>& positions,
                           const std::vector<const double*>& directions,
                           const std::vector<int>& modes);
+    // Runs an evaluation (run) with cnContext::continuing set to moving and, for a change value
+    // (x, y, z) in value, the continuation ratio of its move from the last accepted one, which
+    // becomes the last when run succeeds. The manager's plan and an external plan share it, so
+    // both follow a branch alike.
+    template <class Run>
+    int runContinuing(bool moving, const double* value, Run run);
+    // A new change starts: its first move predicts nothing from the last change's moves.
+    void forgetLastValue();
     // Evaluate, then assign, or roll back when the evaluation fails or its values break a
     // constraint.
     int runPlan();
@@ -424,6 +434,16 @@ private:
     int maxGuesses_ = 2;
     int tryOtherDistributions_ = 0;
     int giveRootValues_ = 1;
+    // The last accepted value of a point or parameter change and the move that reached it,
+    // for the ratio that the iterative steps predict their guesses by
+    // (cnContext::continuationRatio); a zero move when there was none.
+    double lastValue_[3] = {0.0, 0.0, 0.0};
+    double lastStep_[3] = {0.0, 0.0, 0.0};
+    bool hasLastValue_ = false;
+    // A move more than this many times as long as the one before it predicts no guess.
+    static constexpr double kMaxStrideRatio = 4.0;
+    // The ratio of a move that predicts nothing.
+    static constexpr double kNoRatio = std::numeric_limits<double>::quiet_NaN();
     AbortQuery abortQuery_ = nullptr;
     ChangeHook beforeChange_ = nullptr;
     ChangeHook afterChange_ = nullptr;
@@ -461,3 +481,38 @@ private:
 // Removes trailing zeros after a decimal point in place ("1.50" -> "1.5", "2.000" -> "2");
 // 1 when the text was shortened.
 int trimNumber(char* text);
+
+// Inline: it runs with every change value, where a call through std::function costs a drag
+// step measurably.
+template <class Run>
+int CNManager::runContinuing(bool moving, const double* value, Run run)
+{
+    cnContext* context = getContext();
+    double step[3] = {0.0, 0.0, 0.0};
+    double ratio = kNoRatio;
+    if (moving && value != nullptr && hasLastValue_) {
+        // The move projected on the last one, in lengths of that: how far on (or back) the
+        // branch goes now. A move far longer than the last one tells nothing.
+        for (int i = 0; i < 3; ++i) step[i] = value[i] - lastValue_[i];
+        const double last2 = lastStep_[0] * lastStep_[0] + lastStep_[1] * lastStep_[1] +
+                             lastStep_[2] * lastStep_[2];
+        if (last2 > 0.0)
+            ratio = (step[0] * lastStep_[0] + step[1] * lastStep_[1] + step[2] * lastStep_[2]) / last2;
+        if (std::fabs(ratio) > kMaxStrideRatio)
+            ratio = kNoRatio;
+    }
+    const bool saved = context->continuing;
+    context->continuing = moving;
+    context->continuationRatio = ratio;
+    const int ok = run();
+    context->continuing = saved;
+    context->continuationRatio = kNoRatio;
+    if (ok && moving && value != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            lastStep_[i] = step[i];
+            lastValue_[i] = value[i];
+        }
+        hasLastValue_ = true;
+    }
+    return ok;
+}

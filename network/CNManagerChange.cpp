@@ -14,6 +14,7 @@
 #include "network/graph/cn_element.h"
 #include "network/plans/ev_compos.h"
 
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <set>
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace {
+
 
 // Process-wide, like the context's counters: the statistics line sums over all networks.
 long g_numDistributions = 0;
@@ -1037,10 +1039,22 @@ int CNManager::evaluatePlan(double x, double y, double z)
             std::fprintf(stderr, "ERROR>>>>> no constructor for root found <<<<<\n");
             fed = false;   // the value was not applied: nothing may be assigned
         }
-        ok = fed ? runPlan() : 0;
+        if (fed) {
+            // A value fed to the plan moves the mechanism on from where it stands; a first
+            // solve (no value given) takes the drawing as it is drawn.
+            const bool moving = giveRootValues_ && changeObject_ != nullptr && changeSelector_ != 0;
+            const double value[3] = {x, y, z};
+            ok = runContinuing(moving, value, [this] { return runPlan(); });
+        }
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
+}
+
+void CNManager::forgetLastValue()
+{
+    hasLastValue_ = false;
+    lastStep_[0] = lastStep_[1] = lastStep_[2] = 0.0;
 }
 
 int CNManager::evaluatePlanInts(const double* position, const double* direction, int mode)
@@ -1060,7 +1074,9 @@ int CNManager::evaluatePlanInts(const double* position, const double* direction,
                 step->init_arg(position, direction, mode);
             }
         }
-        ok = fed ? runPlan() : 0;
+        ok = fed ? runContinuing(changeObject_ != nullptr && changeSelector_ != 0, nullptr,
+                                 [this] { return runPlan(); })
+                  : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;
@@ -1089,7 +1105,7 @@ int CNManager::evaluatePlanLists(const std::vector<const double*>& positions,
             step->init_arg(positions[i], i < directions.size() ? directions[i] : nullptr,
                            i < modes.size() ? modes[i] : 0);
         }
-        ok = fed ? runPlan() : 0;
+        ok = fed ? runContinuing(!changeObjects_.empty(), nullptr, [this] { return runPlan(); }) : 0;
     }
     evaluationTime_ += phaseClock_.elapsed();
     return ok;

@@ -12,6 +12,7 @@
 
 #include "network/plans/typeOrderMap.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,13 @@ public:
     // The configuration text of the solver this context belongs to, which names the debug plots
     // of its iterative steps when not empty. Null: none. Not owned; the solver clears it first.
     const std::string* planCfgText = nullptr;
+    // Set while a change value moves a solved mechanism on (a drag or an animation step), never
+    // in a first solve: an iterative step then follows the branch it is on.
+    bool continuing = false;
+    // This change value's move from the last accepted one, projected on the move before it,
+    // in lengths of that one (negative: back); not a number when unknown. An iterative step
+    // scales its last guess by it to predict where the branch it follows lies now.
+    double continuationRatio = std::numeric_limits<double>::quiet_NaN();
 
 private:
     // Appends a named entry (a null name registers nothing) and stores the default in any case.

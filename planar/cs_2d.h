@@ -203,9 +203,10 @@ private:
     // again without starting anew, so the step's stopwatch and hooks run once. 0 when no plan.
     int prepareWithinStep(unsigned& selector);
     void forgetChange();
-    // The external plan after the source's value went in: assign and commit on success (the
-    // element's own object when it has one), else roll back.
-    int evaluateExternalPlan(cn_object* commit);
+    // The external plan after the source's value (x, y, z as the manager's plan is fed) went
+    // in: assign and commit on success (the element's own object when it has one), else roll
+    // back. No commit object: a first solve, no move.
+    int evaluateExternalPlan(cn_object* commit, double x, double y, double z);
     // What chgParam/chgPoint/chgLine share on the manager's plan: the change object, one
     // changeDoubles, the dump of a rejected step. operation names the caller in messages, noun
     // what it changes.

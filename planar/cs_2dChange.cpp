@@ -263,8 +263,10 @@ int cs_2d::initChg(CSTransfObj* element, int handle)
 {
     settleDroppable();
     transferCnss();
-    if (extPlan_ != nullptr)
+    if (extPlan_ != nullptr) {
+        forgetLastValue();
         return 1;
+    }
     cnContext* context = getContext();
     if (context->DBG_B_AUTO_PLAN) {
         transformer_.setHandle(element, handle);
@@ -309,18 +311,23 @@ void cs_2d::dumpState(const char* closingLine)
     std::fprintf(stderr, "%s", closingLine);
 }
 
-int cs_2d::evaluateExternalPlan(cn_object* commit)
+int cs_2d::evaluateExternalPlan(cn_object* commit, double x, double y, double z)
 {
-    if (extPlan_->evaluate()) {
-        extPlan_->assign();
-        if (commit != nullptr)
-            commit->commitValue();
-        // Merged elements share their representative's object: they take its new value too.
-        transformer_.writeBack();
-        return 1;
-    }
-    extPlan_->rollback();
-    return 0;
+    // A change value moves the mechanism on like the manager's own plan does, so a replayed
+    // plan follows the branch the recorded drag followed, step for step.
+    const double value[3] = {x, y, z};
+    return runContinuing(commit != nullptr, value, [this, commit] {
+        if (extPlan_->evaluate()) {
+            extPlan_->assign();
+            if (commit != nullptr)
+                commit->commitValue();
+            // Merged elements share their representative's object: they take its new value too.
+            transformer_.writeBack();
+            return 1;
+        }
+        extPlan_->rollback();
+        return 0;
+    });
 }
 
 int cs_2d::changeStep(CSTransfObj* element, const char* operation, const char* noun,
@@ -355,7 +362,7 @@ int cs_2d::chgParam(CSTO_param* param, CSTO_param* source)
             param->setValue(value, CSTO_writePlain);
         else if (auto* arg = dynamic_cast<cn_arg*>(object))
             arg->setValue(value, 1);
-        return evaluateExternalPlan(object);
+        return evaluateExternalPlan(object, value, 0.0, 0.0);
     }
     return changeStep(param, "chgParam", "param", true, value, 0.0, 0.0);
 }
@@ -371,7 +378,7 @@ int cs_2d::chgPoint(CSTO2_point* point, CSTO2_point* source)
             point->setXY(x, y, CSTO_writePlain);
         else if (auto* netPoint = dynamic_cast<cn2_pt*>(object))
             netPoint->setFromTransfer(*source, 1);
-        return evaluateExternalPlan(object);
+        return evaluateExternalPlan(object, x, y, 0.0);
     }
     const int result = changeStep(point, "chgPoint", "point", true, x, y, 0.0);
     if (handle_ == 0) {
@@ -384,6 +391,9 @@ int cs_2d::chgPoint(CSTO2_point* point, CSTO2_point* source)
 int cs_2d::chgLine(CSTO2_line* line, CSTO2_line* source)
 {
     transferCnss();
+    double footX = 0.0;
+    double footY = 0.0;
+    source->getFootPoint(footX, footY);
     if (extPlan_ != nullptr) {
         cn_object* object = transformer_.findNetObject(line, nullptr, false);
         if (object == nullptr) {
@@ -392,11 +402,8 @@ int cs_2d::chgLine(CSTO2_line* line, CSTO2_line* source)
         } else if (auto* netLine = dynamic_cast<cn2_line*>(object)) {
             netLine->setFromTransfer(*source, 1);
         }
-        return evaluateExternalPlan(object);
+        return evaluateExternalPlan(object, footX, footY, source->getAngle());
     }
-    double footX = 0.0;
-    double footY = 0.0;
-    source->getFootPoint(footX, footY);
     const int result = changeStep(line, "chgLine", "line", false, footX, footY, source->getAngle());
     if (handle_ == 0) {
         std::fprintf(stderr, "%s", kHandleUnused);
@@ -474,7 +481,7 @@ int cs_2d::makeConsistent(CSTransfObj* element)
     settleDroppable();
     transferCnss();
     if (extPlan_ != nullptr)
-        return evaluateExternalPlan(nullptr);
+        return evaluateExternalPlan(nullptr, 0.0, 0.0, 0.0);
     if (changedElement_ != nullptr && verbose_)
         std::fprintf(stderr, "### Warning !!! makeConsist called in chg-mode\n");
     cnContext* context = getContext();

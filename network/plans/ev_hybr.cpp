@@ -30,6 +30,9 @@ std::vector<hybrIterationValue> g_hybrIterationValues;
 
 namespace {
 
+// How many iterative steps are searching around the one being evaluated.
+int g_searchDepth = 0;
+
 // Minimum distance of two samples of one search. Fixed, not a tuning knob: far below any guess
 // difference that moves a mechanism visibly, so that refining a steep crossing never stalls on
 // the spacing rule.
@@ -590,16 +593,33 @@ int ev_hybr::evaluate()
         savedMoveMode = context->DBG_B_ALLOW_CONTMOVMODE;
         context->DBG_B_ALLOW_CONTMOVMODE = 0;
     }
+    // Moved on from an accepted pose, the branch lies about as far on as it went the last time,
+    // scaled by this change's step: the zero nearest that is the one the branch leads to.
+    // A nested step is searched at every sample of the one around it: only the outermost
+    // follows the mechanism's move.
+    const bool continuing = context != nullptr && context->continuing && g_searchDepth == 0;
+    const bool predicts = continuing && !std::isnan(context->continuationRatio) && hasAcceptedGuess_;
+    finder_.setAim(predicts ? std::max(-1.0, std::min(1.0, acceptedGuess_ * context->continuationRatio)) : 0.0);
     double x = 0.0;
     int found = 0;
+    passedFold_ = false;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
     else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
         found = finder_.findFirst(&x);
-    else
+    else {
+        ++g_searchDepth;
         found = finder_.findBest(&x);
+        if (continuing && savedMoveMode != 0)
+            found = passFold(found, &x);
+        --g_searchDepth;
+    }
     if (context != nullptr)
         context->DBG_B_ALLOW_CONTMOVMODE = savedMoveMode;
+    finder_.setAim(0.0);
+    // Past a fold the guess runs back: the guess of that move predicts nothing.
+    hasLastGuess_ = found && continuing && !passedFold_;
+    lastGuess_ = x;
     if (found)
         return 1;
 
@@ -607,6 +627,58 @@ int ev_hybr::evaluate()
         dumpFunction(kPlotSamplesOnFail * budgetOf(g_zfDumpBudget));
     setCursor(0);
     return 0;
+}
+
+int ev_hybr::passFold(int found, double* x)
+{
+    double inside = 0.0, beyond = 0.0;
+    if (!finder_.limitMet(&inside, &beyond))
+        return found;
+    const double aim = finder_.getAim();
+    const double taken = *x;
+    // The step that ends between the two samples: where the branch turns back in the guess, it
+    // goes on through the touching position in that step's other configuration.
+    calcY(beyond, nullptr);
+    ev_base* ending = stepAt(getCursor());
+    int passed = 0;
+    if (ending != nullptr && ending->isSimpleStep() != 0 && ending->isConfigFixed() == 0 &&
+        ending->getNumConfigs() == 2) {
+        const int before = ending->getConfig();
+        ending->setConfig(1 - before);
+        finder_.setAim(inside);
+        double there = 0.0;
+        // Of the zero on this side and the one through the fold, the one nearer the aim.
+        passed = finder_.findBest(&there) && (!found || std::fabs(there - aim) < std::fabs(taken - aim));
+        if (passed) {
+            flipped_.emplace_back(ending, before);
+            passedFold_ = true;
+            *x = there;
+            return 1;
+        }
+        ending->setConfig(before);
+    }
+    // The network stands where the zero taken left it.
+    if (found)
+        calcY(taken, nullptr);
+    return found;
+}
+
+void ev_hybr::assign()
+{
+    ev_compos::assign();
+    flipped_.clear();
+    hasAcceptedGuess_ = hasLastGuess_;
+    acceptedGuess_ = lastGuess_;
+}
+
+void ev_hybr::rollback()
+{
+    ev_compos::rollback();
+    // The pose stays where it was, and with it the configurations and the last move.
+    for (auto it = flipped_.rbegin(); it != flipped_.rend(); ++it)
+        it->first->setConfig(it->second);
+    flipped_.clear();
+    hasLastGuess_ = hasAcceptedGuess_ = false;
 }
 
 int ev_hybr::reset()

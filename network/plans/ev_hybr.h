@@ -48,7 +48,11 @@ public:
     // Searches a zero (nearest to the current position, the first found, or the n-th by the
     // configuration, by the switches) and leaves the network in its state; 0 when none exists
     // within the budget (the cursor is then 0).
+    // Searches the zero nearest the current pose, or, while the mechanism is moved on, nearest
+    // where the branch it is on leads; through a fold of the guess, see passFold.
     int evaluate() override;
+    void assign() override;
+    void rollback() override;   // also undoes a configuration passFold changed
     int reset() override;                       // the head's reset; 0 without a head
     // The number of zeros, counted anew on every call by a copy of the finder with the budget
     // g_zfDumpBudget; the network is left in the state of the copy's last sample.
@@ -117,7 +121,20 @@ private:
     ev_base* head() const { return stepAt(0); }
     ev_base* closing() const { return stepAt(getCount() - 1); }
 
+    // While moving on, when the search met an end of its domain nearer the aim than the zero
+    // it found (or found none): the step that ends there takes its other configuration and
+    // the zero nearest that end is searched; it is taken when nearer the aim than the one found
+    // (found and *x). Keeps configFixed steps and composite steps as they are.
+    int passFold(int found, double* x);
+
     hybZeroFinder finder_;
+    // The guess of the last evaluation and of the last accepted move while moving on, each
+    // relative to the pose it started from.
+    double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
+    bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
+    bool passedFold_ = false;   // this evaluation went through a fold
+    // The steps passFold turned since the last assign, with the configuration each had.
+    std::vector<std::pair<ev_base*, int>> flipped_;
     // The object the enclosing step guesses: the head guess prefers objects coupled to it.
     const cn_object* near_ = nullptr;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change

@@ -476,13 +476,19 @@ int hybZeroFinder::findNext(double* x, int continueSearch)
 int hybZeroFinder::findBest(double* x)
 {
     g_zfZeroCount = 0;
+    limitMet_ = false;
     const zf_angleGuessSource* dump = dumpSource();
     if (dump != nullptr)
         std::fprintf(g_zfDumpFile, "%s %11.6lf ", dumpName(g_zfDumpGuess->getName()).c_str(), g_zfPathParam);
 
+    // Only a mechanism moved on from a pose holds to the branch of that pose; a first solve
+    // takes any zero its samples found.
+    const bool holdsBranch = dump == nullptr && context != nullptr && context->continuing;
     double z = 0.0;
     const double start = startPoint();
     if (!findFirst(&z)) {
+        if (holdsBranch)
+            nearestLimit(HUGE_VAL);
         if (dump != nullptr)
             endDumpLine();
         return 0;
@@ -495,21 +501,24 @@ int hybZeroFinder::findBest(double* x)
             std::printf(">>>>>>>>>>>>>> %d. zero found :%lf\n", k, z);
         if (dump != nullptr) {
             dumpAngle(dump);
-        } else if (k == 1 || std::fabs(z) < std::fabs(best)) {
+        } else if (k == 1 || std::fabs(z - aim_) < std::fabs(best - aim_)) {
             best = z;
             taken = k;
-            if (std::fabs(z) < zf::kExactZeroX)
+            const double reach = std::fabs(z - aim_);
+            if (reach < zf::kExactZeroX)
                 break;
-            // A nearer zero can only lie in [-|z|, |z|].
-            xmin = -std::fabs(z);
-            xmax = std::fabs(z);
+            // A zero nearer the aim can only lie within that distance of it.
+            xmin = std::max(xmin, aim_ - reach);
+            xmax = std::min(xmax, aim_ + reach);
             store->lo = xmin;
             store->hi = xmax;
         }
         if (!findNext(&z, 1))
             break;
     }
-    if (dump == nullptr && endsBefore(start, best)) {
+    if (holdsBranch)
+        nearestLimit(std::fabs(best - aim_));
+    if (holdsBranch && endsBefore(start, best)) {
         if (switchOn(&cnContext::DBG_P_ZF_TAKE))
             std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
         return 0;
@@ -527,25 +536,49 @@ int hybZeroFinder::findBest(double* x)
     return 1;
 }
 
+namespace {
+
+// Calls visit (v, u) for every end of the defined region among the samples: v the last defined
+// sample, u the undefined one next to it; stops at the first call that answers true.
+template <class Visit>
+bool forEachLimit(zf_sampleStore& store, Visit visit)
+{
+    zf_sample* next = nullptr;
+    for (zf_sample* s = store.first(); s != nullptr; s = next) {
+        next = store.successor(s->x);
+        if (next != nullptr && s->valid != next->valid && visit(s->valid ? s : next, s->valid ? next : s))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool hybZeroFinder::endsBefore(double start, double z)
 {
     const zf_sample* origin = store->find(start);
     if (origin == nullptr || !origin->valid)
         return false;
-    zf_sample* next = nullptr;
-    for (zf_sample* s = store->first(); s != nullptr; s = next) {
-        next = store->successor(s->x);
-        if (next == nullptr || s->valid == next->valid)
-            continue;
-        // v on the defined side of the limit, u beyond it, v between the start and u.
-        const zf_sample* v = s->valid ? s : next;
-        const zf_sample* u = s->valid ? next : s;
-        if ((v->x - start) * (u->x - v->x) < 0.0 || std::fabs(v->x - start) >= std::fabs(z - start))
-            continue;
-        if (fallsTowards(origin, v))
-            return true;
-    }
-    return false;
+    return forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
+        // v between the start and u, nearer than z.
+        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(v->x - start) < std::fabs(z - start) &&
+               fallsTowards(origin, v);
+    });
+}
+
+void hybZeroFinder::nearestLimit(double reach)
+{
+    limitMet_ = false;
+    double nearest = reach;
+    forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
+        if (std::fabs(v->x - aim_) < nearest) {
+            nearest = std::fabs(v->x - aim_);
+            limitMet_ = true;
+            limitInside_ = v->x;
+            limitBeyond_ = u->x;
+        }
+        return false;
+    });
 }
 
 bool hybZeroFinder::fallsTowards(const zf_sample* origin, const zf_sample* v)

@@ -53,10 +53,21 @@ public:
     int sampleAt(double x, int* valid, double* y, int record) override;
     int findFirst(double* x) override;
     int findNext(double* x, int continueSearch) override;
-    // The zero nearest to 0; the network is left in its state. In dump mode every zero is listed
-    // in the dump line and the first one is taken. None when the function falls from the start
-    // towards the end of its domain nearer than that zero (endsBefore).
+    // The zero nearest to the aim (0 unless setAim); the network is left in its state. In dump
+    // mode every zero is listed in the dump line and the first one is taken. While the context
+    // moves a mechanism on (cnContext::continuing), none when the function falls from the start
+    // towards the end of its domain nearer than that zero (endsBefore): limitMet then tells where.
     int findBest(double* x) override;
+    void setAim(double v) { aim_ = v; }
+    double getAim() const { return aim_; }
+    // After a findBest while moving on: whether the function ends nearer the aim than the zero
+    // taken (or anywhere, when none was), with the last defined sample and the first undefined
+    // one beyond it of the end nearest the aim.
+    bool limitMet(double* inside, double* beyond) const {
+        *inside = limitInside_;
+        *beyond = limitBeyond_;
+        return limitMet_;
+    }
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
@@ -87,6 +98,8 @@ protected:
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,
     // far from any pose, may) is not held to the limit: its zero lies elsewhere.
     bool fallsTowards(const zf_sample* origin, const zf_sample* v);
+    // Notes the end of the domain nearest the aim within reach of it (limitMet).
+    void nearestLimit(double reach);
     int finish(int found);       // counts the samples spent; returns found
     void traceSample(double x);  // completes a trace line with the sample's y
     bool switchOn(int cnContext::*sw) const;
@@ -98,6 +111,9 @@ protected:
                     unsigned* taken);
 
     unsigned remaining = 0;
+    double aim_ = 0.0;
+    bool limitMet_ = false;
+    double limitInside_ = 0.0, limitBeyond_ = 0.0;
     double annealThreshold;
     int hasFixedStart = 0;
     double fixedStart = 0.0;

@@ -664,11 +664,11 @@ TEST_F(SliderPairDrag, BarDraggedAcrossTheGuidePoseKeepsItsBranch) {
         SCOPED_TRACE("down, move " + std::to_string(k));
         moveChecked(y0 - kStep * k);
     }
-    // Every move down to the guide pose was taken, and the pair stands at it, not beyond A's
-    // stroke: th within one move of pi.
+    // Every move down to the guide pose was taken, and the pair went on through it with A
+    // turning back at the end of its stroke: B below A's guide, never beyond A's stroke.
     EXPECT_GE(accepted, 40);
-    EXPECT_NEAR(kLength, a->x(), 1e-3);
-    EXPECT_LT(std::fabs(b->y()), 2 * kStep);
+    EXPECT_LT(b->y(), -2 * kStep);
+    EXPECT_LT(a->x(), kLength);
     std::printf("slider pair down: %d moves taken, %d refused\n", accepted, refused);
     accepted = refused = 0;
     for (int k = kMoves - 1; k >= 0 && !HasFatalFailure(); --k) {
@@ -682,3 +682,159 @@ TEST_F(SliderPairDrag, BarDraggedAcrossTheGuidePoseKeepsItsBranch) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// A four-bar's coupler point dragged round its coupler curve. Fixed A (0, 0) and D (3, 0), crank
+// A-B 1, coupler B-C 3, rocker C-D 2 (a crank-rocker: 1 + 3 < 3 + 2, the crank turns fully), and
+// P on the coupler's triangle: with u the unit vector from B to C and n = u turned by +90
+// degrees, P = B + 1.5 u + n. For the crank at t, B = (cos t, sin t) and C is the meeting point
+// of the circles (B, 3) and (D, 2) left of the way from B to D (above the ground), the branch
+// the drawing is made on, which a crank-rocker keeps all round. The pointer goes along P's own
+// path in steps of one degree of crank: every move must put P on the pointer with every joint
+// where the closed form has it, the triangle B, C, P never turned to its mirror image. The
+// iterative step that solves this drag stops at a residual of 1e-7; where its function crosses
+// zero flatly the pose is off by some 1e-5.
+constexpr double kIterated = 1e-4;
+class CouplerPointDrag : public FourBarDrag {
+protected:
+    void SetUp() override {
+        DragTest::SetUp();
+        da.setWorldWindow(-3, 6, -3, 4, 0);
+        const Pose p0 = pose(kFromDeg);
+        a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
+        d = doc.createSwivelJoint(3, 0, 1, "D", nullptr);
+        b = doc.createSwivelJoint(p0.b.x, p0.b.y, 0, "B", nullptr);
+        c = doc.createSwivelJoint(p0.c.x, p0.c.y, 0, "C", nullptr);
+        p = doc.createSwivelJoint(p0.p.x, p0.p.y, 0, "P", nullptr);
+        const std::pair<SwivelJoint*, SwivelJoint*> bars[] = {{a, b}, {b, c}, {c, d}, {b, p}, {c, p}};
+        for (const auto& [from, to] : bars) ASSERT_NE(nullptr, doc.createBar(from, to, 0, nullptr, nullptr));
+        ASSERT_TRUE(doc.makeConsistent(nullptr));
+    }
+
+    struct Pose {
+        Pt b, c, p;
+    };
+    static constexpr double kFromDeg = 30.0;
+    static Pose pose(double deg) {
+        const double t = deg * kPi / 180;
+        Pose q;
+        q.b = {std::cos(t), std::sin(t)};
+        intersectLeft(q.b, 3.0, {3.0, 0.0}, 2.0, q.c);
+        const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
+        q.p = {q.b.x + 1.5 * u.x - u.y, q.b.y + 1.5 * u.y + u.x};
+        return q;
+    }
+
+    // The pointer goes round from 30 to 390 degrees of crank in steps of stepDeg.
+    void dragRound(double stepDeg) {
+        press(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
+        const int moves = int(std::lround(360 / stepDeg));
+        for (int k = 1; k <= moves && !HasFatalFailure(); ++k) {
+            const double deg = kFromDeg + stepDeg * k;
+            SCOPED_TRACE("crank at " + std::to_string(deg) + " degrees");
+            const Pose e = pose(deg);
+            moveTo(e.p.x, e.p.y);
+            ASSERT_TRUE(doc.dragInProgress());
+            EXPECT_NEAR(e.p.x, p->x(), kIterated);
+            EXPECT_NEAR(e.p.y, p->y(), kIterated);
+            EXPECT_NEAR(e.b.x, b->x(), kIterated);
+            EXPECT_NEAR(e.b.y, b->y(), kIterated);
+            EXPECT_NEAR(e.c.x, c->x(), kIterated);
+            EXPECT_NEAR(e.c.y, c->y(), kIterated);
+        }
+        release(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
+    }
+
+    SwivelJoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *p = nullptr;
+};
+
+TEST_F(CouplerPointDrag, GoesRoundTheCouplerCurveInDegreeSteps) { dragRound(1.0); }
+
+}  // namespace
+
+
+namespace {
+
+// A slider pair on guides through the origin, the first along the x axis, the second at gamma
+// (60 or 90 degrees); bar A-B of length 3, A on the first guide at a, B on the second at b. With
+// p the direction of B - A, the sine rule gives a = 3 sin(p - gamma) / sin gamma and
+// b = 3 sin p / sin gamma. The bar is pressed at 0.4 of its length from A and pushed straight
+// down: its line passes the pointer, f(p) = 3 cos p (py) - 3 sin p (px - a) = 0, and p follows
+// the root next to the last one. The pair goes through A's dead centre (p = 90 + gamma, where
+// the bar stands square to B's guide and A turns back) and through the guide pose (p = 180,
+// the bar along A's guide, B at the origin) on to B below A's guide: every move is taken.
+struct SliderPairCase {
+    const char* name;
+    double gammaDeg, p0Deg;
+    double lowest;   // the pointer goes down to here, above where the pair can follow no more
+};
+void PrintTo(const SliderPairCase& c, std::ostream* out) { *out << c.name; }
+
+class SliderPairPush : public DragTest, public ::testing::WithParamInterface<SliderPairCase> {
+protected:
+    double gamma() const { return GetParam().gammaDeg * kPi / 180; }
+    double aAt(double p) const { return 3 * std::sin(p - gamma()) / std::sin(gamma()); }
+    Pt bAt(double p) const {
+        const double b = 3 * std::sin(p) / std::sin(gamma());
+        return {b * std::cos(gamma()), b * std::sin(gamma())};
+    }
+    double f(double p, Pt ptr) const { return 3 * std::cos(p) * ptr.y - 3 * std::sin(p) * (ptr.x - aAt(p)); }
+    // Newton from p on f, with the derivative by central differences of the closed form.
+    double continued(double p, Pt ptr) const {
+        for (int i = 0; i < 50; ++i) {
+            const double h = 1e-7, d = (f(p + h, ptr) - f(p - h, ptr)) / (2 * h);
+            p -= f(p, ptr) / d;
+        }
+        return p;
+    }
+};
+
+TEST_P(SliderPairPush, GoesThroughTheDeadCentreAndTheGuidePose) {
+    const double g = gamma();
+    SimpleBar* guides[2];
+    const Pt ends[2][2] = {{{-5, 0}, {5, 0}}, {{-4 * std::cos(g), -4 * std::sin(g)}, {4 * std::cos(g), 4 * std::sin(g)}}};
+    for (int k = 0; k < 2; ++k) {
+        auto* from = doc.createSwivelJoint(ends[k][0].x, ends[k][0].y, 1, nullptr, nullptr);
+        auto* to = doc.createSwivelJoint(ends[k][1].x, ends[k][1].y, 1, nullptr, nullptr);
+        guides[k] = doc.createBar(from, to, 0, k == 0 ? "gh" : "gv", nullptr);
+        ASSERT_NE(nullptr, guides[k]);
+    }
+    double p = GetParam().p0Deg * kPi / 180;
+    const Pt b0 = bAt(p);
+    SlidingJoint* sa = doc.createSlidingJoint(aAt(p), 0, 0, guides[0], 1, 0, "sa", nullptr);
+    SlidingJoint* sb = doc.createSlidingJoint(b0.x, b0.y, g, guides[1], 1, 0, "sb", nullptr);
+    ASSERT_TRUE(sa && sb);
+    SwivelJoint* a = doc.createSwivelJoint(aAt(p), 0, 0, "A", nullptr);
+    SwivelJoint* b = doc.createSwivelJoint(b0.x, b0.y, 0, "B", nullptr);
+    a->connect(sa);
+    b->connect(sb);
+    ASSERT_NE(nullptr, doc.createBar(a, b, 0, "ab", nullptr));
+
+    Pt ptr{aAt(p) + 0.4 * (b0.x - aAt(p)), 0.4 * b0.y};
+    press(ptr.x, ptr.y);
+    bool deadCentre = false;
+    while (ptr.y - 0.02 > GetParam().lowest && !HasFatalFailure()) {
+        ptr.y -= 0.02;
+        p = continued(p, ptr);
+        deadCentre = deadCentre || p > kPi / 2 + g;
+        SCOPED_TRACE("pointer at y = " + std::to_string(ptr.y) + ", p = " + std::to_string(p * 180 / kPi));
+        moveTo(ptr.x, ptr.y);
+        ASSERT_TRUE(doc.dragInProgress());
+        EXPECT_NEAR(aAt(p), a->x(), 1e-6);
+        EXPECT_NEAR(0.0, a->y(), 1e-6);
+        EXPECT_NEAR(bAt(p).x, b->x(), 1e-6);
+        EXPECT_NEAR(bAt(p).y, b->y(), 1e-6);
+    }
+    release(ptr.x, ptr.y);
+    EXPECT_TRUE(deadCentre);
+    EXPECT_GT(p, kPi) << "the guide pose was passed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, SliderPairPush,
+                         ::testing::Values(SliderPairCase{"sixty", 60, 140, -0.03},
+                                           SliderPairCase{"square", 90, 145, -0.3}));
+
+}  // namespace
+

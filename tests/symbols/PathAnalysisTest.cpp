@@ -429,23 +429,88 @@ TEST_F(PathAnalysisTest, NameKeyedHooksActOnlyWhenSwitchedOn) {
     }
 }
 
-// Without a crank line only the rocker and the coupler drive. At the rocker's dead point its step
-// fails and the coupler takes the step over; when neither can move, the walk ends with the paths
-// recorded so far.
-TEST_F(PathAnalysisTest, ADriverThatCannotMoveHandsTheStepOn) {
+// Without a crank line only the rocker and the coupler drive. Each reverses where the other
+// drives on (the rocker where crank and coupler lie in line, which the walk passes in continuous
+// move mode), so the walk hands the step between them round the crank's whole turns and ends
+// where it began: every recorded pose keeps the three lengths, and B's angle about A sweeps a
+// full turn.
+TEST_F(PathAnalysisTest, TheRockerAndTheCouplerDriveRoundTheCranksWholeTurn) {
     build({"rocker", "coupler"});
     ASSERT_NE(nullptr, doc.createVtoV(A, B, nullptr, "crankLength", nullptr, nullptr));
     const std::string out = analyse({}, false);
     const std::vector<StepLine> ok = stepLines(out, "OK");
-    const std::vector<StepLine> failed = stepLines(out, "--");
-    ASSERT_FALSE(failed.empty());
-    bool handedOn = false;
-    for (const StepLine& f : failed)
-        for (const StepLine& o : ok) handedOn = handedOn || (o.step == f.step && o.driver != f.driver);
-    EXPECT_TRUE(handedOn);
-    EXPECT_NE(std::string::npos, out.find("Can't animate!\n"));
-    EXPECT_EQ(int(ok.size()), B->path().count());
-    for (const StepLine& o : ok) EXPECT_LT(o.step, 1000);
+    EXPECT_EQ(std::string::npos, out.find("Can't animate!\n"));
+    bool rocker = false, coupler = false;
+    for (const StepLine& o : ok) {
+        rocker = rocker || o.driver == "rocker.axis.dir";
+        coupler = coupler || o.driver == "coupler.axis.dir";
+    }
+    EXPECT_TRUE(rocker && coupler);
+    ASSERT_EQ(int(ok.size()), B->path().count());
+    ASSERT_GT(B->path().count(), 5);
+    double swept = 0.0, before = std::atan2(B->path().entry(0).y, B->path().entry(0).x);
+    for (int i = 0; i < B->path().count(); ++i) {
+        const pathInfoEntry& b = B->path().entry(i);
+        const pathInfoEntry& c = C->path().entry(i);
+        EXPECT_NEAR(kCrank, std::hypot(b.x, b.y), kClosure) << i;
+        EXPECT_NEAR(kCoupler, std::hypot(c.x - b.x, c.y - b.y), kClosure) << i;
+        EXPECT_NEAR(kRocker, std::hypot(c.x - kGround, c.y), kClosure) << i;
+        const double now = std::atan2(b.y, b.x);
+        swept += std::remainder(now - before, 2 * kPi);
+        before = now;
+    }
+    // The walk ends where B and C lie within 1/90 of where they began on the mean, so B within
+    // 2/90 of its start: whole turns of the crank, at least one, either way round.
+    EXPECT_GT(std::fabs(swept), kPi);
+    EXPECT_NEAR(0.0, std::remainder(swept, 2 * kPi), 2.0 / 90 / kCrank);
+}
+
+// A driver that cannot move hands the step on; when none can, the walk ends. At the rocker's dead
+// point (|AC| = coupler - crank, the rocker's direction from C to D at its largest,
+// cos = (2.25 + 4 - 1.69) / 6 = 0.76 above the ground) the rocker's first step, a degree up,
+// has no pose and the coupler takes it over. A chain drawn stretched along the ground
+// (|AB| + |BC| + |CD| = |AD|) cannot move at all.
+TEST_F(PathAnalysisTest, ADriverThatCannotMoveHandsTheStepOn) {
+    const double phi = -std::acos(0.76);
+    const Pt deadC{kGround - kRocker * std::cos(phi), -kRocker * std::sin(phi)};
+    const double ac = std::hypot(deadC.x, deadC.y);
+    const struct {
+        const char* name;
+        Pt b, c;
+        bool moves;
+    } cases[] = {{"dead point", {-kCrank * deadC.x / ac, -kCrank * deadC.y / ac}, deadC, true},
+                 {"stretched", {0.5, 0.0}, {1.3, 0.0}, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SymbolManager local;
+        local.solverContext()->DBG_B_DUMP_TRF = local.solverContext()->DBG_B_DUMP_NET = 0;
+        SwivelJoint* a = local.createSwivelJoint(0, 0, 1, "A", nullptr);
+        SwivelJoint* b = local.createSwivelJoint(k.b.x, k.b.y, 0, "B", nullptr);
+        SwivelJoint* c = local.createSwivelJoint(k.c.x, k.c.y, 0, "C", nullptr);
+        SwivelJoint* d = local.createSwivelJoint(kGround, 0, 1, "D", nullptr);
+        ASSERT_NE(nullptr, local.createBar(c, d, 0, "rocker", nullptr));
+        ASSERT_NE(nullptr, local.createBar(b, c, 0, "coupler", nullptr));
+        ASSERT_NE(nullptr, local.createVtoV(a, b, nullptr, "crankLength", nullptr, nullptr));
+        testing::internal::CaptureStdout();
+        const bool ran = local.analysePath({}, false);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ran);
+        const std::vector<StepLine> ok = stepLines(out, "OK");
+        const std::vector<StepLine> failed = stepLines(out, "--");
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(0, failed[0].step);
+        EXPECT_EQ("rocker.axis.dir", failed[0].driver);
+        if (k.moves) {
+            ASSERT_FALSE(ok.empty());
+            EXPECT_EQ(0, ok[0].step);
+            EXPECT_EQ("coupler.axis.dir", ok[0].driver);
+            EXPECT_EQ(int(ok.size()), b->path().count());
+        } else {
+            EXPECT_TRUE(ok.empty());
+            EXPECT_NE(std::string::npos, out.find("Can't animate!\n"));
+            EXPECT_EQ(0, b->path().count());
+        }
+    }
 }
 
 }  // namespace

@@ -193,27 +193,40 @@ TEST(HybZeroFinder, FunctionWithoutZeroFailsAfterTheBudget)
     EXPECT_LE(f.calls, 50);
 }
 
-// y = (x + 0.3)(x - 0.1): from the start |y| falls all the way to where the function ends. At
-// 0.05 the start's root 0.1 lies beyond that end, and the root -0.3 behind the start is not
-// taken for it; with the end at 0.2 the root 0.1 is found.
-TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZero)
+// y = (x + 0.3)(x - 0.1): from the start |y| falls all the way to where the function ends. While
+// a mechanism is moved on, at 0.05 the start's root 0.1 lies beyond that end, and the root -0.3
+// behind the start is not taken for it; with the end at 0.2 the root 0.1 is found. A first solve
+// follows no branch: it takes the root -0.3.
+TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZeroWhileMovingOn)
 {
     const struct {
         double end;
+        bool continuing;
         int found;
-    } cases[] = {{0.05, 0}, {0.2, 1}};
+        double root;
+    } cases[] = {{0.05, true, 0, 0.0}, {0.2, true, 1, 0.1}, {0.05, false, 1, -0.3}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("defined up to " + std::to_string(c.end));
+        SCOPED_TRACE("defined up to " + std::to_string(c.end) + (c.continuing ? ", moving on" : ""));
         TestFunction f([](double x) { return (x + 0.3) * (x - 0.1); }, [&c](double x) { return x <= c.end; });
         cnContext context;
+        context.continuing = c.continuing;
         hybZeroFinder finder(&context, nullptr, &f);
         finder.setBudget(100);
         double x = 99.0;
         EXPECT_EQ(finder.findBest(&x), c.found);
         if (c.found) {
-            EXPECT_NEAR(x, 0.1, kCrossingTol);
+            EXPECT_NEAR(x, c.root, kCrossingTol);
         }
     }
+    // The aim moves what "nearest" means: zeros at -0.3 and 0.1, aimed at -0.25.
+    TestFunction f([](double x) { return (x + 0.3) * (x - 0.1); });
+    cnContext context;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setBudget(100);
+    finder.setAim(-0.25);
+    double x = 99.0;
+    ASSERT_EQ(finder.findBest(&x), 1);
+    EXPECT_NEAR(x, -0.3, kCrossingTol);
 }
 
 // Zeros at -0.5 and 0.2, ascending order selects them.
