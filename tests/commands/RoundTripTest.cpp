@@ -17,6 +17,7 @@
 #include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "elements/Wheel.h"
+#include "network/CNManager.h"
 #include "planar/CNCondCnssHandlerND.h"
 #include "planar/cs_2d.h"
 #include "planar/netDescr.h"
@@ -744,6 +745,9 @@ protected:
     // Whether "Calc" made the drawing consistent. The solver's trace of its steps goes to a file:
     // it runs to a million lines; so does the list of what stays broken.
     static bool calc(Drawing& d) {
+        // The answer must not hang on the machine's speed: a sanitizer build under load ran a
+        // random drawing's search past the watchdog's wall clock.
+        if (auto* manager = dynamic_cast<CNManager*>(d.symbols->solver())) manager->setWatchdogLimit(1e9);
         kelo::test::StdoutToFile solverTrace;
         testing::internal::CaptureStderr();
         const bool solved = d.commander->executeCommandLine("Calc");
