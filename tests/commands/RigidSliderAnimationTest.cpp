@@ -146,6 +146,28 @@ TEST_P(RigidSliderAnimation, EveryFrameTurnsTheBodyAboutItsFixedJoint) {
     }
 }
 
+// Fixed at two joints the body cannot turn: keeping the parameter out of the matching gives it
+// nothing to drive either, and the animation refuses to start as before, nothing moved.
+TEST(RigidSliderAnimationFixedTwice, RefusesToStartAndMovesNothing) {
+    SymbolManager doc;
+    InternalSymbolCommander cmd{&doc};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    for (const char* line : {"Swj A 0 0", "Fix A", "Swj B 2 0", "Swj C 0.5 1.5", "Fix C", "Bar ab A B",
+                             "Bar bc B C", "Bar ca C A", "Slj P 1.2 0 ab", "Bar pc P C", "Param t 0",
+                             "VslV drive A B t"})
+        EXPECT_TRUE(cmd.executeCommandLine(line)) << line;
+    const bool ok = cmd.executeCommandLine("Anim -pa 0 1.5707963267948966 8 10 t");
+    ::testing::internal::GetCapturedStdout();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(printed.find("Error 162"), std::string::npos) << printed.substr(0, 400);
+    const SymbolPoint* b = doc.findPoint("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->x(), 2.0);
+    EXPECT_EQ(b->y(), 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RigidSliderAnimation,
     ::testing::Combine(::testing::ValuesIn(bodies()),
