@@ -378,6 +378,18 @@ protected:
     // A preparation whose first distribution builds no plan, in a drawing without a fixed
     // place: the pinned distribution and its plan instead. 1 when these were built.
     int preparePinned();
+    // A maximal change of an argument whose first distribution computes it: the distribution
+    // that keeps the argument's DOF out of the matching, so that its value drives, and its plan.
+    // A swung parameter or a driven slope is given as Calc takes a constant; an equation that
+    // took its DOF only looks independent (the angle of a sliding joint on a bar of a rigid
+    // body, which the body's other bars fix already) and is checked instead. Not for points, nor
+    // under structuralProbe_. 1 when these were built.
+    int prepareDriving();
+    // After a plan was built for a maximal change: the DOF the changed object drives.
+    void noteChangeSelector();
+    // While set, a preparation answers only whether the first distribution leaves the change
+    // its DOF, as the planar solver asks of a repeated constraint: no driving distribution.
+    bool structuralProbe_ = false;
     // After a failed evaluation: refusedBy_ names the failing step, unless an earlier plan of
     // the same change value named one already.
     void noteRefusal();

@@ -387,6 +387,9 @@ int CNManager::prepareForChange(cn_object* object, unsigned& selector, int maxim
     object = changeTarget(object);
     int ok = initDistribution(object, selector, maximal) && findPlan() ? 1 : 0;
     if (ok && maximal && changeObject_ != nullptr) {
+        // The first distribution computes the changed argument instead of driving by it.
+        if (changeSelector_ == 0 && selector != 0)
+            ok = prepareDriving();
         if (changeSelector_ != 0)
             selector = changeSelector_;
         else if (selector != 0)
@@ -534,9 +537,7 @@ int CNManager::findPlan(bool anyDistribution)
         if (!nextDistribution() || !dgToCn() || watchdog())
             return 0;
     }
-    if (maxDofMode_ && changeObject_ != nullptr)
-        if (ev_base* step = changeObject_->findConstructor(false))
-            changeSelector_ = unsigned(step->countMissingDOF());
+    noteChangeSelector();
     return 1;
 }
 
@@ -965,13 +966,39 @@ bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
     return false;
 }
 
+int CNManager::prepareDriving()
+{
+    if (structuralProbe_ || changeObject_->getKind() != cnKindArg)
+        return 0;
+    const int changed = objects_->findElement(changeObject_);
+    if (changed < 0)
+        return 0;
+    const unsigned changedGroup = unsigned(objects_->groupAt(changed));
+    std::vector<bool> keptFree(graph_->sinkVertexCount(), false);
+    for (unsigned k = 0; k < keptFree.size(); ++k)
+        keptFree[k] = graph_->sinkGroupOfVertex(k) == changedGroup;
+    if (!graph_->findFirstMatching(*matching_, getContext()->DBG_B_WEAK_DA, &keptFree) ||
+        !matching_->countUse(changeGroup_) || !dgToCn() || !buildPlan())
+        return 0;
+    ++g_numDistributions;
+    if (getContext()->DBG_P_BG_DUMP_AFT)
+        matching_->printResults();
+    noteChangeSelector();
+    return 1;
+}
+
+void CNManager::noteChangeSelector()
+{
+    if (maxDofMode_ && changeObject_ != nullptr)
+        if (ev_base* step = changeObject_->findConstructor(false))
+            changeSelector_ = unsigned(step->countMissingDOF());
+}
+
 int CNManager::preparePinned()
 {
     if (!matchPinned() || !dgToCn() || !buildPlan())
         return 0;
-    if (maxDofMode_ && changeObject_ != nullptr)
-        if (ev_base* step = changeObject_->findConstructor(false))
-            changeSelector_ = unsigned(step->countMissingDOF());
+    noteChangeSelector();
     return 1;
 }
 

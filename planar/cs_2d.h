@@ -190,7 +190,9 @@ private:
     // Switches each droppable description on or off for the structure as it is now; outside a
     // change only, and not while it runs itself (its probes begin and end changes).
     void settleDroppable();
-    bool canChange(CSTransfObj* probe);   // initChg succeeds on it (the change is ended again)
+    // initChg succeeds on it (the change is ended again), asked of the first distribution alone:
+    // whether a repeated constraint leaves the probe a DOF, not whether another would.
+    bool canChange(CSTransfObj* probe);
     bool needsRebuild() const;
     void rebuildNetwork();   // the rebuild itself, once something is dirty
     void printDescriptionForRebuild(const netDescr* description) const;

@@ -200,7 +200,9 @@ int cs_2d::dropWhenRepeated(netDescr* description, CSTransfObj* probe)
 
 bool cs_2d::canChange(CSTransfObj* probe)
 {
+    structuralProbe_ = true;
     const bool free = initChg(probe, 1) != 0;
+    structuralProbe_ = false;
     stopChg(probe);
     return free;
 }
