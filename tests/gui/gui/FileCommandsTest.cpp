@@ -560,10 +560,13 @@ TEST_F(FileCommandsTest, ATypedFullPathIsRememberedAsItsFilesDirectory) {
     const XdoCommands no = {{"key", "--window", "%w", "alt+n"}};
     const XdoCommands cancel = {{"key", "--window", "%w", "alt+c"}};
     // Return goes through the server to the focused dialog: sent to the window directly it was
-    // now and then dropped, and the dialog stayed open with the whole path typed.
+    // now and then dropped, and the dialog stayed open with the whole path typed. The focus is
+    // given to the dialog again first: a question box closed just before hands the focus back
+    // to the main window, and that can come after the dialog's first focus.
     const auto typed = [](const std::string& file) {
         return XdoCommands{{"key", "--window", "%w", "alt+f"},
                            {"type", "--window", "%w", file},
+                           {"windowfocus", "--sync", "%w"},
                            {"key", "Return"}};
     };
     const struct {
