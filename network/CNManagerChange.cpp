@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // Process-wide, like the context's counters: the statistics line sums over all networks.
 long g_numDistributions = 0;
 long g_numPlans = 0;
