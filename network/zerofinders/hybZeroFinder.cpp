@@ -444,7 +444,8 @@ int hybZeroFinder::findNext(double* x, int continueSearch)
         char mark;
     } fixedPoints[] = {{middle, 'Z'}, {xmin, 'B'}, {xmax, 'B'}};
     for (const auto& point : fixedPoints) {
-        if (store->find(point.at) != nullptr)
+        // A range narrowed to a zero found ends a rounding away from that zero's sample.
+        if (store->crowds(point.at))
             continue;
         if (takeSample(point.at, point.mark, x))
             return finish(1);

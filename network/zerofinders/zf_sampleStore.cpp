@@ -148,17 +148,24 @@ zf_sample* zf_sampleStore::first()
     return samples_.empty() ? nullptr : &samples_.begin()->second;
 }
 
+bool zf_sampleStore::crowds(double x)
+{
+    if (samples_.count(keyOf(x)) != 0)
+        return true;
+    zf_sample* p = predecessor(x);
+    zf_sample* s = successor(x);
+    return (p != nullptr && x - p->x < minSpacing) || (s != nullptr && s->x - x < minSpacing);
+}
+
 zf_sample* zf_sampleStore::add(double x, double y, bool defined)
 {
     if (std::isnan(x))
         return nullptr;
     x = keyOf(x);
-    if (samples_.count(x) != 0)
+    if (crowds(x))
         return nullptr;
     zf_sample* p = predecessor(x);
     zf_sample* s = successor(x);
-    if ((p != nullptr && x - p->x < minSpacing) || (s != nullptr && s->x - x < minSpacing))
-        return nullptr;
 
     zf_sample* n = &samples_[x];
     n->x = x;

@@ -100,6 +100,8 @@ public:
     zf_sample* predecessor(double x);                 // largest x below, x stored or not
     zf_sample* successor(double x);                   // smallest x above
     zf_sample* first();                               // smallest x
+    // A sample lies at x or closer to it than minSpacing: one taken there would be refused.
+    bool crowds(double x);
     unsigned count() const { return unsigned(samples_.size()); }
 
     // Zero test of the sample at x (sets nearZero and isZero); 1 for a zero.

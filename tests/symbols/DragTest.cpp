@@ -836,5 +836,58 @@ INSTANTIATE_TEST_SUITE_P(Guides, SliderPairPush,
                          ::testing::Values(SliderPairCase{"sixty", 60, 140, -0.03},
                                            SliderPairCase{"square", 90, 145, -0.3}));
 
-}  // namespace
+// An elliptical trammel dragged round by its tracing point. Guides along the axes; bar A-B of
+// length 3 with A on the x guide, B on the y guide; T on the triangle A, B, T with, for p the
+// direction of B - A, u = (cos p, sin p) and n = u turned by +90 degrees, A = (-3 cos p, 0),
+// B = (0, 3 sin p), T = A + u + 0.8 n. The pointer goes along T's own path a degree of p at a
+// time once round from p = 143.13 degrees: the pair goes through all four guide poses (p = 180,
+// 270, 360 and 450 degrees, where a slider turns back), and every move puts T on the pointer
+// with A and B where the closed form has them. Past p = 207 degrees the drag used to leave the
+// pointer and walk back: its search spent its samples on the end of a range narrowed to a zero
+// it had already found.
+TEST_F(DragTest, TrammelGoesRoundByItsTracingPoint) {
+    const auto aAt = [](double p) { return Pt{-3 * std::cos(p), 0.0}; };
+    const auto bAt = [](double p) { return Pt{0.0, 3 * std::sin(p)}; };
+    const auto tAt = [&](double p) {
+        return Pt{aAt(p).x + std::cos(p) - 0.8 * std::sin(p), std::sin(p) + 0.8 * std::cos(p)};
+    };
+    da.setWorldWindow(-6, 6, -5, 5, 0);
+    SimpleBar* guides[2];
+    const Pt ends[2][2] = {{{-5, 0}, {5, 0}}, {{0, -4}, {0, 4}}};
+    for (int k = 0; k < 2; ++k) {
+        auto* from = doc.createSwivelJoint(ends[k][0].x, ends[k][0].y, 1, nullptr, nullptr);
+        auto* to = doc.createSwivelJoint(ends[k][1].x, ends[k][1].y, 1, nullptr, nullptr);
+        guides[k] = doc.createBar(from, to, 0, k == 0 ? "gh" : "gv", nullptr);
+        ASSERT_NE(nullptr, guides[k]);
+    }
+    const double p0 = std::atan2(0.6, -0.8);
+    SlidingJoint* sa = doc.createSlidingJoint(2.4, 0, 0, guides[0], 1, 0, "sa", nullptr);
+    SlidingJoint* sb = doc.createSlidingJoint(0, 1.8, kPi / 2, guides[1], 1, 0, "sb", nullptr);
+    ASSERT_TRUE(sa && sb);
+    SwivelJoint* a = doc.createSwivelJoint(2.4, 0, 0, "A", nullptr);
+    SwivelJoint* b = doc.createSwivelJoint(0, 1.8, 0, "B", nullptr);
+    SwivelJoint* t = doc.createSwivelJoint(tAt(p0).x, tAt(p0).y, 0, "T", nullptr);
+    a->connect(sa);
+    b->connect(sb);
+    ASSERT_NE(nullptr, doc.createBar(a, b, 0, "ab", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(a, t, 0, "at", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(b, t, 0, "bt", nullptr));
+    ASSERT_TRUE(doc.makeConsistent(nullptr));
 
+    press(tAt(p0).x, tAt(p0).y);
+    int off = 0;
+    for (int k = 1; k <= 360 && !HasFatalFailure(); ++k) {
+        const double p = p0 + k * kPi / 180;
+        SCOPED_TRACE("p = " + std::to_string(p * 180 / kPi) + " degrees");
+        moveTo(tAt(p).x, tAt(p).y);
+        ASSERT_TRUE(doc.dragInProgress());
+        const double miss = std::max({std::hypot(tAt(p).x - t->x(), tAt(p).y - t->y()),
+                                      std::hypot(aAt(p).x - a->x(), aAt(p).y - a->y()),
+                                      std::hypot(bAt(p).x - b->x(), bAt(p).y - b->y())});
+        if (miss > kIterated && off++ < 5) ADD_FAILURE() << "off by " << miss;
+    }
+    release(tAt(p0).x, tAt(p0).y);
+    EXPECT_EQ(0, off) << "moves off the closed form";
+}
+
+}  // namespace

@@ -229,6 +229,23 @@ TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZeroWhileMovingOn)
     EXPECT_NEAR(x, -0.3, kCrossingTol);
 }
 
+// y = 1000 (x + 0.0009)(x + 0.0024), aimed at -0.0023: the growth from 0 finds -0.0009 first, and the
+// search goes on in [-0.0037, -0.0009], the range within which a nearer zero can lie. Its upper
+// end lies a rounding away from the sample of the zero -0.0009; that end used to be taken again
+// and again as a new zero until the budget was spent, so -0.0024 was never reached.
+TEST(HybZeroFinder, RangeNarrowedToAFoundZeroStillReachesTheNearerOne)
+{
+    TestFunction f([](double x) { return 1000.0 * (x + 0.0009) * (x + 0.0024); });
+    cnContext context;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setEpsX(1e-14);   // the spacing the iterative plan steps use
+    finder.setBudget(100);
+    finder.setAim(-0.0023);
+    double x = 99.0;
+    ASSERT_EQ(finder.findBest(&x), 1);
+    EXPECT_NEAR(x, -0.0024, kCrossingTol);
+}
+
 // Zeros at -0.5 and 0.2, ascending order selects them.
 TEST(HybZeroFinder, NthBestSelectsInAscendingOrder)
 {
