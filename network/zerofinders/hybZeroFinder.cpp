@@ -44,6 +44,20 @@ void dumpAngle(const zf_angleGuessSource* source)
 }
 
 // Ends a dump line; a write that failed (full disk, closed stream) is reported once per line.
+// Vertex of the parabola through (a,b), (c,d), (e,f):
+// v = [(a-e)(d-f)(a+e) - (c-e)(b-f)(c+e)] / (2 [(a-e)(d-f) - (c-e)(b-f)]).
+// False when the three points lie (nearly) on a line.
+bool parabolaVertex(const zf_sample& p, const zf_sample& m, const zf_sample& s, double* v)
+{
+    double a = p.x, b = p.y, c = m.x, d = m.y, e = s.x, f = s.y;
+    double l = (a - e) * (d - f);
+    double o = (c - e) * (b - f);
+    if (std::fabs(l - o) < zf::kFlatDifference)
+        return false;
+    *v = (l * (e + a) - o * (e + c)) / (l - o) / 2.0;
+    return true;
+}
+
 void endDumpLine()
 {
     std::fputc('\n', g_zfDumpFile);
@@ -298,13 +312,9 @@ int hybZeroFinder::refineExtrema(unsigned* n, double* x)
                              p ? p->x : 0.0, p ? p->y : 0.0, m->x, m->y, s ? s->x : 0.0, s ? s->y : 0.0);
             return 0;
         }
-        // Vertex of the parabola through (a,b), (c,d), (e,f):
-        // v = [(a-e)(d-f)(a+e) - (c-e)(b-f)(c+e)] / (2 [(a-e)(d-f) - (c-e)(b-f)]).
-        double a = p->x, b = p->y, c = m->x, d = m->y, e = s->x, f = s->y;
-        double l = (a - e) * (d - f);
-        double o = (c - e) * (b - f);
-        double v = std::fabs(l - o) < zf::kFlatDifference ? (e + a + c) / 3.0
-                                                           : (l * (e + a) - o * (e + c)) / (l - o) / 2.0;
+        double v = 0.0;
+        if (!parabolaVertex(*p, *m, *s, &v))
+            v = (p->x + m->x + s->x) / 3.0;
         double side = v < m->x ? p->x : s->x;
         double xn = zf::kVertexBlend * v + (1.0 - zf::kVertexBlend) * (m->x + side) / 2.0;
         trace("   . %12.10lf  from (%12.10lf, %12.10lf)(%12.10lf, %12.10lf)(%12.10lf, %12.10lf) wgt:%12.10lf",
@@ -498,6 +508,9 @@ int hybZeroFinder::findBest(double* x)
     int taken = 1;
     for (int k = 1;; ++k) {
         ++g_zfZeroCount;
+        // The dump lists the zeros where the search met them.
+        if (dump == nullptr)
+            z = settleDip(z);
         if (switchOn(&cnContext::DBG_P_ZF_FOUND))
             std::printf(">>>>>>>>>>>>>> %d. zero found :%lf\n", k, z);
         if (dump != nullptr) {
@@ -580,6 +593,90 @@ void hybZeroFinder::nearestLimit(double reach)
         }
         return false;
     });
+}
+
+bool hybZeroFinder::settleSample(double x, double* y, unsigned* left)
+{
+    if (*left == 0 || remaining == 0)
+        return false;
+    --*left;
+    --remaining;
+    trace("  v  %12.10lf", x);
+    int valid = 0;
+    sampleAt(x, &valid, y, 1);
+    return valid != 0;
+}
+
+double hybZeroFinder::settleDip(double z)
+{
+    const zf_sample* m = store->find(z);
+    const zf_sample* p = store->predecessor(z);
+    const zf_sample* s = store->successor(z);
+    if (m == nullptr || p == nullptr || s == nullptr || !m->valid || !p->valid || !s->valid ||
+        (p->y < 0.0) != (s->y < 0.0) || std::fabs(p->y) <= std::fabs(m->y) ||
+        std::fabs(s->y) <= std::fabs(m->y))
+        return z;
+    // g = sign * y is positive at both neighbours and lowest at m: a bracketed minimisation of
+    // g, by the parabola through the three points where it lands inside, else golden section.
+    const double sign = p->y < 0.0 ? -1.0 : 1.0;
+    zf_sample a = *p, b = *m, c = *s;
+    unsigned left = zf::kSettleShare;
+    while (sign * b.y > 0.0) {
+        double u = b.x;
+        if (parabolaVertex(a, b, c, &u) && std::fabs(u - b.x) < zf::kSettleWidth)
+            return b.x;   // the parabola puts the bottom at b
+        if (!(u > a.x && u < c.x) || u == b.x)
+            u = c.x - b.x > b.x - a.x ? b.x + zf::kGoldenShare * (c.x - b.x)
+                                      : b.x - zf::kGoldenShare * (b.x - a.x);
+        zf_sample v;
+        v.x = u;
+        if (!settleSample(u, &v.y, &left))
+            return b.x;
+        if (sign * v.y < sign * b.y) {
+            (u < b.x ? c : a) = b;
+            b = v;
+        } else {
+            (u < b.x ? a : c) = v;
+        }
+        if (c.x - a.x < zf::kSettleWidth)
+            return b.x;
+    }
+    if (b.y == 0.0)
+        return b.x;
+    // Through zero: a crossing on either side of b.
+    const double lower = settleCrossing(a, b, &left);
+    const double upper = settleCrossing(b, c, &left);
+    return std::fabs(lower - aim_) <= std::fabs(upper - aim_) ? lower : upper;
+}
+
+double hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
+{
+    // Regula falsi that halves the weight of an end kept twice in a row (Illinois), so that
+    // both ends close in; wa and wb are the values the secant uses.
+    double wa = a.y, wb = b.y;
+    int lastMoved = 0;   // -1: a, +1: b
+    while (b.x - a.x > zf::kSettleWidth) {
+        zf_sample v;
+        v.x = secant(a.x, wa, b.x, wb);
+        if (!(v.x > a.x && v.x < b.x) || !settleSample(v.x, &v.y, left))
+            break;
+        if (v.y == 0.0)
+            return v.x;
+        if ((v.y < 0.0) == (a.y < 0.0)) {
+            a = v;
+            wa = v.y;
+            if (lastMoved < 0)
+                wb /= 2.0;
+            lastMoved = -1;
+        } else {
+            b = v;
+            wb = v.y;
+            if (lastMoved > 0)
+                wa /= 2.0;
+            lastMoved = 1;
+        }
+    }
+    return std::fabs(a.y) <= std::fabs(b.y) ? a.x : b.x;
 }
 
 bool hybZeroFinder::fallsTowards(const zf_sample* origin, const zf_sample* v)

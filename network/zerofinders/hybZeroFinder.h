@@ -53,8 +53,9 @@ public:
     int sampleAt(double x, int* valid, double* y, int record) override;
     int findFirst(double* x) override;
     int findNext(double* x, int continueSearch) override;
-    // The zero nearest to the aim (0 unless setAim); the network is left in its state. In dump
-    // mode every zero is listed in the dump line and the first one is taken. While the context
+    // The zero nearest to the aim (0 unless setAim), each zero settled first where it lies at
+    // the bottom of a dip (settleDip); the network is left in its state. In dump mode every
+    // zero is listed in the dump line as met and the first one is taken. While the context
     // moves a mechanism on (cnContext::continuing), none when the function falls from the start
     // towards the end of its domain nearer than that zero (endsBefore): limitMet then tells where.
     int findBest(double* x) override;
@@ -100,6 +101,15 @@ protected:
     bool fallsTowards(const zf_sample* origin, const zf_sample* v);
     // Notes the end of the domain nearest the aim within reach of it (limitMet).
     void nearestLimit(double reach);
+    // The zero z placed more closely where its sample is the bottom of a dip: both neighbours
+    // on one side of zero and further from it. The dip is searched down to its lowest point, a
+    // touching zero; where it goes through zero there are two crossings, each refined, and the
+    // one nearer the aim is the zero. z itself elsewhere, or when z has no sample.
+    double settleDip(double z);
+    // Refines the crossing between a and b (y of opposite signs) to kSettleWidth.
+    double settleCrossing(zf_sample a, zf_sample b, unsigned* left);
+    // Samples x for the settling, charged to the budget; false when undefined or none is left.
+    bool settleSample(double x, double* y, unsigned* left);
     int finish(int found);       // counts the samples spent; returns found
     void traceSample(double x);  // completes a trace line with the sample's y
     bool switchOn(int cnContext::*sw) const;

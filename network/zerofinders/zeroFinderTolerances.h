@@ -52,6 +52,16 @@ constexpr double kAnnealFactor = 0.01;
 // A zero this close to 0 cannot be beaten by another: the nearest-zero search stops there.
 constexpr double kExactZeroX = 1e-20;
 
+// A zero taken at the bottom of a dip among the samples lies somewhere in a flat stretch where
+// |y| <= epsZeroY, as wide as sqrt(epsZeroY / a) for y = a (x - r)^2: it is settled to this width
+// of x (the range is [-1, 1]) instead, with at most kSettleShare samples of the budget. Far
+// below any guess difference that moves a mechanism visibly, far above the sample spacing of
+// the iterative steps (1e-14), so the refinement never stalls on it.
+constexpr double kSettleWidth = 1e-10;
+constexpr unsigned kSettleShare = 30;
+// Golden section share of the larger part of a bracket, where the parabola of a dip fails.
+constexpr double kGoldenShare = 0.3819660112501051;
+
 // Longest guess-step name written into a function dump line (characters).
 constexpr unsigned kDumpNameMax = 64;
 

@@ -840,17 +840,30 @@ INSTANTIATE_TEST_SUITE_P(Guides, SliderPairPush,
 // length 3 with A on the x guide, B on the y guide; T on the triangle A, B, T with, for p the
 // direction of B - A, u = (cos p, sin p) and n = u turned by +90 degrees, A = (-3 cos p, 0),
 // B = (0, 3 sin p), T = A + u + 0.8 n. The pointer goes along T's own path a degree of p at a
-// time once round from p = 143.13 degrees: the pair goes through all four guide poses (p = 180,
-// 270, 360 and 450 degrees, where a slider turns back), and every move puts T on the pointer
-// with A and B where the closed form has them. Past p = 207 degrees the drag used to leave the
-// pointer and walk back: its search spent its samples on the end of a range narrowed to a zero
-// it had already found.
-TEST_F(DragTest, TrammelGoesRoundByItsTracingPoint) {
+// time once round: the pair goes through all four guide poses (p = 180, 270, 360 and 450
+// degrees, where a slider turns back), and every move puts T on the pointer with A and B where
+// the closed form has them. Where T moves straight away from A, the drag's own construction (T
+// on the ray from A towards the pointer) touches zero instead of crossing it:
+// T' = (3 sin p, 0) + n - 0.8 u is parallel to T - A = u + 0.8 n where
+// 3 sin p (sin p + 0.8 cos p) = 1.64, i.e. 1.2 sin 2p - 1.5 cos 2p = 0.14.
+struct TrammelCase {
+    const char* name;
+    double p0Deg;   // the drawing's pose; the pointer goes on from there a degree at a time
+};
+void PrintTo(const TrammelCase& c, std::ostream* out) { *out << c.name; }
+class TrammelDrag : public DragTest, public ::testing::WithParamInterface<TrammelCase> {};
+
+// Past p = 207 degrees the drag from the drawing's pose used to leave the pointer and walk
+// back: its search spent its samples on the end of a range narrowed to a zero it had already
+// found. Stepped onto the poses where the construction touches zero, the pose taken lay
+// anywhere in the stretch where the residual passes, up to 2e-4 off.
+TEST_P(TrammelDrag, GoesRoundByItsTracingPoint) {
     const auto aAt = [](double p) { return Pt{-3 * std::cos(p), 0.0}; };
     const auto bAt = [](double p) { return Pt{0.0, 3 * std::sin(p)}; };
     const auto tAt = [&](double p) {
         return Pt{aAt(p).x + std::cos(p) - 0.8 * std::sin(p), std::sin(p) + 0.8 * std::cos(p)};
     };
+    const double p0 = GetParam().p0Deg * kPi / 180;
     da.setWorldWindow(-6, 6, -5, 5, 0);
     SimpleBar* guides[2];
     const Pt ends[2][2] = {{{-5, 0}, {5, 0}}, {{0, -4}, {0, 4}}};
@@ -860,12 +873,11 @@ TEST_F(DragTest, TrammelGoesRoundByItsTracingPoint) {
         guides[k] = doc.createBar(from, to, 0, k == 0 ? "gh" : "gv", nullptr);
         ASSERT_NE(nullptr, guides[k]);
     }
-    const double p0 = std::atan2(0.6, -0.8);
-    SlidingJoint* sa = doc.createSlidingJoint(2.4, 0, 0, guides[0], 1, 0, "sa", nullptr);
-    SlidingJoint* sb = doc.createSlidingJoint(0, 1.8, kPi / 2, guides[1], 1, 0, "sb", nullptr);
+    SlidingJoint* sa = doc.createSlidingJoint(aAt(p0).x, 0, 0, guides[0], 1, 0, "sa", nullptr);
+    SlidingJoint* sb = doc.createSlidingJoint(0, bAt(p0).y, kPi / 2, guides[1], 1, 0, "sb", nullptr);
     ASSERT_TRUE(sa && sb);
-    SwivelJoint* a = doc.createSwivelJoint(2.4, 0, 0, "A", nullptr);
-    SwivelJoint* b = doc.createSwivelJoint(0, 1.8, 0, "B", nullptr);
+    SwivelJoint* a = doc.createSwivelJoint(aAt(p0).x, 0, 0, "A", nullptr);
+    SwivelJoint* b = doc.createSwivelJoint(0, bAt(p0).y, 0, "B", nullptr);
     SwivelJoint* t = doc.createSwivelJoint(tAt(p0).x, tAt(p0).y, 0, "T", nullptr);
     a->connect(sa);
     b->connect(sb);
@@ -889,5 +901,21 @@ TEST_F(DragTest, TrammelGoesRoundByItsTracingPoint) {
     release(tAt(p0).x, tAt(p0).y);
     EXPECT_EQ(0, off) << "moves off the closed form";
 }
+
+// The touching poses, from 1.2 sin 2p - 1.5 cos 2p = 0.14: 2p = atan2(1.5, 1.2) + asin(0.14 /
+// sqrt(3.69)) or 180 degrees + atan2(1.5, 1.2) - asin(0.14 / sqrt(3.69)), each modulo 180.
+double touchingPoseDeg(int which) {
+    const double phi = std::atan2(1.5, 1.2), s = std::asin(0.14 / std::sqrt(3.69));
+    return (which == 0 ? phi + s : kPi + phi - s) / 2 * 180 / kPi;
+}
+
+// As drawn in the report (T at (1.12, -0.04): p = atan2(0.6, -0.8)), and from 30 or 116 whole
+// degrees before a touching pose, so that moves land on 113.58 and 293.58, or on 27.76 and
+// 207.76 degrees.
+INSTANTIATE_TEST_SUITE_P(Starts, TrammelDrag,
+                         ::testing::Values(TrammelCase{"asDrawn", std::atan2(0.6, -0.8) * 180 / kPi},
+                                           TrammelCase{"ontoTouching113", touchingPoseDeg(1) + 30},
+                                           TrammelCase{"ontoTouching27", touchingPoseDeg(0) + 116}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

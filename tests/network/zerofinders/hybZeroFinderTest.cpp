@@ -246,6 +246,43 @@ TEST(HybZeroFinder, RangeNarrowedToAFoundZeroStillReachesTheNearerOne)
     EXPECT_NEAR(x, -0.0024, kCrossingTol);
 }
 
+// A zero at the bottom of a dip among the samples. Any x where |y| <= 1e-7 passes the zero
+// test, a stretch some 6e-4 wide for these: a touching zero is placed where y touches zero,
+// and where the dip goes through zero by less than the tolerance, its two crossings are told
+// apart and the one nearer the aim is taken. Closed forms: the vertex and the roots.
+constexpr double kSettledTol = 1e-8;
+struct DipCase {
+    const char* name;
+    TestFunction::Body f;
+    double aim;
+    double root;
+};
+const DipCase kDipCases[] = {
+    {"touching", [](double x) { return (x - 0.3) * (x - 0.3); }, 0.0, 0.3},
+    {"touching_from_below", [](double x) { return -(x + 0.45) * (x + 0.45); }, 0.0, -0.45},
+    {"touching_within_the_tolerance", [](double x) { return (x - 0.3) * (x - 0.3) + 5e-8; }, 0.0, 0.3},
+    {"crossings_apart_by_less_than_the_tolerance", [](double x) { return (x - 0.3) * (x - 0.3002); },
+     0.0, 0.3},
+    {"the_upper_one_aimed_at", [](double x) { return (x - 0.3) * (x - 0.3002); }, 1.0, 0.3002},
+};
+
+TEST(HybZeroFinder, ZeroAtTheBottomOfADipIsSettled)
+{
+    for (const DipCase& c : kDipCases) {
+        SCOPED_TRACE(c.name);
+        TestFunction f(c.f);
+        cnContext context;
+        hybZeroFinder finder(&context, nullptr, &f);
+        finder.setEpsX(1e-14);   // the spacing the iterative plan steps use
+        finder.setBudget(100);
+        finder.setAim(c.aim);
+        double x = 99.0;
+        ASSERT_EQ(finder.findBest(&x), 1);
+        EXPECT_NEAR(x, c.root, kSettledTol);
+        EXPECT_EQ(f.lastX, x);
+    }
+}
+
 // Zeros at -0.5 and 0.2, ascending order selects them.
 TEST(HybZeroFinder, NthBestSelectsInAscendingOrder)
 {
