@@ -148,13 +148,14 @@ zf_sample* zf_sampleStore::first()
     return samples_.empty() ? nullptr : &samples_.begin()->second;
 }
 
+bool zf_sampleStore::tooClose(double x, const zf_sample* p, const zf_sample* s) const
+{
+    return (p != nullptr && x - p->x < minSpacing) || (s != nullptr && s->x - x < minSpacing);
+}
+
 bool zf_sampleStore::crowds(double x)
 {
-    if (samples_.count(keyOf(x)) != 0)
-        return true;
-    zf_sample* p = predecessor(x);
-    zf_sample* s = successor(x);
-    return (p != nullptr && x - p->x < minSpacing) || (s != nullptr && s->x - x < minSpacing);
+    return samples_.count(keyOf(x)) != 0 || tooClose(x, predecessor(x), successor(x));
 }
 
 zf_sample* zf_sampleStore::add(double x, double y, bool defined)
@@ -162,10 +163,12 @@ zf_sample* zf_sampleStore::add(double x, double y, bool defined)
     if (std::isnan(x))
         return nullptr;
     x = keyOf(x);
-    if (crowds(x))
+    if (samples_.count(x) != 0)
         return nullptr;
     zf_sample* p = predecessor(x);
     zf_sample* s = successor(x);
+    if (tooClose(x, p, s))
+        return nullptr;
 
     zf_sample* n = &samples_[x];
     n->x = x;

@@ -126,6 +126,8 @@ public:
 private:
     void recordSignChange(zf_sample* a, zf_sample* b);
     void removeSignChange(zf_sample* a, bool reportMissing);
+    // x lies closer than minSpacing to its neighbour p below or s above (either may be null).
+    bool tooClose(double x, const zf_sample* p, const zf_sample* s) const;
     void examineExtremum(zf_sample* m, zf_sample* l, zf_sample* r);
     void addLimit(zf_sample* left, zf_sample* right);
     bool acceptedLikeGap(const zf_sample* s);
