@@ -19,12 +19,13 @@ constexpr double kShortestVector = kCoordinateEquality;
 // tangentThroughPoint, circleThroughPoint, centreTangentToLineAndCircle, completeOnLine,
 // completeAtDistance, intersectLineFrom). Outside it a construction fails and reports by how much;
 // inside it the one touching solution is returned, so a mechanism at a dead point does not flicker
-// between success and failure. The intersection of two circles uses the far narrower
-// kTouchingRoundOff instead, and that of a circle and a line (intersectLine) no band at all.
+// between success and failure. The intersection of two circles and that of a circle and a line
+// (intersectLine) use the far narrower kTouchingRoundOff instead.
 constexpr double kTouchingBand = kCoordinateEquality;
 
 // Two circles whose centre distance misses the sum or the difference of their radii by less
-// than this touch (intersectCircle, intersectCirclesXY): the round-off of lengths taken from
+// than this touch (intersectCircle, intersectCirclesXY), as do a circle and a line that miss
+// each other by less (intersectLine): the round-off of lengths taken from
 // coordinates up to 1e4 (about 2e-12), so a pose where they touch exactly (a dead point, an
 // anti-parallelogram at its change point) is not refused, while circles kTouchingBand apart
 // still miss each other.

@@ -98,9 +98,10 @@ std::optional<point_obj> circle_obj::intersectLine(const line_obj& l, int config
 {
     point_obj f;
     const double D = l.distance(centre, &f);
-    if (D > radius)
+    // A line that misses the circle by round-off touches it, as two circles do.
+    if (D > radius + kTouchingRoundOff)
         return std::nullopt;
-    const double h = std::sqrt(radius * radius - D * D);
+    const double h = D >= radius ? 0.0 : std::sqrt(radius * radius - D * D);
     const point_obj p1 = inPlane(f.plus(l.dir.scaled(h)));
     double s = 0;
     p1.sideAlong(*this, l, &s);

@@ -28,7 +28,8 @@ public:
     std::optional<point_obj> intersectCircle(const circle_obj& b, int config, double* side = nullptr,
                                              const point_obj* reference = nullptr) const;
     // This circle meets l. Configuration 1 returns the point ahead along l's direction from the
-    // centre's foot, 0 the one behind; the signed projection on l's direction to *side.
+    // centre's foot, 0 the one behind; the signed projection on l's direction to *side. A line
+    // missing the circle by round-off only (kTouchingRoundOff) touches it at the foot.
     std::optional<point_obj> intersectLine(const line_obj& l, int config, double* side = nullptr) const;
     // As intersectLine with a tangent band of kTouchingBand. Without a reference point, choice 1
     // is the point ahead of the foot. With one, only points ahead of the reference along l count.

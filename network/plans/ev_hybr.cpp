@@ -638,11 +638,9 @@ int ev_hybr::passFold(int found, double* x)
     const double taken = *x;
     // The step that ends between the two samples: where the branch turns back in the guess, it
     // goes on through the touching position in that step's other configuration.
-    calcY(beyond, nullptr);
-    ev_base* ending = stepAt(getCursor());
+    ev_base* ending = twoWayStepEndingAt(beyond);
     int passed = 0;
-    if (ending != nullptr && ending->isSimpleStep() != 0 && ending->isConfigFixed() == 0 &&
-        ending->getNumConfigs() == 2) {
+    if (ending != nullptr && ending->isConfigFixed() == 0) {
         const int before = ending->getConfig();
         ending->setConfig(1 - before);
         finder_.setAim(inside);
@@ -661,6 +659,29 @@ int ev_hybr::passFold(int found, double* x)
     if (found)
         calcY(taken, nullptr);
     return found;
+}
+
+ev_base* ev_hybr::twoWayStepEndingAt(double x)
+{
+    if (calcY(x, nullptr))
+        return nullptr;
+    ev_base* ending = stepAt(getCursor());
+    return ending != nullptr && ending->isSimpleStep() != 0 && ending->getNumConfigs() == 2 ? ending : nullptr;
+}
+
+bool ev_hybr::foldsAt(double x, double beyond)
+{
+    ev_base* ending = twoWayStepEndingAt(beyond);
+    double y = 0.0, other = 0.0;
+    if (ending == nullptr || !calcY(x, &y))
+        return false;
+    // Where the two configurations touch they construct one point: every later step computes
+    // the same, bit for bit.
+    const int before = ending->getConfig();
+    ending->setConfig(1 - before);
+    const bool defined = calcY(x, &other);
+    ending->setConfig(before);
+    return defined && other == y;
 }
 
 void ev_hybr::assign()

@@ -89,6 +89,9 @@ public:
     double guessValue(int variable) override;    // the head's guess in [-1, 1]; 0 without a guess head
     double resultValue(int result) override;     // the closing measurement's residual
     yCalculatorN* innerFunction() override;      // the first nested iterative step, or null
+    // Whether the step that ends between x and beyond touches at x: its other configuration
+    // gives the same residual there. Leaves the network in the state of a sample at x.
+    bool foldsAt(double x, double beyond) override;
     // The debug plot: the function file "test_<name>.fnc" (or "test%04d.fnc" during a path
     // analysis) with `samples` samples, converted by the outside program curvetoeps into
     // "fnc_<name>.eps". Names are reduced to [A-Za-z0-9_.-] and capped, so user text can only
@@ -125,6 +128,9 @@ private:
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x). Keeps configFixed steps and composite steps as they are.
     int passFold(int found, double* x);
+    // The simple step with two configurations at which the sub-plan fails at x; null when it
+    // fails at another step or not at all.
+    ev_base* twoWayStepEndingAt(double x);
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each

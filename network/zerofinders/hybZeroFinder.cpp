@@ -574,9 +574,11 @@ bool hybZeroFinder::endsBefore(double start, double z)
     if (origin == nullptr || !origin->valid)
         return false;
     return forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
-        // v between the start and u, nearer than z.
-        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(v->x - start) < std::fabs(z - start) &&
-               fallsTowards(origin, v);
+        // v between the start and u, u nearer than z: a zero between v and u lies at the end
+        // itself. A start on the fold of the step that ends there is that end, from which the
+        // branch goes on both ways: back in this configuration, on in the other.
+        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < std::fabs(z - start) &&
+               fallsTowards(origin, v) && !function->foldsAt(start, u->x);
     });
 }
 

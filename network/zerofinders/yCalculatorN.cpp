@@ -108,6 +108,11 @@ double yCalculatorN::getSampleStep()
 
 void yCalculatorN::setInnerEpsZeroY(double) {}
 
+bool yCalculatorN::foldsAt(double, double)
+{
+    return false;
+}
+
 bool yCalculatorN::getLowerBound(double*, int)
 {
     return false;

@@ -54,6 +54,9 @@ public:
     virtual void dumpFunction(unsigned samples);
     virtual double guessValue(int variable) = 0;     // current value of a variable
     virtual double resultValue(int result) = 0;      // current value of a result
+    // Whether x lies where the part of f that ends between x and beyond has its two solutions
+    // meet (a touching position): f there is the end of its domain itself. False here.
+    virtual bool foldsAt(double x, double beyond);
 
 protected:
     // The function file format, shared by every function that dumps itself: the first line is

@@ -683,6 +683,38 @@ TEST_F(ModelControlCommandsTest, CalcTakesTheAntiParallelogramAtItsChangePoint) 
     }
 }
 
+// A crank A (0, 0)-B of 1 and a rod B-C of 1 whose C slides on the x axis, driven to 90
+// degrees: B = (0, 1), and the rod's circle about B touches the guide at C = (0, 0). Drawn with
+// B a hair off (0.5, sqrt 3 / 2), the rod's length rounds to just under 1, so the circle misses
+// the guide by round-off only, which must not count as missing it.
+TEST_F(ModelControlCommandsTest, CalcTakesTheRodTouchingItsGuide) {
+    // One drawing per way of writing B's x; '#' in a line stands for the drawing's name tag.
+    const char* const kLines[] = {
+        "Swj A# 0 0", "Fix A#", "Swj C# 1 0", "Swj G1# -3 0", "Swj G2# 3 0", "Fix G1#", "Fix G2#",
+        "Bar g# G1# G2#", "Slj sc# 1 0 0 g#", "Connect C# sc#", "Bar crank# A# B#", "Bar rod# B# C#",
+        "VslV drive# A# B# 1.5707963267948966"};
+    const std::pair<std::string, std::string> kDrawings[] = {{"h", "0.50000000000000011"},
+                                                             {"x", "0.5"}};
+    for (const auto& [tag, bx] : kDrawings) {
+        ASSERT_EQ(run("Swj B" + tag + " " + bx + " 0.8660254037844386"), kOk);
+        for (std::string line : kLines) {
+            for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#'))
+                line.replace(at, 1, tag);
+            ASSERT_EQ(run(line), kOk) << line;
+        }
+    }
+    EXPECT_EQ(run("Calc"), kOk) << errorText;
+    for (const auto& [tag, bx] : kDrawings) {
+        const std::map<std::string, std::pair<double, double>> expected{{"B", {0, 1}}, {"C", {0, 0}}};
+        for (const auto& [name, xy] : expected) {
+            const SymbolPoint* point = doc->findPoint((name + tag).c_str());
+            ASSERT_NE(point, nullptr) << name << tag;
+            EXPECT_NEAR(point->x(), xy.first, 1e-9) << name << ", B's x written " << bx;
+            EXPECT_NEAR(point->y(), xy.second, 1e-9) << name << ", B's x written " << bx;
+        }
+    }
+}
+
 // Two sliding joints on one spot, joined by a bar of length 0: the first plan meets the two
 // coincident axes (their intersection has no single point) and the search must try further
 // distributions. Free sliding joints apart from the pair are parts of their own; each has 7

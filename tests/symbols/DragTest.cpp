@@ -757,6 +757,31 @@ TEST_F(CouplerPointDrag, GoesRoundTheCouplerCurveInDegreeSteps) { dragRound(1.0)
 
 namespace {
 
+// Builds the pair: each guide a bar between fixed joints, the first from (-5, 0) to (5, 0), the
+// second 4 either side of the origin at gamma; sliders "sa" at (a, 0) and "sb" at b along the
+// second guide, each with a joint on it ("A", "B"), and the bar "ab" joining the joints. Null
+// joints when an element could not be made.
+std::pair<SwivelJoint*, SwivelJoint*> buildSliderPair(SymbolManager& doc, double gamma, double a, double b) {
+    SimpleBar* guides[2];
+    const Pt ends[2][2] = {{{-5, 0}, {5, 0}}, {{-4 * std::cos(gamma), -4 * std::sin(gamma)}, {4 * std::cos(gamma), 4 * std::sin(gamma)}}};
+    for (int k = 0; k < 2; ++k) {
+        auto* from = doc.createSwivelJoint(ends[k][0].x, ends[k][0].y, 1, nullptr, nullptr);
+        auto* to = doc.createSwivelJoint(ends[k][1].x, ends[k][1].y, 1, nullptr, nullptr);
+        guides[k] = doc.createBar(from, to, 0, k == 0 ? "gh" : "gv", nullptr);
+        if (guides[k] == nullptr) return {nullptr, nullptr};
+    }
+    const Pt b0{b * std::cos(gamma), b * std::sin(gamma)};
+    SlidingJoint* sa = doc.createSlidingJoint(a, 0, 0, guides[0], 1, 0, "sa", nullptr);
+    SlidingJoint* sb = doc.createSlidingJoint(b0.x, b0.y, gamma, guides[1], 1, 0, "sb", nullptr);
+    if (sa == nullptr || sb == nullptr) return {nullptr, nullptr};
+    SwivelJoint* jointA = doc.createSwivelJoint(a, 0, 0, "A", nullptr);
+    SwivelJoint* jointB = doc.createSwivelJoint(b0.x, b0.y, 0, "B", nullptr);
+    jointA->connect(sa);
+    jointB->connect(sb);
+    if (doc.createBar(jointA, jointB, 0, "ab", nullptr) == nullptr) return {nullptr, nullptr};
+    return {jointA, jointB};
+}
+
 // A slider pair on guides through the origin, the first along the x axis, the second at gamma
 // (60 or 90 degrees); bar A-B of length 3, A on the first guide at a, B on the second at b. With
 // p the direction of B - A, the sine rule gives a = 3 sin(p - gamma) / sin gamma and
@@ -793,24 +818,10 @@ protected:
 
 TEST_P(SliderPairPush, GoesThroughTheDeadCentreAndTheGuidePose) {
     const double g = gamma();
-    SimpleBar* guides[2];
-    const Pt ends[2][2] = {{{-5, 0}, {5, 0}}, {{-4 * std::cos(g), -4 * std::sin(g)}, {4 * std::cos(g), 4 * std::sin(g)}}};
-    for (int k = 0; k < 2; ++k) {
-        auto* from = doc.createSwivelJoint(ends[k][0].x, ends[k][0].y, 1, nullptr, nullptr);
-        auto* to = doc.createSwivelJoint(ends[k][1].x, ends[k][1].y, 1, nullptr, nullptr);
-        guides[k] = doc.createBar(from, to, 0, k == 0 ? "gh" : "gv", nullptr);
-        ASSERT_NE(nullptr, guides[k]);
-    }
     double p = GetParam().p0Deg * kPi / 180;
     const Pt b0 = bAt(p);
-    SlidingJoint* sa = doc.createSlidingJoint(aAt(p), 0, 0, guides[0], 1, 0, "sa", nullptr);
-    SlidingJoint* sb = doc.createSlidingJoint(b0.x, b0.y, g, guides[1], 1, 0, "sb", nullptr);
-    ASSERT_TRUE(sa && sb);
-    SwivelJoint* a = doc.createSwivelJoint(aAt(p), 0, 0, "A", nullptr);
-    SwivelJoint* b = doc.createSwivelJoint(b0.x, b0.y, 0, "B", nullptr);
-    a->connect(sa);
-    b->connect(sb);
-    ASSERT_NE(nullptr, doc.createBar(a, b, 0, "ab", nullptr));
+    const auto [a, b] = buildSliderPair(doc, g, aAt(p), 3 * std::sin(p) / std::sin(g));
+    ASSERT_TRUE(a && b);
 
     Pt ptr{aAt(p) + 0.4 * (b0.x - aAt(p)), 0.4 * b0.y};
     press(ptr.x, ptr.y);
@@ -916,6 +927,68 @@ INSTANTIATE_TEST_SUITE_P(Starts, TrammelDrag,
                          ::testing::Values(TrammelCase{"asDrawn", std::atan2(0.6, -0.8) * 180 / kPi},
                                            TrammelCase{"ontoTouching113", touchingPoseDeg(1) + 30},
                                            TrammelCase{"ontoTouching27", touchingPoseDeg(0) + 116}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The slider pair on square guides (the x and y axes, gamma = 90), A = (-3 cos p, 0) and
+// B = (0, 3 sin p). At p = 180 degrees (A at (3, 0), B at the origin) the circle of radius 3
+// about A touches B's guide: A turns back there while the bar goes on, B passing below A's guide.
+// The bar is pressed at q of its length from A at p0 and the pointer goes straight down in n
+// equal steps onto A's guide, exactly (the pose then lies on the touching bit for bit), n more
+// steps on, and all the way back up: every move must put the pair where the bar's line passes
+// the pointer (px, py), (px + 3 cos p) sin p = py cos p, with p followed on from the last
+// move, never refused. A move that started on the touching used to be refused, or a re-plan
+// took the mirrored branch; a move that found its zero at the touching itself, from below, was
+// refused.
+struct TouchCase {
+    const char* name;
+    double p0Deg, q;
+    int n;
+};
+void PrintTo(const TouchCase& c, std::ostream* out) { *out << c.name; }
+
+class SliderPairOverTheTouch : public DragTest, public ::testing::WithParamInterface<TouchCase> {
+protected:
+    static double g(double p, Pt ptr) { return (ptr.x + 3 * std::cos(p)) * std::sin(p) - ptr.y * std::cos(p); }
+    // Newton from p on g; its derivative is px cos p + 3 cos 2p + py sin p.
+    static double continued(double p, Pt ptr) {
+        for (int i = 0; i < 50; ++i)
+            p -= g(p, ptr) / (ptr.x * std::cos(p) + 3 * std::cos(2 * p) + ptr.y * std::sin(p));
+        return p;
+    }
+};
+
+TEST_P(SliderPairOverTheTouch, GoesOnFromThePoseOnTheTouchBothWays) {
+    const TouchCase& c = GetParam();
+    double p = c.p0Deg * kPi / 180;
+    const Pt a0{-3 * std::cos(p), 0}, b0{0, 3 * std::sin(p)};
+    const auto [a, b] = buildSliderPair(doc, kPi / 2, a0.x, b0.y);
+    ASSERT_TRUE(a && b);
+
+    const Pt pressed{a0.x + c.q * (b0.x - a0.x), c.q * b0.y};
+    const double step = pressed.y / c.n;
+    press(pressed.x, pressed.y);
+    auto moveToStep = [&](int k) {
+        const Pt ptr{pressed.x, (c.n - k) * step};   // 0 exactly at k = n
+        p = continued(p, ptr);
+        SCOPED_TRACE("move " + std::to_string(k) + ", p = " + std::to_string(p * 180 / kPi));
+        moveTo(ptr.x, ptr.y);
+        ASSERT_TRUE(doc.dragInProgress());
+        EXPECT_NEAR(-3 * std::cos(p), a->x(), 1e-6);
+        EXPECT_NEAR(0.0, a->y(), 1e-6);
+        EXPECT_NEAR(0.0, b->x(), 1e-6);
+        EXPECT_NEAR(3 * std::sin(p), b->y(), 1e-6);
+    };
+    for (int k = 1; k <= 2 * c.n && !HasFatalFailure(); ++k) moveToStep(k);
+    EXPECT_GT(p, kPi) << "through the touching";
+    for (int k = 2 * c.n - 1; k >= 0 && !HasFatalFailure(); --k) moveToStep(k);
+    release(pressed.x, pressed.y);
+    EXPECT_NEAR(a0.x, a->x(), 1e-6) << "back where it started";
+    EXPECT_NEAR(b0.y, b->y(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
+                         ::testing::Values(TouchCase{"fine", 165, 0.4, 60}, TouchCase{"coarse", 165, 0.4, 30},
+                                           TouchCase{"nearB", 170, 0.7, 30}, TouchCase{"steep", 158, 0.4, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
