@@ -11,6 +11,7 @@
 #include "network/plans/ev_meas.h"
 #include "network/plans/ev_simple.h"
 #include "network/plans/extPlanDef.h"
+#include "network/zerofinders/zf_sampleStore.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,6 +38,10 @@ int g_searchDepth = 0;
 // difference that moves a mechanism visibly, so that refining a steep crossing never stalls on
 // the spacing rule.
 constexpr double kSampleSpacing = 1e-14;
+// A fed object this near its fed position has reached it (model length units). Far above what
+// a zero within the residual tolerance leaves where the function crosses flatly (some 1e-5),
+// far below anything a drawing shows.
+constexpr double kFedReached = 1e-4;
 // Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
 constexpr unsigned kPlotSamplesBefore = 10;
 constexpr unsigned kPlotSamplesOnFail = 5;
@@ -91,6 +96,36 @@ void runConverter(const std::vector<std::string>& args)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// How far the targets of the steps fed a position (a change value's object) lie from it, the
+// largest over the steps of composite and its nested composites; -1 when none has a position.
+// values is scratch.
+double fedMissOf(ev_compos& composite, std::vector<double>& values)
+{
+    double miss = -1.0;
+    for (int i = 0; i < composite.getCount(); ++i) {
+        ev_base* step = composite.stepAt(i);
+        if (auto* nested = dynamic_cast<ev_compos*>(step)) {
+            miss = std::max(miss, fedMissOf(*nested, values));
+            continue;
+        }
+        auto* fed = dynamic_cast<ev_simple*>(step);
+        if (fed == nullptr || !fed->hasInitValues() || fed->isGuess() != 0 ||
+            fed->getTarget() == nullptr)
+            continue;
+        values.clear();
+        fed->getTarget()->appendValues(values);
+        if (values.empty() || values.size() > 3)
+            continue;
+        double sum = 0.0;
+        for (size_t k = 0; k < values.size(); ++k) {
+            const double d = values[k] - fed->getInitPosition()[k];
+            sum += d * d;
+        }
+        miss = std::max(miss, std::sqrt(sum));
+    }
+    return miss;
 }
 
 // The measurement step of a constraint, or null when the element is none or has none.
@@ -612,6 +647,8 @@ int ev_hybr::evaluate()
         found = finder_.findBest(&x);
         if (continuing && savedMoveMode != 0)
             found = passFold(found, &x);
+        if (continuing && found && !passedFold_)
+            preferNearerFed(&x);
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -661,6 +698,41 @@ int ev_hybr::passFold(int found, double* x)
     if (found)
         calcY(taken, nullptr);
     return found;
+}
+
+// Sampled between two poses of a drag, the function may have several zeros: a large move of
+// the pointer lets the zero nearest the predicted guess be one where the dragged point lies on
+// the line towards the pointer but short of it, while the mechanism reaches the pointer itself.
+void ev_hybr::preferNearerFed(double* x)
+{
+    const double taken = fedMissOf(*this, fedValues_);
+    if (!(taken > kFedReached))
+        return;
+    hybZeroFinder all(finder_);
+    all.setBudget(budgetOf(g_zfSampleBudget));
+    std::vector<double> zeros;
+    all.collectZeros(zeros);
+    // Whether every sample between the last pose (guess 0) and z is defined: the mechanism
+    // moves there without leaving its branch.
+    auto reached = [&all](double z) {
+        const double low = std::min(0.0, z), high = std::max(0.0, z);
+        for (zf_sample* s = all.getStore().first(); s != nullptr; s = all.getStore().successor(s->x))
+            if (s->x >= low && s->x <= high && !s->valid)
+                return false;
+        return true;
+    };
+    double best = *x, bestMiss = taken;
+    for (double z : zeros) {
+        if (z == *x || !reached(z) || !calcY(z, nullptr))
+            continue;
+        const double miss = fedMissOf(*this, fedValues_);
+        if (miss >= 0.0 && miss + kFedReached < bestMiss) {
+            best = z;
+            bestMiss = miss;
+        }
+    }
+    calcY(best, nullptr);
+    *x = best;
 }
 
 void ev_hybr::assign()

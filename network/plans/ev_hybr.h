@@ -125,6 +125,11 @@ private:
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x). Keeps configFixed steps and composite steps as they are.
     int passFold(int found, double* x);
+    // While moving on, when the zero taken (*x) leaves an object the change value feeds farther
+    // from its fed position than kFedReached: of the zeros the last pose reaches (no undefined
+    // sample between the guess 0 and the zero), the one that brings it clearly nearer, else
+    // the one taken. The network is left in the state of the zero returned.
+    void preferNearerFed(double* x);
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each
@@ -136,5 +141,6 @@ private:
     std::vector<std::pair<ev_base*, int>> flipped_;
     // The object the enclosing step guesses: the head guess prefers objects coupled to it.
     const cn_object* near_ = nullptr;
+    std::vector<double> fedValues_;   // preferNearerFed's scratch
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };
