@@ -98,34 +98,18 @@ void runConverter(const std::vector<std::string>& args)
     }
 }
 
-// How far the targets of the steps fed a position (a change value's object) lie from it, the
-// largest over the steps of composite and its nested composites; -1 when none has a position.
-// values is scratch.
-double fedMissOf(ev_compos& composite, std::vector<double>& values)
+// The steps of composite and of its nested composites that a change value can feed a position
+// to: the simple ones that are no guess and compute an object.
+void collectFeedable(ev_compos& composite, std::vector<ev_simple*>& steps)
 {
-    double miss = -1.0;
     for (int i = 0; i < composite.getCount(); ++i) {
         ev_base* step = composite.stepAt(i);
-        if (auto* nested = dynamic_cast<ev_compos*>(step)) {
-            miss = std::max(miss, fedMissOf(*nested, values));
-            continue;
-        }
-        auto* fed = dynamic_cast<ev_simple*>(step);
-        if (fed == nullptr || !fed->hasInitValues() || fed->isGuess() != 0 ||
-            fed->getTarget() == nullptr)
-            continue;
-        values.clear();
-        fed->getTarget()->appendValues(values);
-        if (values.empty() || values.size() > 3)
-            continue;
-        double sum = 0.0;
-        for (size_t k = 0; k < values.size(); ++k) {
-            const double d = values[k] - fed->getInitPosition()[k];
-            sum += d * d;
-        }
-        miss = std::max(miss, std::sqrt(sum));
+        if (auto* nested = dynamic_cast<ev_compos*>(step))
+            collectFeedable(*nested, steps);
+        else if (auto* simple = dynamic_cast<ev_simple*>(step))
+            if (simple->isGuess() == 0 && simple->getTarget() != nullptr)
+                steps.push_back(simple);
     }
-    return miss;
 }
 
 // The measurement step of a constraint, or null when the element is none or has none.
@@ -432,10 +416,12 @@ void ev_hybr::finishPlan()
             printIndented("  ", "  ", stderr);
     }
     recount_ = 1;
+    feedableKnown_ = false;
 }
 
 int ev_hybr::drainToParent(ev_compos* parent)
 {
+    feedableKnown_ = false;
     cnContext* context = getContext();
     if (getCount() == 0 || parent == nullptr || !switchIsOn(context, &cnContext::DBG_B_DECR_ITR))
         return 0;
@@ -705,7 +691,7 @@ int ev_hybr::passFold(int found, double* x)
 // the line towards the pointer but short of it, while the mechanism reaches the pointer itself.
 void ev_hybr::preferNearerFed(double* x)
 {
-    const double taken = fedMissOf(*this, fedValues_);
+    const double taken = fedMiss();
     if (!(taken > kFedReached))
         return;
     hybZeroFinder all(finder_);
@@ -725,7 +711,7 @@ void ev_hybr::preferNearerFed(double* x)
     for (double z : zeros) {
         if (z == *x || !reached(z) || !calcY(z, nullptr))
             continue;
-        const double miss = fedMissOf(*this, fedValues_);
+        const double miss = fedMiss();
         if (miss >= 0.0 && miss + kFedReached < bestMiss) {
             best = z;
             bestMiss = miss;
@@ -733,6 +719,31 @@ void ev_hybr::preferNearerFed(double* x)
     }
     calcY(best, nullptr);
     *x = best;
+}
+
+double ev_hybr::fedMiss()
+{
+    if (!feedableKnown_) {
+        feedable_.clear();
+        collectFeedable(*this, feedable_);
+        feedableKnown_ = true;
+    }
+    double miss = -1.0;
+    for (ev_simple* step : feedable_) {
+        if (!step->hasInitValues())
+            continue;
+        fedValues_.clear();
+        step->getTarget()->appendValues(fedValues_);
+        if (fedValues_.empty() || fedValues_.size() > 3)
+            continue;
+        double sum = 0.0;
+        for (size_t k = 0; k < fedValues_.size(); ++k) {
+            const double d = fedValues_[k] - step->getInitPosition()[k];
+            sum += d * d;
+        }
+        miss = std::max(miss, std::sqrt(sum));
+    }
+    return miss;
 }
 
 void ev_hybr::assign()

@@ -22,6 +22,7 @@
 
 class cn_list;
 class cnContext;
+class ev_simple;
 
 // A named value that iterationHook applies to the target of every step of that name: the
 // position handed to the target's setValues. Nothing in the system fills the list at present; it
@@ -130,6 +131,9 @@ private:
     // sample between the guess 0 and the zero), the one that brings it clearly nearer, else
     // the one taken. The network is left in the state of the zero returned.
     void preferNearerFed(double* x);
+    // How far the objects that the change value feeds lie from their fed positions, over the
+    // steps of this one and of nested ones; -1 when no such step has a position to compare.
+    double fedMiss();
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each
@@ -141,6 +145,9 @@ private:
     std::vector<std::pair<ev_base*, int>> flipped_;
     // The object the enclosing step guesses: the head guess prefers objects coupled to it.
     const cn_object* near_ = nullptr;
-    std::vector<double> fedValues_;   // preferNearerFed's scratch
+    // The steps fedMiss looks at, found once per plan, and its scratch.
+    std::vector<ev_simple*> feedable_;
+    bool feedableKnown_ = false;
+    std::vector<double> fedValues_;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };
