@@ -112,6 +112,25 @@ void collectFeedable(ev_compos& composite, std::vector<ev_simple*>& steps)
     }
 }
 
+// Whether the mechanism moves from the guess a to the guess b without leaving its branch: going
+// from a to b, the samples of store may be undefined at first (the last pose need not close
+// with the new change value, near the end of a branch), but once defined they stay so up to b.
+bool reachesFrom(zf_sampleStore& store, double a, double b)
+{
+    bool defined = false;
+    zf_sample* s = store.find(a);
+    if (s == nullptr)
+        s = a <= b ? store.successor(a) : store.predecessor(a);
+    for (; s != nullptr && (a <= b ? s->x <= b : s->x >= b);
+         s = a <= b ? store.successor(s->x) : store.predecessor(s->x)) {
+        if (s->valid)
+            defined = true;
+        else if (defined)
+            return false;
+    }
+    return true;
+}
+
 // The measurement step of a constraint, or null when the element is none or has none.
 ev_base* measurementOf(cn_object* entry)
 {
@@ -634,7 +653,7 @@ int ev_hybr::evaluate()
         if (continuing && savedMoveMode != 0)
             found = passFold(found, &x);
         if (continuing && found && !passedFold_)
-            preferNearerFed(&x);
+            found = keepReached(&x);
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -688,37 +707,40 @@ int ev_hybr::passFold(int found, double* x)
 
 // Sampled between two poses of a drag, the function may have several zeros: a large move of
 // the pointer lets the zero nearest the predicted guess be one where the dragged point lies on
-// the line towards the pointer but short of it, while the mechanism reaches the pointer itself.
-void ev_hybr::preferNearerFed(double* x)
+// the line towards the pointer but short of it, while the mechanism reaches the pointer itself;
+// or one on a piece of the mechanism that its last pose cannot reach.
+int ev_hybr::keepReached(double* x)
 {
+    const bool takenReached = reachesFrom(finder_.getStore(), 0.0, *x);
     const double taken = fedMiss();
-    if (!(taken > kFedReached))
-        return;
+    if (takenReached && !(taken > kFedReached))
+        return 1;
     hybZeroFinder all(finder_);
     all.setBudget(budgetOf(g_zfSampleBudget));
     std::vector<double> zeros;
     all.collectZeros(zeros);
-    // Whether every sample between the last pose (guess 0) and z is defined: the mechanism
-    // moves there without leaving its branch.
-    auto reached = [&all](double z) {
-        const double low = std::min(0.0, z), high = std::max(0.0, z);
-        for (zf_sample* s = all.getStore().first(); s != nullptr; s = all.getStore().successor(s->x))
-            if (s->x >= low && s->x <= high && !s->valid)
-                return false;
-        return true;
-    };
+    const double aim = finder_.getAim();
+    bool any = takenReached;
     double best = *x, bestMiss = taken;
     for (double z : zeros) {
-        if (z == *x || !reached(z) || !calcY(z, nullptr))
+        if ((takenReached && z == *x) || !reachesFrom(all.getStore(), 0.0, z) ||
+            !calcY(z, nullptr))
             continue;
+        // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
-        if (miss >= 0.0 && miss + kFedReached < bestMiss) {
+        const bool nearer = miss + kFedReached < bestMiss;
+        const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
+        if (!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) {
             best = z;
             bestMiss = miss;
+            any = true;
         }
     }
+    if (!any)
+        return 0;
     calcY(best, nullptr);
     *x = best;
+    return 1;
 }
 
 double ev_hybr::fedMiss()

@@ -126,11 +126,13 @@ private:
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x). Keeps configFixed steps and composite steps as they are.
     int passFold(int found, double* x);
-    // While moving on, when the zero taken (*x) leaves an object the change value feeds farther
-    // from its fed position than kFedReached: of the zeros the last pose reaches (no undefined
-    // sample between the guess 0 and the zero), the one that brings it clearly nearer, else
-    // the one taken. The network is left in the state of the zero returned.
-    void preferNearerFed(double* x);
+    // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
+    // guess 0 to it, no undefined sample follows a defined one. When it is not, or it leaves an
+    // object the change value feeds farther from its fed position than kFedReached, all zeros
+    // are searched, and of those reached the one that brings the fed object clearly nearer is
+    // taken, of equally near ones the one nearest the aim. 0 when none is reached; else the
+    // network is left in the state of the zero in *x.
+    int keepReached(double* x);
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();

@@ -702,11 +702,14 @@ class CouplerPointDrag : public FourBarDrag {
 protected:
     void SetUp() override { DragTest::SetUp(); }
 
-    void build(double along, double across) {
+    // The four-bar with its rocker of the given length, drawn with the crank at fromDeg.
+    void build(double along, double across, double rocker = 2.0, double fromDeg = kFromDeg) {
         along_ = along;
         across_ = across;
+        rocker_ = rocker;
         da.setWorldWindow(-3, 6, -3, 4, 0);
-        const Pose p0 = pose(kFromDeg);
+        const Pose p0 = pose(fromDeg);
+        ASSERT_TRUE(p0.closes);
         a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
         d = doc.createSwivelJoint(3, 0, 1, "D", nullptr);
         b = doc.createSwivelJoint(p0.b.x, p0.b.y, 0, "B", nullptr);
@@ -719,13 +722,14 @@ protected:
 
     struct Pose {
         Pt b, c, p;
+        bool closes;
     };
     static constexpr double kFromDeg = 30.0;
     Pose pose(double deg) const {
         const double t = deg * kPi / 180;
         Pose q;
         q.b = {std::cos(t), std::sin(t)};
-        intersectLeft(q.b, 3.0, {3.0, 0.0}, 2.0, q.c);
+        q.closes = intersectLeft(q.b, 3.0, {3.0, 0.0}, rocker_, q.c);
         const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
         q.p = {q.b.x + along_ * u.x - across_ * u.y, q.b.y + along_ * u.y + across_ * u.x};
         return q;
@@ -753,7 +757,7 @@ protected:
         release(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
     }
 
-    double along_ = 1.5, across_ = 1.0;
+    double along_ = 1.5, across_ = 1.0, rocker_ = 2.0;
     SwivelJoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *p = nullptr;
 };
 
@@ -789,6 +793,26 @@ std::vector<CouplerCase> couplerCases() {
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Table, CouplerTriangleDrag, ::testing::ValuesIn(couplerCases()));
+
+// A four-bar that comes in two pieces: fixed A (0, 0) and D (3, 0), crank A-B 1, coupler B-C 3,
+// rocker C-D 0.5, P = B + 1.5 u + n as above. C exists while 2.5 <= |B - D| <= 3.5, that is
+// while the crank angle t keeps 0.625 >= cos t >= -0.375: B moves on an arc above the ground
+// or on its mirror image below, never from one to the other. Pressed on P with B above, the
+// pointer jumps to where P would be with B below (t = -80 degrees, C on the same side of the
+// way from B to D): P reaches it there, but the mechanism cannot get there, so B stays above.
+// The drag used to take B below at once.
+TEST_F(CouplerPointDrag, NeverCrossesToAPieceTheMechanismCannotReach) {
+    build(1.5, 1.0, 0.5, 80);
+    const Pose near = pose(80), far = pose(-80);
+    ASSERT_TRUE(far.closes);
+    press(near.p.x, near.p.y);
+    moveTo(near.p.x + 0.01, near.p.y);   // a first move, so that the drag is under way
+    moveTo(far.p.x, far.p.y);
+    ASSERT_TRUE(doc.dragInProgress());
+    EXPECT_GT(b->y(), 0.5) << "B crossed to the piece below";
+    EXPECT_NEAR(1.0, std::hypot(b->x(), b->y()), kSolved);
+    release(far.p.x, far.p.y);
+}
 
 }  // namespace
 
