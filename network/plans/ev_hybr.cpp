@@ -527,6 +527,7 @@ bool ev_hybr::calcY(double x, double* y)
             if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
                 showSample();
             iterationHook();
+            ++undefinedSamples_;
             return false;
         }
         setCursor(i + 1);
@@ -538,6 +539,7 @@ bool ev_hybr::calcY(double x, double* y)
             std::fprintf(stderr, "\n\n>>> NAN <<<< with x=%lf in plan: ", x);
         if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS_PLAN))
             print_id();
+        ++undefinedSamples_;
         return false;
     }
     if (y != nullptr)
@@ -643,6 +645,7 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    undefinedSamples_ = 0;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
     else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
@@ -711,7 +714,8 @@ int ev_hybr::passFold(int found, double* x)
 // or one on a piece of the mechanism that its last pose cannot reach.
 int ev_hybr::keepReached(double* x)
 {
-    const bool takenReached = reachesFrom(finder_.getStore(), 0.0, *x);
+    // Where every sample was defined, every zero is reached.
+    const bool takenReached = undefinedSamples_ == 0 || reachesFrom(finder_.getStore(), 0.0, *x);
     const double taken = fedMiss();
     if (takenReached && !(taken > kFedReached))
         return 1;

@@ -143,6 +143,7 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    unsigned undefinedSamples_ = 0;   // samples of this evaluation where calcY found no value
     // The steps passFold turned since the last assign, with the configuration each had.
     std::vector<std::pair<ev_base*, int>> flipped_;
     // The object the enclosing step guesses: the head guess prefers objects coupled to it.
