@@ -47,9 +47,11 @@ public:
     const char* getTypeName() const override;   // "ev_hybr"
     void setEpsZeroY(double eps) override;      // every step, then the finder's zero tolerance
     // Searches a zero (nearest to the current position, or while the mechanism is moved on
-    // nearest where the branch it is on leads, through a fold of the guess too: see passFold;
-    // the first found, or the n-th by the configuration, by the switches) and leaves the
-    // network in its state; 0 when none exists within the budget (the cursor is then 0).
+    // nearest where the branch it is on leads, through a fold of the guess too: see passFold,
+    // and of the zeros the last pose reaches the one nearest the changed object's new place:
+    // see keepReached; the first found, or the n-th by the configuration, by the switches) and
+    // leaves the network in its state; 0 when none exists within the budget (the cursor is
+    // then 0).
     int evaluate() override;
     void assign() override;
     void rollback() override;   // also undoes a configuration passFold changed
