@@ -11,6 +11,7 @@
 #include "network/plans/ev_meas.h"
 #include "network/plans/ev_simple.h"
 #include "network/plans/extPlanDef.h"
+#include "network/zerofinders/zf_sampleStore.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -37,6 +38,10 @@ int g_searchDepth = 0;
 // difference that moves a mechanism visibly, so that refining a steep crossing never stalls on
 // the spacing rule.
 constexpr double kSampleSpacing = 1e-14;
+// A fed object this near its fed position has reached it (model length units). Far above what
+// a zero within the residual tolerance leaves where the function crosses flatly (some 1e-5),
+// far below anything a drawing shows.
+constexpr double kFedReached = 1e-4;
 // Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
 constexpr unsigned kPlotSamplesBefore = 10;
 constexpr unsigned kPlotSamplesOnFail = 5;
@@ -91,6 +96,39 @@ void runConverter(const std::vector<std::string>& args)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// The steps of composite and of its nested composites that a change value can feed a position
+// to: the simple ones that are no guess and compute an object.
+void collectFeedable(ev_compos& composite, std::vector<ev_simple*>& steps)
+{
+    for (int i = 0; i < composite.getCount(); ++i) {
+        ev_base* step = composite.stepAt(i);
+        if (auto* nested = dynamic_cast<ev_compos*>(step))
+            collectFeedable(*nested, steps);
+        else if (auto* simple = dynamic_cast<ev_simple*>(step))
+            if (simple->isGuess() == 0 && simple->getTarget() != nullptr)
+                steps.push_back(simple);
+    }
+}
+
+// Whether the mechanism moves from the guess a to the guess b without leaving its branch: going
+// from a to b, the samples of store may be undefined at first (the last pose need not close
+// with the new change value, near the end of a branch), but once defined they stay so up to b.
+bool reachesFrom(zf_sampleStore& store, double a, double b)
+{
+    bool defined = false;
+    zf_sample* s = store.find(a);
+    if (s == nullptr)
+        s = a <= b ? store.successor(a) : store.predecessor(a);
+    for (; s != nullptr && (a <= b ? s->x <= b : s->x >= b);
+         s = a <= b ? store.successor(s->x) : store.predecessor(s->x)) {
+        if (s->valid)
+            defined = true;
+        else if (defined)
+            return false;
+    }
+    return true;
 }
 
 // The measurement step of a constraint, or null when the element is none or has none.
@@ -397,10 +435,12 @@ void ev_hybr::finishPlan()
             printIndented("  ", "  ", stderr);
     }
     recount_ = 1;
+    feedableKnown_ = false;
 }
 
 int ev_hybr::drainToParent(ev_compos* parent)
 {
+    feedableKnown_ = false;
     cnContext* context = getContext();
     if (getCount() == 0 || parent == nullptr || !switchIsOn(context, &cnContext::DBG_B_DECR_ITR))
         return 0;
@@ -487,6 +527,7 @@ bool ev_hybr::calcY(double x, double* y)
             if (switchIsOn(context, &cnContext::DBG_V_ZF_SMPL))
                 showSample();
             iterationHook();
+            ++undefinedSamples_;
             return false;
         }
         setCursor(i + 1);
@@ -498,6 +539,7 @@ bool ev_hybr::calcY(double x, double* y)
             std::fprintf(stderr, "\n\n>>> NAN <<<< with x=%lf in plan: ", x);
         if (switchIsOn(context, &cnContext::DBG_P_ZF_NAN_IN_MS_PLAN))
             print_id();
+        ++undefinedSamples_;
         return false;
     }
     if (y != nullptr)
@@ -603,6 +645,7 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    undefinedSamples_ = 0;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
     else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
@@ -612,6 +655,8 @@ int ev_hybr::evaluate()
         found = finder_.findBest(&x);
         if (continuing && savedMoveMode != 0)
             found = passFold(found, &x);
+        if (continuing && found && !passedFold_)
+            found = keepReached(&x);
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -682,6 +727,70 @@ bool ev_hybr::foldsAt(double x, double beyond)
     const bool defined = calcY(x, &other);
     ending->setConfig(before);
     return defined && other == y;
+}
+
+// Sampled between two poses of a drag, the function may have several zeros: a large move of
+// the pointer lets the zero nearest the predicted guess be one where the dragged point lies on
+// the line towards the pointer but short of it, while the mechanism reaches the pointer itself;
+// or one on a piece of the mechanism that its last pose cannot reach.
+int ev_hybr::keepReached(double* x)
+{
+    // Where every sample was defined, every zero is reached.
+    const bool takenReached = undefinedSamples_ == 0 || reachesFrom(finder_.getStore(), 0.0, *x);
+    const double taken = fedMiss();
+    if (takenReached && !(taken > kFedReached))
+        return 1;
+    hybZeroFinder all(finder_);
+    all.setBudget(budgetOf(g_zfSampleBudget));
+    std::vector<double> zeros;
+    all.collectZeros(zeros);
+    const double aim = finder_.getAim();
+    bool any = takenReached;
+    double best = *x, bestMiss = taken;
+    for (double z : zeros) {
+        if ((takenReached && z == *x) || !reachesFrom(all.getStore(), 0.0, z) ||
+            !calcY(z, nullptr))
+            continue;
+        // Clearly nearer the fed position, or as near and nearer the aim.
+        const double miss = fedMiss();
+        const bool nearer = miss + kFedReached < bestMiss;
+        const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
+        if (!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) {
+            best = z;
+            bestMiss = miss;
+            any = true;
+        }
+    }
+    if (!any)
+        return 0;
+    calcY(best, nullptr);
+    *x = best;
+    return 1;
+}
+
+double ev_hybr::fedMiss()
+{
+    if (!feedableKnown_) {
+        feedable_.clear();
+        collectFeedable(*this, feedable_);
+        feedableKnown_ = true;
+    }
+    double miss = -1.0;
+    for (ev_simple* step : feedable_) {
+        if (!step->hasInitValues())
+            continue;
+        fedValues_.clear();
+        step->getTarget()->appendValues(fedValues_);
+        if (fedValues_.empty() || fedValues_.size() > 3)
+            continue;
+        double sum = 0.0;
+        for (size_t k = 0; k < fedValues_.size(); ++k) {
+            const double d = fedValues_[k] - step->getInitPosition()[k];
+            sum += d * d;
+        }
+        miss = std::max(miss, std::sqrt(sum));
+    }
+    return miss;
 }
 
 void ev_hybr::assign()

@@ -22,6 +22,7 @@
 
 class cn_list;
 class cnContext;
+class ev_simple;
 
 // A named value that iterationHook applies to the target of every step of that name: the
 // position handed to the target's setValues. Nothing in the system fills the list at present; it
@@ -46,9 +47,11 @@ public:
     const char* getTypeName() const override;   // "ev_hybr"
     void setEpsZeroY(double eps) override;      // every step, then the finder's zero tolerance
     // Searches a zero (nearest to the current position, or while the mechanism is moved on
-    // nearest where the branch it is on leads, through a fold of the guess too: see passFold;
-    // the first found, or the n-th by the configuration, by the switches) and leaves the
-    // network in its state; 0 when none exists within the budget (the cursor is then 0).
+    // nearest where the branch it is on leads, through a fold of the guess too: see passFold,
+    // and of the zeros the last pose reaches the one nearest the changed object's new place:
+    // see keepReached; the first found, or the n-th by the configuration, by the switches) and
+    // leaves the network in its state; 0 when none exists within the budget (the cursor is
+    // then 0).
     int evaluate() override;
     void assign() override;
     void rollback() override;   // also undoes a configuration passFold changed
@@ -131,6 +134,16 @@ private:
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
+    // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
+    // guess 0 to it, no undefined sample follows a defined one. When it is not, or it leaves an
+    // object the change value feeds farther from its fed position than kFedReached, all zeros
+    // are searched, and of those reached the one that brings the fed object clearly nearer is
+    // taken, of equally near ones the one nearest the aim. 0 when none is reached; else the
+    // network is left in the state of the zero in *x.
+    int keepReached(double* x);
+    // How far the objects that the change value feeds lie from their fed positions, over the
+    // steps of this one and of nested ones; -1 when no such step has a position to compare.
+    double fedMiss();
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each
@@ -138,9 +151,14 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    unsigned undefinedSamples_ = 0;   // samples of this evaluation where calcY found no value
     // The steps passFold turned since the last assign, with the configuration each had.
     std::vector<std::pair<ev_base*, int>> flipped_;
     // The object the enclosing step guesses: the head guess prefers objects coupled to it.
     const cn_object* near_ = nullptr;
+    // The steps fedMiss looks at, found once per plan, and its scratch.
+    std::vector<ev_simple*> feedable_;
+    bool feedableKnown_ = false;
+    std::vector<double> fedValues_;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };

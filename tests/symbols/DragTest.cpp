@@ -689,20 +689,27 @@ namespace {
 // A four-bar's coupler point dragged round its coupler curve. Fixed A (0, 0) and D (3, 0), crank
 // A-B 1, coupler B-C 3, rocker C-D 2 (a crank-rocker: 1 + 3 < 3 + 2, the crank turns fully), and
 // P on the coupler's triangle: with u the unit vector from B to C and n = u turned by +90
-// degrees, P = B + 1.5 u + n. For the crank at t, B = (cos t, sin t) and C is the meeting point
-// of the circles (B, 3) and (D, 2) left of the way from B to D (above the ground), the branch
-// the drawing is made on, which a crank-rocker keeps all round. The pointer goes along P's own
-// path in steps of one degree of crank: every move must put P on the pointer with every joint
-// where the closed form has it, the triangle B, C, P never turned to its mirror image. The
-// iterative step that solves this drag stops at a residual of 1e-7; where its function crosses
-// zero flatly the pose is off by some 1e-5.
+// degrees, P = B + along u + across n (1.5 and 1 unless a case says otherwise). For the crank
+// at t, B = (cos t, sin t) and C is the meeting point of the circles (B, 3) and (D, 2) left of
+// the way from B to D (above the ground), the branch the drawing is made on, which a
+// crank-rocker keeps all round. The pointer goes along P's own path in steps of stepDeg of
+// crank: every move must put P on the pointer with every joint where the closed form has it,
+// the triangle B, C, P never turned to its mirror image. The iterative step that solves this
+// drag stops at a residual of 1e-7; where its function crosses zero flatly the pose is off by
+// some 1e-5.
 constexpr double kIterated = 1e-4;
 class CouplerPointDrag : public FourBarDrag {
 protected:
-    void SetUp() override {
-        DragTest::SetUp();
+    void SetUp() override { DragTest::SetUp(); }
+
+    // The four-bar with its rocker of the given length, drawn with the crank at fromDeg.
+    void build(double along, double across, double rocker = 2.0, double fromDeg = kFromDeg) {
+        along_ = along;
+        across_ = across;
+        rocker_ = rocker;
         da.setWorldWindow(-3, 6, -3, 4, 0);
-        const Pose p0 = pose(kFromDeg);
+        const Pose p0 = pose(fromDeg);
+        ASSERT_TRUE(p0.closes);
         a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
         d = doc.createSwivelJoint(3, 0, 1, "D", nullptr);
         b = doc.createSwivelJoint(p0.b.x, p0.b.y, 0, "B", nullptr);
@@ -715,20 +722,23 @@ protected:
 
     struct Pose {
         Pt b, c, p;
+        bool closes;
     };
     static constexpr double kFromDeg = 30.0;
-    static Pose pose(double deg) {
+    Pose pose(double deg) const {
         const double t = deg * kPi / 180;
         Pose q;
         q.b = {std::cos(t), std::sin(t)};
-        intersectLeft(q.b, 3.0, {3.0, 0.0}, 2.0, q.c);
+        q.closes = intersectLeft(q.b, 3.0, {3.0, 0.0}, rocker_, q.c);
         const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
-        q.p = {q.b.x + 1.5 * u.x - u.y, q.b.y + 1.5 * u.y + u.x};
+        q.p = {q.b.x + along_ * u.x - across_ * u.y, q.b.y + along_ * u.y + across_ * u.x};
         return q;
     }
 
     // The pointer goes round from 30 to 390 degrees of crank in steps of stepDeg.
     void dragRound(double stepDeg) {
+        if (!a) build(1.5, 1.0);
+        ASSERT_FALSE(HasFatalFailure());
         press(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
         const int moves = int(std::lround(360 / stepDeg));
         for (int k = 1; k <= moves && !HasFatalFailure(); ++k) {
@@ -747,10 +757,62 @@ protected:
         release(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
     }
 
+    double along_ = 1.5, across_ = 1.0, rocker_ = 2.0;
     SwivelJoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *p = nullptr;
 };
 
 TEST_F(CouplerPointDrag, GoesRoundTheCouplerCurveInDegreeSteps) { dragRound(1.0); }
+// A move of 40 degrees used to take the pose where P lies on the line from B towards the
+// pointer but 0.64 short of it (crank 150.3 instead of 190), or turned the triangle over.
+TEST_F(CouplerPointDrag, GoesRoundTheCouplerCurveInFortyDegreeSteps) { dragRound(40.0); }
+
+// Other coupler triangles, P beside, beyond and behind the coupler and on either side of it,
+// each round its curve at several step sizes.
+struct CouplerCase {
+    double along, across, stepDeg;
+};
+void PrintTo(const CouplerCase& c, std::ostream* out) {
+    *out << c.along << "/" << c.across << " by " << c.stepDeg;
+}
+
+class CouplerTriangleDrag : public CouplerPointDrag, public ::testing::WithParamInterface<CouplerCase> {};
+
+TEST_P(CouplerTriangleDrag, GoesRoundItsCurve) {
+    build(GetParam().along, GetParam().across);
+    dragRound(GetParam().stepDeg);
+}
+
+std::vector<CouplerCase> couplerCases() {
+    const std::pair<double, double> triangles[] = {{1.5, 1.0}, {1.5, -1.0}, {0.5, 0.8}, {2.5, 0.5},
+                                                   {3.5, 0.8}, {1.0, 2.0},  {1.5, 0.3}, {-0.5, 1.0}};
+    std::vector<CouplerCase> cases;
+    for (const auto& [along, across] : triangles)
+        for (double step : {1.0, 5.0, 10.0, 20.0, 40.0, 60.0})
+            if (along != 1.5 || across != 1.0 || (step != 1.0 && step != 40.0))   // the two above
+                cases.push_back({along, across, step});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Table, CouplerTriangleDrag, ::testing::ValuesIn(couplerCases()));
+
+// A four-bar that comes in two pieces: fixed A (0, 0) and D (3, 0), crank A-B 1, coupler B-C 3,
+// rocker C-D 0.5, P = B + 1.5 u + n as above. C exists while 2.5 <= |B - D| <= 3.5, that is
+// while the crank angle t keeps 0.625 >= cos t >= -0.375: B moves on an arc above the ground
+// or on its mirror image below, never from one to the other. Pressed on P with B above, the
+// pointer jumps to where P would be with B below (t = -80 degrees, C on the same side of the
+// way from B to D): P reaches it there, but the mechanism cannot get there, so B stays above.
+// The drag used to take B below at once.
+TEST_F(CouplerPointDrag, NeverCrossesToAPieceTheMechanismCannotReach) {
+    build(1.5, 1.0, 0.5, 80);
+    const Pose near = pose(80), far = pose(-80);
+    ASSERT_TRUE(far.closes);
+    press(near.p.x, near.p.y);
+    moveTo(near.p.x + 0.01, near.p.y);   // a first move, so that the drag is under way
+    moveTo(far.p.x, far.p.y);
+    ASSERT_TRUE(doc.dragInProgress());
+    EXPECT_GT(b->y(), 0.5) << "B crossed to the piece below";
+    EXPECT_NEAR(1.0, std::hypot(b->x(), b->y()), kSolved);
+    release(far.p.x, far.p.y);
+}
 
 }  // namespace
 
