@@ -389,7 +389,12 @@ CouplerPose couplerPose(double t) {
     return q;
 }
 
-void couplerFourBarDrag(benchmark::State& state, bool byCouplerPoint) {
+// Where the pointer goes: along P's path, along B's circle, or beside P's path by kBeside, as a
+// hand on a mouse seldom keeps to the path.
+enum class CouplerGrip { point, crank, besidePoint };
+constexpr double kBeside = 0.01;
+
+void couplerFourBarDrag(benchmark::State& state, CouplerGrip grip) {
     DA_raster canvas(kWidth, kHeight);
     canvas.setWorldWindow(-3, 6, -3, 4, 0);
     SymbolManager doc;
@@ -413,7 +418,18 @@ void couplerFourBarDrag(benchmark::State& state, bool byCouplerPoint) {
     }
     doc.setMode(3);
     doc.setCreationType(53);
-    const auto gripped = [&](double angle) { return byCouplerPoint ? couplerPose(angle).p : couplerPose(angle).b; };
+    const auto gripped = [&](double angle) {
+        if (grip == CouplerGrip::crank)
+            return couplerPose(angle).b;
+        Pt at = couplerPose(angle).p;
+        if (grip == CouplerGrip::besidePoint) {
+            // Off the path along its normal, the path's direction taken from a nearby pose.
+            const Pt ahead = couplerPose(angle + 1e-6).p;
+            const double dx = ahead.x - at.x, dy = ahead.y - at.y, n = std::hypot(dx, dy);
+            at = {at.x - kBeside * dy / n, at.y + kBeside * dx / n};
+        }
+        return at;
+    };
     doc.handleMove(gripped(t).x, gripped(t).y, 1);
     doc.handleDown(gripped(t).x, gripped(t).y, 1);
     t += kDeg;
@@ -426,13 +442,19 @@ void couplerFourBarDrag(benchmark::State& state, bool byCouplerPoint) {
         t += kDeg;
         dragStep(doc, gripped(t).x, gripped(t).y);
     }
-    if (std::hypot(b->x() - std::cos(t), b->y() - std::sin(t)) > 1e-4)
+    // Beside the path the pose is only near the path's own one.
+    const double allowed = grip == CouplerGrip::besidePoint ? 0.1 : 1e-4;
+    if (std::hypot(b->x() - std::cos(t), b->y() - std::sin(t)) > allowed)
         state.SkipWithError("the drag left the crank's branch");
     doc.handleUp(gripped(t).x, gripped(t).y, 1);
 }
-void BM_CouplerPointDrag(benchmark::State& state) { couplerFourBarDrag(state, true); }
-void BM_CouplerFourBarCrankDrag(benchmark::State& state) { couplerFourBarDrag(state, false); }
+void BM_CouplerPointDrag(benchmark::State& state) { couplerFourBarDrag(state, CouplerGrip::point); }
+void BM_CouplerPointDragBesideItsPath(benchmark::State& state) {
+    couplerFourBarDrag(state, CouplerGrip::besidePoint);
+}
+void BM_CouplerFourBarCrankDrag(benchmark::State& state) { couplerFourBarDrag(state, CouplerGrip::crank); }
 BENCHMARK(BM_CouplerPointDrag)->Iterations(dragSteps())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CouplerPointDragBesideItsPath)->Iterations(dragSteps())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CouplerFourBarCrankDrag)->Iterations(dragSteps())->Unit(benchmark::kMillisecond);
 
 }  // namespace
