@@ -11,7 +11,6 @@
 #include "network/plans/ev_meas.h"
 #include "network/plans/ev_simple.h"
 #include "network/plans/extPlanDef.h"
-#include "network/zerofinders/zf_sampleStore.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -110,25 +109,6 @@ void collectFeedable(ev_compos& composite, std::vector<ev_simple*>& steps)
             if (simple->isGuess() == 0 && simple->getTarget() != nullptr)
                 steps.push_back(simple);
     }
-}
-
-// Whether the mechanism moves from the guess a to the guess b without leaving its branch: going
-// from a to b, the samples of store may be undefined at first (the last pose need not close
-// with the new change value, near the end of a branch), but once defined they stay so up to b.
-bool reachesFrom(zf_sampleStore& store, double a, double b)
-{
-    bool defined = false;
-    zf_sample* s = store.find(a);
-    if (s == nullptr)
-        s = a <= b ? store.successor(a) : store.predecessor(a);
-    for (; s != nullptr && (a <= b ? s->x <= b : s->x >= b);
-         s = a <= b ? store.successor(s->x) : store.predecessor(s->x)) {
-        if (s->valid)
-            defined = true;
-        else if (defined)
-            return false;
-    }
-    return true;
 }
 
 // The measurement step of a constraint, or null when the element is none or has none.
@@ -736,7 +716,7 @@ bool ev_hybr::foldsAt(double x, double beyond)
 int ev_hybr::keepReached(double* x)
 {
     // Where every sample was defined, every zero is reached.
-    const bool takenReached = undefinedSamples_ == 0 || reachesFrom(finder_.getStore(), 0.0, *x);
+    const bool takenReached = undefinedSamples_ == 0 || finder_.reaches(0.0, *x);
     const double taken = fedMiss();
     if (takenReached && !(taken > kFedReached))
         return 1;
@@ -748,7 +728,7 @@ int ev_hybr::keepReached(double* x)
     bool any = takenReached;
     double best = *x, bestMiss = taken;
     for (double z : zeros) {
-        if ((takenReached && z == *x) || !reachesFrom(all.getStore(), 0.0, z) ||
+        if ((takenReached && z == *x) || !all.reaches(0.0, z) ||
             !calcY(z, nullptr))
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.

@@ -582,6 +582,15 @@ bool hybZeroFinder::endsBefore(double start, double z)
     });
 }
 
+bool hybZeroFinder::reaches(double a, double b)
+{
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    return !forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
+        // Defined, then undefined on the way from a to b.
+        return v->x >= lo && u->x >= lo && v->x <= hi && u->x <= hi && (u->x - v->x) * (b - a) > 0.0;
+    });
+}
+
 void hybZeroFinder::nearestLimit(double reach)
 {
     limitMet_ = false;

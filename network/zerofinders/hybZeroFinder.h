@@ -88,6 +88,10 @@ public:
     virtual int refineLimits(unsigned* n, double* x);
 
     zf_sampleStore& getStore() { return *store; }      // the current search's samples
+    // Whether the samples go from the guess a to the guess b without leaving the function's
+    // domain: undefined at first they may be (a start that does not close with a new value),
+    // but none follows a defined one on the way.
+    bool reaches(double a, double b);
 
 protected:
     // True when the samples show the function falling from the start towards a limit of its
