@@ -552,18 +552,27 @@ int hybZeroFinder::findBest(double* x)
 
 namespace {
 
-// Calls visit (v, u) for every end of the defined region among the samples: v the last defined
-// sample, u the undefined one next to it; stops at the first call that answers true.
+// Calls visit (v, u) for every end of the defined region among the samples from first on: v
+// the last defined sample, u the undefined one next to it; stops at the first call that answers
+// true, or where a sample lies beyond last.
 template <class Visit>
-bool forEachLimit(zf_sampleStore& store, Visit visit)
+bool forEachLimit(zf_sampleStore& store, zf_sample* first, double last, Visit visit)
 {
     zf_sample* next = nullptr;
-    for (zf_sample* s = store.first(); s != nullptr; s = next) {
+    for (zf_sample* s = first; s != nullptr; s = next) {
         next = store.successor(s->x);
-        if (next != nullptr && s->valid != next->valid && visit(s->valid ? s : next, s->valid ? next : s))
+        if (next == nullptr || next->x > last)
+            break;
+        if (s->valid != next->valid && visit(s->valid ? s : next, s->valid ? next : s))
             return true;
     }
     return false;
+}
+
+template <class Visit>
+bool forEachLimit(zf_sampleStore& store, Visit visit)
+{
+    return forEachLimit(store, store.first(), HUGE_VAL, visit);
 }
 
 }  // namespace
@@ -584,11 +593,13 @@ bool hybZeroFinder::endsBefore(double start, double z)
 
 bool hybZeroFinder::reaches(double a, double b)
 {
-    const double lo = std::min(a, b), hi = std::max(a, b);
-    return !forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
-        // Defined, then undefined on the way from a to b.
-        return v->x >= lo && u->x >= lo && v->x <= hi && u->x <= hi && (u->x - v->x) * (b - a) > 0.0;
-    });
+    const double lo = std::min(a, b);
+    zf_sample* first = store->find(lo);
+    return !forEachLimit(*store, first != nullptr ? first : store->successor(lo), std::max(a, b),
+                         [&](const zf_sample* v, const zf_sample* u) {
+                             // Defined, then undefined on the way from a to b.
+                             return (u->x - v->x) * (b - a) > 0.0;
+                         });
 }
 
 void hybZeroFinder::nearestLimit(double reach)
