@@ -394,8 +394,9 @@ TEST(CNManagerChange, LaterValuesCheckOnlyWhatTheChangeReaches)
     std::vector<double> yFirst;
     for (size_t i = 0; i < y.size(); ++i) {
         yFirst.push_back(y[i]->getValue());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(yFirst[i], 0.5 * yFirst[i - 1] + 1.0, kTol) << i;
+        }
     }
     std::vector<int> askedBefore;
     for (const CountedEq* eq : unrelated)
