@@ -175,7 +175,7 @@ protected:
         const Step answer = whenShown<FXMessageBox>([&](FXMessageBox& box) {
             EXPECT_STREQ(box.getTitle().text(), "Keine Zahl");
             for (FXLabel* label : widgetsOf<FXLabel>(&box)) boxText += label->getText().text();
-            driver_->xdotool({"key", "--window", std::to_string(box.id()), "Return"});
+            driver_->pressKeys(&box, {"Return"});
         });
         StepRunner answerer(app_, {answer}, [this] {
             if (FXWindow* modal = app_->getModalWindow()) app_->stopModal(modal, 0);
@@ -485,8 +485,7 @@ TEST_F(PropertiesDuringAnimationTest, SolverChangesAreRefusedAndTheAnimationGoes
                       for (const Commit& commit : commits) {
                           driver_->xdotool({"windowfocus", "--sync", std::to_string(commit.dialog->id())});
                           typeInto(commit.dialog, commit.field, commit.text);
-                          driver_->xdotool({"key", "--window", std::to_string(commit.dialog->id()),
-                                            "Return"});
+                          driver_->pressKeys(commit.dialog, {"Return"});
                           driver_->settle();
                           messages.push_back(statusLine());
                       }
@@ -514,7 +513,7 @@ TEST_F(PropertiesDuringAnimationTest, SolverChangesAreRefusedAndTheAnimationGoes
     EXPECT_EQ(statusLine(), "");
     driver_->xdotool({"windowfocus", "--sync", std::to_string(couplerDialog->id())});
     typeInto(couplerDialog, length->field(), "2.5");
-    driver_->xdotool({"key", "--window", std::to_string(couplerDialog->id()), "Return"});
+    driver_->pressKeys(couplerDialog, {"Return"});
     EXPECT_TRUE(driver_->pumpUntil([&] { return std::fabs(coupler->length() - 2.5) < 1e-6; }))
         << coupler->length();
 }
@@ -571,8 +570,7 @@ TEST_P(DialogTextsTest, AnimationTextsAreTranslatedGenerationTextsAreNot) {
                      EXPECT_TRUE(dialog.getAccelTable()->hasAccel(MKUINT(KEY_o, ALTMASK)));
                      if (german) keepScreenshot(&dialog, "animation-dialog-german");
                      // Cancel through its own key: alt+a in German, alt+c in English.
-                     driver_->xdotool({"key", "--window", std::to_string(dialog.id()),
-                                       german ? "alt+a" : "alt+c"});
+                     driver_->pressKeys(&dialog, {german ? "alt+a" : "alt+c"});
                  })});
     EXPECT_TRUE(animations().empty());
 

@@ -458,8 +458,9 @@ TEST_F(FileCommandsTest, NewOpenAndReOpenDuringAnAnimationLeaveTheDrawingAlone) 
 using XdoCommands = std::vector<std::vector<std::string>>;   // xdotool argument lists
 
 // Answers the modal dialogs the window opens, one list of xdotool commands per dialog, as a
-// user would: the keyboard focus first (there is no window manager to give it), then the keys.
-// "%w" in an argument stands for the dialog's window id.
+// user would. Each command goes to the focused window, and the dialog is given the focus before
+// each (there is no window manager to give it): a question box closed just before can hand the
+// focus back to the main window after the dialog's first focus.
 class DialogAnswers : public FXObject {
     FXDECLARE(DialogAnswers)
 public:
@@ -483,10 +484,8 @@ public:
             if (auto* files = dynamic_cast<FXFileDialog*>(dialog))
                 listed_.push_back(files->getDirectory().text());
             const std::string id = std::to_string(dialog->id());
-            driver_->xdotool({"windowfocus", "--sync", id});
-            for (std::vector<std::string> args : answers_[next_]) {
-                for (std::string& a : args)
-                    if (a == "%w") a = id;
+            for (const std::vector<std::string>& args : answers_[next_]) {
+                driver_->xdotool({"windowfocus", "--sync", id});
                 driver_->xdotool(args);
             }
             ++next_;
@@ -522,7 +521,7 @@ TEST_F(FileCommandsTest, TheProgramsOwnDialogsAnswerCloseAndSaveAs) {
     window_->realDialogs = true;
     {
         // Close, Cancel: the program goes on.
-        DialogAnswers answers(app_, driver_.get(), {{{"key", "--window", "%w", "alt+c"}}});
+        DialogAnswers answers(app_, driver_.get(), {{{"key", "alt+c"}}});
         close();
         EXPECT_EQ(answers.answered(), 1u);
         EXPECT_TRUE(window_->shown());
@@ -531,10 +530,8 @@ TEST_F(FileCommandsTest, TheProgramsOwnDialogsAnswerCloseAndSaveAs) {
     {
         // Close, Yes: the Save-as dialog takes a typed name; the file is written, the program ends.
         DialogAnswers answers(app_, driver_.get(),
-                              {{{"key", "--window", "%w", "alt+y"}},
-                               {{"key", "--window", "%w", "alt+f"},
-                                {"type", "--window", "%w", file},
-                                {"key", "--window", "%w", "Return"}}});
+                              {{{"key", "alt+y"}},
+                               {{"key", "alt+f"}, {"type", file}, {"key", "Return"}}});
         close();
         EXPECT_EQ(answers.answered(), 2u);
         EXPECT_TRUE(std::filesystem::exists(file));
@@ -557,17 +554,10 @@ TEST_F(FileCommandsTest, ATypedFullPathIsRememberedAsItsFilesDirectory) {
     app_->reg().writeStringEntry("Paths", "BackgroundDirectory", start.c_str());
     window_->realDialogs = true;
 
-    const XdoCommands no = {{"key", "--window", "%w", "alt+n"}};
-    const XdoCommands cancel = {{"key", "--window", "%w", "alt+c"}};
-    // Return goes through the server to the focused dialog: sent to the window directly it was
-    // now and then dropped, and the dialog stayed open with the whole path typed. The focus is
-    // given to the dialog again first: a question box closed just before hands the focus back
-    // to the main window, and that can come after the dialog's first focus.
+    const XdoCommands no = {{"key", "alt+n"}};
+    const XdoCommands cancel = {{"key", "alt+c"}};
     const auto typed = [](const std::string& file) {
-        return XdoCommands{{"key", "--window", "%w", "alt+f"},
-                           {"type", "--window", "%w", file},
-                           {"windowfocus", "--sync", "%w"},
-                           {"key", "Return"}};
+        return XdoCommands{{"key", "alt+f"}, {"type", file}, {"key", "Return"}};
     };
     const struct {
         const char* label;

@@ -10,7 +10,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include <X11/Xlib.h>   // last: its macros (None, Bool, Status) would reach the headers after it
+// Last: their macros (None, Bool, Status) would reach the headers after them.
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 
 extern char** environ;
 
@@ -67,6 +69,25 @@ void GuiDriver::xdotool(const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     const ProgramResult r = run(argv);
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+void GuiDriver::pressKeys(FX::FXWindow* window, const std::vector<std::string>& keys) {
+    xdotool({"windowfocus", "--sync", std::to_string(window->id())});
+    std::vector<std::string> args{"key"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
+void GuiDriver::releaseHeldKeys() {
+    auto* display = static_cast<Display*>(app_->getDisplay());
+    char held[32];
+    XQueryKeymap(display, held);
+    for (int code = 0; code < 256; ++code) {
+        if (!(held[code / 8] & (1 << (code % 8)))) continue;
+        const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+        if (const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr)
+            xdotool({"keyup", name});
+    }
 }
 
 bool GuiDriver::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {

@@ -42,6 +42,16 @@ public:
     // queued the events they caused.
     void settle();
 
+    // Gives the window the keyboard focus, waits until the server has it there, then presses and
+    // releases the keys (xdotool's key syntax, "alt+c") through the server's test extension. Keys
+    // sent to a window by id go that way only while the window has the focus and as sent events
+    // once it has lost it: a key that closes its window was pressed for the server and never
+    // released, and the next press of that key, in this program or the next, went nowhere.
+    void pressKeys(FX::FXWindow* window, const std::vector<std::string>& keys);
+    // Releases every key the server holds down. The server outlives each test program, and a
+    // key an earlier program left down would swallow this program's first press of it.
+    void releaseHeldKeys();
+
     // Whether the server shows the window: mapped, and every window above it too.
     bool viewable(FX::FXWindow* window);
     // Moves the pointer to the position on the screen and waits until the server has it there.

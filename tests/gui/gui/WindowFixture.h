@@ -68,6 +68,7 @@ protected:
         app_->create();
         window_->show(FX::PLACEMENT_SCREEN);
         driver_ = std::make_unique<GuiDriver>(app_);
+        driver_->releaseHeldKeys();
         driver_->settle();
     }
     void TearDown() override { delete app_; }
