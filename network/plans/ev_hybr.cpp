@@ -633,7 +633,17 @@ int ev_hybr::evaluate()
     else {
         ++g_searchDepth;
         found = finder_.findBest(&x);
-        if (continuing && savedMoveMode != 0)
+        // The root of the last pose vanished where the move met a fold of the branch: no zero
+        // continues it, and the move is refused rather than jump to another branch. Next to
+        // that fold an end of the domain is no touching to pass through either.
+        bool sampled = false;
+        if (continuing && finder_.dipsBeforeCrossing(&sampled)) {
+            found = 0;
+            standsAtVanished_ = true;
+        } else if (sampled && found) {
+            calcY(x, nullptr);
+        }
+        if (continuing && savedMoveMode != 0 && !standsAtVanished_)
             found = passFold(found, &x);
         if (continuing && found && !passedFold_)
             found = keepReached(&x);
@@ -777,6 +787,7 @@ void ev_hybr::assign()
 {
     ev_compos::assign();
     flipped_.clear();
+    standsAtVanished_ = false;
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedGuess_ = lastGuess_;
 }

@@ -151,6 +151,9 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    // A move from the pose that stands was refused because its root vanished: until a move is
+    // taken, an end of the domain met from there is no touching that passFold goes through.
+    bool standsAtVanished_ = false;
     unsigned undefinedSamples_ = 0;   // samples of this evaluation where calcY found no value
     // The steps passFold turned since the last assign, with the configuration each had.
     std::vector<std::pair<ev_base*, int>> flipped_;

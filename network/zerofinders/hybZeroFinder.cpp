@@ -488,6 +488,7 @@ int hybZeroFinder::findBest(double* x)
 {
     g_zfZeroCount = 0;
     limitMet_ = false;
+    walkFrom_ = std::nan("");
     const zf_angleGuessSource* dump = dumpSource();
     if (dump != nullptr)
         std::fprintf(g_zfDumpFile, "%s %11.6lf ", dumpName(g_zfDumpGuess->getName()).c_str(), g_zfPathParam);
@@ -498,12 +499,17 @@ int hybZeroFinder::findBest(double* x)
     double z = 0.0;
     const double start = startPoint();
     if (!findFirst(&z)) {
-        if (holdsBranch)
+        if (holdsBranch) {
             nearestLimit(HUGE_VAL);
+            walkFrom_ = startPoint();
+            walkTowards_ = std::nan("");
+        }
         if (dump != nullptr)
             endDumpLine();
         return 0;
     }
+    // The start of this search: the narrowing below moves the range's middle.
+    const double origin = startPoint();
     double best = z;
     int taken = 1;
     for (int k = 1;; ++k) {
@@ -530,8 +536,11 @@ int hybZeroFinder::findBest(double* x)
         if (!findNext(&z, 1))
             break;
     }
-    if (holdsBranch)
+    if (holdsBranch) {
         nearestLimit(std::fabs(best - aim_));
+        walkFrom_ = origin;
+        walkTowards_ = best;
+    }
     if (holdsBranch && endsBefore(start, best)) {
         if (switchOn(&cnContext::DBG_P_ZF_TAKE))
             std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
@@ -589,6 +598,99 @@ bool hybZeroFinder::endsBefore(double start, double z)
         return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < std::fabs(z - start) &&
                fallsTowards(origin, v) && !function->foldsAt(start, u->x);
     });
+}
+
+bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
+{
+    // A steep crossing comes as near as this to zero on the way; an angle that wraps round
+    // stays about as far from zero as it was.
+    const double near = scale / 2.0;
+    if (std::fabs(a.y) < near || std::fabs(b.y) < near)
+        return false;
+    unsigned left = zf::kSettleShare;
+    while (std::fabs(b.x - a.x) > zf::kJumpWidth) {
+        zf_sample v;
+        v.x = (a.x + b.x) / 2.0;
+        if (!settleSample(v.x, &v.y, &left) || std::fabs(v.y) < near)
+            return false;
+        ((v.y < 0.0) == (a.y < 0.0) ? a : b) = v;
+    }
+    return true;
+}
+
+bool hybZeroFinder::dipsBeforeCrossing(bool* sampled)
+{
+    *sampled = false;
+    if (std::isnan(walkFrom_))
+        return false;
+    // The search may have spent its budget: the check has a share of its own, which it spends
+    // only on a dip or a sign change in doubt.
+    const unsigned spare = remaining;
+    remaining = zf::kDipShare;
+    const bool dips = walksIntoDip(walkFrom_, walkTowards_);
+    *sampled = remaining != zf::kDipShare;
+    g_zfTotalSamples += int(zf::kDipShare - remaining);
+    remaining = spare;
+    return dips;
+}
+
+bool hybZeroFinder::walksIntoDip(double start, double towards)
+{
+    const zf_sample* origin = store->find(start);
+    if (origin == nullptr || !origin->valid || std::fabs(origin->y) <= epsZeroY)
+        return false;
+    const auto crosses = [&](const zf_sample* from, const zf_sample* s) {
+        return std::fabs(s->y) <= epsZeroY ||
+               ((s->y < 0.0) != (from->y < 0.0) && !jumpsBetween(*from, *s, std::fabs(origin->y)));
+    };
+    const auto defined = [](const zf_sample* s) { return s != nullptr && s->valid; };
+    const zf_sample* below = store->predecessor(start);
+    const zf_sample* above = store->successor(start);
+    if ((defined(below) && crosses(origin, below)) || (defined(above) && crosses(origin, above)))
+        return false;
+    const auto falls = [&](const zf_sample* s) { return defined(s) && std::fabs(s->y) < std::fabs(origin->y); };
+    // Both ways falling (the start on a hump) goes the steeper way.
+    bool up = falls(above) && !(falls(below) && std::fabs(below->y) < std::fabs(above->y));
+    const zf_sample* bottom = origin;
+    const zf_sample* next = nullptr;
+    if (falls(above) || falls(below)) {
+        // A zero taken the way |y| rises first may be where a large move carried the root: the
+        // dip the other way then tells nothing, unless the search was aimed that way or nowhere.
+        const auto fallingWay = [&](double x) { return x != start && (x > start) == up; };
+        if (!std::isnan(towards) && !fallingWay(towards) && aim_ != start && !fallingWay(aim_))
+            return false;
+        const auto onwards = [&](const zf_sample* s) { return up ? store->successor(s->x) : store->predecessor(s->x); };
+        next = onwards(origin);
+        while (defined(next) && !crosses(bottom, next) && (next->y < 0.0) == (bottom->y < 0.0) &&
+               std::fabs(next->y) < std::fabs(bottom->y)) {
+            bottom = next;
+            next = onwards(bottom);
+        }
+        // The dip turns away for good where |y| climbs halfway back to where it started or up
+        // to a jump (an angle wraps round where it is farthest from zero), before it comes down
+        // below the bottom again or the domain ends: a wobble on the way down to a zero does
+        // not, nor a stretch that runs flat into the touching of a step's configurations.
+        if (!defined(next) || crosses(bottom, next))
+            return false;
+        const zf_sample* last = bottom;
+        const double turned = (std::fabs(origin->y) + std::fabs(bottom->y)) / 2.0;
+        while (defined(next) && !crosses(last, next) && (next->y < 0.0) == (last->y < 0.0) &&
+               std::fabs(next->y) <= turned) {
+            if (std::fabs(next->y) < std::fabs(bottom->y))
+                return false;
+            last = next;
+            next = onwards(last);
+        }
+        if (!defined(next) || crosses(last, next))
+            return false;
+    } else if (!std::isnan(towards) || !defined(below) || !defined(above)) {
+        // The start at the bottom, both ways rising: only a dip with both sides defined, and
+        // where no zero was taken.
+        return false;
+    }
+    // Between samples the dip may yet reach zero: settled, its bottom tells.
+    const zf_sample* settled = store->find(settleDip(bottom->x));
+    return settled != nullptr && settled->valid && std::fabs(settled->y) > epsZeroY;
 }
 
 bool hybZeroFinder::reaches(double a, double b)

@@ -14,6 +14,7 @@
 #include "network/zerofinders/uniVarZeroFinder.h"
 #include "network/zerofinders/zf_angleGuessSource.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -69,6 +70,11 @@ public:
         *beyond = limitBeyond_;
         return limitMet_;
     }
+    // After a findBest while moving on, in the state it left: whether the function, followed
+    // from the start the way |y| falls, turns away from zero again in a dip before it crosses
+    // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
+    // samples leave it in doubt) set *sampled: the network then stands elsewhere.
+    bool dipsBeforeCrossing(bool* sampled);
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
@@ -104,6 +110,18 @@ protected:
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,
     // far from any pose, may) is not held to the limit: its zero lies elsewhere.
     bool fallsTowards(const zf_sample* origin, const zf_sample* v);
+    // True when |y| falls from the start only into a dip that stays clear of zero, settled to
+    // its bottom (settleDip): the zero the start stood on met another and both vanished, at a
+    // fold in what moved the mechanism rather than in the guess. Any zero elsewhere is on
+    // another branch. A start on a zero, a crossing next to it and an end of the domain or of
+    // the samples on the way are none; so is a dip away from the zero taken (towards, NaN when
+    // none was) unless the search was aimed that way or nowhere.
+    bool walksIntoDip(double start, double towards);
+    // Whether a and b, of opposite signs, bound a jump of the function (an angle wrapping round)
+    // rather than a crossing: bisected down to kJumpWidth, no sample between comes nearer zero
+    // than half the scale (|y| at the start). False also where the samples run out or the
+    // function is undefined between.
+    bool jumpsBetween(zf_sample a, zf_sample b, double scale);
     // Notes the end of the domain nearest the aim within reach of it (limitMet).
     void nearestLimit(double reach);
     // The zero z placed more closely where its sample is the bottom of a dip: both neighbours
@@ -128,6 +146,9 @@ protected:
     unsigned remaining = 0;
     double aim_ = 0.0;
     bool limitMet_ = false;
+    // Where the last findBest while moving on started and the zero it took (NaN: none).
+    double walkFrom_ = std::nan("");
+    double walkTowards_ = std::nan("");
     double limitInside_ = 0.0, limitBeyond_ = 0.0;
     double annealThreshold;
     int hasFixedStart = 0;

@@ -59,6 +59,12 @@ constexpr double kExactZeroX = 1e-20;
 // the iterative steps (1e-14), so the refinement never stalls on it.
 constexpr double kSettleWidth = 1e-10;
 constexpr unsigned kSettleShare = 30;
+// Samples of opposite sign this near each other, both far from zero, bound a jump of the
+// function, not a crossing.
+constexpr double kJumpWidth = 1e-9;
+// Samples the check of a dip after a search may take beyond its budget: a jump bisected down
+// to kJumpWidth and a dip settled.
+constexpr unsigned kDipShare = 2 * kSettleShare;
 // Golden section share of the larger part of a bracket, where the parabola of a dip fails.
 constexpr double kGoldenShare = 0.3819660112501051;
 

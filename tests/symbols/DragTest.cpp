@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1052,5 +1053,138 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
                          ::testing::Values(TouchCase{"fine", 165, 0.4, 60}, TouchCase{"coarse", 165, 0.4, 30},
                                            TouchCase{"nearB", 170, 0.7, 30}, TouchCase{"steep", 158, 0.4, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The slider pair of SliderPairPush, pressed at `grip` of its bar and pushed straight down in
+// steps of 0.02 past the height where the bar's line can pass the pointer no more: two roots
+// of f(p) = 3 cos p (py) - 3 sin p (px - a(p)) merge there and vanish. Each move is judged by
+// Newton on f from the last pose taken: where it converges near it (the root continued), the
+// pair must stand there; where it diverges or lands a turn away, the move is refused and A and
+// B stay exactly where they were. The pointer goes on down for kPast such moves and comes back
+// up as many moves and as many more: the drag goes on from where the pair stood. Such a move
+// used to jump to the far root, B crossing to the other side of A's guide.
+struct SliderPairForm {
+    double g;   // B's guide angle
+    // A continued root moves a few hundredths of a radian per move here; the other roots of f
+    // lie more than a radian away.
+    static constexpr double kNear = 0.5;
+
+    double aAt(double p) const { return 3 * std::sin(p - g) / std::sin(g); }
+    double bAt(double p) const { return 3 * std::sin(p) / std::sin(g); }
+    Pt bPoint(double p) const { return {bAt(p) * std::cos(g), bAt(p) * std::sin(g)}; }
+    double f(double p, Pt ptr) const { return 3 * std::cos(p) * ptr.y - 3 * std::sin(p) * (ptr.x - aAt(p)); }
+    // The root Newton reaches from p, when it converges within kNear of p.
+    bool continued(double p, Pt ptr, double* root) const {
+        double q = p;
+        for (int i = 0; i < 50 && std::isfinite(q); ++i) {
+            const double h = 1e-7, d = (f(q + h, ptr) - f(q - h, ptr)) / (2 * h);
+            q -= f(q, ptr) / d;
+        }
+        *root = q;
+        return std::isfinite(q) && std::fabs(f(q, ptr)) < 1e-12 && std::fabs(q - p) < kNear;
+    }
+};
+
+struct PastReachCase {
+    double gammaDeg, grip, p0Deg;
+};
+void PrintTo(const PastReachCase& c, std::ostream* out) {
+    *out << c.gammaDeg << "deg grip " << c.grip << " from " << c.p0Deg;
+}
+
+constexpr int kPast = 10;   // refused moves on the way down
+
+// The pointer's heights, from the closed form alone: down until kPast moves found no continued
+// root, then up 2 kPast moves. Empty when the case does not fit: the pair never leaves its
+// reach within 150 moves, a slider runs off its guide (A within 5 of the origin, B within 4),
+// or the press lies within 0.3 of a guide or a joint, where it would pick that.
+std::vector<double> pushHeights(const PastReachCase& c) {
+    const SliderPairForm form{c.gammaDeg * kPi / 180};
+    double p = c.p0Deg * kPi / 180;
+    const Pt a0{form.aAt(p), 0}, b0 = form.bPoint(p);
+    const Pt pressed{a0.x + c.grip * (b0.x - a0.x), c.grip * b0.y};
+    const double offGuideB = std::fabs(pressed.x * std::sin(form.g) - pressed.y * std::cos(form.g));
+    if (std::fabs(pressed.y) < 0.3 || offGuideB < 0.3 || c.grip * 3 < 0.3 || (1 - c.grip) * 3 < 0.3) return {};
+    std::vector<double> heights;
+    int beyond = 0;
+    for (int k = 1; k <= 150 && beyond < kPast; ++k) {
+        heights.push_back(pressed.y - 0.02 * k);
+        double q = 0;
+        if (!form.continued(p, {pressed.x, heights.back()}, &q)) {
+            ++beyond;
+        } else if (std::fabs(form.aAt(q)) > 4.9 || std::fabs(form.bAt(q)) > 3.9) {
+            return {};
+        } else {
+            p = q;
+        }
+    }
+    if (beyond < kPast) return {};
+    for (int k = 1; k <= 2 * kPast; ++k) heights.push_back(heights.back() + 0.02);
+    return heights;
+}
+
+class SliderPairPastReach : public DragTest, public ::testing::WithParamInterface<PastReachCase> {};
+
+TEST_P(SliderPairPastReach, StopsWhereTheRootVanishesAndGoesOnWhenBack) {
+    const SliderPairForm form{GetParam().gammaDeg * kPi / 180};
+    const std::vector<double> heights = pushHeights(GetParam());
+    ASSERT_FALSE(heights.empty());
+    double p = GetParam().p0Deg * kPi / 180;
+    const Pt a0{form.aAt(p), 0}, b0 = form.bPoint(p);
+    const Pt pressed{a0.x + GetParam().grip * (b0.x - a0.x), GetParam().grip * b0.y};
+    const auto [a, b] = buildSliderPair(doc, form.g, a0.x, form.bAt(p));
+    ASSERT_TRUE(a && b);
+
+    press(pressed.x, pressed.y);
+    int refused = 0, backOn = 0;
+    for (size_t k = 0; k < heights.size() && !HasFatalFailure(); ++k) {
+        const Pt ptr{pressed.x, heights[k]}, lastA = at(a), lastB = at(b);
+        double q = 0;
+        const bool reached = form.continued(p, ptr, &q);
+        SCOPED_TRACE("move " + std::to_string(k) + " to y = " + std::to_string(ptr.y) + ", from p = " +
+                     std::to_string(p * 180 / kPi) + (reached ? " on" : " refused"));
+        moveTo(ptr.x, ptr.y);
+        ASSERT_TRUE(doc.dragInProgress());
+        if (reached) {
+            p = q;
+            backOn += refused > 0;
+            // Next to the fold the residual is flat in the pose: its tolerance leaves more.
+            EXPECT_NEAR(form.aAt(p), a->x(), 1e-5);
+            EXPECT_NEAR(0.0, a->y(), 1e-5);
+            EXPECT_NEAR(form.bPoint(p).x, b->x(), 1e-5);
+            EXPECT_NEAR(form.bPoint(p).y, b->y(), 1e-5);
+        } else {
+            ++refused;
+            EXPECT_NEAR(lastA.x, a->x(), kUnchanged);
+            EXPECT_NEAR(lastA.y, a->y(), kUnchanged);
+            EXPECT_NEAR(lastB.x, b->x(), kUnchanged);
+            EXPECT_NEAR(lastB.y, b->y(), kUnchanged);
+        }
+    }
+    release(pressed.x, pressed.y);
+    EXPECT_LE(2 * kPast - 1, refused);
+    EXPECT_LT(0, backOn) << "never back within reach";
+}
+
+// The guide angles and grips whose push leaves the pair's reach (from the pose 20 degrees
+// short of A's dead centre), then random fitting ones, seeded.
+std::vector<PastReachCase> pastReachCases() {
+    std::vector<PastReachCase> cases;
+    for (double g : {45.0, 60.0, 75.0, 90.0, 105.0, 120.0})
+        for (double grip : {0.2, 0.4, 0.6, 0.8})
+            if (!pushHeights({g, grip, 70 + g}).empty()) cases.push_back({g, grip, 70 + g});
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> angle(30, 150), grip(0.15, 0.85), start(-20, 10);
+    for (int found = 0, tries = 0; found < 12 && tries < 1000; ++tries) {
+        const double g = angle(random);
+        const PastReachCase c{g, grip(random), 70 + g + start(random)};
+        if (!pushHeights(c).empty()) {
+            cases.push_back(c);
+            ++found;
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, SliderPairPastReach, ::testing::ValuesIn(pastReachCases()));
 
 }  // namespace
