@@ -43,7 +43,6 @@ void dumpAngle(const zf_angleGuessSource* source)
     std::fprintf(g_zfDumpFile, "%11.6lf ", source->guessAngleDegrees());
 }
 
-// Ends a dump line; a write that failed (full disk, closed stream) is reported once per line.
 // Vertex of the parabola through (a,b), (c,d), (e,f):
 // v = [(a-e)(d-f)(a+e) - (c-e)(b-f)(c+e)] / (2 [(a-e)(d-f) - (c-e)(b-f)]).
 // False when the three points lie (nearly) on a line.
@@ -58,6 +57,7 @@ bool parabolaVertex(const zf_sample& p, const zf_sample& m, const zf_sample& s, 
     return true;
 }
 
+// Ends a dump line; a write that failed (full disk, closed stream) is reported once per line.
 void endDumpLine()
 {
     std::fputc('\n', g_zfDumpFile);
@@ -644,6 +644,10 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
                ((s->y < 0.0) != (from->y < 0.0) && !jumpsBetween(*from, *s, std::fabs(origin->y)));
     };
     const auto defined = [](const zf_sample* s) { return s != nullptr && s->valid; };
+    // s goes on from `from` on its side of zero: no crossing, and no jump to be bisected either.
+    const auto sameSide = [&](const zf_sample* from, const zf_sample* s) {
+        return defined(s) && (s->y < 0.0) == (from->y < 0.0) && std::fabs(s->y) > epsZeroY;
+    };
     const zf_sample* below = store->predecessor(start);
     const zf_sample* above = store->successor(start);
     if ((defined(below) && crosses(origin, below)) || (defined(above) && crosses(origin, above)))
@@ -661,8 +665,7 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
             return false;
         const auto onwards = [&](const zf_sample* s) { return up ? store->successor(s->x) : store->predecessor(s->x); };
         next = onwards(origin);
-        while (defined(next) && !crosses(bottom, next) && (next->y < 0.0) == (bottom->y < 0.0) &&
-               std::fabs(next->y) < std::fabs(bottom->y)) {
+        while (sameSide(bottom, next) && std::fabs(next->y) < std::fabs(bottom->y)) {
             bottom = next;
             next = onwards(bottom);
         }
@@ -674,8 +677,7 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
             return false;
         const zf_sample* last = bottom;
         const double turned = (std::fabs(origin->y) + std::fabs(bottom->y)) / 2.0;
-        while (defined(next) && !crosses(last, next) && (next->y < 0.0) == (last->y < 0.0) &&
-               std::fabs(next->y) <= turned) {
+        while (sameSide(last, next) && std::fabs(next->y) <= turned) {
             if (std::fabs(next->y) < std::fabs(bottom->y))
                 return false;
             last = next;
