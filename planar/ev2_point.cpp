@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -200,12 +201,28 @@ int ev2_pt_dd::evaluate()
     // Continuous move: head for the intersection on the side the point is moving to, so that it
     // passes through the touching position onto the other branch instead of bouncing back.
     if (continuousMove(*this)) {
+        taken_.evaluated(getConfig(), side);
         if (!continuousMoveInit(*this) && isConfigFixed() == 0)
             setConfig(2.0 * side - previousSide_ > 0.0 ? 1 : 0);
         previousSide_ = side;
     }
     place(*this, *found);
     return targetPoint(*this)->allSolvable();
+}
+
+void ev2_pt_dd::assign()
+{
+    ev_simple::assign();
+    taken_.assigned();
+}
+
+// Approaching the touching position, the move predicts the crossing; a refused value (the drive
+// went past the limit) leaves the point where it was, on its side, and so does the next value.
+void ev2_pt_dd::rollback()
+{
+    ev_simple::rollback();
+    if (taken_.refused(*this))
+        previousSide_ = taken_.side();
 }
 
 // ---- ev2_pt_di -------------------------------------------------------------------------------
@@ -232,10 +249,27 @@ int ev2_pt_di::evaluate()
         error_ = l.distance(p1) - r1;
         return 0;
     }
-    if (continuousMove(*this))
+    if (continuousMove(*this)) {
+        taken_.evaluated(getConfig(), side);
         followContinuousMove(side, continuousMoveInit(*this));
+    }
     place(*this, *found);
     return targetPoint(*this)->allSolvable();
+}
+
+void ev2_pt_di::assign()
+{
+    ev_simple::assign();
+    taken_.assigned();
+}
+
+void ev2_pt_di::rollback()
+{
+    ev_simple::rollback();
+    if (!taken_.refused(*this))
+        return;
+    std::fill(std::begin(history_), std::end(history_), 0.0);
+    historyCount_ = 0;
 }
 
 // The next side value is predicted from the history h0, h1, h2 (newest first) by the polynomial

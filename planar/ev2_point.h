@@ -5,7 +5,9 @@
 // one coordinate is known, and the guess steps that place a point along a curve by a parameter.
 // Before editing: every step reads the evaluation values of its arguments and of the constraint
 // values, writes only the evaluation position of its target, and fixes its configuration at
-// construction from the committed picture; a failing evaluate writes nothing.
+// construction from the committed picture; a failing evaluate writes nothing. In a continuous
+// move ev2_pt_dd and ev2_pt_di predict the next configuration and, when a value is refused, take
+// the configuration of the pose taken last again.
 #pragma once
 
 #include "network/plans/ev_simple.h"
@@ -51,6 +53,47 @@ enum ev2PointKindId {
 
 // ---- two constraints ---------------------------------------------------------------------------
 
+// The configuration and side value of the pose a continuous move took last, while the move
+// predicts the next configuration from it. After a refused value the step goes back to that
+// pose's configuration: the next value continues from the pose taken, as a plan prepared anew
+// from it would, not from a crossing predicted towards the limit the drive was refused at.
+class TakenPose {
+public:
+    // A continuous move's evaluation found a pose with this configuration and side value.
+    void evaluated(int config, double side)
+    {
+        evaluatedConfig_ = config;
+        evaluatedSide_ = side;
+        pending_ = true;
+    }
+    // The evaluated pose was taken; one that no continuous move evaluated predicts nothing.
+    void assigned()
+    {
+        taken_ = pending_;
+        config_ = evaluatedConfig_;
+        side_ = evaluatedSide_;
+        pending_ = false;
+    }
+    // The value was refused: a step whose pose a continuous move took goes back to that pose's
+    // configuration, unless fixed, and the answer is true; side() is then that pose's side value.
+    bool refused(ev_simple& step)
+    {
+        pending_ = false;
+        if (taken_ && step.isConfigFixed() == 0)
+            step.setConfig(config_);
+        return taken_;
+    }
+    double side() const { return side_; }
+
+private:
+    int evaluatedConfig_ = 0;
+    double evaluatedSide_ = 0.0;
+    bool pending_ = false;
+    int config_ = 0;
+    double side_ = 0.0;
+    bool taken_ = false;
+};
+
 // Two circles (argument point i, distance i) meet. Configuration 1: left of point 1 -> point 2.
 // Fails with error r1 + r2 - D, or |r1 - r2| - D when the first is negative (D the centre
 // distance). Success gives the target's allSolvable. Carries its side value between evaluations,
@@ -61,11 +104,14 @@ public:
     const char* getTypeName() const override;   // "ev2_pt_dd"
     int getKindId() const override;             // 49
     int evaluate() override;
+    void assign() override;
+    void rollback() override;   // a continuous move's prediction goes back to the pose taken
 
     double getPreviousSide() const { return previousSide_; }
 
 private:
     double previousSide_ = 0.0;
+    TakenPose taken_;
 };
 
 // A circle (argument point 1, |distance|) meets argument line 2. Configuration 1: ahead of the
@@ -80,6 +126,9 @@ public:
     const char* getTypeName() const override;   // "ev2_pt_di"
     int getKindId() const override;             // 50
     int evaluate() override;
+    void assign() override;
+    // A continuous move's prediction goes back to the pose taken, its history starts again there.
+    void rollback() override;
 
     double getHistory(int i) const { return history_[i]; }   // 0 <= i < kHistoryCapacity
     int getHistoryCount() const { return historyCount_; }
@@ -89,6 +138,7 @@ private:
 
     double history_[kHistoryCapacity] = {0.0, 0.0, 0.0};
     int historyCount_ = 0;
+    TakenPose taken_;
 };
 
 // A circle (argument point 1, distance) meets argument circle 2. Configuration 1: left of

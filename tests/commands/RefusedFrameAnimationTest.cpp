@@ -1,0 +1,191 @@
+// tests/commands/RefusedFrameAnimationTest.cpp
+//
+// Slider-cranks and four-bars swung by "Anim -pa" past the limits of their drive: a frame the
+// mechanism cannot take is refused and leaves every joint where it was, the swing turns back, and
+// the next frame goes on from the pose taken last, on its branch. Each frame is judged by the
+// closed form of its mechanism at the driven value, which the test follows itself: the swing turns
+// at its ends and at every frame the closed form has no pose for.
+#include "commands/InternalSymbolCommander.h"
+#include "elements/SymbolPoint.h"
+#include "symbols/AnimationProbe.h"
+#include "symbols/SymbolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelo::test::Pt;
+
+// The solver's poses against the closed form: far below the drawing's six printed decimals,
+// far above the round-off of a pose a few hundredths from a limit.
+constexpr double kTol = 1e-9;
+// The swing puts a value this close to an end exactly on it (as the animation does).
+constexpr double kEndSnap = 1e-10;
+
+enum class Drive {
+    sliderPosition,   // a slider-crank by its slider's distance along the guide
+    sliderCrank,      // a slider-crank by the slope of its crank AB
+    fourBarCrank,     // a four-bar by the slope of its crank AB
+    fourBarRocker,    // a four-bar by the slope of its rocker DC
+};
+
+// A at (0, 0) fixed, crank AB, rod (or coupler) BC. Slider-cranks: C slides on the guide y = at
+// from (-4, at) to (5, at), whose slider's distance counts from its first end. Four-bars: D at
+// (at, 0) fixed, rocker DC. `left` gives the drawn pose and the branch every frame keeps: B left of
+// A->S (slider position), C ahead of B along the guide (slider-crank's crank), C left of B->D
+// (four-bar's crank), B left of A->C (four-bar's rocker).
+struct Case {
+    const char* name;
+    Drive drive;
+    double crank, rod, rocker, at, drawnValue;
+    bool left;
+    double from, to;
+    int stepsBetween, frames;
+};
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+constexpr double kGuideStart = -4, kGuideEnd = 5;
+
+const Case kCases[] = {
+    // The reported drawing: drawn at crank 60 degrees, pushed past both limits of the slider.
+    {"reported", Drive::sliderPosition, 1, 2.5, 0, 0, 6.8452078799117149, true, 5.45, 7.55, 40, 55},
+    {"offsetSliderRightBranch", Drive::sliderPosition, 0.8, 1.7, 0, 0.3, 5.8, false, 4.5, 7.0, 23, 120},
+    {"offsetSliderCrank", Drive::sliderCrank, 1, 1.2, 0, 0.5, 0.3, true, -1.6, 1.0, 17, 90},
+    {"doubleRockerCrank", Drive::fourBarCrank, 2.2, 0.8, 1.5, 2, 0.7, true, 0.0, 1.5, 19, 120},
+    {"crankRockerRocker", Drive::fourBarRocker, 1, 2, 1.5, 2, 1.2, true, 0.3, 2.8, 23, 120},
+    {"rockerRightBranch", Drive::fourBarRocker, 1.3, 1.9, 1.2, 1.6, 1.6, false, 0.1, 3.1, 29, 150},
+};
+
+std::string number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+bool meet(double d, double r1, double r2) { return d <= r1 + r2 && d >= std::fabs(r1 - r2); }
+
+// The joints B and C of the closed form at value v, or none where the mechanism has no pose.
+struct Pose {
+    Pt b, c;
+};
+std::optional<Pose> closedForm(const Case& k, double v) {
+    const Pt a{0, 0};
+    switch (k.drive) {
+    case Drive::sliderPosition: {
+        const Pt s{kGuideStart + v, k.at};
+        if (!meet(std::hypot(s.x, s.y), k.crank, k.rod)) return std::nullopt;
+        return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s};
+    }
+    case Drive::sliderCrank: {
+        const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)};
+        const double dy = k.at - b.y;
+        if (std::fabs(dy) > k.rod) return std::nullopt;
+        const double dx = std::sqrt(k.rod * k.rod - dy * dy);
+        return Pose{b, {b.x + (k.left ? dx : -dx), k.at}};
+    }
+    case Drive::fourBarCrank: {
+        const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)}, d{k.at, 0};
+        if (!meet(std::hypot(d.x - b.x, d.y - b.y), k.rod, k.rocker)) return std::nullopt;
+        return Pose{b, kelo::test::circlesMeet(b, k.rod, d, k.rocker, k.left)};
+    }
+    case Drive::fourBarRocker: {
+        const Pt c{k.at + k.rocker * std::cos(v), k.rocker * std::sin(v)};
+        if (!meet(std::hypot(c.x, c.y), k.crank, k.rod)) return std::nullopt;
+        return Pose{kelo::test::circlesMeet(a, k.crank, c, k.rod, k.left), c};
+    }
+    }
+    return std::nullopt;
+}
+
+// The drawing at the drawn value as command lines, with the driven parameter last.
+std::vector<std::string> drawing(const Case& k) {
+    const Pose p = *closedForm(k, k.drawnValue);
+    const std::string at = number(k.at);
+    std::vector<std::string> lines{"Swj A 0 0", "Fix A", "Swj B " + number(p.b.x) + " " + number(p.b.y),
+                                   "Swj C " + number(p.c.x) + " " + number(p.c.y), "Bar crank A B",
+                                   "Bar rod B C"};
+    if (k.drive == Drive::fourBarCrank || k.drive == Drive::fourBarRocker) {
+        lines.insert(lines.end(), {"Swj D " + at + " 0", "Fix D", "Bar rocker D C"});
+    } else {
+        lines.insert(lines.end(), {"Swj G1 " + number(kGuideStart) + " " + at, "Fix G1",
+                                   "Swj G2 " + number(kGuideEnd) + " " + at, "Fix G2", "Bar g G1 G2",
+                                   "Slj sc " + number(p.c.x) + " " + at + " 0 g", "Connect C sc"});
+    }
+    if (k.drive == Drive::fourBarRocker)
+        lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive D C t"});
+    else if (k.drive != Drive::sliderPosition)
+        lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive A B t"});
+    return lines;
+}
+
+class RefusedFrameAnimation : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        doc.setDrawAssistant(&probe);
+        doc.setStopRequestsPossible(false);
+    }
+    kelo::test::FlushProbe probe;
+    SymbolManager doc;
+    InternalSymbolCommander cmd{&doc};
+};
+
+TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
+    const Case& k = GetParam();
+    ::testing::internal::CaptureStdout();   // the parameter announces its values
+    ::testing::internal::CaptureStderr();   // the refused frames are named
+    for (const std::string& line : drawing(k)) EXPECT_TRUE(cmd.executeCommandLine(line.c_str())) << line;
+    std::vector<Pose> shown;
+    probe.onFlush = [&] {
+        const SymbolPoint* b = doc.findPoint("B");
+        const SymbolPoint* c = doc.findPoint("C");
+        if (b && c) shown.push_back({{b->x(), b->y()}, {c->x(), c->y()}});
+    };
+    const std::string animate = "Anim -pa " + number(k.from) + " " + number(k.to) + " " +
+                                std::to_string(k.stepsBetween) + " " + std::to_string(k.frames) +
+                                (k.drive == Drive::sliderPosition ? " sc.dist" : " t");
+    cmd.executeCommandLine(animate.c_str());
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(shown.size(), std::size_t(k.frames));
+
+    const double range = k.to - k.from;
+    double step = range / (k.stepsBetween + 1), v = k.drawnValue;
+    int refused = 0;
+    Pose last = *closedForm(k, v);
+    for (int frame = 0; frame < k.frames; ++frame) {
+        const std::optional<Pose> expected = closedForm(k, v);
+        const Pose& at = shown[std::size_t(frame)];
+        if (expected) {
+            last = *expected;
+            EXPECT_NEAR(at.b.x, last.b.x, kTol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.b.y, last.b.y, kTol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.c.x, last.c.x, kTol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.c.y, last.c.y, kTol) << "frame " << frame + 1 << " at " << v;
+        } else {
+            ++refused;
+            step = -step;
+            // Refused: every joint exactly where the frame before left it.
+            const Pose& before = shown[std::size_t(frame > 0 ? frame - 1 : 0)];
+            EXPECT_TRUE(at.b.x == before.b.x && at.b.y == before.b.y && at.c.x == before.c.x &&
+                        at.c.y == before.c.y)
+                << "refused frame " << frame + 1 << " moved";
+        }
+        v += step;
+        if (std::fabs(k.to - v) < kEndSnap || (k.to - v) * range < 0) v = k.to, step = -step;
+        if (std::fabs(k.from - v) < kEndSnap || (k.from - v) * range > 0) v = k.from, step = -step;
+    }
+    EXPECT_EQ(doc.lastAnimation().refused, refused);
+    EXPECT_GT(refused, 1) << "the swing should pass a limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
