@@ -3,7 +3,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,10 @@ constexpr int kNameTries = 100;
 // The temporaries live at once whose names a signal can remove; more are written unguarded.
 constexpr int kGuardedTemporaries = 32;
 constexpr std::size_t kCopyBlockBytes = 64 * 1024;
+// The temporary's name: a short prefix and six random letters, so that it fits beside any name
+// the folder can hold.
+constexpr char kTemporaryPrefix[] = ".kelo-";
+constexpr std::size_t kTemporaryNameBytes = sizeof kTemporaryPrefix - 1 + 6;
 
 std::string directoryOf(const std::string& path) {
     const std::string::size_type slash = path.find_last_of('/');
@@ -35,6 +41,7 @@ std::string directoryOf(const std::string& path) {
 // The name a write to name reaches: each link in turn replaced by what it names (a relative one
 // read against the link's folder), up to a name that is no link or does not exist. False with
 // ELOOP for a chain longer than the system follows, with errno for a name that cannot be read.
+// Only for asking: a writer opens the name and lets the system follow the links.
 bool followLinks(std::string& name) {
     for (int followed = 0;; ++followed) {
         struct stat status;
@@ -59,20 +66,21 @@ bool followLinks(std::string& name) {
 // ---- the question every writer asks ----
 
 // A file without any write bit is kept also for root, whom access() would let write it.
-bool isWriteProtected(const std::string& path, const struct stat& status) {
-    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+bool isWriteProtected(int folder, const char* name, const struct stat& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || faccessat(folder, name, W_OK, 0) != 0;
 }
 
-// A descriptor of this process open for writing on the file, duplicated; -1 when none is. A
-// replacement would leave such a descriptor writing to a file no name reaches any more.
-int heldDescriptorOf(const struct stat& file) {
+// A descriptor of this process open for writing on the file, duplicated; -1 when none is (own,
+// the replacement's descriptor of it, does not count). A replacement would leave such a
+// descriptor writing to a file no name reaches any more.
+int heldDescriptorOf(const struct stat& file, int own = -1) {
     DIR* descriptors = opendir("/proc/self/fd");
     if (!descriptors) return -1;
     int held = -1;
     for (const dirent* entry; held < 0 && (entry = readdir(descriptors)) != nullptr;) {
         char* end = nullptr;
         const long number = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || number == dirfd(descriptors)) continue;
+        if (end == entry->d_name || *end != '\0' || number == dirfd(descriptors) || number == own) continue;
         const int descriptor = static_cast<int>(number);
         struct stat status;
         if (fstat(descriptor, &status) != 0 || status.st_dev != file.st_dev || status.st_ino != file.st_ino)
@@ -86,10 +94,12 @@ int heldDescriptorOf(const struct stat& file) {
 
 // ---- temporaries a signal removes ----
 
-// A fixed table, so that the handler only reads memory and calls unlink, both safe in it.
+// A fixed table, so that the handler only reads memory and calls unlinkat, both safe in it. A
+// temporary is named by its folder's descriptor, so no path is too long for the table.
 struct GuardedName {
     std::atomic<int> state{0};   // kFree, kFilling, kLive
-    char path[PATH_MAX];
+    int folder = -1;
+    char name[kTemporaryNameBytes + 1];
 };
 constexpr int kFree = 0, kFilling = 1, kLive = 2;
 GuardedName gGuarded[kGuardedTemporaries];
@@ -98,7 +108,7 @@ struct sigaction gPreviousInt, gPreviousTerm;
 void removeGuardedAndEnd(int signal, siginfo_t* info, void* context) {
     const int error = errno;
     for (GuardedName& name : gGuarded)
-        if (name.state.load() == kLive) unlink(name.path);
+        if (name.state.load() == kLive) unlinkat(name.folder, name.name, 0);
     struct sigaction& previous = signal == SIGINT ? gPreviousInt : gPreviousTerm;
     if (previous.sa_flags & SA_SIGINFO) {
         previous.sa_sigaction(signal, info, context);
@@ -129,21 +139,14 @@ void guardAgainstSignals() {
     (void)installed;
 }
 
-// The absolute name of a temporary entered in the table; -1 when the table is full or the
-// name too long for it.
-int guard(const std::string& temporary) {
+// The temporary entered in the table; -1 when the table is full.
+int guard(int folder, const std::string& temporary) {
     guardAgainstSignals();
-    std::string absolute = temporary;
-    if (absolute[0] != '/') {
-        char here[PATH_MAX];
-        if (!getcwd(here, sizeof here)) return -1;
-        absolute = std::string(here) + "/" + absolute;
-    }
-    if (absolute.size() >= PATH_MAX) return -1;
     for (int slot = 0; slot < kGuardedTemporaries; ++slot) {
         int expected = kFree;
         if (!gGuarded[slot].state.compare_exchange_strong(expected, kFilling)) continue;
-        std::memcpy(gGuarded[slot].path, absolute.c_str(), absolute.size() + 1);
+        gGuarded[slot].folder = folder;
+        std::memcpy(gGuarded[slot].name, temporary.c_str(), temporary.size() + 1);
         gGuarded[slot].state.store(kLive);
         return slot;
     }
@@ -156,12 +159,13 @@ void unguard(int slot) {
 
 // ---- the temporary ----
 
-// Creates path + "." + six random letters, with mode as creating the file would give it (the
-// system applies the umask and a folder's default permissions; nothing process-wide changes).
-int createTemporary(const std::string& path, mode_t mode, std::string& temporary) {
+// Creates kTemporaryPrefix + six random letters in folder, with mode as creating the file would
+// give it (the system applies the umask and a folder's default permissions; nothing
+// process-wide changes).
+int createTemporary(int folder, mode_t mode, std::string& temporary) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<unsigned> counter{0};
-    temporary = path + ".XXXXXX";
+    temporary = std::string(kTemporaryPrefix) + "XXXXXX";
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         unsigned char random[6];
         if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
@@ -169,10 +173,18 @@ int createTemporary(const std::string& path, mode_t mode, std::string& temporary
             for (unsigned char& r : random) r = static_cast<unsigned char>(mixed >>= 5);
         }
         for (int i = 0; i < 6; ++i) temporary[temporary.size() - 6 + i] = kLetters[random[i] % 62];
-        const int descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int descriptor = openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
     return -1;
+}
+
+// A temporary without a name, for bytes that are copied into the file: nothing is left of it
+// when the run ends in any way.
+int createNamelessTemporary() {
+    const int descriptor = memfd_create("kelo-save", MFD_CLOEXEC);
+    if (descriptor >= 0 || errno != ENOSYS) return descriptor;
+    return open("/tmp", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
 }
 
 // The old file's owner, group and permissions on the temporary. Where the owner or group cannot
@@ -190,11 +202,10 @@ bool takeOver(int descriptor, const struct stat& old) {
     return fchmod(descriptor, mode) == 0;
 }
 
-// Whether a temporary that cannot be made means writing in place: the folder may not be
-// written, or the name is too long for the suffix. Any other failure (no space, no descriptors)
-// would only fail again in place, after cutting the old file.
-bool writeInPlaceAfter(int error) {
-    return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+// Whether a temporary that cannot be made beside the file means copying into the file: the
+// folder may not be written. Any other failure (no space, no descriptors) would only fail again.
+bool copyAfter(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 bool writeWhole(int descriptor, const char* bytes, std::size_t count) {
@@ -208,6 +219,19 @@ bool writeWhole(int descriptor, const char* bytes, std::size_t count) {
     return true;
 }
 
+// Room for count bytes at offset in the file, taken before any byte of it changes: false, with
+// errno, when the disk, a quota or the size limit has no room. A file system that cannot
+// reserve (EOPNOTSUPP) counts as room; a full disk may then cut the file.
+bool reserve(int descriptor, off_t offset, off_t count) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(offset + count) > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+    return count == 0 || fallocate(descriptor, FALLOC_FL_KEEP_SIZE, offset, count) == 0 || errno == EOPNOTSUPP;
+}
+
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& target) {
@@ -215,51 +239,91 @@ FileReplacement::FileReplacement(const std::string& target) {
         errno = ENOENT;
         return;
     }
-    std::string path = target;
+    name_ = target.substr(target.find_last_of('/') + 1);
+    folder_ = open(directoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return;
+    // The name is looked at once, without following a link; a link is followed only by the
+    // system's own open, so nothing can change between a look and the write.
     struct stat old;
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (!exists && (errno != ENOENT || !followLinks(path))) return;
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) {
-            errno = EISDIR;
-            return;
-        }
-        if (isWriteProtected(target, old)) {
+    if (name_.empty() || fstatat(folder_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (name_.empty()) errno = EISDIR;
+        // Nothing there: the temporary takes the name (a link put there meanwhile is replaced,
+        // not followed).
+        if (errno == ENOENT) openTemporary(nullptr);
+        return;
+    }
+    if (S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return;
+    }
+    if (S_ISREG(old.st_mode)) {
+        if (isWriteProtected(folder_, name_.c_str(), old)) {
             errno = EACCES;
             return;
         }
-        if (!S_ISREG(old.st_mode)) {
-            // A device or a pipe cannot be replaced: written in place.
-            file_ = std::fopen(target.c_str(), "wbe");
+        if (old.st_nlink == 1) heldDescriptor_ = heldDescriptorOf(old);
+        if (old.st_nlink == 1 && heldDescriptor_ < 0) {
+            if (openTemporary(&old) || !copyAfter(errno)) return;
+            // No temporary beside it: the bytes are copied into the file itself.
+            target_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+            if (target_ >= 0) openNamelessTemporary();
             return;
         }
-        heldDescriptor_ = heldDescriptorOf(old);
-        struct stat reached;
-        // A name that reaches the file only by the system's own links (/proc) gets the copy.
-        const bool followed = followLinks(path) && stat(path.c_str(), &reached) == 0 &&
-                              reached.st_dev == old.st_dev && reached.st_ino == old.st_ino;
-        if (!followed) path = target;
-        renamed_ = followed && heldDescriptor_ < 0 && old.st_nlink == 1;
-    } else {
-        renamed_ = true;
     }
-    target_ = path;
-    const int descriptor = createTemporary(path, exists ? 0600 : 0666, temporary_);
+    openTarget(S_ISLNK(old.st_mode));
+}
+
+bool FileReplacement::openTemporary(const struct stat* old) {
+    const int descriptor = createTemporary(folder_, old ? 0600 : 0666, temporary_);
     if (descriptor < 0) {
         temporary_.clear();
-        if (!writeInPlaceAfter(errno)) return;
-        file_ = heldDescriptor_ >= 0 ? fdopen(heldDescriptor_, "wb") : std::fopen(path.c_str(), "wbe");
-        if (file_) heldDescriptor_ = -1;   // the stream owns it now
-        return;
+        return false;
     }
-    slot_ = guard(temporary_);
-    file_ = !exists || takeOver(descriptor, old) ? fdopen(descriptor, "w+b") : nullptr;
+    slot_ = guard(folder_, temporary_);
+    file_ = !old || takeOver(descriptor, *old) ? fdopen(descriptor, "w+b") : nullptr;
     if (!file_) {
         const int error = errno;
         close(descriptor);
         dropTemporary();
         errno = error;
     }
+    return file_ != nullptr;
+}
+
+void FileReplacement::openNamelessTemporary() {
+    const int descriptor = createNamelessTemporary();
+    file_ = descriptor >= 0 ? fdopen(descriptor, "w+b") : nullptr;
+    if (!file_ && descriptor >= 0) {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+}
+
+// A link, a file with other names or one held open, a device or a pipe: the system opens the
+// name, following a link with its own checks (a dangling link's target is made), and the bytes
+// go to what it opened. A name that was no link is not followed should it have become one.
+void FileReplacement::openTarget(bool link) {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
+    target_ = openat(folder_, name_.c_str(), flags);
+    if (target_ < 0 && errno == ENOENT && link) {
+        target_ = openat(folder_, name_.c_str(), flags | O_CREAT, 0666);
+        made_ = target_ >= 0;
+    }
+    struct stat reached;
+    if (target_ < 0 || fstat(target_, &reached) != 0) return;
+    if ((reached.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        return;
+    }
+    if (!S_ISREG(reached.st_mode)) {
+        // A device or a pipe cannot be replaced: written in place.
+        file_ = fdopen(target_, "wb");
+        if (file_) target_ = -1;   // the stream owns it now
+        return;
+    }
+    if (heldDescriptor_ < 0) heldDescriptor_ = heldDescriptorOf(reached, target_);
+    openNamelessTemporary();
 }
 
 FileReplacement::~FileReplacement() {
@@ -267,36 +331,62 @@ FileReplacement::~FileReplacement() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     dropTemporary();
-    if (heldDescriptor_ >= 0) close(heldDescriptor_);
+    dropMade();
+    for (int descriptor : {heldDescriptor_, target_, folder_})
+        if (descriptor >= 0) close(descriptor);
     errno = error;
 }
 
 void FileReplacement::dropTemporary() {
     if (temporary_.empty()) return;
-    unlink(temporary_.c_str());
+    unlinkat(folder_, temporary_.c_str(), 0);
     unguard(slot_);
     slot_ = -1;
     temporary_.clear();
 }
 
+// The file made through a dangling link and never filled goes again, by the name the system
+// gives its descriptor, and only while that name still reaches it.
+void FileReplacement::dropMade() {
+    if (!made_ || target_ < 0) return;
+    made_ = false;
+    char path[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(target_)).c_str(), path, sizeof path - 1);
+    struct stat mine, there;
+    if (length <= 0 || fstat(target_, &mine) != 0) return;
+    path[length] = '\0';
+    if (lstat(path, &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino) unlink(path);
+}
+
+// The temporary's bytes into the file, or where the held descriptor stands. Room for them is
+// taken first, so a full disk leaves the old bytes; a SIGINT or SIGTERM meanwhile ends the run
+// only once the file is whole.
 bool FileReplacement::copyInto(int temporary) {
-    int destination = heldDescriptor_;
-    if (destination < 0) {
-        destination = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (destination < 0) return false;
-    } else {
+    const int destination = heldDescriptor_ >= 0 ? heldDescriptor_ : target_;
+    struct stat source, file;
+    if (fstat(temporary, &source) != 0 || fstat(destination, &file) != 0) return false;
+    off_t at = 0;
+    if (destination == heldDescriptor_) {
         // What the process wrote there through its own streams comes first.
         std::fflush(stdout);
         std::fflush(stderr);
+        at = fcntl(destination, F_GETFL) & O_APPEND ? file.st_size : lseek(destination, 0, SEEK_CUR);
     }
+    if (at < 0 || !reserve(destination, at, source.st_size)) return false;
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
     bool copied = lseek(temporary, 0, SEEK_SET) == 0;
     char block[kCopyBlockBytes];
     for (ssize_t count; copied && (count = read(temporary, block, sizeof block)) != 0;) {
         if (count < 0 && errno == EINTR) continue;
         copied = count > 0 && writeWhole(destination, block, static_cast<std::size_t>(count));
     }
+    if (copied && destination == target_) copied = ftruncate(target_, source.st_size) == 0;
     const int error = errno;
-    if (destination != heldDescriptor_ && close(destination) != 0 && copied) return false;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
     return copied;
 }
@@ -312,14 +402,19 @@ bool FileReplacement::commit() {
         // The data reach the disk before the name does, so a crash leaves the old file or the
         // new one, never an empty one.
         written = fsync(fileno(file_)) == 0;
-        if (written && renamed_ && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+        if (written && renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0) {
             unguard(slot_);
             slot_ = -1;
             temporary_.clear();
         } else if (written) {
-            // A file mounted over another cannot be renamed over: it gets the bytes copied in.
-            written = (!renamed_ || errno == EBUSY || errno == EXDEV) && copyInto(fileno(file_));
+            // A file mounted over another (EBUSY, EXDEV) or another user's in a sticky folder
+            // (EPERM) cannot be renamed over: it gets the bytes copied in.
+            written = (errno == EBUSY || errno == EXDEV || errno == EPERM) &&
+                      (target_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)) >= 0 &&
+                      copyInto(fileno(file_));
         }
+    } else if (written && target_ >= 0) {
+        written = copyInto(fileno(file_));
     }
     int error = errno;
     if (std::fclose(file_) != 0 && written) {
@@ -328,6 +423,8 @@ bool FileReplacement::commit() {
     }
     file_ = nullptr;
     dropTemporary();
+    if (written) made_ = false;
+    dropMade();
     if (!written) errno = error;
     return written;
 }
@@ -335,7 +432,8 @@ bool FileReplacement::commit() {
 bool FileReplacement::canOpen(const std::string& target) {
     if (target.empty()) return false;
     struct stat status;
-    if (stat(target.c_str(), &status) == 0) return !S_ISDIR(status.st_mode) && !isWriteProtected(target, status);
+    if (stat(target.c_str(), &status) == 0)
+        return !S_ISDIR(status.st_mode) && !isWriteProtected(AT_FDCWD, target.c_str(), status);
     std::string path = target;
     return errno == ENOENT && followLinks(path) && access(directoryOf(path).c_str(), W_OK | X_OK) == 0;
 }

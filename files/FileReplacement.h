@@ -4,21 +4,28 @@
 // file, the text save, pictures, EPS, switch and debug files) goes through it; files written
 // piece by piece over a longer time (appended logs, protocols held open) do not. The bytes go to
 // a temporary beside the file, synced, and take the file's place only once every write and the
-// close succeeded, so a full disk or a write error leaves the old bytes. What the file was stays:
+// close succeeded, so a full disk or a write error leaves the old bytes. The name is looked at
+// once and never followed by hand: a link is followed only by the system's own open, with its
+// checks. What the file was stays:
 // - a link stays a link: the file at the end of its chain gets the bytes (a dangling link's
 //   target is made); a chain that loops is refused (ELOOP) as opening it would be;
 // - the owner, group and permissions stay where the process may set them; where it may not, a
 //   set-user-ID or set-group-ID bit is not carried to a file whose owner or group changed;
-// - a file with other names, or one the process writes through a descriptor of its own
-//   (standard output redirected to it), gets the whole temporary copied into it, so every name
-//   and every descriptor sees the new bytes (the descriptor's: where it stands, nothing cut);
-// - where no temporary can be made beside the file (a folder that may not be written, a name
-//   too long for the temporary's suffix) the file is written in place, as are devices and
-//   pipes; a file mounted over another, which cannot be renamed over, gets the copy.
+// - a file reached through a link, one with other names, or one the process writes through a
+//   descriptor of its own (standard output redirected to it) gets the whole temporary copied
+//   into it, so every name and every descriptor sees the new bytes (the descriptor's: where it
+//   stands, nothing cut); so does a file that cannot be renamed over (one mounted over another,
+//   another user's in a sticky folder) or whose folder may not be written. Room for the new
+//   bytes is taken before the first old byte changes, so a full disk leaves the old ones there
+//   too (where the file system cannot reserve room, it may cut the file);
+// - devices and pipes are written in place.
 // A file without any write bit, or one the process may not write, is refused, also for root.
 // A run ended by SIGINT or SIGTERM leaves no temporary: a handler removes the live ones, then
-// ends the run as the signal would have.
+// ends the run as the signal would have; one that arrives while a file is being copied into
+// takes effect once the file is whole.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -36,9 +43,9 @@ public:
 
     // The stream to write (binary); null when nothing could be opened.
     FILE* file() const { return file_; }
-    // True when the bytes go straight into the target, without a temporary: a failure on the
-    // way leaves what was written so far.
-    bool writesInPlace() const { return temporary_.empty(); }
+    // True when the bytes go straight into the target (a device, a pipe), without a temporary:
+    // a failure on the way leaves what was written so far.
+    bool writesInPlace() const { return temporary_.empty() && target_ < 0; }
     // Flushes and closes the stream; when no write, flush or close failed, the bytes take the
     // target's place. True when the target now holds what was written; false with errno set
     // otherwise (and always when nothing was opened).
@@ -50,13 +57,19 @@ public:
     static bool canOpen(const std::string& target);
 
 private:
-    bool copyInto(int temporary);   // the temporary's bytes into the target or held descriptor
+    bool openTemporary(const struct stat* old);   // beside the file, old's owner and mode on it
+    void openNamelessTemporary();                 // for bytes copied into target_
+    void openTarget(bool link);                   // the system opens the name, following a link
+    bool copyInto(int temporary);   // the temporary's bytes into target_ or the held descriptor
     void dropTemporary();           // closes and removes the temporary, if any
+    void dropMade();                // removes a file made through a dangling link, unfilled
 
     FILE* file_ = nullptr;
-    std::string temporary_;    // the temporary; empty when written in place
-    std::string target_;       // the file that gets the temporary's bytes
-    bool renamed_ = false;     // target_ is replaced by the rename; else the bytes are copied in
-    int heldDescriptor_ = -1;  // the process's own descriptor of target_, which the copy goes to
+    int folder_ = -1;          // the folder the name lies in, for every call on the name
+    std::string name_;         // the name's last part, within folder_
+    std::string temporary_;    // the temporary in folder_ that is renamed to name_; else empty
+    int target_ = -1;          // the file the bytes are copied into; -1 when renamed or in place
+    bool made_ = false;        // target_ was made by opening a dangling link
+    int heldDescriptor_ = -1;  // the process's own descriptor of the file, which the copy goes to
     int slot_ = -1;            // the temporary's entry among those a signal removes; -1: none
 };

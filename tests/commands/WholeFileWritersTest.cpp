@@ -20,10 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -41,10 +45,10 @@ using kelo::test::writeFile;
 constexpr rlim_t kFileSizeLimitBytes = 1024;
 const std::string kOldBytes = "old bytes, to be kept\n";
 
-// A chain of 40 bars from a fixed joint: every file written of it is larger than the limit.
-std::string chainScript() {
+// A chain of bars from a fixed joint: every file written of 40 is larger than the limit.
+std::string chainScript(int bars = 40) {
     std::string script = "Swj J0 0 0\nFix J0\n";
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < bars; ++i) {
         const std::string next = std::to_string(i + 1);
         script += "Swj J" + next + " " + next + " " + (i % 2 ? "0" : "0.5") + "\n";
         script += "Bar b" + std::to_string(i) + " J" + std::to_string(i) + " J" + next + "\n";
@@ -207,25 +211,36 @@ void prepare(const WriterCase& c) {
     writeFile("script.txt", c.script);
 }
 
-// The failed run of a case: the old bytes kept, the failure reported, no temporary left.
-void expectFailureReportedAndOldBytesKept(const WriterCase& c, const ChildRun& run) {
+// The names in the target's folder.
+std::vector<std::string> besideTarget(const WriterCase& c) {
+    const std::filesystem::path target(c.target);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(target.has_parent_path() ? target.parent_path() : "."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The failed run of a case: the old bytes kept, the failure reported, and nothing beside the
+// target but what was there before (before: those names), so no temporary is left.
+void expectFailureReportedAndOldBytesKept(const WriterCase& c, const ChildRun& run,
+                                          const std::vector<std::string>& before) {
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_EQ(readFile(c.target), kOldBytes);
     for (const std::string& says : c.says)
         EXPECT_NE(run.output.find(says), std::string::npos) << says << "\n" << run.output;
-    // Nothing beside the target but what was there: no temporary is left.
-    const std::filesystem::path target(c.target);
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_NE(name.rfind(target.filename().string() + ".", 0), 0u) << name << " left beside " << c.target;
-    }
+    std::vector<std::string> after = besideTarget(c);
+    // The function file's small companion fits under the limit and is written.
+    if (std::find(before.begin(), before.end(), "dirty.tmp") == before.end())
+        after.erase(std::remove(after.begin(), after.end(), "dirty.tmp"), after.end());
+    EXPECT_EQ(after, before);
 }
 
 TEST_P(WholeFileWriterTest, FailedWriteKeepsTheOldBytesAndIsReported) {
     const WriterCase& c = GetParam();
     prepare(c);
-    expectFailureReportedAndOldBytesKept(c, runUnderFileSizeLimit(c.write));
+    const std::vector<std::string> before = besideTarget(c);
+    expectFailureReportedAndOldBytesKept(c, runUnderFileSizeLimit(c.write), before);
 }
 
 // Every writer keeps what the file was, as the one replacement keeps it: a dangling link stays
@@ -271,9 +286,49 @@ TEST(WholeFileWriterSignalTest, ASizeLimitIsAFailedWriteNotTheEndOfTheRun) {
             continue;
         SCOPED_TRACE(name);
         prepare(c);
+        const std::vector<std::string> before = besideTarget(c);
         const ChildRun run = runUnderFileSizeLimit(c.write, kFileSizeLimitBytes, SIG_DFL);
         EXPECT_EQ(run.exitCode, 1) << run.output;
-        expectFailureReportedAndOldBytesKept(c, run);
+        expectFailureReportedAndOldBytesKept(c, run, before);
+    }
+}
+
+// A file of another disk mounted over the target, as a container is given one, gets the new
+// bytes copied in. The copy used to cut it first, so where that disk was full the failed save
+// left the first bytes of the new file there. The disk, a tmpfs in the child's own mount
+// namespace, holds one page: the old file's. The saves are larger than a page.
+TEST(WholeFileWriterCopyTest, AFullDiskUnderAMountedTargetKeepsTheOldBytes) {
+    for (const WriterCase& c : kWriterCases) {
+        const std::string name = c.name;
+        if (name != "text_save" && name != "snapshot_ppm" && name != "snapshot_eps" && name != "model_file" &&
+            name != "function_picture")
+            continue;
+        SCOPED_TRACE(name);
+        prepare(c);
+        if (c.script.rfind(chainScript(), 0) == 0)
+            writeFile("script.txt", chainScript(200) + c.script.substr(chainScript().size()));
+        ASSERT_EQ(mkdir("disk", 0755), 0);
+        const std::vector<std::string> before = besideTarget(c);
+        // The child's result: the writer's, 99 when the disk's file lost its old bytes.
+        const ChildRun run = runUnderFileSizeLimit(
+            [&c] {
+                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount("tmpfs", "disk", "tmpfs", 0, "size=4k") != 0)
+                    return 77;
+                writeFile("disk/old", kOldBytes);
+                if (mount("disk/old", c.target, nullptr, MS_BIND, nullptr) != 0) return 77;
+                std::fflush(nullptr);
+                const pid_t writer = fork();
+                if (writer == 0) _exit(c.write());
+                int status = 0;
+                if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status)) return 98;
+                return readFile("disk/old") == kOldBytes ? WEXITSTATUS(status) : 99;
+            },
+            RLIM_INFINITY);
+        if (run.exitCode == 77) GTEST_SKIP() << "no tmpfs in a mount namespace of its own here (needs root)";
+        EXPECT_NE(run.exitCode, 99) << "the old bytes were lost\n" << run.output;
+        expectFailureReportedAndOldBytesKept(c, run, before);
+        std::filesystem::remove("disk");
     }
 }
 

@@ -2,11 +2,14 @@
 //
 // What a replacement keeps of the file it replaces: a link stays a link to the file that now
 // holds the new bytes, the old permissions, owner and other names stay, a device is written in
-// place and stays a device; where no temporary can be made the file is written in place; a
-// name that cannot be opened opens nothing and leaves nothing behind, nor does a run ended by a
-// signal. Every expected value is read back from the file system (stat, readlink).
+// place and stays a device; where no temporary can be made beside it the file is written into;
+// a full disk leaves every name with the old bytes or the new ones whole; a name that cannot be
+// opened opens nothing and leaves nothing behind, nor does a run ended by a signal; a link put
+// at the name after it was looked at is not followed. Every expected value is read back from
+// the file system (stat, readlink) or is the bytes written before.
 #include "files/FileReplacement.h"
 
+#include "support/BoundedChild.h"
 #include "support/Scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +24,88 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+// The calls on names and the writes the writer makes are wrapped at link time (see this
+// folder's CMakeLists), so a test can act between two of them as another process could.
+// Unarmed, each wrapper only passes its call on.
+namespace window {
+// At the lookAt-th call that names a file called name (counting from 1), act runs first.
+std::string name;
+int lookAt = 0;
+int looks = 0;
+std::function<void()> act;
+// At the writeAt-th write into the file with this identity, SIGTERM is raised first.
+dev_t writtenDevice = 0;
+ino_t writtenInode = 0;
+int writeAt = 0;
+int writes = 0;
+
+void look(const char* path) {
+    if (lookAt == 0 || !path) return;
+    const char* slash = std::strrchr(path, '/');
+    if (name == (slash ? slash + 1 : path) && ++looks == lookAt) act();
+}
+}  // namespace window
+
+extern "C" {
+int __real_stat(const char*, struct stat*);
+int __real_lstat(const char*, struct stat*);
+int __real_fstatat(int, const char*, struct stat*, int);
+ssize_t __real_readlink(const char*, char*, size_t);
+int __real_open(const char*, int, ...);
+int __real_openat(int, const char*, int, ...);
+int __real_rename(const char*, const char*);
+int __real_renameat(int, const char*, int, const char*);
+ssize_t __real_write(int, const void*, size_t);
+
+int __wrap_stat(const char* path, struct stat* status) {
+    window::look(path);
+    return __real_stat(path, status);
+}
+int __wrap_lstat(const char* path, struct stat* status) {
+    window::look(path);
+    return __real_lstat(path, status);
+}
+int __wrap_fstatat(int folder, const char* path, struct stat* status, int flags) {
+    window::look(path);
+    return __real_fstatat(folder, path, status, flags);
+}
+ssize_t __wrap_readlink(const char* path, char* text, size_t size) {
+    window::look(path);
+    return __real_readlink(path, text, size);
+}
+int __wrap_open(const char* path, int flags, mode_t mode) {
+    window::look(path);
+    return __real_open(path, flags, mode);
+}
+int __wrap_openat(int folder, const char* path, int flags, mode_t mode) {
+    window::look(path);
+    return __real_openat(folder, path, flags, mode);
+}
+int __wrap_rename(const char* from, const char* to) {
+    window::look(to);
+    return __real_rename(from, to);
+}
+int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    window::look(to);
+    return __real_renameat(fromFolder, from, toFolder, to);
+}
+ssize_t __wrap_write(int descriptor, const void* bytes, size_t count) {
+    struct stat status;
+    if (window::writeAt > 0 && fstat(descriptor, &status) == 0 && status.st_dev == window::writtenDevice &&
+        status.st_ino == window::writtenInode && ++window::writes == window::writeAt)
+        raise(SIGTERM);
+    return __real_write(descriptor, bytes, count);
+}
+}
 
 namespace {
 
@@ -78,6 +157,20 @@ int asOtherUser(const std::function<int()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(kOtherGroup) != 0 || setuid(kOtherUser) != 0) _exit(126);
+        _exit(work());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs work in a forked child with a mount namespace of its own, so that nothing outside the
+// test sees its mounts; work's result, 77 when the child cannot have one (needs root), or -1.
+int inOwnMountNamespace(const std::function<int()>& work) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
         _exit(work());
     }
     int status = 0;
@@ -183,25 +276,37 @@ TEST(FileReplacementTest, TheOwnerStaysOrTheSetIdBitsGo) {
     EXPECT_EQ(readFile("roots.txt"), "new");
 }
 
-// Where no temporary can be made beside the file, it is written in place, as a plain write
-// of it would be: a folder the user may not write, a name too long for the temporary's suffix.
-// Both used to refuse the save.
-TEST(FileReplacementTest, WithoutATemporaryTheFileIsWrittenInPlace) {
-    const std::string longName(250, 'n');   // legal: NAME_MAX is 255
+// A name too long for a suffix of its own once took no temporary and was written in place; its
+// temporary's name no longer grows with it, so it is replaced as any other: a new file.
+TEST(FileReplacementTest, ALongNameIsReplacedAsAnyOther) {
+    const std::string longName(255, 'n');   // NAME_MAX
     writeFile(longName, "old");
+    const ino_t old = statusOf(longName).st_ino;
     ASSERT_TRUE(replace(longName, "new"));
     EXPECT_EQ(readFile(longName), "new");
+    EXPECT_NE(statusOf(longName).st_ino, old);
     EXPECT_EQ(entries(), std::vector<std::string>{longName});
+}
 
-    if (geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs a second user";
+// A file the other user may write, in a folder of root's that the user may not write (0755) or
+// that is sticky (01777, where the rename over root's file is refused with EPERM): the bytes
+// are written into the file, which stays root's. The sticky folder's save used to fail.
+TEST(FileReplacementTest, AFileInAFolderOfAnotherUserIsWrittenInto) {
+    if (geteuid() != 0) GTEST_SKIP() << "a folder of another user needs a second user";
     ASSERT_EQ(chmod(".", 0755), 0);
-    ASSERT_EQ(mkdir("closed", 0755), 0);
-    writeFile("closed/t.txt", "old");
-    ASSERT_EQ(chmod("closed/t.txt", 0666), 0);
-    EXPECT_EQ(asOtherUser([] { return replace("closed/t.txt", "new") ? 0 : 1; }), 0);
-    EXPECT_EQ(readFile("closed/t.txt"), "new");
-    EXPECT_EQ(entries("closed"), std::vector<std::string>{"t.txt"});
-    // A new file there is refused, with the folder's error.
+    for (const auto& [folder, mode] : {std::pair{"closed", 0755}, std::pair{"sticky", 01777}}) {
+        SCOPED_TRACE(folder);
+        const std::string file = std::string(folder) + "/t.txt";
+        ASSERT_EQ(mkdir(folder, 0755), 0);
+        ASSERT_EQ(chmod(folder, mode), 0);
+        writeFile(file, "old");
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        EXPECT_EQ(asOtherUser([&file] { return replace(file, "new") ? 0 : 1; }), 0);
+        EXPECT_EQ(readFile(file), "new");
+        EXPECT_EQ(statusOf(file).st_uid, 0u);
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"t.txt"});
+    }
+    // A new file in the closed folder is refused, with the folder's error.
     EXPECT_EQ(asOtherUser([] {
         FileReplacement out("closed/new.txt");
         return out.file() == nullptr && errno == EACCES ? 0 : 1;
@@ -235,23 +340,173 @@ TEST(FileReplacementTest, OtherNamesAndOwnDescriptorsSeeTheNewBytes) {
 TEST(FileReplacementTest, AFileMountedOverAnotherGetsTheBytes) {
     writeFile("source.txt", "old");
     writeFile("mounted.txt", "covered");
+    const int result = inOwnMountNamespace([] {
+        if (mount("source.txt", "mounted.txt", nullptr, MS_BIND, nullptr) != 0) return 77;
+        return replace("mounted.txt", "new") && readFile("mounted.txt") == "new" ? 0 : 1;
+    });
+    if (result == 77) GTEST_SKIP() << "no mount namespace of its own here (needs root)";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile("source.txt"), "new");
+    EXPECT_EQ(readFile("mounted.txt"), "covered");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"mounted.txt", "source.txt"}));
+}
+
+// A save that cannot be renamed into place copies the new bytes into the file; it used to cut
+// the file first, so a disk with room for the temporary but not for a second copy was left
+// with neither the old bytes nor the new ones, as was a full disk under a name too long for
+// the temporary's suffix, which was written in place. Each case runs on a small disk of its own
+// (a tmpfs in a child's mount namespace), once with room for the new bytes once, once without:
+// the save either succeeds and every name holds the new bytes, or fails and every name holds the
+// old ones and the disk holds what it held.
+struct FullDiskCase {
+    const char* name;
+    std::function<bool()> setup;      // in the child, the disk mounted at "disk"; false: cannot
+    const char* saved;                // the name saved to
+    std::vector<const char*> holders; // names that hold kOldText before, the new bytes after
+    bool asOtherUser = false;         // saved by the other user
+    bool holdersNew = false;          // the holders do not exist before
+};
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kOldText = "old\n";
+const std::string kLongName = "disk/" + std::string(250, 'n');   // legal: NAME_MAX is 255
+
+bool oldFile(const char* name) {
+    writeFile(name, kOldText);
+    return readFile(name) == kOldText;
+}
+
+const FullDiskCase kFullDiskCases[] = {
+    {"other_name", [] { return oldFile("disk/t") && link("disk/t", "disk/t2") == 0; }, "disk/t",
+     {"disk/t", "disk/t2"}},
+    // Held where it starts, so the new bytes go over the old ones.
+    {"held_open", [] { return oldFile("disk/t") && open("disk/t", O_WRONLY) >= 0; }, "disk/t", {"disk/t"}},
+    // The mount point lies outside the small disk, so the temporary beside it is written whole.
+    {"bind_mounted",
+     [] {
+         writeFile("m", "covered");
+         return oldFile("disk/t") && mount("disk/t", "m", nullptr, MS_BIND, nullptr) == 0;
+     },
+     "m", {"m", "disk/t"}},
+    {"folder_not_writable",
+     [] {
+         return chmod(".", 0755) == 0 && oldFile("disk/t") && chmod("disk/t", 0666) == 0 && chmod("disk", 0755) == 0;
+     },
+     "disk/t", {"disk/t"}, true},
+    {"long_name", [] { return oldFile(kLongName.c_str()); }, kLongName.c_str(), {kLongName.c_str()}},
+    {"through_a_link", [] { return oldFile("disk/t") && symlink("t", "disk/l") == 0; }, "disk/l", {"disk/t"}},
+    // Nothing existed at the link's end: after a failure nothing is there either.
+    {"dangling_link", [] { return symlink("t", "disk/l") == 0; }, "disk/l", {"disk/t"}, false, true},
+};
+
+// The disk's size and the size of the new bytes.
+struct DiskRoom {
+    const char* name;
+    const char* mountOptions;
+    std::size_t newBytes;
+    bool fits;   // the new bytes fit on the disk once
+};
+void PrintTo(const DiskRoom& room, std::ostream* out) { *out << room.name; }
+const DiskRoom kDiskRooms[] = {{"room_for_one_copy", "size=96k,mode=0777", 56 * 1024, true},
+                               {"no_room", "size=64k,mode=0777", 256 * 1024, false}};
+
+class FullDiskTest : public ::testing::TestWithParam<std::tuple<FullDiskCase, DiskRoom>> {};
+
+TEST_P(FullDiskTest, EveryNameHoldsTheOldBytesOrTheNew) {
+    const auto& [c, room] = GetParam();
+    // Bits of the child's result: 1 the save succeeded where it cannot, 2 a name holds neither
+    // the old bytes nor the new ones (or not what the result says), 4 the disk holds other names.
+    const int result = inOwnMountNamespace([&c = c, &room = room] {
+        if (mkdir("disk", 0755) != 0 || mount("tmpfs", "disk", "tmpfs", 0, room.mountOptions) != 0 || !c.setup())
+            return 77;
+        std::vector<std::string> names = entries("disk");
+        const std::string text(room.newBytes, 'n');
+        const bool saved = c.asOtherUser ? asOtherUser([&] { return replace(c.saved, text) ? 0 : 1; }) == 0
+                                         : replace(c.saved, text);
+        int found = saved && !room.fits ? 1 : 0;
+        for (const char* name : c.holders) {
+            if (readFile(name) != (saved ? text : c.holdersNew ? "" : kOldText)) found |= 2;
+            if (saved && c.holdersNew) names.push_back(std::filesystem::path(name).filename());
+        }
+        std::sort(names.begin(), names.end());
+        if (entries("disk") != names) found |= 4;
+        return found;
+    });
+    if (result == 77) GTEST_SKIP() << "no tmpfs in a mount namespace of its own here (needs root)";
+    EXPECT_EQ(result, 0) << "1: saved without room, 2: a name holds neither the old bytes nor the new, 4: names changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullDiskTest, ::testing::Combine(::testing::ValuesIn(kFullDiskCases), ::testing::ValuesIn(kDiskRooms)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A size limit is no room either: a save that would take the file held open past it fails
+// before a byte reaches the file. The copy used to stop at the limit, half the save appended.
+TEST(FileReplacementTest, ASaveThatWouldPassTheSizeLimitLeavesTheFile) {
+    const std::string before(900, 'o');
+    writeFile("log.txt", before);
+    const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(RLIMIT_FSIZE, 1024, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const int log = open("log.txt", O_WRONLY | O_APPEND);
+        return log >= 0 && !replace("log.txt", std::string(200, 'n')) ? 0 : 1;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
+    EXPECT_EQ(readFile("log.txt"), before);
+}
+
+// Root saving to a name that does not exist in a folder everyone may write looked twice: once
+// to see nothing there, once to follow links by hand. A link to a root file that another user
+// put there between the two was followed, and the root file replaced. The name is now looked at
+// once; a link put there later is replaced by the save, not followed.
+TEST(FileReplacementTest, ALinkPutThereAfterTheLookIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "the link of another user needs root";
+    ASSERT_EQ(mkdir("S", 0755), 0);
+    ASSERT_EQ(chmod("S", 01777), 0);
+    writeFile("V", "root's own");
+    ASSERT_EQ(chmod("V", 0600), 0);
+    const ino_t inode = statusOf("V").st_ino;
+    const std::string victim = kelo::test::scratchDir() + "/V";
+    window::name = "out";
+    window::looks = 0;
+    window::lookAt = 2;
+    window::act = [&victim] {
+        if (symlink(victim.c_str(), "S/out") != 0 || lchown("S/out", kOtherUser, kOtherGroup) != 0) std::abort();
+    };
+    const bool saved = replace("S/out", "saved by root");
+    window::lookAt = 0;
+    EXPECT_GE(window::looks, 2) << "the link was never put there";
+    EXPECT_EQ(readFile("V"), "root's own");
+    EXPECT_EQ(statusOf("V").st_ino, inode);
+    if (saved) {
+        EXPECT_FALSE(isLink("S/out"));
+        EXPECT_EQ(readFile("S/out"), "saved by root");
+    }
+}
+
+// A SIGTERM that came while the bytes were copied into a file with a second name ended the run
+// there, the file cut in the middle. It now takes effect once the file holds the new bytes
+// whole. The child raises it itself at its second write into the file.
+TEST(FileReplacementTest, ASignalDuringTheCopyWaitsForTheWholeFile) {
+    writeFile("t", "old");
+    ASSERT_EQ(link("t", "t2"), 0);
+    const std::string text(200 * 1024, 'n');   // several blocks of the copy
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("source.txt", "mounted.txt", nullptr, MS_BIND, nullptr) != 0)
-            _exit(77);
-        _exit(replace("mounted.txt", "new") && readFile("mounted.txt") == "new" ? 0 : 1);
+        const struct stat status = statusOf("t");
+        window::writtenDevice = status.st_dev;
+        window::writtenInode = status.st_ino;
+        window::writeAt = 2;
+        replace("t", text);
+        _exit(0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own here (needs root)";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile("source.txt"), "new");
-    EXPECT_EQ(readFile("mounted.txt"), "covered");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"mounted.txt", "source.txt"}));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(readFile("t2") == text, true) << readFile("t2").size() << " bytes";
+    EXPECT_EQ(entries(), (std::vector<std::string>{"t", "t2"}));
 }
 
 TEST(FileReplacementTest, ADeviceIsWrittenInPlace) {
@@ -294,12 +549,35 @@ TEST(FileReplacementTest, AReplacementDroppedUnfinishedLeavesTheTarget) {
 }
 
 // A run ended by SIGINT or SIGTERM in the middle of a write left its temporary beside the
-// file. The child writes half a file, says so through one pipe and then waits on another that
-// never delivers, so the signal comes while the temporary is there, without any sleep.
-class SignalTest : public ::testing::TestWithParam<int> {};
+// file, and one in a folder whose absolute name is PATH_MAX or longer still did. The child
+// writes half a file, says so through one pipe and then waits on another that never delivers,
+// so the signal comes while the temporary is there, without any sleep.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool deep;   // in a folder whose absolute name is longer than PATH_MAX
+};
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+// Folders below the scratch folder, 200 bytes a name, that together pass PATH_MAX.
+constexpr int kDeepLevels = PATH_MAX / 200 + 1;
+const std::string kDeepName(200, 'd');
+
+class SignalTest : public ::testing::TestWithParam<SignalCase> {
+protected:
+    void SetUp() override {
+        for (int level = 0; GetParam().deep && level < kDeepLevels; ++level)
+            ASSERT_TRUE(mkdir(kDeepName.c_str(), 0755) == 0 && chdir(kDeepName.c_str()) == 0);
+    }
+    // The deep folders go here, as the scratch folder's removal cannot reach them by name.
+    void TearDown() override {
+        for (int level = 0; GetParam().deep && level < kDeepLevels; ++level)
+            if (chdir("..") != 0 || rmdir(kDeepName.c_str()) != 0) break;
+    }
+};
 
 TEST_P(SignalTest, ARunEndedByTheSignalLeavesNoTemporary) {
-    const int signal = GetParam();
+    const int signal = GetParam().signal;
     writeFile("kept.txt", "old");
     int ready[2], never[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -332,7 +610,9 @@ TEST_P(SignalTest, ARunEndedByTheSignalLeavesNoTemporary) {
     EXPECT_EQ(readFile("kept.txt"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+const SignalCase kSignalCases[] = {{"SIGINT", SIGINT, false}, {"SIGTERM", SIGTERM, false},
+                                   {"SIGTERM_deep_folder", SIGTERM, true}};
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(kSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
