@@ -41,6 +41,11 @@ constexpr double kSampleSpacing = 1e-14;
 // a zero within the residual tolerance leaves where the function crosses flatly (some 1e-5),
 // far below anything a drawing shows.
 constexpr double kFedReached = 1e-4;
+// A triangle whose turn (twice its signed area) is below this share of its longest side squared
+// is taken as flat: it may fold over. A side within this share (plus the same absolute) of its
+// length before is kept, far above the residual a zero leaves (1e-7).
+constexpr double kFlatTurn = 1e-6;
+constexpr double kSideKept = 1e-6;
 // Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
 constexpr unsigned kPlotSamplesBefore = 10;
 constexpr unsigned kPlotSamplesOnFail = 5;
@@ -109,6 +114,61 @@ void collectFeedable(ev_compos& composite, std::vector<ev_simple*>& steps)
             if (simple->isGuess() == 0 && simple->getTarget() != nullptr)
                 steps.push_back(simple);
     }
+}
+
+// The point an object is (its two values), or false when it is none.
+bool pointOf(cn_object* object, std::vector<double>& values, double* x, double* y)
+{
+    values.clear();
+    object->appendValues(values);
+    if (values.size() != 2)
+        return false;
+    *x = values[0];
+    *y = values[1];
+    return true;
+}
+
+// The sides (from corner i to corner i + 1) and the turn (twice the signed area) of the triangle
+// of three points as the network holds them now.
+double shapeOf(cn_object* const corner[3], std::vector<double>& values, double side[3])
+{
+    double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i)
+        pointOf(corner[i], values, &x[i], &y[i]);
+    for (int i = 0; i < 3; ++i)
+        side[i] = std::hypot(x[(i + 1) % 3] - x[i], y[(i + 1) % 3] - y[i]);
+    return (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+}
+
+// The object of from's kind that a constraint of one equation joins to from, when it joins
+// just the two; else null.
+cn_object* joinedTo(cn_constr* constraint, cn_object* from)
+{
+    if (constraint == nullptr || constraint->isDisabled() || constraint->equations() != 1 ||
+        constraint->getRelation() != cnRelEqual)
+        return nullptr;
+    cn_object* other = nullptr;
+    bool holdsFrom = false;
+    for (int i = 0; i < constraint->numObjects(); ++i) {
+        cn_object* object = constraint->objectAt(i);
+        if (object == from) {
+            holdsFrom = true;
+        } else if (object != nullptr && object->getKind() == from->getKind()) {
+            if (other != nullptr)
+                return nullptr;
+            other = object;
+        }
+    }
+    return holdsFrom ? other : nullptr;
+}
+
+// Whether a constraint of one equation joins the objects a and b alone.
+bool joined(cn_object* a, cn_object* b)
+{
+    for (int i = 0; i < a->numUsers(); ++i)
+        if (joinedTo(a->userAt(i), a) == b)
+            return true;
+    return false;
 }
 
 // The measurement step of a constraint, or null when the element is none or has none.
@@ -416,11 +476,13 @@ void ev_hybr::finishPlan()
     }
     recount_ = 1;
     feedableKnown_ = false;
+    trianglesKnown_ = false;
 }
 
 int ev_hybr::drainToParent(ev_compos* parent)
 {
     feedableKnown_ = false;
+    trianglesKnown_ = false;
     cnContext* context = getContext();
     if (getCount() == 0 || parent == nullptr || !switchIsOn(context, &cnContext::DBG_B_DECR_ITR))
         return 0;
@@ -598,6 +660,9 @@ int ev_hybr::evaluate()
     ev_base* guess = head();
     if (guess == nullptr || !guess->reset())
         return 0;
+    // Before any sample the network stands in the last pose.
+    if (context != nullptr && context->continuing && g_searchDepth == 0)
+        noteTriangles();
     if (switchIsOn(context, &cnContext::DBG_V_ZF_FUNC_BEF))
         plot(context);
     const bool showGuesses = switchIsOn(context, &cnContext::DBG_P_EVITER_SHOW_GUESSES);
@@ -681,7 +746,8 @@ int ev_hybr::passFold(int found, double* x)
         finder_.setAim(inside);
         double there = 0.0;
         // Of the zero on this side and the one through the fold, the one nearer the aim.
-        passed = finder_.findBest(&there) && (!found || std::fabs(there - aim) < std::fabs(taken - aim));
+        passed = finder_.findBest(&there) && (!found || std::fabs(there - aim) < std::fabs(taken - aim)) &&
+                 !turnsTriangleOver();
         if (passed) {
             flipped_.emplace_back(ending, before);
             passedFold_ = true;
@@ -725,8 +791,9 @@ bool ev_hybr::foldsAt(double x, double beyond)
 // or one on a piece of the mechanism that its last pose cannot reach.
 int ev_hybr::keepReached(double* x)
 {
-    // Where every sample was defined, every zero is reached.
-    const bool takenReached = undefinedSamples_ == 0 || finder_.reaches(0.0, *x);
+    // Where every sample was defined, every zero is reached; none that turns a triangle over.
+    const bool turned = turnsTriangleOver();
+    const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(0.0, *x));
     const double taken = fedMiss();
     if (takenReached && !(taken > kFedReached))
         return 1;
@@ -739,7 +806,7 @@ int ev_hybr::keepReached(double* x)
     double best = *x, bestMiss = taken;
     for (double z : zeros) {
         if ((takenReached && z == *x) || !all.reaches(0.0, z) ||
-            !calcY(z, nullptr))
+            !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
@@ -781,6 +848,48 @@ double ev_hybr::fedMiss()
         miss = std::max(miss, std::sqrt(sum));
     }
     return miss;
+}
+
+void ev_hybr::noteTriangles()
+{
+    if (!trianglesKnown_) {
+        // A triangle that the plan constructs keeps its turn by the configurations of its
+        // steps; one with the side that the closing measurement measures has a zero in its
+        // mirror image.
+        triangles_.clear();
+        cn_constr* side = closing() != nullptr ? closing()->getCns(0) : nullptr;
+        cn_object* a = nullptr;
+        double x = 0.0, y = 0.0;
+        for (int i = 0; side != nullptr && i < side->numObjects() && a == nullptr; ++i)
+            if (side->objectAt(i) != nullptr && pointOf(side->objectAt(i), fedValues_, &x, &y))
+                a = side->objectAt(i);
+        cn_object* b = a != nullptr ? joinedTo(side, a) : nullptr;
+        for (int i = 0; b != nullptr && i < a->numUsers(); ++i) {
+            cn_object* c = joinedTo(a->userAt(i), a);
+            if (c != nullptr && c != b && joined(c, b))
+                triangles_.push_back({{a, b, c}, {0.0, 0.0, 0.0}, 0.0});
+        }
+        trianglesKnown_ = true;
+    }
+    for (Triangle& t : triangles_)
+        t.turn = shapeOf(t.corner, fedValues_, t.side);
+}
+
+bool ev_hybr::turnsTriangleOver()
+{
+    for (const Triangle& t : triangles_) {
+        const double longest = std::max({t.side[0], t.side[1], t.side[2]});
+        if (!(std::fabs(t.turn) > kFlatTurn * longest * longest))
+            continue;
+        double side[3];
+        const double turn = shapeOf(t.corner, fedValues_, side);
+        bool kept = true;
+        for (int i = 0; i < 3; ++i)
+            kept = kept && std::fabs(side[i] - t.side[i]) <= kSideKept * (1.0 + t.side[i]);
+        if (kept && (turn < 0.0) != (t.turn < 0.0))
+            return true;
+    }
+    return false;
 }
 
 void ev_hybr::assign()

@@ -129,21 +129,29 @@ private:
     // While moving on, when the search met an end of its domain nearer the aim than the zero
     // it found (or found none): the step that ends there takes its other configuration and
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
-    // (found and *x). Keeps configFixed steps and composite steps as they are.
+    // (found and *x) and it turns no triangle over. Keeps configFixed steps and composite steps
+    // as they are.
     int passFold(int found, double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
     // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
-    // guess 0 to it, no undefined sample follows a defined one. When it is not, or it leaves an
-    // object the change value feeds farther from its fed position than kFedReached, all zeros
-    // are searched, and of those reached the one that brings the fed object clearly nearer is
-    // taken, of equally near ones the one nearest the aim. 0 when none is reached; else the
-    // network is left in the state of the zero in *x.
+    // guess 0 to it, no undefined sample follows a defined one, and it turns no triangle over
+    // (turnsTriangleOver). When it is not, or it leaves an object the change value feeds
+    // farther from its fed position than kFedReached, all zeros are searched, and of those
+    // reached and turning none over the one that brings the fed object clearly nearer is taken,
+    // of equally near ones the one nearest the aim. 0 when there is none; else the network is
+    // left in the state of the zero in *x.
     int keepReached(double* x);
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();
+    // Notes, in the pose the network stands in, the sides and the turn of every triangle whose
+    // side the closing measurement measures (found once per plan).
+    void noteTriangles();
+    // Whether the pose the network stands in turns a noted triangle over: its sides are kept
+    // but its turn is reversed, which no motion of three points at fixed distances does.
+    bool turnsTriangleOver();
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each
@@ -163,5 +171,14 @@ private:
     std::vector<ev_simple*> feedable_;
     bool feedableKnown_ = false;
     std::vector<double> fedValues_;
+    // Three points pairwise joined by constraints of one equation, one of them the measured one;
+    // with the sides and the turn (twice the signed area) of the pose noted last.
+    struct Triangle {
+        cn_object* corner[3];
+        double side[3];
+        double turn;
+    };
+    std::vector<Triangle> triangles_;
+    bool trianglesKnown_ = false;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };

@@ -1188,3 +1188,148 @@ std::vector<PastReachCase> pastReachCases() {
 INSTANTIATE_TEST_SUITE_P(Pushes, SliderPairPastReach, ::testing::ValuesIn(pastReachCases()));
 
 }  // namespace
+
+
+namespace {
+
+// A rigid triangle (three joints pairwise joined by bars) dragged by one corner in large steps
+// along that corner's own path. Every move must land where the closed form continues the motion,
+// or be refused with nothing moved: three points at fixed distances never turn over, so the
+// triangle keeps the turn it was drawn with (the sign of the cross product of its first corner's
+// two sides). Such moves used to land on the dragged point with the triangle mirrored, the rest
+// of the mechanism thrown far from where it stood.
+class RigidTriangleDrag : public FourBarDrag {
+protected:
+    void SetUp() override { DragTest::SetUp(); }
+
+    static double turn(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+    // Puts the pointer on expected's last point; judges joints (the triangle's three corners
+    // first, the dragged one last) against expected.
+    void moveJudged(const std::vector<SwivelJoint*>& joints, const std::vector<Pt>& expected) {
+        std::vector<Pt> before;
+        for (SwivelJoint* j : joints) before.push_back(at(j));
+        moveTo(expected.back().x, expected.back().y);
+        ASSERT_TRUE(doc.dragInProgress());
+        bool unchanged = true;
+        for (size_t i = 0; i < joints.size(); ++i)
+            unchanged = unchanged && dist(before[i], at(joints[i])) <= kUnchanged;
+        if (unchanged) {
+            ++refused;
+            return;
+        }
+        ++landed;
+        EXPECT_GT(drawnTurn * turn(at(joints[0]), at(joints[1]), at(joints[2])), 0.0) << "the triangle turned over";
+        for (size_t i = 0; i < joints.size(); ++i) {
+            SCOPED_TRACE("joint " + std::string(joints[i]->getName()));
+            EXPECT_NEAR(expected[i].x, joints[i]->x(), kIterated);
+            EXPECT_NEAR(expected[i].y, joints[i]->y(), kIterated);
+        }
+    }
+    // Most moves land: refusing every move would keep the turn too.
+    void expectMostLanded(int moves) const { EXPECT_GE(4 * landed, 3 * moves) << refused << " refused"; }
+
+    double drawnTurn = 0.0;
+    int landed = 0, refused = 0;
+};
+
+// A triple rocker (no link turns fully): fixed A (0, 0) and D (ground, 0), crank A-B, coupler
+// B-C, rocker C-D, P = B + along u + across n with u the unit vector from B to C and n = u
+// turned by +90 degrees. The crank rocks about 0 or 180 degrees, whichever closes the loop, by
+// tmax either way, out to where B, C and D stand in line (|B - D| = coupler + rocker about 0,
+// |coupler - rocker| about 180), and C passes from one side of the line B-D to the other there:
+// the coupler loop, with parameter s, has crank t = tmax sin s (or 180 + tmax sin s) and C left
+// of the way from B to D while cos s > 0, right of it while cos s < 0.
+struct LoopCase {
+    double ground, crank, coupler, rocker, along, across;
+    double fromDeg, stepDeg;
+    int moves;
+};
+void PrintTo(const LoopCase& c, std::ostream* out) { *out << "from " << c.fromDeg << " by " << c.stepDeg; }
+
+class TripleRockerLoopDrag : public RigidTriangleDrag, public ::testing::WithParamInterface<LoopCase> {
+protected:
+    // B, C, P at loop parameter s (degrees).
+    static std::vector<Pt> pose(const LoopCase& c, double sDeg) {
+        const double g = c.ground, a = c.crank;
+        const bool aboutZero = std::fabs(a - g) >= std::fabs(c.coupler - c.rocker);
+        const double inLine = aboutZero ? c.coupler + c.rocker : c.coupler - c.rocker;
+        const double limit = std::acos((a * a + g * g - inLine * inLine) / (2 * a * g));
+        const double s = sDeg * kPi / 180;
+        const double t = aboutZero ? limit * std::sin(s) : kPi + (kPi - limit) * std::sin(s);
+        const Pt b{a * std::cos(t), a * std::sin(t)}, d{g, 0.0};
+        Pt cp{0.0, 0.0};
+        if (std::cos(s) > 0) {
+            intersectLeft(b, c.coupler, d, c.rocker, cp);
+        } else {
+            intersectLeft(d, c.rocker, b, c.coupler, cp);
+        }
+        const Pt u{(cp.x - b.x) / c.coupler, (cp.y - b.y) / c.coupler};
+        return {b, cp, {b.x + c.along * u.x - c.across * u.y, b.y + c.along * u.y + c.across * u.x}};
+    }
+};
+
+TEST_P(TripleRockerLoopDrag, KeepsTheCouplerTriangleRoundItsLoop) {
+    const LoopCase& c = GetParam();
+    da.setWorldWindow(-8, 8, -6, 6, 0);
+    const std::vector<Pt> p0 = pose(c, c.fromDeg);
+    auto* a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
+    auto* d = doc.createSwivelJoint(c.ground, 0, 1, "D", nullptr);
+    auto* b = doc.createSwivelJoint(p0[0].x, p0[0].y, 0, "B", nullptr);
+    auto* cj = doc.createSwivelJoint(p0[1].x, p0[1].y, 0, "C", nullptr);
+    auto* p = doc.createSwivelJoint(p0[2].x, p0[2].y, 0, "P", nullptr);
+    const std::pair<SwivelJoint*, SwivelJoint*> bars[] = {{a, b}, {b, cj}, {cj, d}, {b, p}, {cj, p}};
+    for (const auto& [from, to] : bars) ASSERT_NE(nullptr, doc.createBar(from, to, 0, nullptr, nullptr));
+    ASSERT_TRUE(doc.makeConsistent(nullptr));
+    drawnTurn = turn(p0[0], p0[1], p0[2]);
+
+    press(p0[2].x, p0[2].y);
+    for (int k = 1; k <= c.moves && !HasFatalFailure(); ++k) {
+        const double s = c.fromDeg + c.stepDeg * k;
+        SCOPED_TRACE("s = " + std::to_string(s) + " degrees");
+        moveJudged({b, cj, p}, pose(c, s));
+    }
+    release(p->x(), p->y());
+    expectMostLanded(c.moves);
+}
+
+// Ground 4, crank 1.5, coupler 2, rocker 3, P 1.0 along and 0.7 across: 9 of the 13 moves in
+// 40-degree steps turned the triangle over, 10 of the 17 in 30-degree steps, where a zero
+// through the crank's limit was taken. A triple rocker rocking about 180 degrees, P beyond C
+// (from a seeded random table): 2 of its 36 moves in 10-degree steps turned it over, where the
+// step looked among the zeros it reaches for one nearer the pointer.
+INSTANTIATE_TEST_SUITE_P(Steps, TripleRockerLoopDrag,
+                         ::testing::Values(LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 117, 40, 13},
+                                           LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 137, 30, 17},
+                                           LoopCase{1.4497, 1.4508, 3.5538, 2.8447, 4.0444, -0.7985, 328.895, 10, 36}));
+
+// An elliptical trammel on the axes: A = (-3 cos p, 0), B = (0, 3 sin p), T = A + 0.9 u + 1.5 n
+// with u = (cos p, sin p) and n = u turned by +90 degrees, dragged by T in 30-degree steps of p
+// from 61.913 degrees twice round. The seventh move used to turn A-B-T over, B jumping by 4.8.
+TEST_F(RigidTriangleDrag, TrammelKeepsItsTriangleInLargeSteps) {
+    const auto pose = [](double deg) {
+        const double p = deg * kPi / 180;
+        const Pt a{-3 * std::cos(p), 0.0};
+        return std::vector<Pt>{a, {0.0, 3 * std::sin(p)},
+                               {a.x + 0.9 * std::cos(p) - 1.5 * std::sin(p), 0.9 * std::sin(p) + 1.5 * std::cos(p)}};
+    };
+    da.setWorldWindow(-6, 6, -5, 5, 0);
+    const std::vector<Pt> p0 = pose(61.913);
+    const auto [a, b] = buildSliderPair(doc, kPi / 2, p0[0].x, p0[1].y);
+    ASSERT_TRUE(a && b);
+    SwivelJoint* t = doc.createSwivelJoint(p0[2].x, p0[2].y, 0, "T", nullptr);
+    ASSERT_NE(nullptr, doc.createBar(a, t, 0, "at", nullptr));
+    ASSERT_NE(nullptr, doc.createBar(b, t, 0, "bt", nullptr));
+    ASSERT_TRUE(doc.makeConsistent(nullptr));
+    drawnTurn = turn(p0[0], p0[1], p0[2]);
+
+    press(p0[2].x, p0[2].y);
+    for (int k = 1; k <= 24 && !HasFatalFailure(); ++k) {
+        SCOPED_TRACE("p = " + std::to_string(61.913 + 30 * k) + " degrees");
+        moveJudged({a, b, t}, pose(61.913 + 30 * k));
+    }
+    release(t->x(), t->y());
+    expectMostLanded(24);
+}
+
+}  // namespace
