@@ -497,7 +497,6 @@ int hybZeroFinder::findBest(double* x)
     // takes any zero its samples found.
     const bool holdsBranch = dump == nullptr && context != nullptr && context->continuing;
     double z = 0.0;
-    const double start = startPoint();
     if (!findFirst(&z)) {
         if (holdsBranch) {
             nearestLimit(HUGE_VAL);
@@ -508,7 +507,8 @@ int hybZeroFinder::findBest(double* x)
             endDumpLine();
         return 0;
     }
-    // The start of this search: the narrowing below moves the range's middle.
+    // The start of this search, the current position: read once findFirst has reset the range
+    // that the last search narrowed, and before the narrowing below moves its middle again.
     const double origin = startPoint();
     double best = z;
     int taken = 1;
@@ -541,7 +541,7 @@ int hybZeroFinder::findBest(double* x)
         walkFrom_ = origin;
         walkTowards_ = best;
     }
-    if (holdsBranch && endsBefore(start, best)) {
+    if (holdsBranch && endsBefore(origin, best)) {
         if (switchOn(&cnContext::DBG_P_ZF_TAKE))
             std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
         return 0;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,6 +228,42 @@ TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZeroWhileMovingOn)
     double x = 99.0;
     ASSERT_EQ(finder.findBest(&x), 1);
     EXPECT_NEAR(x, -0.3, kCrossingTol);
+}
+
+// A drag searches on one finder move after move, each move's function y = (x - r1)(x - r2)
+// defined up to `end`, while the mechanism is moved on. An aimed search narrows the range to
+// where a nearer zero can lie; the next search starts again from the current position 0, and
+// the end of the domain it falls into from there is judged from 0: the second move falls from 0
+// into its end at 0.05, nearer than its root 0.1, and takes none. It used to be judged from the
+// middle of the range the first move had narrowed, where no sample lies, and took -0.3.
+TEST(HybZeroFinder, SearchesOneAfterAnotherOnOneFinder)
+{
+    const struct {
+        double r1, r2, end, aim;
+        int found;
+        double root;
+    } moves[] = {{-0.3, 0.1, 1.0, -0.25, 1, -0.3}, {-0.3, 0.1, 0.05, 0.0, 0, 0.0},
+                 {-0.3, 0.1, 0.2, 0.05, 1, 0.1},   {-0.6, 0.45, 1.0, -0.5, 1, -0.6},
+                 {-0.5, 0.2, 0.1, 0.3, 0, 0.0},    {-0.5, 0.2, 0.3, -0.1, 1, 0.2},
+                 {0.15, 0.7, 1.0, 0.6, 1, 0.7},    {-0.4, 0.2, 0.1, 0.0, 0, 0.0}};
+    size_t k = 0;
+    TestFunction f([&](double x) { return (x - moves[k].r1) * (x - moves[k].r2); },
+                   [&](double x) { return x <= moves[k].end; });
+    cnContext context;
+    context.continuing = true;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setEpsX(1e-14);   // the spacing the iterative plan steps use
+    finder.setBudget(100);
+    for (k = 0; k < std::size(moves); ++k) {
+        SCOPED_TRACE("move " + std::to_string(k));
+        finder.setAim(moves[k].aim);
+        double x = 99.0;
+        ASSERT_EQ(finder.findBest(&x), moves[k].found);
+        if (moves[k].found) {
+            EXPECT_NEAR(x, moves[k].root, kCrossingTol);
+            EXPECT_EQ(f.lastX, x);
+        }
+    }
 }
 
 // y = 1000 (x + 0.0009)(x + 0.0024), aimed at -0.0023: the growth from 0 finds -0.0009 first, and the
