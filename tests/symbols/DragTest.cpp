@@ -877,14 +877,16 @@ TEST_P(CouplerPieceDrag, KeepsToThePieceItStandsOn) {
 }
 
 // In the second and third the zero through the end lay on its far side, across the stretch
-// where the search's function has no value; in the last two the end lay across such a stretch
-// from the last pose.
+// where the search's function has no value; in the fourth and fifth the end lay across such a
+// stretch from the last pose; in the last the zero nearest the last pose's prediction did, with
+// no end passed.
 INSTANTIATE_TEST_SUITE_P(Jumps, CouplerPieceDrag,
                          ::testing::Values(PieceCase{0.6, 1.5, 1.0, 50, 50, -63.3, true},
                                            PieceCase{0.54, 0.1, 1.4, 106, 106, -114.4, false},
                                            PieceCase{0.67, 0.4, 1.1, -49, -49, 78.9, false},
                                            PieceCase{0.72, 1.7, -1.4, 66, 42, -55.0, false},
-                                           PieceCase{0.86, -0.3, -1.5, -54, -28, -123.6, false}));
+                                           PieceCase{0.86, -0.3, -1.5, -54, -28, -123.6, false},
+                                           PieceCase{0.8, 1.2, -0.9, 87, 87, -110.9, true}));
 
 }  // namespace
 

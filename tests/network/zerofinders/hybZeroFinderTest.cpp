@@ -266,6 +266,41 @@ TEST(HybZeroFinder, SearchesOneAfterAnotherOnOneFinder)
     }
 }
 
+// The finder's test of a sign change: a jump of the function, an angle wrapping round, or a
+// crossing of zero.
+class JumpProbe : public hybZeroFinder {
+public:
+    using hybZeroFinder::hybZeroFinder;
+    using hybZeroFinder::jumpsBetween;
+    void spare(unsigned samples) { remaining = samples; }   // as a search leaves them
+};
+
+// Between samples at 0 and 0.01 of opposite signs, y = phi wrapped into (-pi, pi] with
+// phi = 3.1 + 10 x jumps from pi to -pi at x = (pi - 3.1) / 10 = 0.0042 and stays near pi on
+// both sides; y = 3.1 - 620 x, of the same values there, crosses zero at 0.005.
+TEST(HybZeroFinder, SignChangeOfAWrappingAngleIsAJumpNotACrossing)
+{
+    const struct {
+        const char* name;
+        TestFunction::Body f;
+        bool jumps;
+    } cases[] = {{"wrap", [](double x) { return std::remainder(3.1 + 10.0 * x, 2.0 * M_PI); }, true},
+                 {"crossing", [](double x) { return 3.1 - 620.0 * x; }, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFunction f(c.f);
+        cnContext context;
+        JumpProbe finder(&context, nullptr, &f);
+        finder.spare(100);
+        zf_sample a, b;
+        a.x = 0.0;
+        b.x = 0.01;
+        ASSERT_TRUE(f.calcY(a.x, &a.y) && f.calcY(b.x, &b.y));
+        ASSERT_LT(a.y * b.y, 0.0);
+        EXPECT_EQ(finder.jumpsBetween(a, b, std::fabs(a.y)), c.jumps);
+    }
+}
+
 // y = 1000 (x + 0.0009)(x + 0.0024), aimed at -0.0023: the growth from 0 finds -0.0009 first, and the
 // search goes on in [-0.0037, -0.0009], the range within which a nearer zero can lie. Its upper
 // end lies a rounding away from the sample of the zero -0.0009; that end used to be taken again
