@@ -584,6 +584,14 @@ bool forEachLimit(zf_sampleStore& store, Visit visit)
     return forEachLimit(store, store.first(), HUGE_VAL, visit);
 }
 
+// The ends among the samples from lo to hi only.
+template <class Visit>
+bool forEachLimitWithin(zf_sampleStore& store, double lo, double hi, Visit visit)
+{
+    zf_sample* first = store.find(lo);
+    return forEachLimit(store, first != nullptr ? first : store.successor(lo), hi, visit);
+}
+
 }  // namespace
 
 bool hybZeroFinder::endsBefore(double start, double z)
@@ -591,13 +599,17 @@ bool hybZeroFinder::endsBefore(double start, double z)
     const zf_sample* origin = store->find(start);
     if (origin == nullptr || !origin->valid)
         return false;
-    return forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
+    // Only an end nearer than z counts: the samples beyond tell nothing, and walking them all cost
+    // a drag step 1 %.
+    const double reach = std::fabs(z - start);
+    const auto fallsInto = [&](const zf_sample* v, const zf_sample* u) {
         // v between the start and u, u nearer than z: a zero between v and u lies at the end
         // itself. A start on the fold of the step that ends there is that end, from which the
         // branch goes on both ways: back in this configuration, on in the other.
-        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < std::fabs(z - start) &&
+        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < reach &&
                fallsTowards(origin, v) && !function->foldsAt(start, u->x);
-    });
+    };
+    return forEachLimitWithin(*store, start - reach, start + reach, fallsInto);
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
@@ -697,13 +709,11 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
 
 bool hybZeroFinder::reaches(double a, double b)
 {
-    const double lo = std::min(a, b);
-    zf_sample* first = store->find(lo);
-    return !forEachLimit(*store, first != nullptr ? first : store->successor(lo), std::max(a, b),
-                         [&](const zf_sample* v, const zf_sample* u) {
-                             // Defined, then undefined on the way from a to b.
-                             return (u->x - v->x) * (b - a) > 0.0;
-                         });
+    const auto awayFromA = [&](const zf_sample* v, const zf_sample* u) {
+        // Defined, then undefined on the way from a to b.
+        return (u->x - v->x) * (b - a) > 0.0;
+    };
+    return !forEachLimitWithin(*store, std::min(a, b), std::max(a, b), awayFromA);
 }
 
 void hybZeroFinder::nearestLimit(double reach)
