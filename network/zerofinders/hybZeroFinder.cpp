@@ -600,8 +600,10 @@ bool hybZeroFinder::endsBefore(double start, double z)
     if (origin == nullptr || !origin->valid)
         return false;
     // Only an end nearer than z counts: the samples beyond tell nothing, and walking them all cost
-    // a drag step 1 %.
+    // a drag step 1 %. Aimed the way of z, the move carried the start's root that way, where |y|
+    // may rise first: an end the other way tells nothing then, as for walksIntoDip's dip.
     const double reach = std::fabs(z - start);
+    const bool aimedAtZ = aim_ != start && (aim_ - start) * (z - start) > 0.0;
     const auto fallsInto = [&](const zf_sample* v, const zf_sample* u) {
         // v between the start and u, u nearer than z: a zero between v and u lies at the end
         // itself. A start on the fold of the step that ends there is that end, from which the
@@ -609,7 +611,8 @@ bool hybZeroFinder::endsBefore(double start, double z)
         return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < reach &&
                fallsTowards(origin, v) && !function->foldsAt(start, u->x);
     };
-    return forEachLimitWithin(*store, start - reach, start + reach, fallsInto);
+    return forEachLimitWithin(*store, aimedAtZ && z > start ? start : start - reach,
+                              aimedAtZ && z < start ? start : start + reach, fallsInto);
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)

@@ -235,7 +235,10 @@ TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZeroWhileMovingOn)
 // where a nearer zero can lie; the next search starts again from the current position 0, and
 // the end of the domain it falls into from there is judged from 0: the second move falls from 0
 // into its end at 0.05, nearer than its root 0.1, and takes none. It used to be judged from the
-// middle of the range the first move had narrowed, where no sample lies, and took -0.3.
+// middle of the range the first move had narrowed, where no sample lies, and took -0.3. An end
+// on the other side of 0 from a zero the search is aimed at tells nothing: |y| rises first from
+// 0 towards the root -0.065 and falls towards the end at 0.03; aimed at -0.05 the move takes
+// that root, aimed at 0 none.
 TEST(HybZeroFinder, SearchesOneAfterAnotherOnOneFinder)
 {
     const struct {
@@ -245,7 +248,8 @@ TEST(HybZeroFinder, SearchesOneAfterAnotherOnOneFinder)
     } moves[] = {{-0.3, 0.1, 1.0, -0.25, 1, -0.3}, {-0.3, 0.1, 0.05, 0.0, 0, 0.0},
                  {-0.3, 0.1, 0.2, 0.05, 1, 0.1},   {-0.6, 0.45, 1.0, -0.5, 1, -0.6},
                  {-0.5, 0.2, 0.1, 0.3, 0, 0.0},    {-0.5, 0.2, 0.3, -0.1, 1, 0.2},
-                 {0.15, 0.7, 1.0, 0.6, 1, 0.7},    {-0.4, 0.2, 0.1, 0.0, 0, 0.0}};
+                 {0.15, 0.7, 1.0, 0.6, 1, 0.7},    {-0.4, 0.2, 0.1, 0.0, 0, 0.0},
+                 {-0.065, 0.04, 0.03, -0.05, 1, -0.065}, {-0.065, 0.04, 0.03, 0.0, 0, 0.0}};
     size_t k = 0;
     TestFunction f([&](double x) { return (x - moves[k].r1) * (x - moves[k].r2); },
                    [&](double x) { return x <= moves[k].end; });
