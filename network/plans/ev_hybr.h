@@ -16,9 +16,10 @@
 // Of such zeros it takes the one nearest the predicted guess, unless another brings the changed
 // object clearly nearer its new place. Otherwise the move is refused (evaluate gives 0, and the
 // rollback keeps the pose and every configuration): where it finds no such zero, where the
-// function falls from the last pose into an end of its domain nearer than the zero and no fold
-// is passed, or where the last pose's root vanished in a dip. All of it is judged from the
-// samples the budget took: an undefined stretch or a zero that falls between them goes unseen.
+// function falls from the last pose into an end of its domain nearer than the zero (on the
+// zero's side when the prediction points there) and no fold is passed, or where the last pose's
+// root vanished in a dip. All of it is judged from the samples the budget took: an undefined
+// stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
