@@ -740,14 +740,19 @@ int ev_hybr::passFold(int found, double* x)
     // goes on through the touching position in that step's other configuration.
     ev_base* ending = twoWayStepEndingAt(beyond);
     int passed = 0;
-    if (ending != nullptr && ending->isConfigFixed() == 0) {
+    // The last pose reaches the fold, and the fold the zero through it, as keepReached asks of a
+    // zero on this side: no undefined sample follows a defined one on the way, and past the fold
+    // the branch runs back, so that zero lies on this side of the end. A piece of the mechanism
+    // that this one cannot reach may lie beyond an undefined stretch in either configuration.
+    if (ending != nullptr && ending->isConfigFixed() == 0 && finder_.reaches(0.0, inside)) {
         const int before = ending->getConfig();
         ending->setConfig(1 - before);
         finder_.setAim(inside);
         double there = 0.0;
         // Of the zero on this side and the one through the fold, the one nearer the aim.
-        passed = finder_.findBest(&there) && (!found || std::fabs(there - aim) < std::fabs(taken - aim)) &&
-                 !turnsTriangleOver();
+        passed = finder_.findBest(&there) && (there - beyond) * (inside - beyond) > 0.0 &&
+                 finder_.reaches(inside, there) &&
+                 (!found || std::fabs(there - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
         if (passed) {
             flipped_.emplace_back(ending, before);
             passedFold_ = true;

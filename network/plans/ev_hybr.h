@@ -8,6 +8,19 @@
 // searches its zeros, and evaluating the step leaves the network in the state of one zero. The
 // zeros are the step's solution configurations.
 //
+// What a move of a mechanism guarantees (the outermost step while the context moves it on):
+// it lands on a zero that the last pose reaches, i.e. among the samples taken no undefined one
+// follows a defined one between the last pose's guess and that zero; or it passes one fold,
+// where the last pose reaches an end of the domain at which a step's two configurations touch,
+// onto a zero of the other configuration on this side of that end, reached from it likewise.
+// Of such zeros it takes the one nearest the predicted guess, unless another brings the changed
+// object clearly nearer its new place. Otherwise the move is refused (evaluate gives 0, and the
+// rollback keeps the pose and every configuration): where it finds no such zero, where the
+// function falls from the last pose into an end of its domain nearer than the zero (on the
+// zero's side when the prediction points there) and no fold is passed, or where the last pose's
+// root vanished in a dip. All of it is judged from the samples the budget took: an undefined
+// stretch or a zero that falls between them goes unseen.
+//
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
 // step as its function, so the step must never be copied or moved.

@@ -497,7 +497,6 @@ int hybZeroFinder::findBest(double* x)
     // takes any zero its samples found.
     const bool holdsBranch = dump == nullptr && context != nullptr && context->continuing;
     double z = 0.0;
-    const double start = startPoint();
     if (!findFirst(&z)) {
         if (holdsBranch) {
             nearestLimit(HUGE_VAL);
@@ -508,7 +507,8 @@ int hybZeroFinder::findBest(double* x)
             endDumpLine();
         return 0;
     }
-    // The start of this search: the narrowing below moves the range's middle.
+    // The start of this search, the current position: read once findFirst has reset the range
+    // that the last search narrowed, and before the narrowing below moves its middle again.
     const double origin = startPoint();
     double best = z;
     int taken = 1;
@@ -541,7 +541,7 @@ int hybZeroFinder::findBest(double* x)
         walkFrom_ = origin;
         walkTowards_ = best;
     }
-    if (holdsBranch && endsBefore(start, best)) {
+    if (holdsBranch && endsBefore(origin, best)) {
         if (switchOn(&cnContext::DBG_P_ZF_TAKE))
             std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
         return 0;
@@ -584,6 +584,14 @@ bool forEachLimit(zf_sampleStore& store, Visit visit)
     return forEachLimit(store, store.first(), HUGE_VAL, visit);
 }
 
+// The ends among the samples from lo to hi only.
+template <class Visit>
+bool forEachLimitWithin(zf_sampleStore& store, double lo, double hi, Visit visit)
+{
+    zf_sample* first = store.find(lo);
+    return forEachLimit(store, first != nullptr ? first : store.successor(lo), hi, visit);
+}
+
 }  // namespace
 
 bool hybZeroFinder::endsBefore(double start, double z)
@@ -591,13 +599,20 @@ bool hybZeroFinder::endsBefore(double start, double z)
     const zf_sample* origin = store->find(start);
     if (origin == nullptr || !origin->valid)
         return false;
-    return forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
+    // Only an end nearer than z counts: the samples beyond tell nothing, and walking them all cost
+    // a drag step 1 %. Aimed the way of z, the move carried the start's root that way, where |y|
+    // may rise first: an end the other way tells nothing then, as for walksIntoDip's dip.
+    const double reach = std::fabs(z - start);
+    const bool aimedAtZ = aim_ != start && (aim_ - start) * (z - start) > 0.0;
+    const auto fallsInto = [&](const zf_sample* v, const zf_sample* u) {
         // v between the start and u, u nearer than z: a zero between v and u lies at the end
         // itself. A start on the fold of the step that ends there is that end, from which the
         // branch goes on both ways: back in this configuration, on in the other.
-        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < std::fabs(z - start) &&
+        return (v->x - start) * (u->x - v->x) >= 0.0 && std::fabs(u->x - start) < reach &&
                fallsTowards(origin, v) && !function->foldsAt(start, u->x);
-    });
+    };
+    return forEachLimitWithin(*store, aimedAtZ && z > start ? start : start - reach,
+                              aimedAtZ && z < start ? start : start + reach, fallsInto);
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
@@ -697,13 +712,11 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
 
 bool hybZeroFinder::reaches(double a, double b)
 {
-    const double lo = std::min(a, b);
-    zf_sample* first = store->find(lo);
-    return !forEachLimit(*store, first != nullptr ? first : store->successor(lo), std::max(a, b),
-                         [&](const zf_sample* v, const zf_sample* u) {
-                             // Defined, then undefined on the way from a to b.
-                             return (u->x - v->x) * (b - a) > 0.0;
-                         });
+    const auto awayFromA = [&](const zf_sample* v, const zf_sample* u) {
+        // Defined, then undefined on the way from a to b.
+        return (u->x - v->x) * (b - a) > 0.0;
+    };
+    return !forEachLimitWithin(*store, std::min(a, b), std::max(a, b), awayFromA);
 }
 
 void hybZeroFinder::nearestLimit(double reach)

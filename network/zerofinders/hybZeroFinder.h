@@ -104,7 +104,9 @@ protected:
     // domain that lies nearer than the zero z: the solution the start belongs to runs into a
     // step's end there (a touching position) and goes on in another configuration, so z lies
     // on another branch. The mechanism then stops rather than jump to it. A zero at the limit
-    // itself, or a start that lies on the fold there (yCalculatorN::foldsAt), is no such case.
+    // itself, or a start that lies on the fold there (yCalculatorN::foldsAt), is no such case;
+    // nor is a limit on the other side of the start from z when the search was aimed the way
+    // of z.
     bool endsBefore(double start, double z);
     // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,

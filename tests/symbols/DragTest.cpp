@@ -726,11 +726,13 @@ protected:
         bool closes;
     };
     static constexpr double kFromDeg = 30.0;
-    Pose pose(double deg) const {
+    // C left of the way from B to D, or right of it.
+    Pose pose(double deg, bool left = true) const {
         const double t = deg * kPi / 180;
         Pose q;
         q.b = {std::cos(t), std::sin(t)};
-        q.closes = intersectLeft(q.b, 3.0, {3.0, 0.0}, rocker_, q.c);
+        q.closes = left ? intersectLeft(q.b, 3.0, {3.0, 0.0}, rocker_, q.c)
+                        : intersectLeft({3.0, 0.0}, rocker_, q.b, 3.0, q.c);
         const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
         q.p = {q.b.x + along_ * u.x - across_ * u.y, q.b.y + along_ * u.y + across_ * u.x};
         return q;
@@ -814,6 +816,77 @@ TEST_F(CouplerPointDrag, NeverCrossesToAPieceTheMechanismCannotReach) {
     EXPECT_NEAR(1.0, std::hypot(b->x(), b->y()), kSolved);
     release(far.p.x, far.p.y);
 }
+
+// Four-bars that come in two pieces the same way, with rocker C-D r: C exists while
+// 3 - r <= |B - D| <= 3 + r, the crank on an arc above the ground or its mirror image below. At
+// either end of an arc the coupler and the rocker lie on a line, and C goes on to the other side
+// of the way from B to D. Drawn with the crank at fromDeg (C left of that way), P pressed and
+// moved a little, then along its path to the crank at viaDeg unless that is fromDeg, the
+// pointer jumps to where P lies with the crank at toDeg, C on the given side. The move is
+// refused with every joint where it was, or lands on a pose of the arc it stands on with C on
+// either side, as the closed form has it. A search that passed an end of the arc took the crank
+// across: to (-0.426, -0.905) in the first case.
+struct PieceCase {
+    double rocker, along, across, fromDeg, viaDeg, toDeg;
+    bool toLeft;
+};
+void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.rocker << " " << c.fromDeg << " to " << c.toDeg; }
+
+class CouplerPieceDrag : public CouplerPointDrag, public ::testing::WithParamInterface<PieceCase> {};
+
+TEST_P(CouplerPieceDrag, KeepsToThePieceItStandsOn) {
+    const PieceCase& k = GetParam();
+    build(k.along, k.across, k.rocker, k.fromDeg);
+    // The arc of the crank the drawing stands on, from |B - D|^2 = 10 - 6 cos t.
+    const double lowest = std::acos((10 - (3 - k.rocker) * (3 - k.rocker)) / 6);
+    const double highest = std::acos((10 - (3 + k.rocker) * (3 + k.rocker)) / 6);
+    const double side = k.fromDeg > 0 ? 1 : -1;
+    const Pose near = pose(k.fromDeg), far = pose(k.toDeg, k.toLeft);
+    ASSERT_TRUE(far.closes);
+    press(near.p.x, near.p.y);
+    moveTo(near.p.x + 0.01, near.p.y);
+    if (k.viaDeg != k.fromDeg) {
+        const Pose via = pose(k.viaDeg);
+        moveTo(via.p.x, via.p.y);
+        EXPECT_NEAR(via.p.x, p->x(), kIterated);
+        EXPECT_NEAR(via.p.y, p->y(), kIterated);
+    }
+    const Pt before[] = {at(b), at(c), at(p)};
+    moveTo(far.p.x, far.p.y);
+    ASSERT_TRUE(doc.dragInProgress());
+    const Pt after[] = {at(b), at(c), at(p)};
+    bool moved = false;
+    for (int j = 0; j < 3; ++j) moved = moved || dist(before[j], after[j]) > kUnchanged;
+    if (moved) {
+        const double t = side * std::atan2(b->y(), b->x());
+        EXPECT_NEAR(1.0, std::hypot(b->x(), b->y()), kSolved);
+        EXPECT_GE(t, lowest - 1e-6) << "B left its arc for (" << b->x() << ", " << b->y() << ")";
+        EXPECT_LE(t, highest + 1e-6) << "B left its arc for (" << b->x() << ", " << b->y() << ")";
+        // C on the side of the way from B to D it lies on, P on the triangle over B and C.
+        const bool left = (3 - b->x()) * (c->y() - b->y()) + b->y() * (c->x() - b->x()) > 0;
+        Pt expectedC;
+        ASSERT_TRUE(left ? intersectLeft(at(b), 3, {3, 0}, k.rocker, expectedC)
+                         : intersectLeft({3, 0}, k.rocker, at(b), 3, expectedC));
+        const Pt u{(expectedC.x - b->x()) / 3, (expectedC.y - b->y()) / 3};
+        EXPECT_NEAR(expectedC.x, c->x(), kIterated);
+        EXPECT_NEAR(expectedC.y, c->y(), kIterated);
+        EXPECT_NEAR(b->x() + k.along * u.x - k.across * u.y, p->x(), kIterated);
+        EXPECT_NEAR(b->y() + k.along * u.y + k.across * u.x, p->y(), kIterated);
+    }
+    release(far.p.x, far.p.y);
+}
+
+// In the second and third the zero through the end lay on its far side, across the stretch
+// where the search's function has no value; in the fourth and fifth the end lay across such a
+// stretch from the last pose; in the last the zero nearest the last pose's prediction did, with
+// no end passed.
+INSTANTIATE_TEST_SUITE_P(Jumps, CouplerPieceDrag,
+                         ::testing::Values(PieceCase{0.6, 1.5, 1.0, 50, 50, -63.3, true},
+                                           PieceCase{0.54, 0.1, 1.4, 106, 106, -114.4, false},
+                                           PieceCase{0.67, 0.4, 1.1, -49, -49, 78.9, false},
+                                           PieceCase{0.72, 1.7, -1.4, 66, 42, -55.0, false},
+                                           PieceCase{0.86, -0.3, -1.5, -54, -28, -123.6, false},
+                                           PieceCase{0.8, 1.2, -0.9, 87, 87, -110.9, true}));
 
 }  // namespace
 

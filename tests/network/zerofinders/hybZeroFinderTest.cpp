@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,6 +228,81 @@ TEST(HybZeroFinder, StartFallingIntoANearerLimitTakesNoZeroWhileMovingOn)
     double x = 99.0;
     ASSERT_EQ(finder.findBest(&x), 1);
     EXPECT_NEAR(x, -0.3, kCrossingTol);
+}
+
+// A drag searches on one finder move after move, each move's function y = (x - r1)(x - r2)
+// defined up to `end`, while the mechanism is moved on. An aimed search narrows the range to
+// where a nearer zero can lie; the next search starts again from the current position 0, and
+// the end of the domain it falls into from there is judged from 0: the second move falls from 0
+// into its end at 0.05, nearer than its root 0.1, and takes none. It used to be judged from the
+// middle of the range the first move had narrowed, where no sample lies, and took -0.3. An end
+// on the other side of 0 from a zero the search is aimed at tells nothing: |y| rises first from
+// 0 towards the root -0.065 and falls towards the end at 0.03; aimed at -0.05 the move takes
+// that root, aimed at 0 none.
+TEST(HybZeroFinder, SearchesOneAfterAnotherOnOneFinder)
+{
+    const struct {
+        double r1, r2, end, aim;
+        int found;
+        double root;
+    } moves[] = {{-0.3, 0.1, 1.0, -0.25, 1, -0.3}, {-0.3, 0.1, 0.05, 0.0, 0, 0.0},
+                 {-0.3, 0.1, 0.2, 0.05, 1, 0.1},   {-0.6, 0.45, 1.0, -0.5, 1, -0.6},
+                 {-0.5, 0.2, 0.1, 0.3, 0, 0.0},    {-0.5, 0.2, 0.3, -0.1, 1, 0.2},
+                 {0.15, 0.7, 1.0, 0.6, 1, 0.7},    {-0.4, 0.2, 0.1, 0.0, 0, 0.0},
+                 {-0.065, 0.04, 0.03, -0.05, 1, -0.065}, {-0.065, 0.04, 0.03, 0.0, 0, 0.0}};
+    size_t k = 0;
+    TestFunction f([&](double x) { return (x - moves[k].r1) * (x - moves[k].r2); },
+                   [&](double x) { return x <= moves[k].end; });
+    cnContext context;
+    context.continuing = true;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setEpsX(1e-14);   // the spacing the iterative plan steps use
+    finder.setBudget(100);
+    for (k = 0; k < std::size(moves); ++k) {
+        SCOPED_TRACE("move " + std::to_string(k));
+        finder.setAim(moves[k].aim);
+        double x = 99.0;
+        ASSERT_EQ(finder.findBest(&x), moves[k].found);
+        if (moves[k].found) {
+            EXPECT_NEAR(x, moves[k].root, kCrossingTol);
+            EXPECT_EQ(f.lastX, x);
+        }
+    }
+}
+
+// The finder's test of a sign change: a jump of the function, an angle wrapping round, or a
+// crossing of zero.
+class JumpProbe : public hybZeroFinder {
+public:
+    using hybZeroFinder::hybZeroFinder;
+    using hybZeroFinder::jumpsBetween;
+    void spare(unsigned samples) { remaining = samples; }   // as a search leaves them
+};
+
+// Between samples at 0 and 0.01 of opposite signs, y = phi wrapped into (-pi, pi] with
+// phi = 3.1 + 10 x jumps from pi to -pi at x = (pi - 3.1) / 10 = 0.0042 and stays near pi on
+// both sides; y = 3.1 - 620 x, of the same values there, crosses zero at 0.005.
+TEST(HybZeroFinder, SignChangeOfAWrappingAngleIsAJumpNotACrossing)
+{
+    const struct {
+        const char* name;
+        TestFunction::Body f;
+        bool jumps;
+    } cases[] = {{"wrap", [](double x) { return std::remainder(3.1 + 10.0 * x, 2.0 * M_PI); }, true},
+                 {"crossing", [](double x) { return 3.1 - 620.0 * x; }, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFunction f(c.f);
+        cnContext context;
+        JumpProbe finder(&context, nullptr, &f);
+        finder.spare(100);
+        zf_sample a, b;
+        a.x = 0.0;
+        b.x = 0.01;
+        ASSERT_TRUE(f.calcY(a.x, &a.y) && f.calcY(b.x, &b.y));
+        ASSERT_LT(a.y * b.y, 0.0);
+        EXPECT_EQ(finder.jumpsBetween(a, b, std::fabs(a.y)), c.jumps);
+    }
 }
 
 // y = 1000 (x + 0.0009)(x + 0.0024), aimed at -0.0023: the growth from 0 finds -0.0009 first, and the
