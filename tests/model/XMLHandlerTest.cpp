@@ -613,13 +613,15 @@ TEST(SchemaPlace, ABuildFallsBackToTheSourceTree) {
 }
 
 // cmake --install puts the schema set where a program installed into the same prefix's "bin"
-// finds it, whatever the prefix.
+// finds it, whatever the prefix. The install's manifest goes to the scratch directory: it
+// used to be left in the build tree.
 TEST(SchemaPlace, AnInstallFindsItsSchema) {
     if (!kelo::test::haveProgram("cmake")) GTEST_SKIP() << "no cmake";
     const std::string prefix = kelo::test::scratchDir() + "/installed";
-    const auto install = kelo::test::runProgram(
-        {"cmake", "--install", KELO_BINARY_DIR, "--prefix", prefix, "--component", "kelo_schema"});
+    const auto install = kelo::test::installComponent(KELO_BINARY_DIR, "kelo_schema", prefix);
     ASSERT_EQ(install.exitCode, 0) << install.output;
+    EXPECT_NE(readFile("install_manifest_kelo_schema.txt").find(prefix + "/share/kelo/schema/componentspaces.xsd"),
+              std::string::npos);
     boost::filesystem::create_directories(prefix + "/bin");   // the programs' folder, not installed here
     EXPECT_EQ(canonical(XMLHandler::findSchemaDirectory(prefix + "/bin")), canonical(prefix + "/share/kelo/schema"));
     EXPECT_EQ(readFile(prefix + "/share/kelo/schema/componentspaces.xsd"),
