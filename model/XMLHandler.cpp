@@ -60,6 +60,11 @@ constexpr XMLSize_t kEntityExpansionLimit = 10000;
 // margin keeps files of later versions readable, while the library's cost per element, which
 // grows with the depth, stays small. Fixed, not a tuning knob.
 constexpr unsigned kMaxElementDepth = 32;
+// Attributes one element may carry, namespace declarations included, before the document is
+// built. The schema gives an element at most ten; the library files each attribute by a walk
+// through those filed before it, so an element costs the square of its count (40,000 took 12 s),
+// and at this bound a crowded element costs about a millisecond. Fixed, not a tuning knob.
+constexpr XMLSize_t kMaxElementAttributes = 256;
 // Characters of text and attribute values a document may deliver beyond its own size in bytes.
 // Only entities and defaulted attributes make a document deliver more than it holds; model files
 // use neither, so this bounds what one large entity referenced many times may cost (the
@@ -187,10 +192,10 @@ private:
     std::string reason_;
 };
 
-// The library's document builder, bounded while it reads: an element nested too deep, an entity
-// too long and text past the document's allowance are refused as the library reports them,
-// before they join the document, so a hostile file costs neither the time of a deep tree nor
-// the memory of expansions.
+// The library's document builder, bounded while it reads: an element nested too deep or with
+// too many attributes, an entity too long and text past the document's allowance are refused as
+// the library reports them, before they join the document, so a hostile file costs neither the
+// time of a deep tree or a crowded element nor the memory of expansions.
 class BoundedParser : public DOMLSParserImpl {
 public:
     BoundedParser() : DOMLSParserImpl(nullptr, XMLPlatformUtils::fgMemoryManager) {}
@@ -207,6 +212,8 @@ public:
                       const bool isRoot) override {
         if (++depth_ > kMaxElementDepth)
             throw RefusedDocument("elements are nested deeper than " + std::to_string(kMaxElementDepth));
+        if (attributeCount > kMaxElementAttributes)
+            throw RefusedDocument("an element has more than " + std::to_string(kMaxElementAttributes) + " attributes");
         for (XMLSize_t i = 0; i < attributeCount; ++i) deliver(XMLString::stringLen(attributes.elementAt(i)->getValue()));
         DOMLSParserImpl::startElement(declaration, uriId, prefix, attributes, attributeCount, isEmpty, isRoot);
         if (isEmpty) --depth_;

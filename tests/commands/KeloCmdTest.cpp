@@ -320,13 +320,14 @@ std::vector<std::string> plotsHere() {
 }
 
 // kelo-cmd finds the converter beside itself, in the build and once installed by cmake --install,
-// while PATH holds only the system's folders; ghostscript reads the picture it drew.
+// while PATH holds only the system's folders; ghostscript reads the picture it drew. The
+// install's manifest goes to the scratch directory: it used to be left in the build tree.
 TEST(KeloCmdConverter, FoundBesideTheProgramInTheBuildAndInAnInstall) {
     const std::string prefix = kelo::test::scratchDir() + "/installed";
-    const ProgramResult install = kelo::test::runProgram(
-        {"cmake", "--install", KELO_BINARY_DIR, "--prefix", prefix, "--component", "kelo_console"});
+    const ProgramResult install = kelo::test::installComponent(KELO_BINARY_DIR, "kelo_console", prefix);
     ASSERT_EQ(install.exitCode, 0) << install.output;
     EXPECT_TRUE(fileExists(prefix + "/bin/curvetoeps"));
+    EXPECT_NE(readFile("install_manifest_kelo_console.txt").find(prefix + "/bin/curvetoeps"), std::string::npos);
     writeFile("triad.txt", kTriadScript);
     // PATH comes back however the test ends, so no later test of this program runs without it.
     struct PathGuard {

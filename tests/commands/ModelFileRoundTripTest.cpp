@@ -8,6 +8,8 @@
 #include "commands/InternalSymbolCommander.h"
 
 #include "elements/PrincipleElement.h"
+#include "elements/SymbolCnsDimensions.h"
+#include "elements/SymbolParam.h"
 #include "elements/SymbolPoint.h"
 #include "model/XMLHandler.h"
 #include "support/FourBarClosedForm.h"
@@ -41,7 +43,7 @@ struct HeldDirection {
 
 struct RoundTripCase {
     const char* name;
-    std::vector<const char*> script;
+    std::vector<const char*> script;        // "{d.given}" stands for the name of the value given to d
     std::vector<Position> positions;        // read off the script
     std::vector<const char*> freeParts;     // sub-elements the script set free
     std::vector<HeldDirection> directions;
@@ -90,7 +92,7 @@ const RoundTripCase kCases[] = {
     // Solved values: the rocker's length comes out of its solved ends in other last digits.
     {"solvedFourBar",
      {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Fix A", "Fix D", "Bar crank A B",
-      "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.1", "Calc", "Remove drive arg1"},
+      "Bar coupler B C", "Bar rocker C D", "VslV drive A B 1.1", "Calc", "Remove drive {drive.given}"},
      {{"B", std::cos(1.1), std::sin(1.1)}, {"C", kRocker.x, kRocker.y}, {"rocker.pt1", kRocker.x, kRocker.y}},
      {},
      {},
@@ -106,7 +108,7 @@ const RoundTripCase kCases[] = {
     {"sliderCrankAndRigidJoint",
      {"Swj A 0 0", "Fix A", "Swj B 0.3 0.4", "Bar crank A B", "Swj C 2.1 0.3", "Bar rod B C", "Slj S 2.1 0.3 0",
       "Bar guide 0 0.3 4 0.3", "Fix guide", "Connect S guide", "Connect C S", "VslV drive A B 1.2", "Calc",
-      "Remove drive arg1", "Rgj R 5 5", "Bar r1 R 6 5.5", "Bar r2 R 5.5 6.3"},
+      "Remove drive {drive.given}", "Rgj R 5 5", "Bar r1 R 6 5.5", "Bar r2 R 5.5 6.3"},
      {{"B", 0.5 * std::cos(1.2), 0.5 * std::sin(1.2)}, {"C", kSliderX, 0.3}, {"S", kSliderX, 0.3},
       {"R", 5, 5}, {"r2.pt2", 5.5, 6.3}},
      {},
@@ -121,6 +123,23 @@ const RoundTripCase kCases[] = {
      {},
      {}},
 };
+
+// The line with "{d.given}" replaced by the name of the parameter that the dimension d was given.
+// The drawing names such a parameter "arg" and a count that runs through the whole program, so
+// the name depends on the tests run before.
+std::string withGivenNames(const std::string& line, const SymbolManager& symbols) {
+    const std::string::size_type open = line.find('{');
+    const std::string close = ".given}";
+    const std::string::size_type end = line.find(close);
+    if (open == std::string::npos || end == std::string::npos) return line;
+    const std::string dimension = line.substr(open + 1, end - open - 1);
+    const auto* cns = dynamic_cast<const SymbolCnsDimension<SymbolPoint>*>(symbols.findElement(dimension.c_str()));
+    if (!cns || !cns->givenParam()) {
+        ADD_FAILURE() << "no value given to " << dimension;
+        return line;
+    }
+    return line.substr(0, open) + cns->givenParam()->ownName() + line.substr(end + close.size());
+}
 
 struct Drawing {
     SymbolManager symbols;
@@ -179,7 +198,7 @@ TEST_P(ModelFileRoundTripTest, OpenedDrawingIsTheSavedOne) {
     const RoundTripCase& c = GetParam();
     const std::string first = std::string(c.name) + "1.zvkm";
     Drawing built;
-    for (const char* line : c.script) ASSERT_TRUE(built.run(line));
+    for (const char* line : c.script) ASSERT_TRUE(built.run(withGivenNames(line, built.symbols).c_str()));
     save(built, first);
 
     Drawing opened;

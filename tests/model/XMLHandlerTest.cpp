@@ -398,6 +398,46 @@ TEST_P(NestingTest, DeeperThanTheLimitIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Table, NestingTest, ::testing::ValuesIn(kNestingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An element with 40,000 attributes took 12 s inside the library, which files each attribute by
+// a walk through those before it; an element past the limit is now refused before it is built.
+// Namespace declarations are attributes to the library and count alike.
+struct CrowdedCase {
+    const char* name;
+    int attributes;
+    int declarations;
+    bool reads;
+};
+void PrintTo(const CrowdedCase& c, std::ostream* out) { *out << c.name; }
+const CrowdedCase kCrowdedCases[] = {
+    {"as_many_as_the_schema_gives", 10, 0, true},
+    {"at_the_limit", 254, 2, true},
+    {"one_past_the_limit", 257, 0, false},
+    {"one_past_with_declarations", 254, 3, false},
+    {"forty_thousand", 40000, 0, false},
+};
+
+class CrowdedElementTest : public XMLHandlerTest, public ::testing::WithParamInterface<CrowdedCase> {};
+
+TEST_P(CrowdedElementTest, MoreAttributesThanTheLimitAreRefused) {
+    const CrowdedCase& c = GetParam();
+    std::string text = "<Root";
+    for (int i = 0; i < c.attributes; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+    for (int i = 0; i < c.declarations; ++i) text += " xmlns:p" + std::to_string(i) + "=\"urn:p\"";
+    testing::internal::CaptureStderr();
+    DOMElement* root = parseText(text + "/>");
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(root != nullptr, c.reads) << messages;
+    if (c.reads)
+        EXPECT_EQ(root->getAttributes()->getLength(), XMLSize_t(c.attributes + c.declarations));
+    else
+        EXPECT_NE(messages.find("ERROR: cannot read input.xml: an element has more than 256 attributes"),
+                  std::string::npos)
+            << messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrowdedElementTest, ::testing::ValuesIn(kCrowdedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // One large entity referenced many times passed the expansion count: a small file expanded
 // to gigabytes. An entity may hold at most 2^20 / 10000 = 104 characters, so the 10000
 // expansions allowed add at most 2^20 characters, in text and attributes alike.
@@ -573,13 +613,15 @@ TEST(SchemaPlace, ABuildFallsBackToTheSourceTree) {
 }
 
 // cmake --install puts the schema set where a program installed into the same prefix's "bin"
-// finds it, whatever the prefix.
+// finds it, whatever the prefix. The install's manifest goes to the scratch directory: it
+// used to be left in the build tree.
 TEST(SchemaPlace, AnInstallFindsItsSchema) {
     if (!kelo::test::haveProgram("cmake")) GTEST_SKIP() << "no cmake";
     const std::string prefix = kelo::test::scratchDir() + "/installed";
-    const auto install = kelo::test::runProgram(
-        {"cmake", "--install", KELO_BINARY_DIR, "--prefix", prefix, "--component", "kelo_schema"});
+    const auto install = kelo::test::installComponent(KELO_BINARY_DIR, "kelo_schema", prefix);
     ASSERT_EQ(install.exitCode, 0) << install.output;
+    EXPECT_NE(readFile("install_manifest_kelo_schema.txt").find(prefix + "/share/kelo/schema/componentspaces.xsd"),
+              std::string::npos);
     boost::filesystem::create_directories(prefix + "/bin");   // the programs' folder, not installed here
     EXPECT_EQ(canonical(XMLHandler::findSchemaDirectory(prefix + "/bin")), canonical(prefix + "/share/kelo/schema"));
     EXPECT_EQ(readFile(prefix + "/share/kelo/schema/componentspaces.xsd"),

@@ -93,4 +93,16 @@ bool haveProgram(const std::string& name) {
     return false;
 }
 
+ProgramResult installComponent(const std::string& buildDir, const std::string& component, const std::string& prefix) {
+    // The build's script writes the manifest by its absolute path; the copy writes it here.
+    std::string script = readFile(buildDir + "/cmake_install.cmake");
+    const std::string manifest = "/${CMAKE_INSTALL_MANIFEST}\"";
+    const std::string::size_type at = script.find(buildDir + manifest);
+    if (at == std::string::npos) return {-1, "no install manifest named in " + buildDir + "/cmake_install.cmake"};
+    script.replace(at, buildDir.size() + manifest.size(), scratchDir() + manifest);
+    const std::string copy = scratchDir() + "/cmake_install.cmake";
+    writeFile(copy, script);
+    return runProgram({"cmake", "-DCMAKE_INSTALL_PREFIX=" + prefix, "-DCMAKE_INSTALL_COMPONENT=" + component, "-P", copy});
+}
+
 }  // namespace kelo::test

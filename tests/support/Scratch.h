@@ -34,4 +34,9 @@ ProgramResult runProgram(const std::vector<std::string>& argv);
 // True when a program of that name is on PATH.
 bool haveProgram(const std::string& name);
 
+// Installs one component of the build tree buildDir into prefix, as "cmake --install" does, but
+// through a copy of the build's install script in the scratch directory, so that the install
+// manifest ("install_manifest_<component>.txt") is written there, not into the build tree.
+ProgramResult installComponent(const std::string& buildDir, const std::string& component, const std::string& prefix);
+
 }  // namespace kelo::test
