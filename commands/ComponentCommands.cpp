@@ -170,8 +170,8 @@ public:
 
 protected:
     mdlCmdStrMng_CreateSlj_XYB(InternalSymbolCommander& c, const CommandTexts& texts,
-                               unsigned char axisFixed)
-        : ModelCommand(c, texts), axisFixed_(axisFixed) {}
+                               unsigned char locked)
+        : ModelCommand(c, texts), locked_(locked) {}
 
     bool run(int& code, char* params) override {
         std::vector<char*> w;
@@ -192,8 +192,10 @@ protected:
         if (slopeWord && !readNumber(code, slopeWord, MEC_errorReadingSlope, slopeDeg)) return false;
         if (barWord && (bar = symbols().findBar(barWord)) == nullptr)
             return failOn(code, MEC_unknownBar, barWord);
-        return created(code, symbols().createSlidingJoint(x, y, slopeDeg * kRadPerDeg, bar,
-                                                          axisFixed_, 0, name, nullptr));
+        SlidingJoint* joint =
+            symbols().createSlidingJoint(x, y, slopeDeg * kRadPerDeg, bar, 0, 0, name, nullptr);
+        if (joint != nullptr && locked_ != 0) joint->setLocked(1);
+        return created(code, joint);
     }
 
 private:
@@ -270,14 +272,14 @@ private:
         }
     }
 
-    const unsigned char axisFixed_;
+    const unsigned char locked_;
 };
 const CommandTexts mdlCmdStrMng_CreateSlj_XYB::kTexts{
     "mdlCmdStrMng_CreateSlj_XYB", "Slj",
     "Slj [id] [<x-coord> <y-coord>] [<slope in degree>] [<bar>]",
     "Generate a sliding joint on bar near position (x,y) or (0,0).", 0, 5};
 
-// The same joint with its axis held.
+// The same joint held at its distance along the bar: a point of the bar, which turns with it.
 class mdlCmdStrMng_CreatePoB_XYB : public mdlCmdStrMng_CreateSlj_XYB {
 public:
     static const CommandTexts kTexts;

@@ -208,14 +208,20 @@ int SlidingJoint::disconnect(SymbolPoint* p) { return releaseConnectionTo(p); }
 
 // ---- text save ----
 
-// "PoB" is what the reader turns into a slider with a fixed axis; the lock is the distance
-// parameter's fixed flag and travels on its own "Fix" line.
+// "PoB" is what the reader turns into a locked slider; a held axis travels on the save's
+// "Fix" line of the axis (subElementFixedOnLoad).
 bool SlidingJoint::writeCommand(FILE* file) {
     if (hasParent()) return writeAsSubElement();
-    std::fprintf(file, "%s %s %s %s %s\n", isAxisFixed() ? "PoB" : "Slj", name(),
+    std::fprintf(file, "%s %s %s %s %s\n", isLocked() ? "PoB" : "Slj", name(),
                  lf(x()).c_str(), lf(y()).c_str(), lf(angle() * kDegPerRad).c_str());
-    if (isLocked()) std::fprintf(file, "Fix %s.dist\n", name());
     return true;
+}
+
+// The line gives the lock; the joint's own "Fix" line then holds the axis unless locked.
+int SlidingJoint::subElementFixedOnLoad(const PrincipleElement* sub) const {
+    if (sub == distance_) return isLocked() ? 1 : 0;
+    if (sub == axis_) return isFixed() != 0 && !isLocked() ? 1 : 0;
+    return SymbolPoint::subElementFixedOnLoad(sub);
 }
 
 // Without a bar there is nothing to name: "Connect" takes exactly two names.

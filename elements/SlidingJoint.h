@@ -23,9 +23,9 @@ public:
     ~SlidingJoint() override;
 
     // PrincipleElement
-    // "Slj %s %lf %lf %lf\n" (degrees), "PoB" in place of "Slj" when the axis is fixed; a locked
-    // joint adds "Fix <name>.dist".
+    // "Slj %s %lf %lf %lf\n" (degrees), "PoB" in place of "Slj" when locked.
     bool writeCommand(FILE* file) override;
+    int subElementFixedOnLoad(const PrincipleElement* sub) const override;
     void draw() override;
     void detachElement(PrincipleElement* e) override;
     int setFixed(int value) override;                 // also the axis unless locked

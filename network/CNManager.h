@@ -355,22 +355,18 @@ protected:
     // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
     // direction that the drive turns): whatever can move then moves, as a solve would do.
     bool searchesFurther() const;
-    // The pinned distribution: the DOF a maximal change drives stay free, and so do those of
-    // every object that holds a place (holdsPlace), taken in turn, the pinned joint (pinned_,
-    // see noteFailingPart) first and then as drawn, whose DOF the equations can do without
-    // (the matching then takes as many equations as with them). The matching takes the DOF of
-    // lines and arguments first, then those of the places not kept from the last drawn to the
-    // first. What the drive does not need thus stays where it is drawn, and a body with nothing
-    // fixed turns about the pinned joint, else its first joint. True when a distribution was
-    // found (then counted).
+    // The pinned distribution: the DOF a maximal change drives stay free, and so do the DOF of
+    // the objects that hold a place (holdsPlace) that the equations can do without, the pinned
+    // joint's (pinned_, see noteFailingPart) first and then as drawn: the matching takes the DOF
+    // of lines and arguments first, then those of the places from the last drawn to the first.
+    // What the drive does not need thus stays where it is drawn, and a body with nothing fixed
+    // turns about the pinned joint, else its first joint. True when a distribution was found
+    // (then counted).
     bool matchPinned();
     // Whether some object that holds a place has fixed DOF: the drawing then has its frame, and
     // the search after a failure and a first distribution that builds no plan keep their own
     // way (a sliding rack turned by a fixed wheel must not be held where it is drawn).
     bool holdsFixedPlace() const;
-    // Whether the DOF of the pinned joint and those the change drives are all the DOF the
-    // drawing leaves free.
-    bool pinsAllFree() const;
     // Before the search after a failed value: the pinned distribution, whose plan the value
     // usually takes at once where no other would without a long search. True when its plan took
     // the value; otherwise the matching and the search's state are as before.

@@ -878,26 +878,12 @@ bool CNManager::matchPinned()
         else if (group != changedGroup)
             others.push_back(k);
     }
-    // Lines and arguments are matched first, then the places not kept from the last to the
-    // first, so what they leave free falls on the first; kept places stay out of the matching.
-    std::vector<bool> kept(placeGroups.size(), false);
-    auto orderKeeping = [&] {
-        std::vector<unsigned> order = others;
-        for (std::size_t p = placeGroups.size(); p-- > 0;)
-            if (!kept[p])
-                order.insert(order.end(), placeSinks[p].begin(), placeSinks[p].end());
-        return order;
-    };
-    // A place is kept whole when the equations still get as many DOF without its own.
-    CNBiGrMtc trial = *matching_;
-    const unsigned most = graph_->findMatchingInOrder(trial, orderKeeping());
-    for (std::size_t p = 0; p < placeGroups.size(); ++p) {
-        if (placeSinks[p].empty())
-            continue;
-        kept[p] = true;
-        kept[p] = graph_->findMatchingInOrder(trial, orderKeeping()) == most;
-    }
-    const unsigned matched = graph_->findMatchingInOrder(*matching_, orderKeeping());
+    // Lines and arguments are matched first, then the places from the last to the first, so
+    // what they leave free falls on the first DOF by DOF.
+    std::vector<unsigned> order = others;
+    for (std::size_t p = placeGroups.size(); p-- > 0;)
+        order.insert(order.end(), placeSinks[p].begin(), placeSinks[p].end());
+    const unsigned matched = graph_->findMatchingInOrder(*matching_, order);
     if ((matched < graph_->sourceVertexCount() && !getContext()->DBG_B_WEAK_DA) ||
         !matching_->countUse(changeGroup_))
         return false;
@@ -924,31 +910,11 @@ bool CNManager::holdsFixedPlace() const
     return false;
 }
 
-bool CNManager::pinsAllFree() const
-{
-    const int index = pinned_ != nullptr ? objects_->findElement(pinned_) : -1;
-    if (index < 0)
-        return false;
-    const int changed = maxDofMode_ && changeObject_ != nullptr ? objects_->findElement(changeObject_)
-                                                                : -1;
-    const unsigned group = unsigned(objects_->groupAt(index));
-    const unsigned changedGroup = changed >= 0 ? unsigned(objects_->groupAt(changed)) : group;
-    unsigned count = 0;
-    for (unsigned k = 0, sinks = graph_->sinkVertexCount(); k < sinks; ++k) {
-        const unsigned sinkGroup = graph_->sinkGroupOfVertex(k);
-        if (sinkGroup == group || sinkGroup == changedGroup)
-            ++count;
-    }
-    return count != 0 && graph_->sourceVertexCount() + count == graph_->sinkVertexCount();
-}
-
 bool CNManager::evaluatePinned(const std::function<bool()>& evaluate)
 {
     if (plan_ == nullptr)
         return false;
-    // In a drawing with a fixed place only where the pinned joint and the change leave nothing
-    // else free, as a rigid body fixed nowhere else.
-    if (holdsFixedPlace() && !pinsAllFree())
+    if (holdsFixedPlace())
         return false;
     const CNBiGrMtc saved = *matching_;
     const std::vector<bool> savedVaried = variedSinks_;

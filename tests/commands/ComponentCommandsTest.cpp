@@ -222,14 +222,15 @@ TEST_F(ComponentCommandsTest, SlidingJointArrangements) {
     }
 }
 
-TEST_F(ComponentCommandsTest, PointOnBarDiffersFromSliderOnlyInTheHeldAxis) {
+TEST_F(ComponentCommandsTest, PointOnBarDiffersFromSliderOnlyInTheLock) {
     ASSERT_TRUE(run("Slj s 0.5 3 b1"));
     ASSERT_TRUE(run("PoB q 0.5 3 b1"));
     auto* s = find<SlidingJoint>("s");
     auto* q = find<SlidingJoint>("q");
     ASSERT_TRUE(s && q);
-    EXPECT_FALSE(s->isAxisFixed());
-    EXPECT_TRUE(q->isAxisFixed());
+    EXPECT_FALSE(s->isLocked());
+    EXPECT_TRUE(q->isLocked());
+    EXPECT_FALSE(s->isAxisFixed() || q->isAxisFixed()) << "the bar turns with its point";
     EXPECT_EQ(q->bar(), b1_);
     EXPECT_NEAR(q->x(), s->x(), kExact);
     EXPECT_NEAR(q->y(), s->y(), kExact);
@@ -424,7 +425,7 @@ TEST_F(ComponentCommandsTest, SavedComponentsReadBackIntoAFreshDrawing) {
          {"Bar c1 p1 p2", "Bar c2 3 4 p1", "Bar c3 0 0 3 4", "Spring s p2 7 7",
           "PiezoStick z 0 0 1 0", "LinDrv l 1 1 p2", "GenevaMec4 g 10 0 13 0",
           "ForceArrow F1 p1 2 3 red rel", "ForceArrow F2 2 3 p2", "Slj sl 0.5 3 b1",
-          "PoB pb 4 4 30", "Rgj r 2 2", "ObjNode o 1 1", "CnsNode n o", "PoW w1 1 3 W",
+          "PoB pb 4 4 30", "Slj ah 3 3 45", "Fix ah.axis", "Rgj r 2 2", "ObjNode o 1 1", "CnsNode n o", "PoW w1 1 3 W",
           "PiLP q1 2 2 p1 a"})
         ASSERT_TRUE(run(line)) << line;
     const std::string path = "components.txt";
@@ -465,8 +466,13 @@ TEST_F(ComponentCommandsTest, SavedComponentsReadBackIntoAFreshDrawing) {
     EXPECT_EQ(sl->bar(), fresh.findBar("b1"));
     auto* pb = dynamic_cast<SlidingJoint*>(fresh.findElement("pb"));
     ASSERT_NE(pb, nullptr);
-    EXPECT_TRUE(pb->isAxisFixed());
+    EXPECT_TRUE(pb->isLocked());
+    EXPECT_FALSE(pb->isAxisFixed());
     EXPECT_NEAR(pb->angle(), kPi / 6, kTrig);
+    auto* ah = dynamic_cast<SlidingJoint*>(fresh.findElement("ah"));
+    ASSERT_NE(ah, nullptr);
+    EXPECT_TRUE(ah->isAxisFixed());
+    EXPECT_FALSE(ah->isLocked());
     EXPECT_NE(dynamic_cast<RigidJoint*>(fresh.findElement("r")), nullptr);
     EXPECT_EQ(dynamic_cast<ObjNode*>(fresh.findElement("n"))->linkCount(), 1);
     EXPECT_NEAR(fresh.findWheel("W")->referenceDirection()->getValue(), 0.5, kExact);

@@ -1050,6 +1050,35 @@ const AnimatedCase kAnimatedCases[] = {
          return std::map<std::string, std::pair<double, double>>{
              {"A", {0, 0}}, {"B", {2 * c, 2 * s}}, {"C", {0.5 * c - 1.5 * s, 0.5 * s + 1.5 * c}}};
      }},
+    // So does one with a chain C-D-E hanging from it, which follows.
+    {"triangle_with_tail",
+     {"Swj A 0 0", "Swj B 2 0", "Swj C 1 1.5", "Swj D 2 3", "Swj E 3 3.5", "Bar ab A B",
+      "Bar bc B C", "Bar ca C A", "Bar cd C D", "Bar de D E"},
+     "ab",
+     2.0,
+     [](double th) {
+         const double c = std::cos(th), s = std::sin(th);
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {0, 0}}, {"B", {2 * c, 2 * s}}, {"C", {c - 1.5 * s, s + 1.5 * c}}};
+     }},
+    // The README four-bar with its ground bar A-D and a bar C-E hanging from the rocker's joint:
+    // A and D keep their places, and C stands where the coupler from B meets the rocker about D.
+    {"four_bar_on_its_ground_with_tail",
+     {"Swj A 0 0", "Swj B 1 0", "Swj C 3.25 1.984313483298443", "Swj D 3 0", "Swj E 4 3",
+      "Bar ground A D", "Bar crank A B", "Bar coupler B C", "Bar rocker C D", "Bar tail C E"},
+     "crank",
+     1.0,
+     [](double th) {
+         const double bx = std::cos(th), by = std::sin(th);
+         // Circles (B, 3) and (D, 2), the meeting point left of the way from B to D.
+         const double ex = 3 - bx, ey = -by, e = std::hypot(ex, ey);
+         const double along = (9 - 4 + e * e) / (2 * e), across = std::sqrt(9 - along * along);
+         return std::map<std::string, std::pair<double, double>>{
+             {"A", {0, 0}},
+             {"B", {bx, by}},
+             {"C", {bx + (along * ex - across * ey) / e, by + (along * ey + across * ex) / e}},
+             {"D", {3, 0}}};
+     }},
 };
 
 class AnimatedUnfixedDrawingTest : public ModelControlCommandsTest,

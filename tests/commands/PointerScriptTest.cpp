@@ -149,3 +149,47 @@ TEST_F(PointerScriptTest, FourBarBuiltWithTheToolsFollowsItsCrankRoundAFullTurn)
 }
 
 }  // namespace
+
+namespace {
+
+// A crank A-B of length 2 about the fixed A (0, 0), with M put on it at (1, 0), pressed and
+// moved to points off the crank's line. "PoB" holds M at its distance 1 from A: the crank turns
+// until M, on the unit circle, points at the pointer. "Slj" lets M slide as well: M lands on the
+// pointer. Either way B lies 2 from A towards the pointer.
+struct OnCrankCase {
+    const char* command;
+    bool locked;
+};
+class JointOnCrankDrag : public PointerScriptTest, public ::testing::WithParamInterface<OnCrankCase> {};
+
+TEST_P(JointOnCrankDrag, FollowsThePointerAsItsLockAllows) {
+    const OnCrankCase& c = GetParam();
+    const std::string onCrank = std::string(c.command) + " M 1 0 0 crank";
+    for (const std::string& line : {std::string("Swj A 0 0"), std::string("Fix A"),
+                                    std::string("Swj B 2 0"), std::string("Bar crank A B"),
+                                    onCrank, std::string("Calc")})
+        ASSERT_TRUE(cmd.executeCommandLine(line.c_str())) << line;
+    PrincipleElement* m = doc->findElement("M");
+    PrincipleElement* b = doc->findElement("B");
+    ASSERT_TRUE(m && b);
+    tool(3, 53);
+    cmd.handleMove(1, 0, 1);
+    cmd.handleDown(1, 0, 1);
+    for (Pt p : {Pt{0.9, 0.3}, Pt{0.8, 0.6}, Pt{-0.3, 1.1}}) {
+        SCOPED_TRACE("pointer " + std::to_string(p.x) + " " + std::to_string(p.y));
+        cmd.handleDrag(p.x, p.y, 1);
+        ASSERT_TRUE(doc->dragInProgress());
+        const double r = std::hypot(p.x, p.y), along = c.locked ? 1.0 : r;
+        EXPECT_NEAR(along * p.x / r, m->x(), kSolved);
+        EXPECT_NEAR(along * p.y / r, m->y(), kSolved);
+        EXPECT_NEAR(2 * p.x / r, b->x(), kSolved);
+        EXPECT_NEAR(2 * p.y / r, b->y(), kSolved);
+    }
+    cmd.handleUp(-0.3, 1.1, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, JointOnCrankDrag,
+                         ::testing::Values(OnCrankCase{"PoB", true}, OnCrankCase{"Slj", false}),
+                         [](const auto& info) { return std::string(info.param.command); });
+
+}  // namespace

@@ -200,10 +200,9 @@ struct LineCase {
 };
 const LineCase kLineCases[] = {
     {"free", false, false, false, false, "Slj s 1.000000 0.000000 0.000000\n", ""},
-    {"axis_fixed", false, true, false, false, "PoB s 1.000000 0.000000 0.000000\n", ""},
-    {"locked", false, false, true, false, "Slj s 1.000000 0.000000 0.000000\nFix s.dist\n", ""},
-    {"axis_fixed_and_locked", false, true, true, false,
-     "PoB s 1.000000 0.000000 0.000000\nFix s.dist\n", ""},
+    {"axis_fixed", false, true, false, false, "Slj s 1.000000 0.000000 0.000000\n", ""},
+    {"locked", false, false, true, false, "PoB s 1.000000 0.000000 0.000000\n", ""},
+    {"axis_fixed_and_locked", false, true, true, false, "PoB s 1.000000 0.000000 0.000000\n", ""},
     {"on_bar", true, false, false, false, "Slj s 1.000000 0.000000 0.000000\n", "Connect s b\n"},
     {"on_bar_with_swivel", true, false, false, true, "Slj s 1.000000 0.000000 0.000000\n",
      "Connect s b\nConnect s w\n"},
