@@ -749,10 +749,31 @@ int ev_hybr::passFold(int found, double* x)
         ending->setConfig(1 - before);
         finder_.setAim(inside);
         double there = 0.0;
-        // Of the zero on this side and the one through the fold, the one nearer the aim.
-        passed = finder_.findBest(&there) && (there - beyond) * (inside - beyond) > 0.0 &&
-                 finder_.reaches(inside, there) &&
-                 (!found || std::fabs(there - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
+        // Of the zero on this side and the one through the fold, the one nearer the aim; the
+        // network stands at z. A zero that leaves the dragged point short of the pointer is no
+        // pose the move continues to.
+        const auto continues = [&](hybZeroFinder& finder, double z) {
+            return (z - beyond) * (inside - beyond) > 0.0 && finder.reaches(inside, z) &&
+                   (!found || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver() &&
+                   !(fedMiss() > kFedReached);
+        };
+        passed = finder_.findBest(&there) && continues(finder_, there);
+        // Where the zero nearest the fold is not taken, of the zeros through it that a drag may
+        // take, the one nearest the fold that puts the dragged point on the pointer.
+        if (!passed && !(fedMiss() < 0.0)) {
+            hybZeroFinder all(finder_);
+            all.setBudget(budgetOf(g_zfSampleBudget));
+            std::vector<double> zeros;
+            all.collectZeros(zeros);
+            for (double z : zeros)
+                if ((!passed || std::fabs(z - inside) < std::fabs(there - inside)) && calcY(z, nullptr) &&
+                    continues(all, z)) {
+                    there = z;
+                    passed = 1;
+                }
+            if (passed)
+                calcY(there, nullptr);
+        }
         if (passed) {
             flipped_.emplace_back(ending, before);
             passedFold_ = true;

@@ -142,8 +142,9 @@ private:
     // While moving on, when the search met an end of its domain nearer the aim than the zero
     // it found (or found none): the step that ends there takes its other configuration and
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
-    // (found and *x) and it turns no triangle over. Keeps configFixed steps and composite steps
-    // as they are.
+    // (found and *x), it turns no triangle over and it leaves no fed object farther from its fed
+    // position than kFedReached; when it is not, of the zeros through the fold that are, the
+    // one nearest the end. Keeps configFixed steps and composite steps as they are.
     int passFold(int found, double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.

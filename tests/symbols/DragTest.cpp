@@ -1370,10 +1370,15 @@ TEST_P(TripleRockerLoopDrag, KeepsTheCouplerTriangleRoundItsLoop) {
 // 40-degree steps turned the triangle over, 10 of the 17 in 30-degree steps, where a zero
 // through the crank's limit was taken. A triple rocker rocking about 180 degrees, P beyond C
 // (from a seeded random table): 2 of its 36 moves in 10-degree steps turned it over, where the
-// step looked among the zeros it reaches for one nearer the pointer.
+// step looked among the zeros it reaches for one nearer the pointer. The first drawing from 90
+// and from 200 in 30-degree steps: 2 and 7 of the 18 moves landed off the loop, the triangle kept
+// but P short of the pointer, where the zero through the crank's limit nearest it left P so; from
+// 90, refusing those moves alone refused 7.
 INSTANTIATE_TEST_SUITE_P(Steps, TripleRockerLoopDrag,
                          ::testing::Values(LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 117, 40, 13},
                                            LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 137, 30, 17},
+                                           LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 90, 30, 18},
+                                           LoopCase{4, 1.5, 2, 3, 1.0, 0.7, 200, 30, 18},
                                            LoopCase{1.4497, 1.4508, 3.5538, 2.8447, 4.0444, -0.7985, 328.895, 10, 36}));
 
 // An elliptical trammel on the axes: A = (-3 cos p, 0), B = (0, 3 sin p), T = A + 0.9 u + 1.5 n
