@@ -12,7 +12,9 @@
 // it lands on a zero that the last pose reaches, i.e. among the samples taken no undefined one
 // follows a defined one between the last pose's guess and that zero; or it passes one fold,
 // where the last pose reaches an end of the domain at which a step's two configurations touch,
-// onto a zero of the other configuration on this side of that end, reached from it likewise.
+// onto a zero of the other configuration on this side of that end, reached from it likewise,
+// that leaves a dragged point on the pointer. No zero taken turns a triangle of three points
+// at fixed distances over, one of whose sides the step measures: no motion reaches its mirror.
 // Of such zeros it takes the one nearest the predicted guess, unless another brings the changed
 // object clearly nearer its new place. Otherwise the move is refused (evaluate gives 0, and the
 // rollback keeps the pose and every configuration): where it finds no such zero, where the
