@@ -383,6 +383,12 @@ protected:
     int prepareDriving();
     // After a plan was built for a maximal change: the DOF the changed object drives.
     void noteChangeSelector();
+    // Whether the plan takes a change value: one that computes the changed object, prepared
+    // to drive (selector non-zero), would "take" any value without being fed it.
+    bool drivesChange(unsigned preparedSelector) const
+    {
+        return changeSelector_ != 0 || preparedSelector == 0;
+    }
     // While set, a preparation answers only whether the first distribution leaves the change
     // its DOF, as the planar solver asks of a repeated constraint: no driving distribution.
     bool structuralProbe_ = false;

@@ -1181,7 +1181,7 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
     bool switchedOffSeen = false;
     for (int pass = 1;; ++pass) {
         const char* failure = evaluateSearching(
-            [&] { return evaluatePlan(x, y, z) != 0; },
+            [&] { return drivesChange(preparedSelector) && evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
             [this] { return searchesFurther(); },
             [this](const auto& evaluate) { return evaluatePinned(evaluate); },
@@ -1219,7 +1219,10 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
     const unsigned preparedSelector = changeSelector_;
     const int preparedMaximal = maxDofMode_;
     const char* failure = evaluateSearching(
-        [&] { return evaluatePlanInts(position, direction, mode) != 0; },
+        [&] {
+            return drivesChange(preparedSelector) &&
+                   evaluatePlanInts(position, direction, mode) != 0;
+        },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
         [this] { return searchesFurther(); },
         [this](const auto& evaluate) { return evaluatePinned(evaluate); },

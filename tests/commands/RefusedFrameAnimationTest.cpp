@@ -4,7 +4,8 @@
 // mechanism cannot take is refused and leaves every joint where it was, the swing turns back, and
 // the next frame goes on from the pose taken last, on its branch. Each frame is judged by the
 // closed form of its mechanism at the driven value, which the test follows itself: the swing turns
-// at its ends and at every frame the closed form has no pose for.
+// at its ends and at every frame the closed form has no pose for. With other plans allowed, a
+// plan that computes the driven value from the mechanism, instead of driving by it, takes no frame.
 #include "commands/InternalSymbolCommander.h"
 #include "elements/SymbolPoint.h"
 #include "symbols/AnimationProbe.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -125,7 +127,8 @@ std::vector<std::string> drawing(const Case& k) {
     return lines;
 }
 
-class RefusedFrameAnimation : public ::testing::TestWithParam<Case> {
+// Each drawing with and without the solver's search of other plans after a failed value.
+class RefusedFrameAnimation : public ::testing::TestWithParam<std::tuple<Case, bool>> {
 protected:
     void SetUp() override {
         doc.setDrawAssistant(&probe);
@@ -137,10 +140,13 @@ protected:
 };
 
 TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
-    const Case& k = GetParam();
+    const auto& [k, otherPlans] = GetParam();
     ::testing::internal::CaptureStdout();   // the parameter announces its values
     ::testing::internal::CaptureStderr();   // the refused frames are named
     for (const std::string& line : drawing(k)) EXPECT_TRUE(cmd.executeCommandLine(line.c_str())) << line;
+    if (otherPlans) {
+        EXPECT_TRUE(cmd.executeCommandLine("SetSwitchTo CanTryOtherPlan 1"));
+    }
     std::vector<Pose> shown;
     probe.onFlush = [&] {
         const SymbolPoint* b = doc.findPoint("B");
@@ -185,7 +191,11 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     EXPECT_GT(refused, 1) << "the swing should pass a limit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "OtherPlans" : "");
+                         });
 
 }  // namespace
