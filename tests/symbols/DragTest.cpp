@@ -1260,6 +1260,10 @@ std::vector<PastReachCase> pastReachCases() {
     // the last pose then changes sign only where the bar's angle wraps round, which is no
     // crossing. Taken for one, the pair jumped to the far root, B below A's guide.
     cases.push_back({120, 0.3, 210, 0.15});
+    // Here the pose lies a hair's width from an end of the guess's domain, the root between the
+    // two, and the bar's angle wraps round elsewhere in the range: bisecting that jump below the
+    // samples' spacing spent the search's samples, and the first move took the far root.
+    cases.push_back({107, 0.5, 196});
     return cases;
 }
 
