@@ -266,6 +266,11 @@ int hybZeroFinder::refineSignChanges(unsigned* n, double* x)
                 w2 = std::max(0.0, 1.0 - std::fabs(std::atan2(after->y - y2, after->x - x2) - phi));
             double d = w1 * w2 * zf::kSecantBlend;
             double xn = d * xs + (1.0 - d) * (x1 + x2) / 2.0;
+            // Narrowed below the samples' spacing with neither end a zero, the bracket holds a
+            // jump (an angle wrapping round), not a crossing: further samples there only spend
+            // the budget that the zeros next to the start need.
+            if (store->crowds(xn))
+                break;
             trace("  o  %12.10lf  betw.(%12.10lf, %12.10lf) (%12.10lf, %12.10lf)", xn, x1, y1, x2, y2);
             int valid = 0;
             double y = 0.0;

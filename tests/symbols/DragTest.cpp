@@ -1128,7 +1128,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The slider pair of SliderPairPush, pressed at `grip` of its bar and pushed straight down in
-// steps of 0.02 past the height where the bar's line can pass the pointer no more: two roots
+// steps of 0.02 (or `step`) past the height where the bar's line can pass the pointer no more: two roots
 // of f(p) = 3 cos p (py) - 3 sin p (px - a(p)) merge there and vanish. Each move is judged by
 // Newton on f from the last pose taken: where it converges near it (the root continued), the
 // pair must stand there; where it diverges or lands a turn away, the move is refused and A and
@@ -1137,8 +1137,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
 // used to jump to the far root, B crossing to the other side of A's guide.
 struct SliderPairForm {
     double g;   // B's guide angle
-    // A continued root moves a few hundredths of a radian per move here; the other roots of f
-    // lie more than a radian away.
+    // A continued root moves at most a few tenths of a radian per move here; the other roots of
+    // f lie more than a radian away.
     static constexpr double kNear = 0.5;
 
     double aAt(double p) const { return 3 * std::sin(p - g) / std::sin(g); }
@@ -1159,9 +1159,10 @@ struct SliderPairForm {
 
 struct PastReachCase {
     double gammaDeg, grip, p0Deg;
+    double step = 0.02;   // the pointer's move
 };
 void PrintTo(const PastReachCase& c, std::ostream* out) {
-    *out << c.gammaDeg << "deg grip " << c.grip << " from " << c.p0Deg;
+    *out << c.gammaDeg << "deg grip " << c.grip << " from " << c.p0Deg << " by " << c.step;
 }
 
 constexpr int kPast = 10;   // refused moves on the way down
@@ -1180,7 +1181,7 @@ std::vector<double> pushHeights(const PastReachCase& c) {
     std::vector<double> heights;
     int beyond = 0;
     for (int k = 1; k <= 150 && beyond < kPast; ++k) {
-        heights.push_back(pressed.y - 0.02 * k);
+        heights.push_back(pressed.y - c.step * k);
         double q = 0;
         if (!form.continued(p, {pressed.x, heights.back()}, &q)) {
             ++beyond;
@@ -1191,7 +1192,7 @@ std::vector<double> pushHeights(const PastReachCase& c) {
         }
     }
     if (beyond < kPast) return {};
-    for (int k = 1; k <= 2 * kPast; ++k) heights.push_back(heights.back() + 0.02);
+    for (int k = 1; k <= 2 * kPast; ++k) heights.push_back(heights.back() + c.step);
     return heights;
 }
 
@@ -1255,6 +1256,14 @@ std::vector<PastReachCase> pastReachCases() {
             ++found;
         }
     }
+    // In large steps the pointer goes far past the fold within a move: the drag's function of
+    // the last pose then changes sign only where the bar's angle wraps round, which is no
+    // crossing. Taken for one, the pair jumped to the far root, B below A's guide.
+    cases.push_back({120, 0.3, 210, 0.15});
+    // Here the pose lies a hair's width from an end of the guess's domain, the root between the
+    // two, and the bar's angle wraps round elsewhere in the range: bisecting that jump below the
+    // samples' spacing spent the search's samples, and the first move took the far root.
+    cases.push_back({107, 0.5, 196});
     return cases;
 }
 
