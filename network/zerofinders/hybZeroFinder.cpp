@@ -606,9 +606,10 @@ bool hybZeroFinder::endsBefore(double start, double z)
         return false;
     // Only an end nearer than z counts: the samples beyond tell nothing, and walking them all cost
     // a drag step 1 %. Aimed the way of z, the move carried the start's root that way, where |y|
-    // may rise first: an end the other way tells nothing then, as for walksIntoDip's dip.
+    // may rise first: an end the other way tells nothing then, as for walksIntoDip's dip. Not
+    // where an undefined stretch lies between: no move carried the root across it.
     const double reach = std::fabs(z - start);
-    const bool aimedAtZ = aim_ != start && (aim_ - start) * (z - start) > 0.0;
+    const bool aimedAtZ = aim_ != start && (aim_ - start) * (z - start) > 0.0 && reaches(start, z);
     const auto fallsInto = [&](const zf_sample* v, const zf_sample* u) {
         // v between the start and u, u nearer than z: a zero between v and u lies at the end
         // itself. A start on the fold of the step that ends there is that end, from which the

@@ -106,7 +106,7 @@ protected:
     // on another branch. The mechanism then stops rather than jump to it. A zero at the limit
     // itself, or a start that lies on the fold there (yCalculatorN::foldsAt), is no such case;
     // nor is a limit on the other side of the start from z when the search was aimed the way
-    // of z.
+    // of z and no undefined stretch lies between the start and z.
     bool endsBefore(double start, double z);
     // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,

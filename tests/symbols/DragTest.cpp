@@ -730,10 +730,10 @@ protected:
     Pose pose(double deg, bool left = true) const {
         const double t = deg * kPi / 180;
         Pose q;
-        q.b = {std::cos(t), std::sin(t)};
-        q.closes = left ? intersectLeft(q.b, 3.0, {3.0, 0.0}, rocker_, q.c)
-                        : intersectLeft({3.0, 0.0}, rocker_, q.b, 3.0, q.c);
-        const Pt u{(q.c.x - q.b.x) / 3, (q.c.y - q.b.y) / 3};
+        q.b = {crank_ * std::cos(t), crank_ * std::sin(t)};
+        q.closes = left ? intersectLeft(q.b, coupler_, {3.0, 0.0}, rocker_, q.c)
+                        : intersectLeft({3.0, 0.0}, rocker_, q.b, coupler_, q.c);
+        const Pt u{(q.c.x - q.b.x) / coupler_, (q.c.y - q.b.y) / coupler_};
         q.p = {q.b.x + along_ * u.x - across_ * u.y, q.b.y + along_ * u.y + across_ * u.x};
         return q;
     }
@@ -760,7 +760,7 @@ protected:
         release(pose(kFromDeg).p.x, pose(kFromDeg).p.y);
     }
 
-    double along_ = 1.5, across_ = 1.0, rocker_ = 2.0;
+    double along_ = 1.5, across_ = 1.0, rocker_ = 2.0, crank_ = 1.0, coupler_ = 3.0;
     SwivelJoint *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr, *p = nullptr;
 };
 
@@ -817,18 +817,19 @@ TEST_F(CouplerPointDrag, NeverCrossesToAPieceTheMechanismCannotReach) {
     release(far.p.x, far.p.y);
 }
 
-// Four-bars that come in two pieces the same way, with rocker C-D r: C exists while
-// 3 - r <= |B - D| <= 3 + r, the crank on an arc above the ground or its mirror image below. At
-// either end of an arc the coupler and the rocker lie on a line, and C goes on to the other side
-// of the way from B to D. Drawn with the crank at fromDeg (C left of that way), P pressed and
-// moved a little, then along its path to the crank at viaDeg unless that is fromDeg, the
-// pointer jumps to where P lies with the crank at toDeg, C on the given side. The move is
-// refused with every joint where it was, or lands on a pose of the arc it stands on with C on
-// either side, as the closed form has it. A search that passed an end of the arc took the crank
-// across: to (-0.426, -0.905) in the first case.
+// Four-bars that come in two pieces the same way, with rocker C-D r, crank a and coupler b (1 and
+// 3 unless given): C exists while b - r <= |B - D| <= b + r, the crank on an arc above the ground
+// or its mirror image below. At either end of an arc the coupler and the rocker lie on a line,
+// and C goes on to the other side of the way from B to D. Drawn with the crank at fromDeg (C
+// left of that way), P pressed and moved a little, then along its path to the crank at viaDeg
+// unless that is fromDeg, the pointer jumps to where P lies with the crank at toDeg, C on the
+// given side. The move is refused with every joint where it was, or lands on a pose of the arc
+// it stands on with C on either side, as the closed form has it. A search that passed an end of
+// the arc took the crank across: to (-0.426, -0.905) in the first case.
 struct PieceCase {
     double rocker, along, across, fromDeg, viaDeg, toDeg;
     bool toLeft;
+    double crank = 1.0, coupler = 3.0;
 };
 void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.rocker << " " << c.fromDeg << " to " << c.toDeg; }
 
@@ -836,10 +837,14 @@ class CouplerPieceDrag : public CouplerPointDrag, public ::testing::WithParamInt
 
 TEST_P(CouplerPieceDrag, KeepsToThePieceItStandsOn) {
     const PieceCase& k = GetParam();
+    crank_ = k.crank;
+    coupler_ = k.coupler;
     build(k.along, k.across, k.rocker, k.fromDeg);
-    // The arc of the crank the drawing stands on, from |B - D|^2 = 10 - 6 cos t.
-    const double lowest = std::acos((10 - (3 - k.rocker) * (3 - k.rocker)) / 6);
-    const double highest = std::acos((10 - (3 + k.rocker) * (3 + k.rocker)) / 6);
+    // The arc of the crank the drawing stands on, from |B - D|^2 = a^2 + 9 - 6 a cos t.
+    const auto crankAt = [&](double bd) {
+        return std::acos((k.crank * k.crank + 9 - bd * bd) / (6 * k.crank));
+    };
+    const double lowest = crankAt(k.coupler - k.rocker), highest = crankAt(k.coupler + k.rocker);
     const double side = k.fromDeg > 0 ? 1 : -1;
     const Pose near = pose(k.fromDeg), far = pose(k.toDeg, k.toLeft);
     ASSERT_TRUE(far.closes);
@@ -859,15 +864,15 @@ TEST_P(CouplerPieceDrag, KeepsToThePieceItStandsOn) {
     for (int j = 0; j < 3; ++j) moved = moved || dist(before[j], after[j]) > kUnchanged;
     if (moved) {
         const double t = side * std::atan2(b->y(), b->x());
-        EXPECT_NEAR(1.0, std::hypot(b->x(), b->y()), kSolved);
+        EXPECT_NEAR(k.crank, std::hypot(b->x(), b->y()), kSolved);
         EXPECT_GE(t, lowest - 1e-6) << "B left its arc for (" << b->x() << ", " << b->y() << ")";
         EXPECT_LE(t, highest + 1e-6) << "B left its arc for (" << b->x() << ", " << b->y() << ")";
         // C on the side of the way from B to D it lies on, P on the triangle over B and C.
         const bool left = (3 - b->x()) * (c->y() - b->y()) + b->y() * (c->x() - b->x()) > 0;
         Pt expectedC;
-        ASSERT_TRUE(left ? intersectLeft(at(b), 3, {3, 0}, k.rocker, expectedC)
-                         : intersectLeft({3, 0}, k.rocker, at(b), 3, expectedC));
-        const Pt u{(expectedC.x - b->x()) / 3, (expectedC.y - b->y()) / 3};
+        ASSERT_TRUE(left ? intersectLeft(at(b), k.coupler, {3, 0}, k.rocker, expectedC)
+                         : intersectLeft({3, 0}, k.rocker, at(b), k.coupler, expectedC));
+        const Pt u{(expectedC.x - b->x()) / k.coupler, (expectedC.y - b->y()) / k.coupler};
         EXPECT_NEAR(expectedC.x, c->x(), kIterated);
         EXPECT_NEAR(expectedC.y, c->y(), kIterated);
         EXPECT_NEAR(b->x() + k.along * u.x - k.across * u.y, p->x(), kIterated);
@@ -878,15 +883,17 @@ TEST_P(CouplerPieceDrag, KeepsToThePieceItStandsOn) {
 
 // In the second and third the zero through the end lay on its far side, across the stretch
 // where the search's function has no value; in the fourth and fifth the end lay across such a
-// stretch from the last pose; in the last the zero nearest the last pose's prediction did, with
-// no end passed.
+// stretch from the last pose; in the sixth the zero nearest the last pose's prediction did, with
+// no end passed. In the last the search, aimed the way of its only zero, found it across such a
+// stretch, while the function fell from the last pose into the arc's end the other way.
 INSTANTIATE_TEST_SUITE_P(Jumps, CouplerPieceDrag,
                          ::testing::Values(PieceCase{0.6, 1.5, 1.0, 50, 50, -63.3, true},
                                            PieceCase{0.54, 0.1, 1.4, 106, 106, -114.4, false},
                                            PieceCase{0.67, 0.4, 1.1, -49, -49, 78.9, false},
                                            PieceCase{0.72, 1.7, -1.4, 66, 42, -55.0, false},
                                            PieceCase{0.86, -0.3, -1.5, -54, -28, -123.6, false},
-                                           PieceCase{0.8, 1.2, -0.9, 87, 87, -110.9, true}));
+                                           PieceCase{0.8, 1.2, -0.9, 87, 87, -110.9, true},
+                                           PieceCase{0.61, 0.91, -0.59, 88, 77, -66, false, 1.18, 2.66}));
 
 }  // namespace
 
