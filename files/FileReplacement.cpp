@@ -346,7 +346,9 @@ void FileReplacement::dropTemporary() {
 }
 
 // The file made through a dangling link and never filled goes again, by the name the system
-// gives its descriptor, and only while that name still reaches it.
+// gives its descriptor, and only while that name still reaches it. The folder is opened once and
+// the entry looked at and removed within it, so a folder of the path swapped meanwhile for a
+// link cannot turn the removal onto another file.
 void FileReplacement::dropMade() {
     if (!made_ || target_ < 0) return;
     made_ = false;
@@ -355,7 +357,14 @@ void FileReplacement::dropMade() {
     struct stat mine, there;
     if (length <= 0 || fstat(target_, &mine) != 0) return;
     path[length] = '\0';
-    if (lstat(path, &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino) unlink(path);
+    const std::string made(path);
+    const int folder = open(directoryOf(made).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    const std::string name = made.substr(made.find_last_of('/') + 1);
+    if (fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == mine.st_dev &&
+        there.st_ino == mine.st_ino)
+        unlinkat(folder, name.c_str(), 0);
+    close(folder);
 }
 
 // The temporary's bytes into the file, or where the held descriptor stands. Room for them is
