@@ -761,10 +761,8 @@ int ev_hybr::passFold(int found, double* x)
         // Where the zero nearest the fold is not taken, of the zeros through it that a drag may
         // take, the one nearest the fold that puts the dragged point on the pointer.
         if (!passed && !(fedMiss() < 0.0)) {
-            hybZeroFinder all(finder_);
-            all.setBudget(budgetOf(g_zfSampleBudget));
             std::vector<double> zeros;
-            all.collectZeros(zeros);
+            hybZeroFinder all = searchAllZeros(zeros);
             for (double z : zeros)
                 if ((!passed || std::fabs(z - inside) < std::fabs(there - inside)) && calcY(z, nullptr) &&
                     continues(all, z)) {
@@ -823,10 +821,8 @@ int ev_hybr::keepReached(double* x)
     const double taken = fedMiss();
     if (takenReached && !(taken > kFedReached))
         return 1;
-    hybZeroFinder all(finder_);
-    all.setBudget(budgetOf(g_zfSampleBudget));
     std::vector<double> zeros;
-    all.collectZeros(zeros);
+    hybZeroFinder all = searchAllZeros(zeros);
     const double aim = finder_.getAim();
     bool any = takenReached;
     double best = *x, bestMiss = taken;
@@ -849,6 +845,14 @@ int ev_hybr::keepReached(double* x)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+hybZeroFinder ev_hybr::searchAllZeros(std::vector<double>& zeros)
+{
+    hybZeroFinder all(finder_);
+    all.setBudget(budgetOf(g_zfSampleBudget));
+    all.collectZeros(zeros);
+    return all;
 }
 
 double ev_hybr::fedMiss()

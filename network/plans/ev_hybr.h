@@ -159,6 +159,9 @@ private:
     // of equally near ones the one nearest the aim. 0 when there is none; else the network is
     // left in the state of the zero in *x.
     int keepReached(double* x);
+    // The zeros of the whole range, ascending, searched by a copy of the finder with the full
+    // sample budget; the copy holds their samples, for asking which the last pose reaches.
+    hybZeroFinder searchAllZeros(std::vector<double>& zeros);
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();
