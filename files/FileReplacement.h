@@ -45,7 +45,7 @@ public:
     FILE* file() const { return file_; }
     // True when the bytes go straight into the target (a device, a pipe), without a temporary:
     // a failure on the way leaves what was written so far.
-    bool writesInPlace() const { return temporary_.empty() && target_ < 0; }
+    bool writesInPlace() const { return temporary_.empty() && target_ < 0 && madeFolder_ < 0; }
     // Flushes and closes the stream; when no write, flush or close failed, the bytes take the
     // target's place. True when the target now holds what was written; false with errno set
     // otherwise (and always when nothing was opened).
@@ -61,15 +61,16 @@ private:
     void openNamelessTemporary();                 // for bytes copied into target_
     void openTarget(bool link);                   // the system opens the name, following a link
     bool copyInto(int temporary);   // the temporary's bytes into target_ or the held descriptor
+    bool make(int temporary);       // the temporary's bytes into a file made at madeName_
     void dropTemporary();           // closes and removes the temporary, if any
-    void dropMade();                // removes a file made through a dangling link, unfilled
 
     FILE* file_ = nullptr;
     int folder_ = -1;          // the folder the name lies in, for every call on the name
     std::string name_;         // the name's last part, within folder_
     std::string temporary_;    // the temporary in folder_ that is renamed to name_; else empty
     int target_ = -1;          // the file the bytes are copied into; -1 when renamed or in place
-    bool made_ = false;        // target_ was made by opening a dangling link
+    int madeFolder_ = -1;      // for a dangling link: the folder its target is made in, at commit
+    std::string madeName_;     // the target's name within madeFolder_
     int heldDescriptor_ = -1;  // the process's own descriptor of the file, which the copy goes to
     int slot_ = -1;            // the temporary's entry among those a signal removes; -1: none
 };
