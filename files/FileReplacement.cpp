@@ -63,6 +63,57 @@ bool followLinks(std::string& name) {
     }
 }
 
+// Whether the system would let this process follow link, which lies in folder, with its check
+// of links in folders that everyone may write (fs.protected_symlinks, taken as on): its own
+// link, one in a folder not both sticky and writable by all, or one of the folder's owner.
+bool mayFollow(const struct stat& link, const struct stat& folder) {
+    return link.st_uid == geteuid() || (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) ||
+           link.st_uid == folder.st_uid;
+}
+
+// openReached's answer for a name that reaches nothing: the file is to be made there.
+constexpr int kAbsent = -2;
+
+// Opens for writing what name in folder reaches, by the system's open, which follows a link
+// with its own checks. Where that finds nothing (a dangling link), the links are followed one
+// at a time, each held by a descriptor while it is read and its folder opened, up to the name
+// that is missing: kAbsent, with folder (replaced, still owned by the caller) and name then
+// naming it. -1 with errno otherwise: ELOOP once followed passes the system's limit.
+int openReached(int& folder, std::string& name, int& followed) {
+    for (;; ++followed) {
+        if (followed > kMaxLinksFollowed) {
+            errno = ELOOP;
+            return -1;
+        }
+        const int opened = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (opened >= 0 || errno != ENOENT) return opened;
+        const int link = openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0) return errno == ENOENT ? kAbsent : -1;
+        struct stat linkStatus, folderStatus;
+        char text[PATH_MAX];
+        ssize_t length = -1;
+        if (fstat(link, &linkStatus) == 0 && fstat(folder, &folderStatus) == 0) {
+            if (!S_ISLNK(linkStatus.st_mode)) errno = EAGAIN;   // put there meanwhile: opened again
+            else if (!mayFollow(linkStatus, folderStatus)) errno = EACCES;
+            else length = readlinkat(link, "", text, sizeof text);
+        }
+        close(link);
+        if (length < 0 && errno == EAGAIN) continue;
+        if (length < 0) return -1;
+        const std::string next(text, static_cast<std::size_t>(length));
+        const std::string last = next.substr(next.find_last_of('/') + 1);
+        if (length == static_cast<ssize_t>(sizeof text) || last.empty() || last == "." || last == "..") {
+            errno = length == static_cast<ssize_t>(sizeof text) ? ENAMETOOLONG : EISDIR;
+            return -1;
+        }
+        const int nextFolder = openat(folder, directoryOf(next).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (nextFolder < 0) return -1;
+        close(folder);
+        folder = nextFolder;
+        name = last;
+    }
+}
+
 // ---- the question every writer asks ----
 
 // A file without any write bit is kept also for root, whom access() would let write it.
@@ -97,16 +148,27 @@ int heldDescriptorOf(const struct stat& file, int own = -1) {
 // A fixed table, so that the handler only reads memory and calls unlinkat, both safe in it. A
 // temporary is named by its folder's descriptor, so no path is too long for the table.
 struct GuardedName {
-    std::atomic<int> state{0};   // kFree, kFilling, kLive
+    std::atomic<int> state{0};   // kFree, kFilling, kCreating, kLive
     int folder = -1;
     char name[kTemporaryNameBytes + 1];
 };
-constexpr int kFree = 0, kFilling = 1, kLive = 2;
+constexpr int kFree = 0, kFilling = 1, kCreating = 2, kLive = 3;
 GuardedName gGuarded[kGuardedTemporaries];
+// A signal that came while a temporary was being made: raised again once its openat returned.
+std::atomic<int> gPendingSignal{0};
 struct sigaction gPreviousInt, gPreviousTerm;
 
 void removeGuardedAndEnd(int signal, siginfo_t* info, void* context) {
     const int error = errno;
+    // A temporary being made may exist before its openat returns: the maker takes the signal
+    // over and raises it again once the temporary is live. Whoever takes it acts on it.
+    gPendingSignal.store(signal);
+    bool creating = false;
+    for (GuardedName& name : gGuarded) creating = creating || name.state.load() == kCreating;
+    if (creating || gPendingSignal.exchange(0) == 0) {
+        errno = error;
+        return;
+    }
     for (GuardedName& name : gGuarded)
         if (name.state.load() == kLive) unlinkat(name.folder, name.name, 0);
     struct sigaction& previous = signal == SIGINT ? gPreviousInt : gPreviousTerm;
@@ -139,15 +201,13 @@ void guardAgainstSignals() {
     (void)installed;
 }
 
-// The temporary entered in the table; -1 when the table is full.
-int guard(int folder, const std::string& temporary) {
+// An entry of the table for a temporary in folder; -1 when the table is full.
+int claimGuard(int folder) {
     guardAgainstSignals();
     for (int slot = 0; slot < kGuardedTemporaries; ++slot) {
         int expected = kFree;
         if (!gGuarded[slot].state.compare_exchange_strong(expected, kFilling)) continue;
         gGuarded[slot].folder = folder;
-        std::memcpy(gGuarded[slot].name, temporary.c_str(), temporary.size() + 1);
-        gGuarded[slot].state.store(kLive);
         return slot;
     }
     return -1;
@@ -157,15 +217,33 @@ void unguard(int slot) {
     if (slot >= 0) gGuarded[slot].state.store(kFree);
 }
 
+// Creates name in folder, guarded from before the openat: a signal meanwhile waits until the
+// entry is live (or free again) and then removes the temporary as any other.
+int createGuarded(int slot, int folder, const std::string& name, mode_t mode) {
+    if (slot >= 0) {
+        std::memcpy(gGuarded[slot].name, name.c_str(), name.size() + 1);
+        gGuarded[slot].state.store(kCreating);
+    }
+    const int descriptor = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (slot >= 0) {
+        const int error = errno;
+        gGuarded[slot].state.store(descriptor >= 0 ? kLive : kFilling);
+        if (const int signal = gPendingSignal.exchange(0)) raise(signal);
+        errno = error;
+    }
+    return descriptor;
+}
+
 // ---- the temporary ----
 
 // Creates kTemporaryPrefix + six random letters in folder, with mode as creating the file would
 // give it (the system applies the umask and a folder's default permissions; nothing
-// process-wide changes).
-int createTemporary(int folder, mode_t mode, std::string& temporary) {
+// process-wide changes). slot is its entry among those a signal removes (-1: none).
+int createTemporary(int folder, mode_t mode, std::string& temporary, int& slot) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<unsigned> counter{0};
     temporary = std::string(kTemporaryPrefix) + "XXXXXX";
+    slot = claimGuard(folder);
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
         unsigned char random[6];
         if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
@@ -173,9 +251,14 @@ int createTemporary(int folder, mode_t mode, std::string& temporary) {
             for (unsigned char& r : random) r = static_cast<unsigned char>(mixed >>= 5);
         }
         for (int i = 0; i < 6; ++i) temporary[temporary.size() - 6 + i] = kLetters[random[i] % 62];
-        const int descriptor = openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+        const int descriptor = createGuarded(slot, folder, temporary, mode);
+        if (descriptor >= 0) return descriptor;
+        if (errno != EEXIST) break;
     }
+    const int error = errno;
+    unguard(slot);
+    slot = -1;
+    errno = error;
     return -1;
 }
 
@@ -274,12 +357,11 @@ FileReplacement::FileReplacement(const std::string& target) {
 }
 
 bool FileReplacement::openTemporary(const struct stat* old) {
-    const int descriptor = createTemporary(folder_, old ? 0600 : 0666, temporary_);
+    const int descriptor = createTemporary(folder_, old ? 0600 : 0666, temporary_, slot_);
     if (descriptor < 0) {
         temporary_.clear();
         return false;
     }
-    slot_ = guard(folder_, temporary_);
     file_ = !old || takeOver(descriptor, *old) ? fdopen(descriptor, "w+b") : nullptr;
     if (!file_) {
         const int error = errno;
@@ -301,14 +383,24 @@ void FileReplacement::openNamelessTemporary() {
 }
 
 // A link, a file with other names or one held open, a device or a pipe: the system opens the
-// name, following a link with its own checks (a dangling link's target is made), and the bytes
-// go to what it opened. A name that was no link is not followed should it have become one.
+// name, following a link with its own checks, and the bytes go to what it opened. A name that
+// was no link is not followed should it have become one. A dangling link's target is made only
+// once the bytes are whole (see make); here its folder is held and asked whether it may be written.
 void FileReplacement::openTarget(bool link) {
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
-    target_ = openat(folder_, name_.c_str(), flags);
-    if (target_ < 0 && errno == ENOENT && link) {
-        target_ = openat(folder_, name_.c_str(), flags | O_CREAT, 0666);
-        made_ = target_ >= 0;
+    if (link) {
+        madeFolder_ = fcntl(folder_, F_DUPFD_CLOEXEC, 0);
+        madeName_ = name_;
+        int followed = 0;
+        target_ = madeFolder_ < 0 ? -1 : openReached(madeFolder_, madeName_, followed);
+        if (target_ == kAbsent) {
+            target_ = -1;
+            if (faccessat(madeFolder_, ".", W_OK | X_OK, 0) == 0) openNamelessTemporary();
+            return;
+        }
+        if (madeFolder_ >= 0) close(madeFolder_);
+        madeFolder_ = -1;
+    } else {
+        target_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     }
     struct stat reached;
     if (target_ < 0 || fstat(target_, &reached) != 0) return;
@@ -331,8 +423,7 @@ FileReplacement::~FileReplacement() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     dropTemporary();
-    dropMade();
-    for (int descriptor : {heldDescriptor_, target_, folder_})
+    for (int descriptor : {heldDescriptor_, target_, madeFolder_, folder_})
         if (descriptor >= 0) close(descriptor);
     errno = error;
 }
@@ -343,28 +434,6 @@ void FileReplacement::dropTemporary() {
     unguard(slot_);
     slot_ = -1;
     temporary_.clear();
-}
-
-// The file made through a dangling link and never filled goes again, by the name the system
-// gives its descriptor, and only while that name still reaches it. The folder is opened once and
-// the entry looked at and removed within it, so a folder of the path swapped meanwhile for a
-// link cannot turn the removal onto another file.
-void FileReplacement::dropMade() {
-    if (!made_ || target_ < 0) return;
-    made_ = false;
-    char path[PATH_MAX];
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(target_)).c_str(), path, sizeof path - 1);
-    struct stat mine, there;
-    if (length <= 0 || fstat(target_, &mine) != 0) return;
-    path[length] = '\0';
-    const std::string made(path);
-    const int folder = open(directoryOf(made).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    const std::string name = made.substr(made.find_last_of('/') + 1);
-    if (fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == mine.st_dev &&
-        there.st_ino == mine.st_ino)
-        unlinkat(folder, name.c_str(), 0);
-    close(folder);
 }
 
 // The temporary's bytes into the file, or where the held descriptor stands. Room for them is
@@ -397,7 +466,45 @@ bool FileReplacement::copyInto(int temporary) {
     const int error = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     errno = error;
-    return copied;
+    // On the disk before the save says it saved; a crash in the middle of the copy can still
+    // leave old bytes and new ones mixed.
+    return copied && fsync(destination) == 0;
+}
+
+// The bytes into a new file at the end of a dangling link. It is made only now, as a new name
+// (O_EXCL), and SIGINT and SIGTERM wait until it is whole or removed again, so nothing a failure
+// or a signal could leave is ever seen, and only a file made here is removed, within the folder
+// held since the start. Something put at the name meanwhile is written into as any file a link
+// reaches.
+bool FileReplacement::make(int temporary) {
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    bool made = false;
+    for (int followed = 0; target_ < 0; ++followed) {
+        target_ = openat(madeFolder_, madeName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        made = target_ >= 0;
+        if (target_ < 0 && errno == EEXIST) target_ = openReached(madeFolder_, madeName_, followed);
+        if (target_ == -1) break;
+        if (target_ == kAbsent) target_ = -1;
+    }
+    struct stat mine {}, there;
+    bool written = target_ >= 0 && fstat(target_, &mine) == 0;
+    made = made && written;   // removed only when known to be the file made here
+    if (written && !made && (!S_ISREG(mine.st_mode) || (mine.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+        errno = EACCES;
+        written = false;
+    }
+    written = written && copyInto(temporary);
+    const int error = errno;
+    if (!written && made && fstatat(madeFolder_, madeName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_dev == mine.st_dev && there.st_ino == mine.st_ino)
+        unlinkat(madeFolder_, madeName_.c_str(), 0);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 bool FileReplacement::commit() {
@@ -422,6 +529,8 @@ bool FileReplacement::commit() {
                       (target_ = openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)) >= 0 &&
                       copyInto(fileno(file_));
         }
+    } else if (written && madeFolder_ >= 0) {
+        written = make(fileno(file_));
     } else if (written && target_ >= 0) {
         written = copyInto(fileno(file_));
     }
@@ -432,8 +541,6 @@ bool FileReplacement::commit() {
     }
     file_ = nullptr;
     dropTemporary();
-    if (written) made_ = false;
-    dropMade();
     if (!written) errno = error;
     return written;
 }

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,21 +38,41 @@
 // folder's CMakeLists), so a test can act between two of them as another process could.
 // Unarmed, each wrapper only passes its call on.
 namespace window {
-// At the lookAt-th call that names a file called name (counting from 1), act runs first.
+// At the lookAt-th call that names a file called name (counting from 1), act runs first; a
+// name ending in '*' stands for every name that begins with what comes before it.
 std::string name;
 int lookAt = 0;
 int looks = 0;
+bool afterTheCall = false;   // act runs once the call returned instead (openat only)
 std::function<void()> act;
 // At the writeAt-th write into the file with this identity, SIGTERM is raised first.
 dev_t writtenDevice = 0;
 ino_t writtenInode = 0;
 int writeAt = 0;
 int writes = 0;
+// While watchingSyncs, the files synced since their last write, by identity.
+bool watchingSyncs = false;
+std::vector<std::pair<dev_t, ino_t>> synced;
 
-void look(const char* path) {
-    if (lookAt == 0 || !path) return;
+bool named(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    if (name == (slash ? slash + 1 : path) && ++looks == lookAt) act();
+    const std::string last = slash ? slash + 1 : path;
+    return !name.empty() && name.back() == '*' ? last.compare(0, name.size() - 1, name, 0, name.size() - 1) == 0
+                                                : last == name;
+}
+
+void look(const char* path, bool after = false) {
+    if (lookAt == 0 || !path || after != afterTheCall) return;
+    if (named(path) && ++looks == lookAt) act();
+}
+
+// Records a sync of descriptor, or forgets it on a write.
+void noteSync(int descriptor, bool isSync) {
+    struct stat status;
+    if (!watchingSyncs || fstat(descriptor, &status) != 0) return;
+    const std::pair<dev_t, ino_t> file{status.st_dev, status.st_ino};
+    synced.erase(std::remove(synced.begin(), synced.end(), file), synced.end());
+    if (isSync) synced.push_back(file);
 }
 }  // namespace window
 
@@ -65,6 +86,7 @@ int __real_openat(int, const char*, int, ...);
 int __real_rename(const char*, const char*);
 int __real_renameat(int, const char*, int, const char*);
 ssize_t __real_write(int, const void*, size_t);
+int __real_fsync(int);
 
 int __wrap_stat(const char* path, struct stat* status) {
     window::look(path);
@@ -88,7 +110,11 @@ int __wrap_open(const char* path, int flags, mode_t mode) {
 }
 int __wrap_openat(int folder, const char* path, int flags, mode_t mode) {
     window::look(path);
-    return __real_openat(folder, path, flags, mode);
+    const int descriptor = __real_openat(folder, path, flags, mode);
+    const int error = errno;
+    window::look(path, true);
+    errno = error;
+    return descriptor;
 }
 int __wrap_rename(const char* from, const char* to) {
     window::look(to);
@@ -103,7 +129,13 @@ ssize_t __wrap_write(int descriptor, const void* bytes, size_t count) {
     if (window::writeAt > 0 && fstat(descriptor, &status) == 0 && status.st_dev == window::writtenDevice &&
         status.st_ino == window::writtenInode && ++window::writes == window::writeAt)
         raise(SIGTERM);
+    window::noteSync(descriptor, false);
     return __real_write(descriptor, bytes, count);
+}
+int __wrap_fsync(int descriptor) {
+    const int result = __real_fsync(descriptor);
+    if (result == 0) window::noteSync(descriptor, true);
+    return result;
 }
 }
 
@@ -116,10 +148,28 @@ using kelo::test::writeFile;
 constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
+// Names a table's test after its case.
+struct ByName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
 // Writes text through a replacement of target; true when committed.
 bool replace(const std::string& target, const std::string& text) {
     FileReplacement out(target);
     return out.file() && std::fputs(text.c_str(), out.file()) >= 0 && out.commit();
+}
+
+// The same with the file size limit set to limit only before the commit, so that the bytes,
+// which wait in memory under the same limit, are whole; run it in a child.
+bool replaceWithLimitAtCommit(const std::string& target, const std::string& text, rlim_t limit) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    FileReplacement out(target);
+    if (!out.file() || std::fputs(text.c_str(), out.file()) < 0 || std::fflush(out.file()) != 0) return false;
+    const rlimit bound{limit, limit};
+    return setrlimit(RLIMIT_FSIZE, &bound) == 0 && out.commit();
 }
 
 // The names in a folder, sorted.
@@ -239,8 +289,7 @@ TEST_P(LinkTest, ALinkStaysALink) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LinkTest, ::testing::ValuesIn(kLinkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LinkTest, ::testing::ValuesIn(kLinkCases), ByName());
 
 TEST(FileReplacementTest, TheOldPermissionsStay) {
     writeFile("private.txt", "old");
@@ -455,34 +504,212 @@ TEST(FileReplacementTest, ASaveThatWouldPassTheSizeLimitLeavesTheFile) {
     EXPECT_EQ(readFile("log.txt"), before);
 }
 
+// Arms the window: act runs at the lookAt-th call on name (after it with afterTheCall).
+void actAt(const std::string& name, int lookAt, std::function<void()> act, bool afterTheCall = false) {
+    window::name = name;
+    window::looks = 0;
+    window::lookAt = lookAt;
+    window::afterTheCall = afterTheCall;
+    window::act = std::move(act);
+}
+
 // Root saving to a name that does not exist in a folder everyone may write looked twice: once
 // to see nothing there, once to follow links by hand. A link to a root file that another user
 // put there between the two was followed, and the root file replaced. The name is now looked at
-// once; a link put there later is replaced by the save, not followed.
-TEST(FileReplacementTest, ALinkPutThereAfterTheLookIsNotFollowed) {
+// once; a link put there later is replaced by the save, not followed. A file with a second name
+// is opened without following a link: in a folder of the other user, whose link the system
+// would follow, one put in its place just before that open leaves root's file as it was.
+struct LateLinkCase {
+    const char* name;
+    const char* folder;   // root's, or the other user's (mode 0755)
+    bool othersFolder;
+    bool secondName;      // "out" is a file with a second name before the save; else nothing
+};
+void PrintTo(const LateLinkCase& c, std::ostream* out) { *out << c.name; }
+
+class LateLinkTest : public ::testing::TestWithParam<LateLinkCase> {};
+
+TEST_P(LateLinkTest, ALinkPutThereAfterTheLookIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "the link of another user needs root";
-    ASSERT_EQ(mkdir("S", 0755), 0);
-    ASSERT_EQ(chmod("S", 01777), 0);
+    const LateLinkCase& c = GetParam();
+    const std::string folder = c.folder, out = folder + "/out";
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_EQ(mkdir(c.folder, 0755), 0);
+    ASSERT_EQ(c.othersFolder ? chown(c.folder, kOtherUser, kOtherGroup) : chmod(c.folder, 01777), 0);
+    if (c.secondName) {
+        writeFile(out, "old");
+        ASSERT_EQ(link(out.c_str(), (out + "2").c_str()), 0);
+        ASSERT_EQ(chown(out.c_str(), kOtherUser, kOtherGroup), 0);
+    }
     writeFile("V", "root's own");
     ASSERT_EQ(chmod("V", 0600), 0);
     const ino_t inode = statusOf("V").st_ino;
     const std::string victim = kelo::test::scratchDir() + "/V";
-    window::name = "out";
-    window::looks = 0;
-    window::lookAt = 2;
-    window::act = [&victim] {
-        if (symlink(victim.c_str(), "S/out") != 0 || lchown("S/out", kOtherUser, kOtherGroup) != 0) std::abort();
-    };
-    const bool saved = replace("S/out", "saved by root");
+    // The second call on the name: the rename of the temporary, or the open of the file.
+    actAt("out", 2, [&victim, &out] {
+        if ((unlink(out.c_str()) != 0 && errno != ENOENT) || symlink(victim.c_str(), out.c_str()) != 0 ||
+            lchown(out.c_str(), kOtherUser, kOtherGroup) != 0)
+            std::abort();
+    });
+    const bool saved = replace(out, "saved by root");
     window::lookAt = 0;
     EXPECT_GE(window::looks, 2) << "the link was never put there";
     EXPECT_EQ(readFile("V"), "root's own");
     EXPECT_EQ(statusOf("V").st_ino, inode);
     if (saved) {
-        EXPECT_FALSE(isLink("S/out"));
-        EXPECT_EQ(readFile("S/out"), "saved by root");
+        EXPECT_FALSE(isLink(out));
+        EXPECT_EQ(readFile(out), "saved by root");
     }
 }
+
+const LateLinkCase kLateLinkCases[] = {{"nothing_there_in_a_sticky_folder", "S", false, false},
+                                       {"second_name_in_a_folder_of_the_other_user", "U", true, true}};
+INSTANTIATE_TEST_SUITE_P(Table, LateLinkTest, ::testing::ValuesIn(kLateLinkCases), ByName());
+
+// A save through a dangling link made the link's end by opening the link a second time, with
+// O_CREAT, took whatever that opened for a file of its own making and removed it when the save
+// failed. Another user who swapped a folder of the link's path for a link to root's folder
+// between the two opens had root's file removed. The end is now made only at commit, as a new
+// name in the folder held since the start; a file found there is written into as any file a
+// link reaches, never removed. A link is followed by hand only where the system would follow
+// it: not another user's, put in a sticky folder after the system's open found nothing there.
+struct RedirectCase {
+    const char* name;
+    const char* linkText;     // of root's link "l", whose end does not exist
+    const char* watched;      // the other user acts before the lookAt-th call on this name
+    int lookAt;
+    const char* otherLink;    // the other user's link put there: its name and its text
+    const char* otherText;
+    bool swapFolder;          // A/sub is moved away first, the link taking its place
+    mode_t victimMode;        // of root's V/t
+    rlim_t sizeLimit;         // at the commit, which passes it
+};
+void PrintTo(const RedirectCase& c, std::ostream* out) { *out << c.name; }
+
+const RedirectCase kRedirectCases[] = {
+    {"folder_swapped_file_write_protected", "A/sub/t", "l", 3, "A/sub", "../V", true, 0444, RLIM_INFINITY},
+    {"folder_swapped_save_past_the_size_limit", "A/sub/t", "l", 3, "A/sub", "../V", true, 0600, 1024},
+    {"link_put_in_a_sticky_folder", "S/t", "t", 2, "S/t", "../V/t", false, 0600, RLIM_INFINITY},
+};
+
+class RedirectTest : public ::testing::TestWithParam<RedirectCase> {};
+
+TEST_P(RedirectTest, AFailedSaveThroughADanglingLinkRemovesNoOtherFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user's folder needs root";
+    const RedirectCase& c = GetParam();
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_EQ(mkdir("V", 0755), 0);
+    writeFile("V/t", "root's own");
+    ASSERT_EQ(chmod("V/t", c.victimMode), 0);
+    const struct stat victim = statusOf("V/t");
+    for (const char* folder : {"A", "A/sub"}) {
+        ASSERT_EQ(mkdir(folder, 0755), 0);
+        ASSERT_EQ(chown(folder, kOtherUser, kOtherGroup), 0);
+    }
+    ASSERT_EQ(mkdir("S", 0755), 0);
+    ASSERT_EQ(chmod("S", 01777), 0);
+    ASSERT_EQ(symlink(c.linkText, "l"), 0);
+    const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(RLIMIT_FSIZE, RLIM_INFINITY, [&c] {
+        actAt(c.watched, c.lookAt, [&c] {
+            if (asOtherUser([&c] {
+                    return (!c.swapFolder || rename("A/sub", "A/away") == 0) && symlink(c.otherText, c.otherLink) == 0 ? 0 : 1;
+                }) != 0)
+                std::abort();
+        });
+        const bool saved = replaceWithLimitAtCommit("l", std::string(4096, 'n'), c.sizeLimit);
+        return window::looks < c.lookAt ? 2 : saved ? 1 : 0;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe() << " (1: saved, 2: never acted)";
+    EXPECT_EQ(readFile("V/t"), "root's own");
+    EXPECT_EQ(statusOf("V/t").st_ino, victim.st_ino);
+    EXPECT_EQ(statusOf("V/t").st_mode, victim.st_mode);
+    EXPECT_TRUE(isLink("l"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RedirectTest, ::testing::ValuesIn(kRedirectCases), ByName());
+
+// A signal that came as a file was being made: a temporary whose openat had made it but not yet
+// returned was left beside the file, the table of temporaries not told yet. The wrapper raises
+// SIGTERM as that openat returns. A dangling link's end is made at commit, where the signal
+// waits until the file is whole.
+struct MadeSignalCase {
+    const char* name;
+    const char* setup;     // shell commands in the scratch folder
+    const char* target;
+    const char* made;      // the signal comes as the made-th call on this name returns
+    int madeAt;
+    std::vector<std::string> left;   // the names there after the run
+    const char* holder;    // the file that holds the new bytes, or kept "old"
+    bool holdsNew;
+};
+void PrintTo(const MadeSignalCase& c, std::ostream* out) { *out << c.name; }
+
+const MadeSignalCase kMadeSignalCases[] = {
+    {"temporary", "echo old > kept.txt", "kept.txt", ".kelo-*", 1, {"kept.txt"}, "kept.txt", false},
+    // Looked at twice when the save starts (nothing there), made at the commit.
+    {"dangling_links_end", "ln -s x l", "l", "x", 3, {"l", "x"}, "x", true},
+};
+
+class MadeSignalTest : public ::testing::TestWithParam<MadeSignalCase> {};
+
+TEST_P(MadeSignalTest, ASignalAsAFileIsMadeLeavesNoTemporary) {
+    const MadeSignalCase& c = GetParam();
+    shell(c.setup);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        actAt(c.made, c.madeAt, [] { raise(SIGTERM); }, true);
+        replace(c.target, "new");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(entries(), c.left);
+    EXPECT_EQ(readFile(c.holder), c.holdsNew ? "new" : "old\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MadeSignalTest, ::testing::ValuesIn(kMadeSignalCases), ByName());
+
+// A save written over the file itself was never synced, so a crash after the save said it
+// saved could still lose the bytes. The wrapped fsync notes each file synced since its last
+// write: after the commit, the file that holds the bytes is one of them.
+struct SyncCase {
+    const char* name;
+    const char* setup;    // shell commands in the scratch folder
+    const char* target;
+    bool held;            // the test holds "t" open for writing
+};
+void PrintTo(const SyncCase& c, std::ostream* out) { *out << c.name; }
+
+const SyncCase kSyncCases[] = {
+    {"renamed_into_place", "echo old > t", "t", false},
+    {"through_a_link", "echo old > t && ln -s t l", "l", false},
+    {"second_name", "echo old > t && ln t t2", "t", false},
+    {"held_open", "echo old > t", "t", true},
+    {"dangling_links_end", "ln -s t l", "l", false},
+};
+
+class SyncTest : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(SyncTest, WhatIsWrittenOverIsSyncedBeforeTheSaveSaysSo) {
+    const SyncCase& c = GetParam();
+    shell(c.setup);
+    const int held = c.held ? open("t", O_WRONLY | O_TRUNC) : -1;
+    window::synced.clear();
+    window::watchingSyncs = true;
+    const bool saved = replace(c.target, "new");
+    window::watchingSyncs = false;
+    if (held >= 0) close(held);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(readFile("t"), "new");
+    const struct stat file = statusOf("t");
+    EXPECT_NE(std::find(window::synced.begin(), window::synced.end(), std::pair{file.st_dev, file.st_ino}),
+              window::synced.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SyncTest, ::testing::ValuesIn(kSyncCases), ByName());
 
 // A SIGTERM that came while the bytes were copied into a file with a second name ended the run
 // there, the file cut in the middle. It now takes effect once the file holds the new bytes
@@ -548,37 +775,57 @@ TEST(FileReplacementTest, AReplacementDroppedUnfinishedLeavesTheTarget) {
     EXPECT_EQ(entries(), std::vector<std::string>{"kept.txt"});
 }
 
-// A run ended by SIGINT or SIGTERM in the middle of a write left its temporary beside the
-// file, and one in a folder whose absolute name is PATH_MAX or longer still did. The child
-// writes half a file, says so through one pipe and then waits on another that never delivers,
-// so the signal comes while the temporary is there, without any sleep.
-struct SignalCase {
-    const char* name;
-    int signal;
-    bool deep;   // in a folder whose absolute name is longer than PATH_MAX
-};
-void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
-
 // Folders below the scratch folder, 200 bytes a name, that together pass PATH_MAX.
 constexpr int kDeepLevels = PATH_MAX / 200 + 1;
 const std::string kDeepName(200, 'd');
 
-class SignalTest : public ::testing::TestWithParam<SignalCase> {
-protected:
-    void SetUp() override {
-        for (int level = 0; GetParam().deep && level < kDeepLevels; ++level)
-            ASSERT_TRUE(mkdir(kDeepName.c_str(), 0755) == 0 && chdir(kDeepName.c_str()) == 0);
+// While it lives, the working folder lies that deep (when deep); it removes the folders and what
+// is in them again, as the scratch folder's removal cannot reach them by name.
+struct DeepFolder {
+    int levels = 0;
+    explicit DeepFolder(bool deep) {
+        while (deep && levels < kDeepLevels && mkdir(kDeepName.c_str(), 0755) == 0 && chdir(kDeepName.c_str()) == 0)
+            ++levels;
     }
-    // The deep folders go here, as the scratch folder's removal cannot reach them by name.
-    void TearDown() override {
-        for (int level = 0; GetParam().deep && level < kDeepLevels; ++level)
+    ~DeepFolder() {
+        for (; levels > 0; --levels) {
+            for (const std::string& name : entries())
+                if (name != kDeepName) std::filesystem::remove_all(name);
             if (chdir("..") != 0 || rmdir(kDeepName.c_str()) != 0) break;
+        }
     }
 };
 
+// A run ended by SIGINT or SIGTERM in the middle of a write left its temporary beside the
+// file, and one in a folder whose absolute name is PATH_MAX or longer still did; one saving
+// through a dangling link left an empty file at the link's end. The child writes half a file,
+// says so through one pipe and then waits on another that never delivers, so the signal comes
+// while the temporary is there, without any sleep.
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool deep;       // in a folder whose absolute name is longer than PATH_MAX
+    bool dangling;   // saved through the link "l" to "real/x", which does not exist
+};
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalTest : public ::testing::TestWithParam<SignalCase> {
+protected:
+    void SetUp() override {
+        deep_.emplace(GetParam().deep);
+        ASSERT_EQ(deep_->levels, GetParam().deep ? kDeepLevels : 0);
+    }
+    void TearDown() override { deep_.reset(); }
+    std::optional<DeepFolder> deep_;
+};
+
 TEST_P(SignalTest, ARunEndedByTheSignalLeavesNoTemporary) {
-    const int signal = GetParam().signal;
-    writeFile("kept.txt", "old");
+    const SignalCase& c = GetParam();
+    if (c.dangling)
+        shell("mkdir real && ln -s real/x l");
+    else
+        writeFile("kept.txt", "old");
+    const std::vector<std::string> before = entries();
     int ready[2], never[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(never), 0);
@@ -586,7 +833,7 @@ TEST_P(SignalTest, ARunEndedByTheSignalLeavesNoTemporary) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        FileReplacement out("kept.txt");
+        FileReplacement out(c.dangling ? "l" : "kept.txt");
         std::fputs("half", out.file());
         std::fflush(out.file());
         char byte = 'r';
@@ -597,22 +844,45 @@ TEST_P(SignalTest, ARunEndedByTheSignalLeavesNoTemporary) {
     close(ready[1]);
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(entries().size(), 2u);   // the file and its temporary
-    kill(child, signal);
+    // The temporary beside the file; through the dangling link the bytes wait in memory.
+    EXPECT_EQ(entries().size(), before.size() + (c.dangling ? 0 : 1));
+    kill(child, c.signal);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     close(ready[0]);
     close(never[0]);
     close(never[1]);
     // Ended by the signal itself, as without the handler.
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_EQ(entries(), std::vector<std::string>{"kept.txt"});
-    EXPECT_EQ(readFile("kept.txt"), "old");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_EQ(entries(), before);
+    if (c.dangling)
+        EXPECT_EQ(entries("real"), std::vector<std::string>{});
+    else
+        EXPECT_EQ(readFile("kept.txt"), "old");
 }
 
-const SignalCase kSignalCases[] = {{"SIGINT", SIGINT, false}, {"SIGTERM", SIGTERM, false},
-                                   {"SIGTERM_deep_folder", SIGTERM, true}};
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(kSignalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+const SignalCase kSignalCases[] = {{"SIGINT", SIGINT, false, false},
+                                   {"SIGTERM", SIGTERM, false, false},
+                                   {"SIGTERM_deep_folder", SIGTERM, true, false},
+                                   {"SIGINT_dangling_link", SIGINT, false, true}};
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(kSignalCases), ByName());
+
+// A save through a dangling link that failed on the size limit removed the file it had made by
+// the name the system gives its descriptor, which a folder deeper than PATH_MAX does not have:
+// the empty file stayed. It is now made at commit and removed within its folder.
+TEST(FileReplacementTest, AFailedSaveThroughADanglingLinkLeavesNothingInADeepFolder) {
+    for (const bool deep : {false, true}) {
+        SCOPED_TRACE(deep ? "deep folder" : "scratch folder");
+        DeepFolder folder(deep);
+        ASSERT_EQ(folder.levels, deep ? kDeepLevels : 0);
+        ASSERT_EQ(symlink("x", "l"), 0);
+        const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(RLIMIT_FSIZE, RLIM_INFINITY, [] {
+            return replaceWithLimitAtCommit("l", std::string(4096, 'n'), 1024) ? 1 : 0;
+        });
+        EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe();
+        EXPECT_EQ(entries(), std::vector<std::string>{"l"});
+        ASSERT_EQ(unlink("l"), 0);
+    }
+}
 
 }  // namespace
