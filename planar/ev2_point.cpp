@@ -166,6 +166,15 @@ int placeCompleted(const ev_simple& step, int ok, const point_obj& p)
     return ok != 0 ? place(step, p) : 0;
 }
 
+// The next configuration is the side the predicted side value lies on. A prediction of exactly 0
+// (the point heads for the touching, or stands there again after a refused value) names no side:
+// the configuration it came along stays, as both meet there.
+void followPrediction(ev_simple& step, double predicted)
+{
+    if (step.isConfigFixed() == 0 && predicted != 0.0)
+        step.setConfig(predicted > 0.0 ? 1 : 0);
+}
+
 }  // namespace
 
 // ---- ev2_pt_dd -------------------------------------------------------------------------------
@@ -202,8 +211,8 @@ int ev2_pt_dd::evaluate()
     // passes through the touching position onto the other branch instead of bouncing back.
     if (continuousMove(*this)) {
         taken_.evaluated(getConfig(), side);
-        if (!continuousMoveInit(*this) && isConfigFixed() == 0)
-            setConfig(2.0 * side - previousSide_ > 0.0 ? 1 : 0);
+        if (!continuousMoveInit(*this))
+            followPrediction(*this, 2.0 * side - previousSide_);
         previousSide_ = side;
     }
     place(*this, *found);
@@ -288,8 +297,7 @@ void ev2_pt_di::followContinuousMove(double side, bool init)
         else if (historyCount_ >= 2)
             predicted = kPredictNow * side - kPredictBack1 * h0 + kPredictBack2 * h1 - kPredictBack3 * h2;
         const int before = getConfig();
-        if (isConfigFixed() == 0)
-            setConfig(predicted > 0.0 ? 1 : 0);
+        followPrediction(*this, predicted);
         if (std::strcmp(getName(), "Km") == 0) {
             std::printf("   ->          %s : %i %+lf (%+lf, %+lf, %+lf) %i [%+lf %+lf %+lf %+lf]", getName(),
                         getConfig(), predicted, side - h0, side - 2.0 * h0 + h1, side - 3.0 * h0 + 3.0 * h1 - h2,

@@ -6,8 +6,8 @@
 // Before editing: every step reads the evaluation values of its arguments and of the constraint
 // values, writes only the evaluation position of its target, and fixes its configuration at
 // construction from the committed picture; a failing evaluate writes nothing. In a continuous
-// move ev2_pt_dd and ev2_pt_di predict the next configuration and, when a value is refused, take
-// the configuration of the pose taken last again.
+// move ev2_pt_dd and ev2_pt_di predict the next configuration (a prediction of exactly 0 keeps
+// it) and, when a value is refused, take the configuration of the pose taken last again.
 #pragma once
 
 #include "network/plans/ev_simple.h"

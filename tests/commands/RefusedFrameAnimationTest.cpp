@@ -6,6 +6,8 @@
 // closed form of its mechanism at the driven value, which the test follows itself: the swing turns
 // at its ends and at every frame the closed form has no pose for. With other plans allowed, a
 // plan that computes the driven value from the mechanism, instead of driving by it, takes no frame.
+// A frame taken exactly at a guide's end, where the slider's point or the crank stands where its
+// two branches meet, goes back along the branch it came by once the frame past it is refused.
 #include "commands/InternalSymbolCommander.h"
 #include "elements/SymbolPoint.h"
 #include "symbols/AnimationProbe.h"
@@ -36,13 +38,19 @@ enum class Drive {
     sliderCrank,      // a slider-crank by the slope of its crank AB
     fourBarCrank,     // a four-bar by the slope of its crank AB
     fourBarRocker,    // a four-bar by the slope of its rocker DC
+    trammelSlider,    // a trammel by its slider C's distance along the guide
 };
 
+constexpr double kGuideStart = -4, kGuideEnd = 5;
+// A trammel's second guide runs up from the first guide's line at x = 0.
+constexpr double kCrossGuideLength = 5;
+
 // A at (0, 0) fixed, crank AB, rod (or coupler) BC. Slider-cranks: C slides on the guide y = at
-// from (-4, at) to (5, at), whose slider's distance counts from its first end. Four-bars: D at
-// (at, 0) fixed, rocker DC. `left` gives the drawn pose and the branch every frame keeps: B left of
-// A->S (slider position), C ahead of B along the guide (slider-crank's crank), C left of B->D
-// (four-bar's crank), B left of A->C (four-bar's rocker).
+// from (guideStart, at) to (guideEnd, at), whose slider's distance counts from its first end.
+// Four-bars: D at (at, 0) fixed, rocker DC. Trammels: no crank; B slides on the guide x = 0 from
+// (0, at) to (0, at + kCrossGuideLength). `left` gives the drawn pose and the branch every frame
+// keeps: B left of A->S (slider position), C ahead of B along the guide (slider-crank's crank), C
+// left of B->D (four-bar's crank), B left of A->C (four-bar's rocker), B above the guide (trammel).
 struct Case {
     const char* name;
     Drive drive;
@@ -50,10 +58,9 @@ struct Case {
     bool left;
     double from, to;
     int stepsBetween, frames;
+    double guideStart = kGuideStart, guideEnd = kGuideEnd;
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-constexpr double kGuideStart = -4, kGuideEnd = 5;
 
 const Case kCases[] = {
     // The reported drawing: drawn at crank 60 degrees, pushed past both limits of the slider.
@@ -65,6 +72,23 @@ const Case kCases[] = {
     {"rockerRightBranch", Drive::fourBarRocker, 1.3, 1.9, 1.2, 1.6, 1.6, false, 0.1, 3.1, 29, 150},
 };
 
+// A pose at the end lies on both branches: after the refused frame past it the swing comes back to
+// it and goes on along the branch it came by. Without other plans only: their search after a
+// refused frame prepares the plan anew from that pose, which shows no branch.
+const Case kAtAGuidesEnd[] = {
+    // Frames land exactly on a guide's end, in steps of 0.25. The reported drawing: past the
+    // reach 3.5 (frame 4), then past the guide's first end (2, 0), where the slider's point stands
+    // on its guide's line at distance 0, and up again.
+    {"pastTheGuidesFirstEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 1, true, -1.5, 2, 13, 30, 2, 5},
+    // In steps of 0.375 the side values on the way down predict exactly 0 for the end itself.
+    {"pastTheGuidesFirstEndPredictedThere", Drive::sliderPosition, 1, 3, 0, 0, 0.75, true, -0.75, 1.875, 6, 30, 2, 5},
+    // The guide's second end at the reach, B below the guide: the crank lies along the rod there.
+    {"pastTheGuidesSecondEndAtTheReach", Drive::sliderPosition, 1, 2.5, 0, 0, 1, false, 0.5, 2, 5, 30, 2, 3.5},
+    // C's guide reaches past the rod; B's guide starts on C's guide, where B stands when C is a
+    // rod's length from it.
+    {"trammelPastTheEndOfItsCrossGuide", Drive::trammelSlider, 0, 3, 0, 0, 3, true, 1, 3.5, 9, 30, -5, 5},
+};
+
 std::string number(double v) {
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", v);
@@ -72,6 +96,11 @@ std::string number(double v) {
 }
 
 bool meet(double d, double r1, double r2) { return d <= r1 + r2 && d >= std::fabs(r1 - r2); }
+
+bool bySlider(const Case& k) { return k.drive == Drive::sliderPosition || k.drive == Drive::trammelSlider; }
+
+// Whether the slider's distance v from the guide's first end lies on the guide.
+bool onGuide(const Case& k, double v) { return v >= 0 && v <= k.guideEnd - k.guideStart; }
 
 // The joints B and C of the closed form at value v, or none where the mechanism has no pose.
 struct Pose {
@@ -81,9 +110,16 @@ std::optional<Pose> closedForm(const Case& k, double v) {
     const Pt a{0, 0};
     switch (k.drive) {
     case Drive::sliderPosition: {
-        const Pt s{kGuideStart + v, k.at};
-        if (!meet(std::hypot(s.x, s.y), k.crank, k.rod)) return std::nullopt;
+        const Pt s{k.guideStart + v, k.at};
+        if (!onGuide(k, v) || !meet(std::hypot(s.x, s.y), k.crank, k.rod)) return std::nullopt;
         return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s};
+    }
+    case Drive::trammelSlider: {
+        const Pt c{k.guideStart + v, k.at};
+        if (!onGuide(k, v) || std::fabs(c.x) > k.rod) return std::nullopt;
+        const double up = (k.left ? 1 : -1) * std::sqrt(k.rod * k.rod - c.x * c.x);
+        if (up < 0 || up > kCrossGuideLength) return std::nullopt;
+        return Pose{{0, k.at + up}, c};
     }
     case Drive::sliderCrank: {
         const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)};
@@ -113,16 +149,24 @@ std::vector<std::string> drawing(const Case& k) {
     std::vector<std::string> lines{"Swj A 0 0", "Fix A", "Swj B " + number(p.b.x) + " " + number(p.b.y),
                                    "Swj C " + number(p.c.x) + " " + number(p.c.y), "Bar crank A B",
                                    "Bar rod B C"};
+    if (k.drive == Drive::trammelSlider)
+        lines = {"Swj B " + number(p.b.x) + " " + number(p.b.y),
+                 "Swj C " + number(p.c.x) + " " + number(p.c.y), "Bar rod B C"};
     if (k.drive == Drive::fourBarCrank || k.drive == Drive::fourBarRocker) {
         lines.insert(lines.end(), {"Swj D " + at + " 0", "Fix D", "Bar rocker D C"});
     } else {
-        lines.insert(lines.end(), {"Swj G1 " + number(kGuideStart) + " " + at, "Fix G1",
-                                   "Swj G2 " + number(kGuideEnd) + " " + at, "Fix G2", "Bar g G1 G2",
+        lines.insert(lines.end(), {"Swj G1 " + number(k.guideStart) + " " + at, "Fix G1",
+                                   "Swj G2 " + number(k.guideEnd) + " " + at, "Fix G2", "Bar g G1 G2",
                                    "Slj sc " + number(p.c.x) + " " + at + " 0 g", "Connect C sc"});
+    }
+    if (k.drive == Drive::trammelSlider) {
+        lines.insert(lines.end(), {"Swj G3 0 " + at, "Fix G3", "Swj G4 0 " + number(k.at + kCrossGuideLength),
+                                   "Fix G4", "Bar gv G3 G4",
+                                   "Slj sb 0 " + number(p.b.y) + " 90 gv", "Connect B sb"});
     }
     if (k.drive == Drive::fourBarRocker)
         lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive D C t"});
-    else if (k.drive != Drive::sliderPosition)
+    else if (k.drive == Drive::sliderCrank || k.drive == Drive::fourBarCrank)
         lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive A B t"});
     return lines;
 }
@@ -155,7 +199,7 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     };
     const std::string animate = "Anim -pa " + number(k.from) + " " + number(k.to) + " " +
                                 std::to_string(k.stepsBetween) + " " + std::to_string(k.frames) +
-                                (k.drive == Drive::sliderPosition ? " sc.dist" : " t");
+                                (bySlider(k) ? " sc.dist" : " t");
     cmd.executeCommandLine(animate.c_str());
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
@@ -191,11 +235,14 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     EXPECT_GT(refused, 1) << "the swing should pass a limit";
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OtherPlans" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "OtherPlans" : "");
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), caseName);
+INSTANTIATE_TEST_SUITE_P(AtAGuidesEnd, RefusedFrameAnimation,
+                         ::testing::Combine(::testing::ValuesIn(kAtAGuidesEnd), ::testing::Values(false)),
+                         caseName);
 
 }  // namespace
