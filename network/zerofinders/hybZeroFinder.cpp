@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 int g_zfSampleBudget = 100;
 int g_zfDumpBudget = 1000;
@@ -83,6 +84,22 @@ hybZeroFinder::hybZeroFinder(const hybZeroFinder& other)
       hasFixedStart(other.hasFixedStart),
       fixedStart(other.fixedStart),
       store(new zf_sampleStore(other.function, other.context, 0.0, other.epsZeroY, other.epsX))
+{
+}
+
+hybZeroFinder::hybZeroFinder(hybZeroFinder&& other) noexcept
+    : uniVarZeroFinder(other),
+      remaining(other.remaining),
+      aim_(other.aim_),
+      limitMet_(other.limitMet_),
+      walkFrom_(other.walkFrom_),
+      walkTowards_(other.walkTowards_),
+      limitInside_(other.limitInside_),
+      limitBeyond_(other.limitBeyond_),
+      annealThreshold(other.annealThreshold),
+      hasFixedStart(other.hasFixedStart),
+      fixedStart(other.fixedStart),
+      store(std::move(other.store))
 {
 }
 

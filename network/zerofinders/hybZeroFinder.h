@@ -41,6 +41,10 @@ public:
     // Every field of other, but an empty store of its own (minimum zero distance = other's epsX),
     // so that zeros can be counted without disturbing other's samples.
     hybZeroFinder(const hybZeroFinder& other);
+    // Every field of other with its samples, which other is left without: a finder handed on,
+    // as a function returns one, answers from the samples it took whether or not the compiler
+    // elides the move. other may only be destroyed then.
+    hybZeroFinder(hybZeroFinder&& other) noexcept;
     hybZeroFinder& operator=(const hybZeroFinder&) = delete;
     ~hybZeroFinder() override;
 
