@@ -558,6 +558,11 @@ int hybZeroFinder::findBest(double* x)
         if (!findNext(&z, 1))
             break;
     }
+    // Where the budget ran out with a sign change left unrefined, a crossing the samples show
+    // nearer the aim than the zero taken is the zero nearest the aim, wherever the samples went
+    // first.
+    if (holdsBranch && remaining == 0 && store->hasSignChange())
+        best = crossingNearer(origin, best);
     if (holdsBranch) {
         nearestLimit(std::fabs(best - aim_));
         walkFrom_ = origin;
@@ -636,6 +641,43 @@ bool hybZeroFinder::endsBefore(double start, double z)
     };
     return forEachLimitWithin(*store, aimedAtZ && z > start ? start : start - reach,
                               aimedAtZ && z < start ? start : start + reach, fallsInto);
+}
+
+double hybZeroFinder::crossingNearer(double start, double z)
+{
+    const zf_sample* origin = store->find(start);
+    if (origin == nullptr || !origin->valid)
+        return z;
+    // An end nearer zero than half the start's |y| makes a sign change a crossing, as jumpsBetween
+    // judges before it samples; one with a zero at an end was refined already.
+    const double near = std::fabs(origin->y) / 2.0;
+    double nearest = std::fabs(z - aim_);
+    zf_sample a, b;
+    bool any = false;
+    for (zf_sample* s = store->successor(aim_ - nearest); s != nullptr && s->x < aim_ + nearest;) {
+        zf_sample* t = store->successor(s->x);
+        if (t == nullptr)
+            break;
+        const double middle = (s->x + t->x) / 2.0;
+        if (s->valid && t->valid && (s->y < 0.0) != (t->y < 0.0) && std::fabs(s->y) > epsZeroY &&
+            std::fabs(t->y) > epsZeroY && std::min(std::fabs(s->y), std::fabs(t->y)) < near &&
+            std::fabs(middle - aim_) < nearest) {
+            nearest = std::fabs(middle - aim_);
+            a = *s;
+            b = *t;
+            any = true;
+        }
+        s = t;
+    }
+    if (!any)
+        return z;
+    // A share of its own beyond the spent budget, as the check of a dip has.
+    unsigned left = zf::kSettleShare;
+    remaining = zf::kSettleShare;
+    const double x = settleCrossing(a, b, &left);
+    g_zfTotalSamples += int(zf::kSettleShare - remaining);
+    remaining = 0;
+    return x;
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)

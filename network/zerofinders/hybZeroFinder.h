@@ -112,6 +112,11 @@ protected:
     // nor is a limit on the other side of the start from z when the search was aimed the way
     // of z and no undefined stretch lies between the start and z.
     bool endsBefore(double start, double z);
+    // After a search that spent its budget with a sign change left unrefined, while moving on:
+    // of the sign changes between defined samples nearer the aim than z that are crossings by
+    // their values (an end nearer zero than half |y| at the start), the nearest the aim, settled
+    // with a share beyond the budget; z when there is none.
+    double crossingNearer(double start, double z);
     // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,
     // far from any pose, may) is not held to the limit: its zero lies elsewhere.
