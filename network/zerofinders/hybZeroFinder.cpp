@@ -701,13 +701,22 @@ bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
 bool hybZeroFinder::dipsBeforeCrossing(bool* sampled)
 {
     *sampled = false;
-    if (std::isnan(walkFrom_))
+    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled);
+}
+
+bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled)
+{
+    // Where no sample lies at start, the walk starts at the next one towards the zero.
+    const zf_sample* from = store->find(start);
+    if (from == nullptr)
+        from = towards > start ? store->successor(start) : store->predecessor(start);
+    if (from == nullptr)
         return false;
     // The search may have spent its budget: the check has a share of its own, which it spends
     // only on a dip or a sign change in doubt.
     const unsigned spare = remaining;
     remaining = zf::kDipShare;
-    const bool dips = walksIntoDip(walkFrom_, walkTowards_);
+    const bool dips = walksIntoDip(from->x, towards);
     *sampled = remaining != zf::kDipShare;
     g_zfTotalSamples += int(zf::kDipShare - remaining);
     remaining = spare;

@@ -79,6 +79,9 @@ public:
     // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
     // samples leave it in doubt) set *sampled: the network then stands elsewhere.
     bool dipsBeforeCrossing(bool* sampled);
+    // The same from start (or the next sample of the last search towards the zero) towards the
+    // zero towards.
+    bool dipsOnTheWay(double start, double towards, bool* sampled);
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty

@@ -1275,6 +1275,10 @@ std::vector<PastReachCase> pastReachCases() {
     // its samples on a jump of the bar's angle before it was refined; the move took a far root,
     // the bar at -27.65 degrees, A 3.0 and B 4.7 from where the motion goes on.
     cases.push_back({135.336, 0.534, 50.774, 0.2, 6});
+    // Pressed next to A's dead centre and pushed past the reach at the first move: through the
+    // dead centre the branch dips short of zero, and the pair jumped to a zero beyond that dip,
+    // A from -3.23 to 2.83.
+    cases.push_back({68.4029, 0.321, -20.534, 0.307, 4});
     return cases;
 }
 
