@@ -757,7 +757,13 @@ int ev_hybr::passFold(int found, double* x)
                    (!found || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver() &&
                    !(fedMiss() > kFedReached);
         };
-        passed = finder_.findBest(&there) && continues(finder_, there);
+        // Nor is one where the branch through the fold vanishes in a dip on the way, as a plain
+        // search's zero is not.
+        bool sampled = false;
+        passed = finder_.findBest(&there) && !finder_.dipsOnTheWay(inside, there, &sampled);
+        if (sampled && passed)
+            calcY(there, nullptr);
+        passed = passed && continues(finder_, there);
         // Where the zero nearest the fold is not taken, of the zeros through it that a drag may
         // take, the one nearest the fold that puts the dragged point on the pointer.
         if (!passed && !(fedMiss() < 0.0)) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <string>
+#include <utility>
 
 int g_zfSampleBudget = 100;
 int g_zfDumpBudget = 1000;
@@ -83,6 +84,22 @@ hybZeroFinder::hybZeroFinder(const hybZeroFinder& other)
       hasFixedStart(other.hasFixedStart),
       fixedStart(other.fixedStart),
       store(new zf_sampleStore(other.function, other.context, 0.0, other.epsZeroY, other.epsX))
+{
+}
+
+hybZeroFinder::hybZeroFinder(hybZeroFinder&& other) noexcept
+    : uniVarZeroFinder(other),
+      remaining(other.remaining),
+      aim_(other.aim_),
+      limitMet_(other.limitMet_),
+      walkFrom_(other.walkFrom_),
+      walkTowards_(other.walkTowards_),
+      limitInside_(other.limitInside_),
+      limitBeyond_(other.limitBeyond_),
+      annealThreshold(other.annealThreshold),
+      hasFixedStart(other.hasFixedStart),
+      fixedStart(other.fixedStart),
+      store(std::move(other.store))
 {
 }
 
@@ -541,6 +558,11 @@ int hybZeroFinder::findBest(double* x)
         if (!findNext(&z, 1))
             break;
     }
+    // Where the budget ran out with a sign change left unrefined, a crossing the samples show
+    // nearer the aim than the zero taken is the zero nearest the aim, wherever the samples went
+    // first.
+    if (holdsBranch && remaining == 0 && store->hasSignChange())
+        best = crossingNearer(origin, best);
     if (holdsBranch) {
         nearestLimit(std::fabs(best - aim_));
         walkFrom_ = origin;
@@ -621,6 +643,43 @@ bool hybZeroFinder::endsBefore(double start, double z)
                               aimedAtZ && z < start ? start : start + reach, fallsInto);
 }
 
+double hybZeroFinder::crossingNearer(double start, double z)
+{
+    const zf_sample* origin = store->find(start);
+    if (origin == nullptr || !origin->valid)
+        return z;
+    // An end nearer zero than half the start's |y| makes a sign change a crossing, as jumpsBetween
+    // judges before it samples; one with a zero at an end was refined already.
+    const double near = std::fabs(origin->y) / 2.0;
+    double nearest = std::fabs(z - aim_);
+    zf_sample a, b;
+    bool any = false;
+    for (zf_sample* s = store->successor(aim_ - nearest); s != nullptr && s->x < aim_ + nearest;) {
+        zf_sample* t = store->successor(s->x);
+        if (t == nullptr)
+            break;
+        const double middle = (s->x + t->x) / 2.0;
+        if (s->valid && t->valid && (s->y < 0.0) != (t->y < 0.0) && std::fabs(s->y) > epsZeroY &&
+            std::fabs(t->y) > epsZeroY && std::min(std::fabs(s->y), std::fabs(t->y)) < near &&
+            std::fabs(middle - aim_) < nearest) {
+            nearest = std::fabs(middle - aim_);
+            a = *s;
+            b = *t;
+            any = true;
+        }
+        s = t;
+    }
+    if (!any)
+        return z;
+    // A share of its own beyond the spent budget, as the check of a dip has.
+    unsigned left = zf::kSettleShare;
+    remaining = zf::kSettleShare;
+    const double x = settleCrossing(a, b, &left);
+    g_zfTotalSamples += int(zf::kSettleShare - remaining);
+    remaining = 0;
+    return x;
+}
+
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
 {
     // A steep crossing comes as near as this to zero on the way; an angle that wraps round
@@ -642,13 +701,22 @@ bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
 bool hybZeroFinder::dipsBeforeCrossing(bool* sampled)
 {
     *sampled = false;
-    if (std::isnan(walkFrom_))
+    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled);
+}
+
+bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled)
+{
+    // Where no sample lies at start, the walk starts at the next one towards the zero.
+    const zf_sample* from = store->find(start);
+    if (from == nullptr)
+        from = towards > start ? store->successor(start) : store->predecessor(start);
+    if (from == nullptr)
         return false;
     // The search may have spent its budget: the check has a share of its own, which it spends
     // only on a dip or a sign change in doubt.
     const unsigned spare = remaining;
     remaining = zf::kDipShare;
-    const bool dips = walksIntoDip(walkFrom_, walkTowards_);
+    const bool dips = walksIntoDip(from->x, towards);
     *sampled = remaining != zf::kDipShare;
     g_zfTotalSamples += int(zf::kDipShare - remaining);
     remaining = spare;

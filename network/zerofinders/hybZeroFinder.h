@@ -41,6 +41,10 @@ public:
     // Every field of other, but an empty store of its own (minimum zero distance = other's epsX),
     // so that zeros can be counted without disturbing other's samples.
     hybZeroFinder(const hybZeroFinder& other);
+    // Every field of other with its samples, which other is left without: a finder handed on,
+    // as a function returns one, answers from the samples it took whether or not the compiler
+    // elides the move. other may only be destroyed then.
+    hybZeroFinder(hybZeroFinder&& other) noexcept;
     hybZeroFinder& operator=(const hybZeroFinder&) = delete;
     ~hybZeroFinder() override;
 
@@ -75,6 +79,9 @@ public:
     // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
     // samples leave it in doubt) set *sampled: the network then stands elsewhere.
     bool dipsBeforeCrossing(bool* sampled);
+    // The same from start (or the next sample of the last search towards the zero) towards the
+    // zero towards.
+    bool dipsOnTheWay(double start, double towards, bool* sampled);
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
@@ -108,6 +115,11 @@ protected:
     // nor is a limit on the other side of the start from z when the search was aimed the way
     // of z and no undefined stretch lies between the start and z.
     bool endsBefore(double start, double z);
+    // After a search that spent its budget with a sign change left unrefined, while moving on:
+    // of the sign changes between defined samples nearer the aim than z that are crossings by
+    // their values (an end nearer zero than half |y| at the start), the nearest the aim, settled
+    // with a share beyond the budget; z when there is none.
+    double crossingNearer(double start, double z);
     // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,
     // far from any pose, may) is not held to the limit: its zero lies elsewhere.

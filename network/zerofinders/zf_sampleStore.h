@@ -116,6 +116,8 @@ public:
     zf_sample* takeExtremum(double* key);
     zf_sample* takeLimit(double* key);
     zf_sample* takeSignChange();
+    // Whether a sign change waits to be refined.
+    bool hasSignChange() const { return !signChanges_.empty(); }
 
     double minSpacing;
     double epsZeroY;

@@ -1139,7 +1139,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
 // of f(p) = 3 cos p (py) - 3 sin p (px - a(p)) merge there and vanish. Each move is judged by
 // Newton on f from the last pose taken: where it converges near it (the root continued), the
 // pair must stand there; where it diverges or lands a turn away, the move is refused and A and
-// B stay exactly where they were. The pointer goes on down for kPast such moves and comes back
+// B stay exactly where they were. The pointer goes on down for `past` such moves and comes back
 // up as many moves and as many more: the drag goes on from where the pair stood. Such a move
 // used to jump to the far root, B crossing to the other side of A's guide.
 struct SliderPairForm {
@@ -1167,15 +1167,14 @@ struct SliderPairForm {
 struct PastReachCase {
     double gammaDeg, grip, p0Deg;
     double step = 0.02;   // the pointer's move
+    int past = 10;        // refused moves on the way down
 };
 void PrintTo(const PastReachCase& c, std::ostream* out) {
     *out << c.gammaDeg << "deg grip " << c.grip << " from " << c.p0Deg << " by " << c.step;
 }
 
-constexpr int kPast = 10;   // refused moves on the way down
-
-// The pointer's heights, from the closed form alone: down until kPast moves found no continued
-// root, then up 2 kPast moves. Empty when the case does not fit: the pair never leaves its
+// The pointer's heights, from the closed form alone: down until `past` moves found no continued
+// root, then up 2 `past` moves. Empty when the case does not fit: the pair never leaves its
 // reach within 150 moves, a slider runs off its guide (A within 5 of the origin, B within 4),
 // or the press lies within 0.3 of a guide or a joint, where it would pick that.
 std::vector<double> pushHeights(const PastReachCase& c) {
@@ -1187,7 +1186,7 @@ std::vector<double> pushHeights(const PastReachCase& c) {
     if (std::fabs(pressed.y) < 0.3 || offGuideB < 0.3 || c.grip * 3 < 0.3 || (1 - c.grip) * 3 < 0.3) return {};
     std::vector<double> heights;
     int beyond = 0;
-    for (int k = 1; k <= 150 && beyond < kPast; ++k) {
+    for (int k = 1; k <= 150 && beyond < c.past; ++k) {
         heights.push_back(pressed.y - c.step * k);
         double q = 0;
         if (!form.continued(p, {pressed.x, heights.back()}, &q)) {
@@ -1198,8 +1197,8 @@ std::vector<double> pushHeights(const PastReachCase& c) {
             p = q;
         }
     }
-    if (beyond < kPast) return {};
-    for (int k = 1; k <= 2 * kPast; ++k) heights.push_back(heights.back() + c.step);
+    if (beyond < c.past) return {};
+    for (int k = 1; k <= 2 * c.past; ++k) heights.push_back(heights.back() + c.step);
     return heights;
 }
 
@@ -1242,7 +1241,7 @@ TEST_P(SliderPairPastReach, StopsWhereTheRootVanishesAndGoesOnWhenBack) {
         }
     }
     release(pressed.x, pressed.y);
-    EXPECT_LE(2 * kPast - 1, refused);
+    EXPECT_LE(2 * GetParam().past - 1, refused);
     EXPECT_LT(0, backOn) << "never back within reach";
 }
 
@@ -1271,6 +1270,15 @@ std::vector<PastReachCase> pastReachCases() {
     // two, and the bar's angle wraps round elsewhere in the range: bisecting that jump below the
     // samples' spacing spent the search's samples, and the first move took the far root.
     cases.push_back({107, 0.5, 196});
+    // Pressed at 0.534 of the bar and pushed in steps of 0.2, six moves past the reach: on the
+    // way back the root next to the pose lay 3e-4 short of A's dead centre, and the search spent
+    // its samples on a jump of the bar's angle before it was refined; the move took a far root,
+    // the bar at -27.65 degrees, A 3.0 and B 4.7 from where the motion goes on.
+    cases.push_back({135.336, 0.534, 50.774, 0.2, 6});
+    // Pressed next to A's dead centre and pushed past the reach at the first move: through the
+    // dead centre the branch dips short of zero, and the pair jumped to a zero beyond that dip,
+    // A from -3.23 to 2.83.
+    cases.push_back({68.4029, 0.321, -20.534, 0.307, 4});
     return cases;
 }
 

@@ -476,6 +476,26 @@ TEST(HybZeroFinder, CopyKeepsTheOriginalsSamples)
     expectSameRoots(zeros, {-0.5, 0.2}, kCrossingTol);
 }
 
+// A finder handed on (moved, as a function returns the one that searched all zeros) answers
+// from the samples it took. y = (x + 0.5)(x - 0.7), undefined on (0.2, 0.4): from 0 the samples
+// reach -0.5 but leave the domain on the way to 0.7. A finder handed on with an empty store
+// reached both.
+TEST(HybZeroFinder, FinderHandedOnAnswersTheReachQuestionsFromItsSamples)
+{
+    TestFunction f([](double x) { return (x + 0.5) * (x - 0.7); }, [](double x) { return x <= 0.2 || x >= 0.4; });
+    cnContext context;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setBudget(200);
+    std::vector<double> zeros;
+    finder.collectZeros(zeros);
+    expectSameRoots(zeros, {-0.5, 0.7}, kCrossingTol);
+    hybZeroFinder handedOn(std::move(finder));
+    EXPECT_TRUE(handedOn.reaches(0.0, zeros.front()));
+    EXPECT_FALSE(handedOn.reaches(0.0, zeros.back()));
+    EXPECT_FALSE(handedOn.reaches(zeros.front(), zeros.back()));
+    EXPECT_TRUE(handedOn.reaches(0.5, zeros.back()));
+}
+
 // Budget 2 on f = x - 0.3: samples at 0 (y -0.3) and -0.002 (y -0.302); the left one carries
 // the gap of width 0.002 to its successor.
 TEST(HybZeroFinder, DrawStateListsEverySampleWithoutADebugView)
