@@ -23,8 +23,9 @@
 // than the zero (on the zero's side when the prediction points there) and no fold is passed,
 // unless that zero leaves a dragged point on the pointer, where the zero through the fold
 // nearer the prediction and the zero taken both leave a dragged point short of the pointer, or
-// where the last pose's root vanished in a dip. All of it is judged from the samples the
-// budget took: an undefined stretch or a zero that falls between them goes unseen.
+// where the last pose's root vanished in a dip and no fold is passed (a drag's pass, onto the
+// pointer, is looked for there too). All of it is judged from the samples the budget took: an
+// undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -190,7 +191,8 @@ private:
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
     // A move from the pose that stands was refused because its root vanished: until a move is
-    // taken, an end of the domain met from there is no touching that passFold goes through.
+    // taken, an end of the domain met from there is no touching that passFold goes through,
+    // but where a point is dragged, onto a pose that puts it on the pointer.
     bool standsAtVanished_ = false;
     unsigned undefinedSamples_ = 0;   // samples of this evaluation where calcY found no value
     // The steps passFold turned since the last assign, with the configuration each had.

@@ -1612,11 +1612,10 @@ std::vector<SmallStepCase> smallStepCases() {
     }
     // Drags the step does not follow yet are left out: in these a move with no pose at the
     // pointer lands 15 to 45 degrees of crank from the limit, P on the line towards the pointer
-    // short of it, or (the two through the limit in 5-degree steps) a move lands off the closed
-    // form's pose next to the limit, or the moves back refuse to the end.
+    // short of it, or (the last) a move through the limit lands off the closed form's pose.
     const char* const notYet[] = {"drawing2_down_past_by1", "drawing2_down_past_by5", "drawing3_down_past_by1",
                                   "drawing3_down_past_by5", "drawing4_up_past_by1",  "drawing4_down_past_by5",
-                                  "drawing5_down_past_by1", "drawing4_up_through_by5", "drawing5_up_through_by5"};
+                                  "drawing5_down_past_by1", "drawing5_up_through_by5"};
     for (size_t i = cases.size(); i-- > 0;)
         if (std::find(std::begin(notYet), std::end(notYet), names[i]) != std::end(notYet)) {
             cases.erase(cases.begin() + long(i));
