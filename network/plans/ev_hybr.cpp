@@ -698,20 +698,41 @@ int ev_hybr::evaluate()
     else {
         ++g_searchDepth;
         found = finder_.findBest(&x);
+        double beyondEnd = 0.0;
+        const bool endedBefore = continuing && finder_.endedBefore(&beyondEnd);
         // The root of the last pose vanished where the move met a fold of the branch: no zero
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
         bool sampled = false;
-        if (continuing && finder_.dipsBeforeCrossing(&sampled)) {
+        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled);
+        if (dips) {
             found = 0;
             standsAtVanished_ = true;
         } else if (sampled && found) {
             calcY(x, nullptr);
         }
-        if (continuing && savedMoveMode != 0 && !standsAtVanished_)
-            found = passFold(found, &x);
+        // A zero that turns a triangle over is no pose a motion of the last one reaches: where a
+        // point is dragged, the fold nearest the aim is passed as though none was found. Next to
+        // a vanished root a drag passes a fold only onto a pose that puts the point on the
+        // pointer, as every pass of a drag does.
+        const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
+        bool foldShort = false;
+        if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
+            found = passFold(found, &x, mirrored, &foldShort);
+        // A last pose next to a fold may see the function fall into it from either side: where
+        // no pose through it puts the dragged point on the pointer, the zero refused for that
+        // end is the one the move continues to when it does so, reached from the last pose.
+        if (endedBefore && !found && !dips && reachedOnPointer(beyondEnd)) {
+            x = beyondEnd;
+            found = 1;
+        }
         if (continuing && found && !passedFold_)
             found = keepReached(&x);
+        // The zero through the fold continued the motion nearer the aim but left the dragged
+        // point short of the pointer: a zero on this side that leaves it short as well is no
+        // pose the move continues to either.
+        if (found && foldShort && fedMiss() > kFedReached)
+            found = 0;
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -729,10 +750,11 @@ int ev_hybr::evaluate()
     return 0;
 }
 
-int ev_hybr::passFold(int found, double* x)
+int ev_hybr::passFold(int found, double* x, bool mirrored, bool* shortOfPointer)
 {
+    *shortOfPointer = false;
     double inside = 0.0, beyond = 0.0;
-    if (!finder_.limitMet(&inside, &beyond))
+    if (!(mirrored ? finder_.limitReached(&inside, &beyond) : finder_.limitMet(&inside, &beyond)))
         return found;
     const double aim = finder_.getAim();
     const double taken = *x;
@@ -752,18 +774,22 @@ int ev_hybr::passFold(int found, double* x)
         // Of the zero on this side and the one through the fold, the one nearer the aim; the
         // network stands at z. A zero that leaves the dragged point short of the pointer is no
         // pose the move continues to.
-        const auto continues = [&](hybZeroFinder& finder, double z) {
+        const auto nearer = [&](hybZeroFinder& finder, double z) {
             return (z - beyond) * (inside - beyond) > 0.0 && finder.reaches(inside, z) &&
-                   (!found || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver() &&
-                   !(fedMiss() > kFedReached);
+                   (!found || mirrored || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
+        };
+        const auto continues = [&](hybZeroFinder& finder, double z) {
+            return nearer(finder, z) && !(fedMiss() > kFedReached);
         };
         // Nor is one where the branch through the fold vanishes in a dip on the way, as a plain
         // search's zero is not.
         bool sampled = false;
-        passed = finder_.findBest(&there) && !finder_.dipsOnTheWay(inside, there, &sampled);
-        if (sampled && passed)
+        bool near = finder_.findBest(&there) && !finder_.dipsOnTheWay(inside, there, &sampled);
+        if (sampled && near)
             calcY(there, nullptr);
-        passed = passed && continues(finder_, there);
+        near = near && nearer(finder_, there);
+        passed = near && !(fedMiss() > kFedReached);
+        *shortOfPointer = near && !passed;
         // Where the zero nearest the fold is not taken, of the zeros through it that a drag may
         // take, the one nearest the fold that puts the dragged point on the pointer.
         if (!passed && !(fedMiss() < 0.0)) {
@@ -851,6 +877,14 @@ int ev_hybr::keepReached(double* x)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+bool ev_hybr::reachedOnPointer(double z)
+{
+    if (!finder_.reaches(0.0, z) || !calcY(z, nullptr) || turnsTriangleOver())
+        return false;
+    const double miss = fedMiss();
+    return miss >= 0.0 && miss <= kFedReached;
 }
 
 hybZeroFinder ev_hybr::searchAllZeros(std::vector<double>& zeros)

@@ -94,6 +94,7 @@ hybZeroFinder::hybZeroFinder(hybZeroFinder&& other) noexcept
       limitMet_(other.limitMet_),
       walkFrom_(other.walkFrom_),
       walkTowards_(other.walkTowards_),
+      endedBefore_(other.endedBefore_),
       limitInside_(other.limitInside_),
       limitBeyond_(other.limitBeyond_),
       annealThreshold(other.annealThreshold),
@@ -511,6 +512,7 @@ int hybZeroFinder::findBest(double* x)
     g_zfZeroCount = 0;
     limitMet_ = false;
     walkFrom_ = std::nan("");
+    endedBefore_ = std::nan("");
     const zf_angleGuessSource* dump = dumpSource();
     if (dump != nullptr)
         std::fprintf(g_zfDumpFile, "%s %11.6lf ", dumpName(g_zfDumpGuess->getName()).c_str(), g_zfPathParam);
@@ -521,8 +523,8 @@ int hybZeroFinder::findBest(double* x)
     double z = 0.0;
     if (!findFirst(&z)) {
         if (holdsBranch) {
-            nearestLimit(HUGE_VAL);
             walkFrom_ = startPoint();
+            nearestLimit(HUGE_VAL, walkFrom_);
             walkTowards_ = std::nan("");
         }
         if (dump != nullptr)
@@ -564,11 +566,12 @@ int hybZeroFinder::findBest(double* x)
     if (holdsBranch && remaining == 0 && store->hasSignChange())
         best = crossingNearer(origin, best);
     if (holdsBranch) {
-        nearestLimit(std::fabs(best - aim_));
+        nearestLimit(std::fabs(best - aim_), origin);
         walkFrom_ = origin;
         walkTowards_ = best;
     }
     if (holdsBranch && endsBefore(origin, best)) {
+        endedBefore_ = best;
         if (switchOn(&cnContext::DBG_P_ZF_TAKE))
             std::printf(">>>>>>>>>>>> none: the function ends nearer than %10.8lf\n", best);
         return 0;
@@ -793,12 +796,22 @@ bool hybZeroFinder::reaches(double a, double b)
     return !forEachLimitWithin(*store, std::min(a, b), std::max(a, b), awayFromA);
 }
 
-void hybZeroFinder::nearestLimit(double reach)
+bool hybZeroFinder::limitReached(double* inside, double* beyond)
+{
+    std::vector<double> zeros;
+    collectZeros(zeros);
+    nearestLimit(HUGE_VAL, walkFrom_);
+    return limitMet(inside, beyond);
+}
+
+void hybZeroFinder::nearestLimit(double reach, double from)
 {
     limitMet_ = false;
     double nearest = reach;
+    // An end across an undefined stretch from the start is no fold of the start's branch: the
+    // aim may lie in that stretch, nearer the far end than the one the branch runs into.
     forEachLimit(*store, [&](const zf_sample* v, const zf_sample* u) {
-        if (std::fabs(v->x - aim_) < nearest) {
+        if (std::fabs(v->x - aim_) < nearest && reaches(from, v->x)) {
             nearest = std::fabs(v->x - aim_);
             limitMet_ = true;
             limitInside_ = v->x;

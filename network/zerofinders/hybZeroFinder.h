@@ -74,6 +74,16 @@ public:
         *beyond = limitBeyond_;
         return limitMet_;
     }
+    // After a findBest while moving on: limitMet for the end that the start reaches nearest the
+    // aim, however far, among samples taken anew over the whole range (the search that found a
+    // zero near the aim sampled only around it).
+    bool limitReached(double* inside, double* beyond);
+    // After a findBest while moving on that gave none because the function ends nearer than
+    // the zero nearest the aim (endsBefore): true, with that zero in *z.
+    bool endedBefore(double* z) const {
+        *z = endedBefore_;
+        return !std::isnan(endedBefore_);
+    }
     // After a findBest while moving on, in the state it left: whether the function, followed
     // from the start the way |y| falls, turns away from zero again in a dip before it crosses
     // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
@@ -136,8 +146,9 @@ protected:
     // than half the scale (|y| at the start). False also where the samples run out or the
     // function is undefined between.
     bool jumpsBetween(zf_sample a, zf_sample b, double scale);
-    // Notes the end of the domain nearest the aim within reach of it (limitMet).
-    void nearestLimit(double reach);
+    // Notes the end of the domain nearest the aim within reach of it (limitMet) that the samples
+    // reach from the start from.
+    void nearestLimit(double reach, double from);
     // The zero z placed more closely where its sample is the bottom of a dip: both neighbours
     // on one side of zero and further from it. The dip is searched down to its lowest point, a
     // touching zero; where it goes through zero there are two crossings, each refined, and the
@@ -163,6 +174,7 @@ protected:
     // Where the last findBest while moving on started and the zero it took (NaN: none).
     double walkFrom_ = std::nan("");
     double walkTowards_ = std::nan("");
+    double endedBefore_ = std::nan("");   // the zero endsBefore refused (NaN: none)
     double limitInside_ = 0.0, limitBeyond_ = 0.0;
     double annealThreshold;
     int hasFixedStart = 0;
