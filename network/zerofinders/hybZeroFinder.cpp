@@ -769,13 +769,25 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
             return false;
         const zf_sample* last = bottom;
         const double turned = (std::fabs(origin->y) + std::fabs(bottom->y)) / 2.0;
-        while (sameSide(last, next) && std::fabs(next->y) <= turned) {
-            if (std::fabs(next->y) < std::fabs(bottom->y))
+        // Below the bottom again and falling on without a turn into a jump: |y| is least where
+        // the angle wraps round, which is no way down to a zero.
+        const auto fallsIntoJump = [&](const zf_sample* s) {
+            const zf_sample* t = onwards(s);
+            while (sameSide(s, t) && std::fabs(t->y) <= std::fabs(s->y)) {
+                s = t;
+                t = onwards(s);
+            }
+            return defined(t) && !sameSide(s, t) && std::fabs(t->y) > epsZeroY &&
+                   jumpsBetween(*s, *t, std::fabs(origin->y));
+        };
+        bool intoJump = false;
+        while (!intoJump && sameSide(last, next) && std::fabs(next->y) <= turned) {
+            if (std::fabs(next->y) < std::fabs(bottom->y) && !(intoJump = fallsIntoJump(next)))
                 return false;
             last = next;
             next = onwards(last);
         }
-        if (!defined(next) || crosses(last, next))
+        if (!intoJump && (!defined(next) || crosses(last, next)))
             return false;
     } else if (!std::isnan(towards) || !defined(below) || !defined(above)) {
         // The start at the bottom, both ways rising: only a dip with both sides defined, and

@@ -1137,9 +1137,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, SliderPairOverTheTouch,
 // The slider pair of SliderPairPush, pressed at `grip` of its bar and pushed straight down in
 // steps of 0.02 (or `step`) past the height where the bar's line can pass the pointer no more: two roots
 // of f(p) = 3 cos p (py) - 3 sin p (px - a(p)) merge there and vanish. Each move is judged by
-// Newton on f from the last pose taken: where it converges near it (the root continued), the
-// pair must stand there; where it diverges or lands a turn away, the move is refused and A and
-// B stay exactly where they were. The pointer goes on down for `past` such moves and comes back
+// Newton on f from the last pose taken, the pointer going there in small steps from where it
+// was taken: where it converges near it at each step (the root continued), the pair must stand
+// there; where it diverges or lands a turn away, the move is refused and A and B stay exactly
+// where they were. The pointer goes on down for `past` such moves and comes back
 // up as many moves and as many more: the drag goes on from where the pair stood. Such a move
 // used to jump to the far root, B crossing to the other side of A's guide.
 struct SliderPairForm {
@@ -1161,6 +1162,20 @@ struct SliderPairForm {
         }
         *root = q;
         return std::isfinite(q) && std::fabs(f(q, ptr)) < 1e-12 && std::fabs(q - p) < kNear;
+    }
+    // The root p of the pointer at `from` followed as the pointer goes on to `to`: in a large
+    // move, Newton from p alone may overshoot to the far root.
+    bool continued(double p, Pt from, Pt to, double* root) const {
+        const int n = 200;
+        for (int i = 1; i <= n; ++i) {
+            const Pt ptr{from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n};
+            double q = 0;
+            if (!continued(p, ptr, &q) || std::fabs(q - p) > kNear / 10)
+                return false;
+            p = q;
+        }
+        *root = p;
+        return true;
     }
 };
 
@@ -1186,15 +1201,17 @@ std::vector<double> pushHeights(const PastReachCase& c) {
     if (std::fabs(pressed.y) < 0.3 || offGuideB < 0.3 || c.grip * 3 < 0.3 || (1 - c.grip) * 3 < 0.3) return {};
     std::vector<double> heights;
     int beyond = 0;
+    Pt last = pressed;
     for (int k = 1; k <= 150 && beyond < c.past; ++k) {
         heights.push_back(pressed.y - c.step * k);
         double q = 0;
-        if (!form.continued(p, {pressed.x, heights.back()}, &q)) {
+        if (!form.continued(p, last, {pressed.x, heights.back()}, &q)) {
             ++beyond;
         } else if (std::fabs(form.aAt(q)) > 4.9 || std::fabs(form.bAt(q)) > 3.9) {
             return {};
         } else {
             p = q;
+            last = {pressed.x, heights.back()};
         }
     }
     if (beyond < c.past) return {};
@@ -1216,16 +1233,18 @@ TEST_P(SliderPairPastReach, StopsWhereTheRootVanishesAndGoesOnWhenBack) {
 
     press(pressed.x, pressed.y);
     int refused = 0, backOn = 0;
+    Pt last = pressed;
     for (size_t k = 0; k < heights.size() && !HasFatalFailure(); ++k) {
         const Pt ptr{pressed.x, heights[k]}, lastA = at(a), lastB = at(b);
         double q = 0;
-        const bool reached = form.continued(p, ptr, &q);
+        const bool reached = form.continued(p, last, ptr, &q);
         SCOPED_TRACE("move " + std::to_string(k) + " to y = " + std::to_string(ptr.y) + ", from p = " +
                      std::to_string(p * 180 / kPi) + (reached ? " on" : " refused"));
         moveTo(ptr.x, ptr.y);
         ASSERT_TRUE(doc.dragInProgress());
         if (reached) {
             p = q;
+            last = ptr;
             backOn += refused > 0;
             // Next to the fold the residual is flat in the pose: its tolerance leaves more.
             EXPECT_NEAR(form.aAt(p), a->x(), 1e-5);
@@ -1279,6 +1298,10 @@ std::vector<PastReachCase> pastReachCases() {
     // dead centre the branch dips short of zero, and the pair jumped to a zero beyond that dip,
     // A from -3.23 to 2.83.
     cases.push_back({68.4029, 0.321, -20.534, 0.307, 4});
+    // Pushed in steps of 0.486, four moves past the reach: beyond the dip the branch climbs a
+    // little, then falls below the dip's bottom into a jump of the bar's angle, with the far root
+    // past that jump. Read as a way down to a zero, the pair jumped there, A from 2.76 to -2.17.
+    cases.push_back({95.5449, 0.444, 150.854, 0.486, 4});
     return cases;
 }
 
