@@ -781,15 +781,17 @@ int ev_hybr::passFold(int found, double* x, bool mirrored, bool* shortOfPointer)
         const auto continues = [&](hybZeroFinder& finder, double z) {
             return nearer(finder, z) && !(fedMiss() > kFedReached);
         };
-        // Nor is one where the branch through the fold vanishes in a dip on the way, as a plain
-        // search's zero is not.
-        bool sampled = false;
-        bool near = finder_.findBest(&there) && !finder_.dipsOnTheWay(inside, there, &sampled);
-        if (sampled && near)
-            calcY(there, nullptr);
-        near = near && nearer(finder_, there);
+        const bool near = finder_.findBest(&there) && nearer(finder_, there);
         passed = near && !(fedMiss() > kFedReached);
         *shortOfPointer = near && !passed;
+        // Nor is one where the branch through the fold vanishes in a dip on the way, as a plain
+        // search's zero is not. Checked last: its samples change what the checks above read.
+        if (passed) {
+            bool sampled = false;
+            passed = !finder_.dipsOnTheWay(inside, there, &sampled);
+            if (sampled && passed)
+                calcY(there, nullptr);
+        }
         // Where the zero nearest the fold is not taken, of the zeros through it that a drag may
         // take, the one nearest the fold that puts the dragged point on the pointer.
         if (!passed && !(fedMiss() < 0.0)) {
@@ -881,7 +883,13 @@ int ev_hybr::keepReached(double* x)
 
 bool ev_hybr::reachedOnPointer(double z)
 {
-    if (!finder_.reaches(0.0, z) || !calcY(z, nullptr) || turnsTriangleOver())
+    if (!finder_.reaches(0.0, z))
+        return false;
+    // The search sampled about the aim: an undefined stretch between the last pose and z, across
+    // which lies another piece of the mechanism, may show only among samples over the whole range.
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    if (!all.reaches(0.0, z) || !calcY(z, nullptr) || turnsTriangleOver())
         return false;
     const double miss = fedMiss();
     return miss >= 0.0 && miss <= kFedReached;
