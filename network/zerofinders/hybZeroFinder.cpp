@@ -675,11 +675,11 @@ double hybZeroFinder::crossingNearer(double start, double z)
     if (!any)
         return z;
     // A share of its own beyond the spent budget, as the check of a dip has.
-    unsigned left = zf::kSettleShare;
-    remaining = zf::kSettleShare;
-    const double x = settleCrossing(a, b, &left);
-    g_zfTotalSamples += int(zf::kSettleShare - remaining);
-    remaining = 0;
+    double x = z;
+    spendBeyondBudget(zf::kSettleShare, [&] {
+        unsigned left = zf::kSettleShare;
+        x = settleCrossing(a, b, &left);
+    });
     return x;
 }
 
@@ -717,12 +717,8 @@ bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled)
         return false;
     // The search may have spent its budget: the check has a share of its own, which it spends
     // only on a dip or a sign change in doubt.
-    const unsigned spare = remaining;
-    remaining = zf::kDipShare;
-    const bool dips = walksIntoDip(from->x, towards);
-    *sampled = remaining != zf::kDipShare;
-    g_zfTotalSamples += int(zf::kDipShare - remaining);
-    remaining = spare;
+    bool dips = false;
+    *sampled = spendBeyondBudget(zf::kDipShare, [&] { dips = walksIntoDip(from->x, towards); }) != 0;
     return dips;
 }
 
@@ -810,6 +806,7 @@ bool hybZeroFinder::reaches(double a, double b)
 
 bool hybZeroFinder::limitReached(double* inside, double* beyond)
 {
+    // Only for the samples it leaves over the whole range; the zeros are not asked here.
     std::vector<double> zeros;
     collectZeros(zeros);
     nearestLimit(HUGE_VAL, walkFrom_);

@@ -164,6 +164,18 @@ protected:
     void trace(const char* format, ...) const;   // under DBG_P_ZF_TEST_SMP, no line feed
     // A growth sample or a start/border sample: 1 when it is a zero.
     int takeSample(double x, char mark, double* out);
+    // Runs sample with a budget of share samples of its own beyond what the search has left,
+    // which it gets back afterwards; counts and returns the samples spent.
+    template <class Sampling>
+    unsigned spendBeyondBudget(unsigned share, Sampling sample) {
+        const unsigned spare = remaining;
+        remaining = share;
+        sample();
+        const unsigned spent = share - remaining;
+        g_zfTotalSamples += int(spent);
+        remaining = spare;
+        return spent;
+    }
     // Runs a strategy with min(share, remaining) samples and charges them.
     int runStrategy(int (hybZeroFinder::*strategy)(unsigned*, double*), unsigned share, double* x,
                     unsigned* taken);

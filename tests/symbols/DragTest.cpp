@@ -45,6 +45,8 @@ struct Pt {
     double x, y;
 };
 double dist(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// The turn of the triangle o, a, b: the cross product of its sides from o, positive anticlockwise.
+double turn(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 Pt at(const PrincipleElement* e) { return {e->x(), e->y()}; }
 
 class DragTest : public ::testing::Test {
@@ -1322,8 +1324,6 @@ class RigidTriangleDrag : public FourBarDrag {
 protected:
     void SetUp() override { DragTest::SetUp(); }
 
-    static double turn(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
     // Puts the pointer on expected's last point; judges joints (the triangle's three corners
     // first, the dragged one last) against expected.
     void moveJudged(const std::vector<SwivelJoint*>& joints, const std::vector<Pt>& expected) {
@@ -1572,7 +1572,6 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     const std::pair<SwivelJoint*, SwivelJoint*> bars[] = {{a, b}, {b, c}, {c, d}, {b, p}, {c, p}};
     for (const auto& [j1, j2] : bars) ASSERT_NE(nullptr, doc.createBar(j1, j2, 0, nullptr, nullptr));
     ASSERT_TRUE(doc.makeConsistent(nullptr));
-    const auto turn = [](Pt o, Pt u, Pt v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
     const double drawnTurn = turn(p0.b, p0.c, p0.p);
 
     press(p0.p.x, p0.p.y);
