@@ -5,7 +5,8 @@
 // place and stays a device; where no temporary can be made beside it the file is written into;
 // a full disk leaves every name with the old bytes or the new ones whole; a name that cannot be
 // opened opens nothing and leaves nothing behind, nor does a run ended by a signal; a link put
-// at the name after it was looked at is not followed. Every expected value is read back from
+// at the name after it was looked at is not followed; a failed save removes only a file it made,
+// and never waits on a FIFO with the signals held back. Every expected value is read back from
 // the file system (stat, readlink) or is the bytes written before.
 #include "files/FileReplacement.h"
 
@@ -53,6 +54,8 @@ int writes = 0;
 // While watchingSyncs, the files synced since their last write, by identity.
 bool watchingSyncs = false;
 std::vector<std::pair<dev_t, ino_t>> synced;
+// While failingSyncs, every fsync fails (EIO) without syncing.
+bool failingSyncs = false;
 
 bool named(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -133,6 +136,10 @@ ssize_t __wrap_write(int descriptor, const void* bytes, size_t count) {
     return __real_write(descriptor, bytes, count);
 }
 int __wrap_fsync(int descriptor) {
+    if (window::failingSyncs) {
+        errno = EIO;
+        return -1;
+    }
     const int result = __real_fsync(descriptor);
     if (result == 0) window::noteSync(descriptor, true);
     return result;
@@ -680,15 +687,16 @@ struct SyncCase {
     const char* setup;    // shell commands in the scratch folder
     const char* target;
     bool held;            // the test holds "t" open for writing
+    const char* unsynced; // what "t" holds after a save whose sync failed; null: no "t"
 };
 void PrintTo(const SyncCase& c, std::ostream* out) { *out << c.name; }
 
 const SyncCase kSyncCases[] = {
-    {"renamed_into_place", "echo old > t", "t", false},
-    {"through_a_link", "echo old > t && ln -s t l", "l", false},
-    {"second_name", "echo old > t && ln t t2", "t", false},
-    {"held_open", "echo old > t", "t", true},
-    {"dangling_links_end", "ln -s t l", "l", false},
+    {"renamed_into_place", "echo old > t", "t", false, "old\n"},
+    {"through_a_link", "echo old > t && ln -s t l", "l", false, "new"},
+    {"second_name", "echo old > t && ln t t2", "t", false, "new"},
+    {"held_open", "echo old > t", "t", true, "new"},
+    {"dangling_links_end", "ln -s t l", "l", false, nullptr},
 };
 
 class SyncTest : public ::testing::TestWithParam<SyncCase> {};
@@ -707,6 +715,25 @@ TEST_P(SyncTest, WhatIsWrittenOverIsSyncedBeforeTheSaveSaysSo) {
     const struct stat file = statusOf("t");
     EXPECT_NE(std::find(window::synced.begin(), window::synced.end(), std::pair{file.st_dev, file.st_ino}),
               window::synced.end());
+}
+
+// A failed sync fails the save. A temporary not synced never takes the file's place, and a file
+// made at a dangling link's end is removed again; a file written over keeps the new bytes, which
+// cannot be taken back. The wrapped fsync fails without syncing.
+TEST_P(SyncTest, AFailedSyncFailsTheSave) {
+    const SyncCase& c = GetParam();
+    shell(c.setup);
+    const int held = c.held ? open("t", O_WRONLY | O_TRUNC) : -1;
+    const std::vector<std::string> before = entries();
+    window::failingSyncs = true;
+    const bool saved = replace(c.target, "new");
+    window::failingSyncs = false;
+    if (held >= 0) close(held);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(entries(), before);
+    if (c.unsynced) {
+        EXPECT_EQ(readFile("t"), c.unsynced);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SyncTest, ::testing::ValuesIn(kSyncCases), ByName());
