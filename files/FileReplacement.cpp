@@ -78,14 +78,15 @@ constexpr int kAbsent = -2;
 // with its own checks. Where that finds nothing (a dangling link), the links are followed one
 // at a time, each held by a descriptor while it is read and its folder opened, up to the name
 // that is missing: kAbsent, with folder (replaced, still owned by the caller) and name then
-// naming it. -1 with errno otherwise: ELOOP once followed passes the system's limit.
-int openReached(int& folder, std::string& name, int& followed) {
+// naming it. -1 with errno otherwise: ELOOP once followed passes the system's limit. Without
+// mayWait the open does not wait (a FIFO without a reader: ENXIO).
+int openReached(int& folder, std::string& name, int& followed, bool mayWait = true) {
     for (;; ++followed) {
         if (followed > kMaxLinksFollowed) {
             errno = ELOOP;
             return -1;
         }
-        const int opened = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const int opened = openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (mayWait ? 0 : O_NONBLOCK));
         if (opened >= 0 || errno != ENOENT) return opened;
         const int link = openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (link < 0) return errno == ENOENT ? kAbsent : -1;
@@ -475,7 +476,8 @@ bool FileReplacement::copyInto(int temporary) {
 // (O_EXCL), and SIGINT and SIGTERM wait until it is whole or removed again, so nothing a failure
 // or a signal could leave is ever seen, and only a file made here is removed, within the folder
 // held since the start. Something put at the name meanwhile is written into as any file a link
-// reaches.
+// reaches; it is opened without waiting, as the signals are held back: a FIFO or device put there
+// is refused, never waited on.
 bool FileReplacement::make(int temporary) {
     sigset_t ending, previous;
     sigemptyset(&ending);
@@ -486,7 +488,7 @@ bool FileReplacement::make(int temporary) {
     for (int followed = 0; target_ < 0; ++followed) {
         target_ = openat(madeFolder_, madeName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         made = target_ >= 0;
-        if (target_ < 0 && errno == EEXIST) target_ = openReached(madeFolder_, madeName_, followed);
+        if (target_ < 0 && errno == EEXIST) target_ = openReached(madeFolder_, madeName_, followed, false);
         if (target_ == -1) break;
         if (target_ == kAbsent) target_ = -1;
     }

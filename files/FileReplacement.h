@@ -3,15 +3,20 @@
 // FileReplacement: a file written whole. Every writer that writes a file at once (the model
 // file, the text save, pictures, EPS, switch and debug files) goes through it; files written
 // piece by piece over a longer time (appended logs, protocols held open) do not. A new name or
-// a plain file of one name gets a temporary beside it, synced, that takes the file's place only
-// once every write and the close succeeded, so a full disk, a write error or a crash leaves the
-// old bytes or the new ones. The name is looked at once; a link is followed by the system's own
-// open, with its checks. What the file was stays:
+// a plain file of one name gets a temporary beside it that takes the file's place only once
+// every write, its sync and the close succeeded, so a full disk, a write error, a failed sync or
+// a crash leaves the old bytes or the new ones. The folder is not synced after the rename (the
+// plain save makes no call for it): a crash soon after the commit can still bring back the old
+// file, or no file for a new name. The name is looked at once; a link is followed by the
+// system's own open, with its checks. What the file was stays:
 // - a link stays a link: the file at the end of its chain gets the bytes; a chain that loops is
 //   refused (ELOOP) as opening it would be. A dangling link's target is made only once the bytes
 //   are whole, as a new name in a folder held since the start (the links to it followed one by
-//   one, each as the system would let this process follow it), so a failure removes only the
-//   file made then, and nothing else;
+//   one, each as the system would let this process follow it), then written and synced; its
+//   folder is not synced, so a crash soon after can leave the link dangling again. A failure (a
+//   failed sync too) removes only the file made then, and nothing else; a file put at the name
+//   meanwhile is written into as any a link reaches, and a FIFO or a device there is refused,
+//   never waited on;
 // - the owner, group and permissions stay where the process may set them; where it may not, a
 //   set-user-ID or set-group-ID bit is not carried to a file whose owner or group changed;
 // - a file reached through a link, one with other names, or one the process writes through a
@@ -21,7 +26,8 @@
 //   another user's in a sticky folder) or whose folder may not be written. Room for the new
 //   bytes is taken before the first old byte changes, so a full disk leaves the old ones there
 //   too (where the file system cannot reserve room, it may cut the file); the file is synced
-//   before the commit says it saved, but a crash or a SIGKILL in the middle of the copy can
+//   before the commit says it saved. A failed sync fails the commit but leaves the new bytes in
+//   the file, not known to be on the disk; a crash or a SIGKILL in the middle of the copy can
 //   leave old bytes and new ones mixed;
 // - devices and pipes are written in place.
 // A file without any write bit, or one the process may not write, is refused, also for root.
@@ -52,8 +58,10 @@ public:
     // a failure on the way leaves what was written so far.
     bool writesInPlace() const { return temporary_.empty() && target_ < 0 && madeFolder_ < 0; }
     // Flushes and closes the stream; when no write, flush or close failed, the bytes take the
-    // target's place. True when the target now holds what was written; false with errno set
-    // otherwise (and always when nothing was opened).
+    // target's place. True when the target now holds what was written, synced (see above);
+    // false with errno set otherwise, and always when nothing was opened. After a false the
+    // target holds its old bytes (or is not there), except one written over whose sync failed,
+    // which holds the new ones, and one written in place, which holds what reached it.
     bool commit();
 
     // Whether the constructor could open target, asked without opening anything: false for a

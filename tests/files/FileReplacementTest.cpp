@@ -5,7 +5,8 @@
 // place and stays a device; where no temporary can be made beside it the file is written into;
 // a full disk leaves every name with the old bytes or the new ones whole; a name that cannot be
 // opened opens nothing and leaves nothing behind, nor does a run ended by a signal; a link put
-// at the name after it was looked at is not followed. Every expected value is read back from
+// at the name after it was looked at is not followed; a failed save removes only a file it made,
+// and never waits on a FIFO with the signals held back. Every expected value is read back from
 // the file system (stat, readlink) or is the bytes written before.
 #include "files/FileReplacement.h"
 
@@ -53,6 +54,8 @@ int writes = 0;
 // While watchingSyncs, the files synced since their last write, by identity.
 bool watchingSyncs = false;
 std::vector<std::pair<dev_t, ino_t>> synced;
+// While failingSyncs, every fsync fails (EIO) without syncing.
+bool failingSyncs = false;
 
 bool named(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -133,6 +136,10 @@ ssize_t __wrap_write(int descriptor, const void* bytes, size_t count) {
     return __real_write(descriptor, bytes, count);
 }
 int __wrap_fsync(int descriptor) {
+    if (window::failingSyncs) {
+        errno = EIO;
+        return -1;
+    }
     const int result = __real_fsync(descriptor);
     if (result == 0) window::noteSync(descriptor, true);
     return result;
@@ -680,15 +687,16 @@ struct SyncCase {
     const char* setup;    // shell commands in the scratch folder
     const char* target;
     bool held;            // the test holds "t" open for writing
+    const char* unsynced; // what "t" holds after a save whose sync failed; null: no "t"
 };
 void PrintTo(const SyncCase& c, std::ostream* out) { *out << c.name; }
 
 const SyncCase kSyncCases[] = {
-    {"renamed_into_place", "echo old > t", "t", false},
-    {"through_a_link", "echo old > t && ln -s t l", "l", false},
-    {"second_name", "echo old > t && ln t t2", "t", false},
-    {"held_open", "echo old > t", "t", true},
-    {"dangling_links_end", "ln -s t l", "l", false},
+    {"renamed_into_place", "echo old > t", "t", false, "old\n"},
+    {"through_a_link", "echo old > t && ln -s t l", "l", false, "new"},
+    {"second_name", "echo old > t && ln t t2", "t", false, "new"},
+    {"held_open", "echo old > t", "t", true, "new"},
+    {"dangling_links_end", "ln -s t l", "l", false, nullptr},
 };
 
 class SyncTest : public ::testing::TestWithParam<SyncCase> {};
@@ -707,6 +715,25 @@ TEST_P(SyncTest, WhatIsWrittenOverIsSyncedBeforeTheSaveSaysSo) {
     const struct stat file = statusOf("t");
     EXPECT_NE(std::find(window::synced.begin(), window::synced.end(), std::pair{file.st_dev, file.st_ino}),
               window::synced.end());
+}
+
+// A failed sync fails the save. A temporary not synced never takes the file's place, and a file
+// made at a dangling link's end is removed again; a file written over keeps the new bytes, which
+// cannot be taken back. The wrapped fsync fails without syncing.
+TEST_P(SyncTest, AFailedSyncFailsTheSave) {
+    const SyncCase& c = GetParam();
+    shell(c.setup);
+    const int held = c.held ? open("t", O_WRONLY | O_TRUNC) : -1;
+    const std::vector<std::string> before = entries();
+    window::failingSyncs = true;
+    const bool saved = replace(c.target, "new");
+    window::failingSyncs = false;
+    if (held >= 0) close(held);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(entries(), before);
+    if (c.unsynced) {
+        EXPECT_EQ(readFile("t"), c.unsynced);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SyncTest, ::testing::ValuesIn(kSyncCases), ByName());
@@ -883,6 +910,111 @@ TEST(FileReplacementTest, AFailedSaveThroughADanglingLinkLeavesNothingInADeepFol
         EXPECT_EQ(entries(), std::vector<std::string>{"l"});
         ASSERT_EQ(unlink("l"), 0);
     }
+}
+
+// A save through a dangling link that fails for room at its commit removes only a file it made
+// there: the end is made as a new name (O_EXCL), and removed only while it is still the file
+// made. Another file put at the link's end just before the commit's create, or in place of the
+// made file just before its removal, keeps its bytes. The commit passes the size limit, so it
+// fails before a byte reaches the file.
+struct CommitRaceCase {
+    const char* name;
+    // "theirs" is renamed to "x" before this call on "x": the save's open looks twice, the
+    // commit creates it (3) and looks at it before removing it (4).
+    int lookAt;
+};
+void PrintTo(const CommitRaceCase& c, std::ostream* out) { *out << c.name; }
+
+const CommitRaceCase kCommitRaceCases[] = {{"file_put_there_before_the_create", 3},
+                                           {"made_file_replaced_before_its_removal", 4}};
+
+class CommitRaceTest : public ::testing::TestWithParam<CommitRaceCase> {};
+
+TEST_P(CommitRaceTest, AFailedCommitRemovesOnlyTheFileItMade) {
+    const CommitRaceCase& c = GetParam();
+    ASSERT_EQ(symlink("x", "l"), 0);
+    writeFile("theirs", "their own");
+    const ino_t inode = statusOf("theirs").st_ino;
+    const kelo::test::ChildOutcome outcome = kelo::test::runBoundedChild(RLIMIT_FSIZE, RLIM_INFINITY, [&c] {
+        actAt("x", c.lookAt, [] {
+            if (rename("theirs", "x") != 0) std::abort();
+        });
+        const bool saved = replaceWithLimitAtCommit("l", std::string(4096, 'n'), 1024);
+        return window::looks < c.lookAt ? 2 : saved ? 1 : 0;
+    });
+    EXPECT_TRUE(outcome.exited && outcome.code == 0) << outcome.describe() << " (1: saved, 2: never acted)";
+    EXPECT_EQ(readFile("x"), "their own");
+    EXPECT_EQ(statusOf("x").st_ino, inode);
+    EXPECT_TRUE(isLink("l"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"l", "x"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommitRaceTest, ::testing::ValuesIn(kCommitRaceCases), ByName());
+
+// Whether process sleeps with SIGTERM come and held back, so that the signal cannot end it; read
+// from /proc (false when that cannot be read).
+bool sleepsDeafToSigterm(pid_t process, bool& readable) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(process) + "/status").c_str(), "r");
+    readable = status != nullptr;
+    if (!status) return false;
+    char state = 0;
+    unsigned long long pending = 0, shared = 0, blocked = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        std::sscanf(line, "State: %c", &state);
+        std::sscanf(line, "SigPnd: %llx", &pending);
+        std::sscanf(line, "ShdPnd: %llx", &shared);
+        std::sscanf(line, "SigBlk: %llx", &blocked);
+    }
+    std::fclose(status);
+    const unsigned long long term = 1ull << (SIGTERM - 1);
+    return state == 'S' && ((pending | shared) & term) && (blocked & term);
+}
+
+// A save through a dangling link opened at its commit what had been put at the link's end, with
+// SIGINT and SIGTERM held back: a FIFO put there made it wait for a reader, and only SIGKILL
+// ended the run. The child puts the FIFO there just before the commit's create, says so and
+// goes on once the SIGTERM has been sent, which must then end it, the FIFO left as it was.
+// Should the child sleep with the signal held back instead, a reader is opened to let it go on.
+TEST(FileReplacementTest, AFifoPutAtADanglingLinksEndCannotHoldTheSaveDeafToSignals) {
+    ASSERT_EQ(symlink("x", "l"), 0);
+    int ready[2], sent[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(sent), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        actAt("x", 3, [&ready, &sent] {
+            char byte = 'r';
+            if (mkfifo("x", 0666) != 0 || write(ready[1], &byte, 1) != 1 || read(sent[0], &byte, 1) != 1) _exit(2);
+        });
+        _exit(replace("l", "new") ? 1 : 0);
+    }
+    char byte = 0;
+    const bool acted = read(ready[0], &byte, 1) == 1;
+    kill(child, SIGTERM);
+    const bool told = write(sent[1], &byte, 1) == 1;
+    for (int end : {ready[0], ready[1], sent[0], sent[1]}) close(end);
+    bool deaf = false, readable = true;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && !(deaf = sleepsDeafToSigterm(child, readable)) && readable)
+        sched_yield();
+    if (ended == 0) {
+        const int reader = open("x", O_RDONLY | O_NONBLOCK);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (reader >= 0) close(reader);
+    }
+    EXPECT_TRUE(acted && told) << "the FIFO was never put there";
+    EXPECT_TRUE(readable) << "no /proc status of the child";
+    EXPECT_FALSE(deaf) << "the save waited on the FIFO with SIGTERM held back";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    struct stat fifo {};
+    EXPECT_EQ(lstat("x", &fifo), 0);
+    EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+    EXPECT_TRUE(isLink("l"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"l", "x"}));
 }
 
 }  // namespace
