@@ -259,8 +259,12 @@ int ev2_pt_di::getKindId() const { return evKindPtDi; }
 int ev2_pt_di::evaluate()
 {
     const point_obj p1 = argPoint(*this, 0);
-    const double r1 = std::fabs(cnsValue(*this, 0));
+    const double distance = cnsValue(*this, 0);
+    const double r1 = std::fabs(distance);
     const line_obj l = argLine(*this, 1);
+    const double size = magnitude(p1) + magnitude(l.base) + r1;
+    if (continuousMove(*this) && !continuousMoveInit(*this))
+        leaveTouching(l.distance(p1), distance, size);
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectLine(l, getConfig(), &side);
     if (!found) {
@@ -269,7 +273,7 @@ int ev2_pt_di::evaluate()
     }
     if (continuousMove(*this)) {
         taken_.evaluated(getConfig(), side);
-        followContinuousMove(side, magnitude(p1) + magnitude(l.base) + r1, continuousMoveInit(*this));
+        followContinuousMove(side, size, continuousMoveInit(*this));
     }
     place(*this, *found);
     return targetPoint(*this)->allSolvable();
@@ -288,6 +292,21 @@ void ev2_pt_di::rollback()
         return;
     std::fill(std::begin(history_), std::end(history_), 0.0);
     historyCount_ = 0;
+}
+
+// A point at a distance from a point of its line (a slider's distance from its guide's end) that
+// stood at that point, with no side value yet telling which way it goes on (its first value, or
+// the first after a refused one), goes on to the side the signed distance names: there both
+// configurations meet, and one of them would take a distance on the guide off it.
+void ev2_pt_di::leaveTouching(double centreOffLine, double distance, double size)
+{
+    const double roundOff = kSideRoundOff * size;
+    if (historyCount_ == 0 || isConfigFixed() != 0 || centreOffLine > roundOff)
+        return;
+    for (double h : history_)
+        if (std::fabs(h) > roundOff)
+            return;
+    setConfig(distance > 0.0 ? 1 : 0);
 }
 
 // The next side value is predicted from the history h0, h1, h2 (newest first) by the polynomial

@@ -137,6 +137,9 @@ public:
 private:
     // size: the magnitudes of the coordinates and lengths the side value comes from.
     void followContinuousMove(double side, double size, bool init);
+    // Before a continuous move's value: a point standing on the centre, the centre on the line,
+    // with a history of round-off only, takes the configuration the signed distance names.
+    void leaveTouching(double centreOffLine, double distance, double size);
 
     double history_[kHistoryCapacity] = {0.0, 0.0, 0.0};
     int historyCount_ = 0;

@@ -31,6 +31,11 @@ using kelo::test::Pt;
 // The solver's poses against the closed form: far below the drawing's six printed decimals,
 // far above the round-off of a pose a few hundredths from a limit.
 constexpr double kTol = 1e-9;
+// Where two bars line up their joint moves with the square root of a change of length, so a
+// drawing turned or scaled, whose lengths carry round-off, puts it only this close.
+constexpr double kTolLinedUp = 1e-6;
+// Lengths this close (relative) line the bars up.
+constexpr double kLinedUp = 1e-12;
 // The swing puts a value this close to an end exactly on it (as the animation does).
 constexpr double kEndSnap = 1e-10;
 
@@ -113,6 +118,11 @@ const Case kAtAGuidesEnd[] = {
     // C's guide reaches past the rod; B's guide starts on C's guide, where B stands when C is a
     // rod's length from it.
     {"trammelPastTheEndOfItsCrossGuide", Drive::trammelSlider, 0, 3, 0, 0, 3, true, 1, 3.5, 9, 30, -5, 5},
+    // Drawn on the guide's first end: the first frame goes along the guide, up to the reach,
+    // back to the end and up again.
+    {"drawnOnTheGuidesFirstEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, -1.5, 2, 13, 30, 2, 5},
+    // The same, the first frame past the end: refused, then along the guide.
+    {"drawnOnTheGuidesFirstEndFirstPastIt", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, 2, -1.5, 13, 30, 2, 5},
 };
 
 std::string number(double v) {
@@ -122,6 +132,10 @@ std::string number(double v) {
 }
 
 bool meet(double d, double r1, double r2) { return d <= r1 + r2 && d >= std::fabs(r1 - r2); }
+bool linedUp(double d, double r1, double r2) {
+    return std::fabs(d - (r1 + r2)) <= kLinedUp * (r1 + r2) ||
+           std::fabs(d - std::fabs(r1 - r2)) <= kLinedUp * (r1 + r2);
+}
 
 bool bySlider(const Case& k) { return k.drive == Drive::sliderPosition || k.drive == Drive::trammelSlider; }
 
@@ -136,21 +150,23 @@ bool onGuide(const Case& k, double v) { return v >= 0 && v <= k.guideEnd - k.gui
 // The joints B and C of the closed form at value v, or none where the mechanism has no pose.
 struct Pose {
     Pt b, c;
+    bool linedUp = false;   // two bars line up (the crank along the rod, the rod across a guide)
 };
 std::optional<Pose> closedForm(const Case& k, double v) {
     const Pt a{0, 0};
     switch (k.drive) {
     case Drive::sliderPosition: {
         const Pt s{k.guideStart + v, k.at};
-        if (!onGuide(k, v) || !meet(std::hypot(s.x, s.y), k.crank, k.rod)) return std::nullopt;
-        return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s};
+        const double d = std::hypot(s.x, s.y);
+        if (!onGuide(k, v) || !meet(d, k.crank, k.rod)) return std::nullopt;
+        return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s, linedUp(d, k.crank, k.rod)};
     }
     case Drive::trammelSlider: {
         const Pt c{k.guideStart + v, k.at};
         if (!onGuide(k, v) || std::fabs(c.x) > k.rod) return std::nullopt;
         const double up = (k.left ? 1 : -1) * std::sqrt(k.rod * k.rod - c.x * c.x);
         if (up < 0 || up > kCrossGuideLength) return std::nullopt;
-        return Pose{{0, k.at + up}, c};
+        return Pose{{0, k.at + up}, c, linedUp(std::fabs(c.x), k.rod, 0)};
     }
     case Drive::sliderCrank: {
         const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)};
@@ -243,7 +259,6 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     ::testing::internal::GetCapturedStdout();
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(shown.size(), std::size_t(k.frames));
-    const double tol = kTol * placement.scale;
 
     const double range = k.to - k.from;
     double step = range / (k.stepsBetween + 1), v = k.drawnValue;
@@ -253,6 +268,7 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
         const Pose& at = shown[std::size_t(frame)];
         if (expected) {
             const Pt b = placement.place(expected->b), c = placement.place(expected->c);
+            const double tol = (expected->linedUp ? kTolLinedUp : kTol) * placement.scale;
             EXPECT_NEAR(at.b.x, b.x, tol) << "frame " << frame + 1 << " at " << v;
             EXPECT_NEAR(at.b.y, b.y, tol) << "frame " << frame + 1 << " at " << v;
             EXPECT_NEAR(at.c.x, c.x, tol) << "frame " << frame + 1 << " at " << v;
