@@ -104,7 +104,7 @@ const Case kCases[] = {
 };
 
 // A pose at the end lies on both branches: after the refused frame past it the swing comes back to
-// it and goes on along the branch it came by. Without other plans only: their search after a
+// it and goes on along the branch it came by, also where the search of other plans after the
 // refused frame prepares the plan anew from that pose, which shows no branch.
 const Case kAtAGuidesEnd[] = {
     // Frames land exactly on a guide's end, in steps of 0.25. The reported drawing: past the
@@ -123,6 +123,9 @@ const Case kAtAGuidesEnd[] = {
     {"drawnOnTheGuidesFirstEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, -1.5, 2, 13, 30, 2, 5},
     // The same, the first frame past the end: refused, then along the guide.
     {"drawnOnTheGuidesFirstEndFirstPastIt", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, 2, -1.5, 13, 30, 2, 5},
+    // The crank along the rod at the inner reach, B above the guide (right of A->S, S on the
+    // left): back from there with B above.
+    {"atTheInnerReach", Drive::sliderPosition, 1.125, 1.625, 0, 0, 0.25, false, -0.75, 4.375, 40, 74, -2, 2},
 };
 
 std::string number(double v) {
@@ -300,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation,
                                             ::testing::Values(kAsDrawn)),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(AtAGuidesEnd, RefusedFrameAnimation,
-                         ::testing::Combine(::testing::ValuesIn(kAtAGuidesEnd), ::testing::Values(false),
+                         ::testing::Combine(::testing::ValuesIn(kAtAGuidesEnd), ::testing::Bool(),
                                             ::testing::ValuesIn(kPlacements)),
                          caseName);
 
