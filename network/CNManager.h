@@ -355,6 +355,15 @@ protected:
     // because it matched no equation to them (a drawing with nothing fixed keeps a bar's
     // direction that the drive turns): whatever can move then moves, as a solve would do.
     bool searchesFurther() const;
+    // searchesFurther, and when it does, the configurations of the plan's steps (noteConfigs):
+    // the search replaces the plan.
+    bool beginSearch();
+    // The configuration of every two-solution step of the plan, by its target, kind and
+    // constraints. After a failed search the plan prepared anew from the pose taken last gives
+    // a step that computes the same the configuration noted (takeNotedConfigs): where that pose
+    // stands where both solutions meet (a crank along its rod), the picture shows no branch.
+    void noteConfigs();
+    void takeNotedConfigs();
     // The pinned distribution: the DOF a maximal change drives stay free, and so do the DOF of
     // the objects that hold a place (holdsPlace) that the equations can do without, the pinned
     // joint's (pinned_, see noteFailingPart) first and then as drawn: the matching takes the DOF
@@ -466,6 +475,13 @@ private:
     bool searchPart_ = false;
     bool keptFeedFailure_ = false;   // see searchesFurther
     cn_object* pinned_ = nullptr;    // see evaluatePinned
+    struct NotedConfig {
+        const cn_object* target;
+        int kind;
+        const cn_constr* constraints[2];
+        int config;
+    };
+    std::vector<NotedConfig> notedConfigs_;   // see noteConfigs
     std::string refusedBy_;
     bool stoppedAtTimeLimit_ = false;
     // What the plan reaches (notePlanReach). Once a value of the change was taken, the steps that

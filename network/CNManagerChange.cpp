@@ -847,6 +847,43 @@ bool CNManager::searchesFurther() const
     return tryOtherDistributions_ != 0 || keptFeedFailure_;
 }
 
+bool CNManager::beginSearch()
+{
+    if (!searchesFurther())
+        return false;
+    noteConfigs();
+    return true;
+}
+
+void CNManager::noteConfigs()
+{
+    notedConfigs_.clear();
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    for (int i = 0, count = solver != nullptr ? solver->getCount() : 0; i < count; ++i)
+        forEachStep(solver->stepAt(i), [this](ev_base* step) {
+            if (step->isSimpleStep() != 0 && step->getNumConfigs() > 1 && step->getTarget() != nullptr)
+                notedConfigs_.push_back(
+                    {step->getTarget(), step->getKindId(), {step->getCns(0), step->getCns(1)}, step->getConfig()});
+        });
+}
+
+void CNManager::takeNotedConfigs()
+{
+    auto* solver = dynamic_cast<ev_solver*>(plan_);
+    for (int i = 0, count = solver != nullptr && !notedConfigs_.empty() ? solver->getCount() : 0; i < count; ++i)
+        forEachStep(solver->stepAt(i), [this](ev_base* step) {
+            if (step->isSimpleStep() == 0 || step->getNumConfigs() < 2 || step->isConfigFixed() != 0)
+                return;
+            for (const NotedConfig& noted : notedConfigs_)
+                if (noted.target == step->getTarget() && noted.kind == step->getKindId() &&
+                    noted.constraints[0] == step->getCns(0) && noted.constraints[1] == step->getCns(1)) {
+                    step->setConfig(noted.config);
+                    return;
+                }
+        });
+    notedConfigs_.clear();
+}
+
 bool CNManager::matchPinned()
 {
     // The places in the order they are kept: the pinned joint, then as drawn.
@@ -1110,8 +1147,10 @@ int CNManager::restorePrepare(cn_object* object, unsigned selector, int maximal)
     // A fresh clock: the failed search may have used up the watchdog's time.
     searchClock_.start();
     unsigned s = selector;
-    if (prepareForChange(object, s, maximal, 0))
+    if (prepareForChange(object, s, maximal, 0)) {
+        takeNotedConfigs();
         return 1;
+    }
     message(kNoDistribution);
     return 0;
 }
@@ -1121,8 +1160,10 @@ int CNManager::restorePrepareList()
     searchClock_.start();
     std::vector<cn_object*> objects = changeObjects_;
     std::vector<unsigned> selectors = changeSelectors_;
-    if (changeList(objects, selectors, 0))
+    if (changeList(objects, selectors, 0)) {
+        takeNotedConfigs();
         return 1;
+    }
     message(kNoDistribution);
     return 0;
 }
@@ -1183,7 +1224,7 @@ int CNManager::evaluateChangeDoubles(cn_object* object, unsigned& selector, doub
         const char* failure = evaluateSearching(
             [&] { return drivesChange(preparedSelector) && evaluatePlan(x, y, z) != 0; },
             [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-            [this] { return searchesFurther(); },
+            [this] { return beginSearch(); },
             [this](const auto& evaluate) { return evaluatePinned(evaluate); },
             context->DBG_P_BUILDPLAN != 0);
         if (failure != nullptr)
@@ -1224,7 +1265,7 @@ int CNManager::changeInts(cn_object* object, unsigned& selector, const double* p
                    evaluatePlanInts(position, direction, mode) != 0;
         },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        [this] { return searchesFurther(); },
+        [this] { return beginSearch(); },
         [this](const auto& evaluate) { return evaluatePinned(evaluate); },
         context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr)
@@ -1247,7 +1288,7 @@ int CNManager::changeLists(std::vector<cn_object*>& objects, std::vector<unsigne
     const char* failure = evaluateSearching(
         [&] { return evaluatePlanLists(positions, directions, modes) != 0; },
         [&] { return plan_ != nullptr && nextDistribution() && findPlan(true); },
-        [this] { return searchesFurther(); },
+        [this] { return beginSearch(); },
         [this](const auto& evaluate) { return evaluatePinned(evaluate); },
         context->DBG_P_BUILDPLAN != 0);
     if (failure != nullptr) {

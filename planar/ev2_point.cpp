@@ -166,12 +166,20 @@ int placeCompleted(const ev_simple& step, int ok, const point_obj& p)
     return ok != 0 ? place(step, p) : 0;
 }
 
-// The next configuration is the side the predicted side value lies on. A prediction of exactly 0
-// (the point heads for the touching, or stands there again after a refused value) names no side:
-// the configuration it came along stays, as both meet there.
-void followPrediction(ev_simple& step, double predicted)
+// A side value comes from coordinates and lengths whose magnitudes sum to `size`; within this
+// share of that sum it, or a prediction from such values, is round-off. Far above the round-off
+// of the few products and sums behind a prediction, far below any step a drive makes.
+constexpr double kSideRoundOff = 1e-12;
+
+// The magnitudes behind a side value: the coordinates of a point and a length.
+double magnitude(const point_obj& p) { return std::fabs(p.x) + std::fabs(p.y); }
+
+// The next configuration is the side the predicted side value lies on. A prediction within the
+// round-off of the values behind it (the point heads for the touching, or stands there again
+// after a refused value) names no side: the configuration it came along stays, as both meet there.
+void followPrediction(ev_simple& step, double predicted, double size)
 {
-    if (step.isConfigFixed() == 0 && predicted != 0.0)
+    if (step.isConfigFixed() == 0 && std::fabs(predicted) > kSideRoundOff * size)
         step.setConfig(predicted > 0.0 ? 1 : 0);
 }
 
@@ -212,7 +220,8 @@ int ev2_pt_dd::evaluate()
     if (continuousMove(*this)) {
         taken_.evaluated(getConfig(), side);
         if (!continuousMoveInit(*this))
-            followPrediction(*this, 2.0 * side - previousSide_);
+            followPrediction(*this, 2.0 * side - previousSide_,
+                             magnitude(p1) + magnitude(p2) + std::fabs(r1) + std::fabs(r2));
         previousSide_ = side;
     }
     place(*this, *found);
@@ -250,8 +259,12 @@ int ev2_pt_di::getKindId() const { return evKindPtDi; }
 int ev2_pt_di::evaluate()
 {
     const point_obj p1 = argPoint(*this, 0);
-    const double r1 = std::fabs(cnsValue(*this, 0));
+    const double distance = cnsValue(*this, 0);
+    const double r1 = std::fabs(distance);
     const line_obj l = argLine(*this, 1);
+    const double size = magnitude(p1) + magnitude(l.base) + r1;
+    if (continuousMove(*this) && !continuousMoveInit(*this))
+        leaveTouching(l.distance(p1), distance, size);
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectLine(l, getConfig(), &side);
     if (!found) {
@@ -260,7 +273,7 @@ int ev2_pt_di::evaluate()
     }
     if (continuousMove(*this)) {
         taken_.evaluated(getConfig(), side);
-        followContinuousMove(side, continuousMoveInit(*this));
+        followContinuousMove(side, size, continuousMoveInit(*this));
     }
     place(*this, *found);
     return targetPoint(*this)->allSolvable();
@@ -281,9 +294,24 @@ void ev2_pt_di::rollback()
     historyCount_ = 0;
 }
 
+// A point at a distance from a point of its line (a slider's distance from its guide's end) that
+// stood at that point, with no side value yet telling which way it goes on (its first value, or
+// the first after a refused one), goes on to the side the signed distance names: there both
+// configurations meet, and one of them would take a distance on the guide off it.
+void ev2_pt_di::leaveTouching(double centreOffLine, double distance, double size)
+{
+    const double roundOff = kSideRoundOff * size;
+    if (historyCount_ == 0 || isConfigFixed() != 0 || centreOffLine > roundOff)
+        return;
+    for (double h : history_)
+        if (std::fabs(h) > roundOff)
+            return;
+    setConfig(distance > 0.0 ? 1 : 0);
+}
+
 // The next side value is predicted from the history h0, h1, h2 (newest first) by the polynomial
 // extrapolation of the samples known so far; its sign is the configuration of the next step.
-void ev2_pt_di::followContinuousMove(double side, bool init)
+void ev2_pt_di::followContinuousMove(double side, double size, bool init)
 {
     double& h0 = history_[0];
     double& h1 = history_[1];
@@ -297,7 +325,7 @@ void ev2_pt_di::followContinuousMove(double side, bool init)
         else if (historyCount_ >= 2)
             predicted = kPredictNow * side - kPredictBack1 * h0 + kPredictBack2 * h1 - kPredictBack3 * h2;
         const int before = getConfig();
-        followPrediction(*this, predicted);
+        followPrediction(*this, predicted, size);
         if (std::strcmp(getName(), "Km") == 0) {
             std::printf("   ->          %s : %i %+lf (%+lf, %+lf, %+lf) %i [%+lf %+lf %+lf %+lf]", getName(),
                         getConfig(), predicted, side - h0, side - 2.0 * h0 + h1, side - 3.0 * h0 + 3.0 * h1 - h2,

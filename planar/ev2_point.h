@@ -6,8 +6,9 @@
 // Before editing: every step reads the evaluation values of its arguments and of the constraint
 // values, writes only the evaluation position of its target, and fixes its configuration at
 // construction from the committed picture; a failing evaluate writes nothing. In a continuous
-// move ev2_pt_dd and ev2_pt_di predict the next configuration (a prediction of exactly 0 keeps
-// it) and, when a value is refused, take the configuration of the pose taken last again.
+// move ev2_pt_dd and ev2_pt_di predict the next configuration (a prediction within the round-off
+// of the values behind it keeps it) and, when a value is refused, take the configuration of the
+// pose taken last again.
 #pragma once
 
 #include "network/plans/ev_simple.h"
@@ -134,7 +135,11 @@ public:
     int getHistoryCount() const { return historyCount_; }
 
 private:
-    void followContinuousMove(double side, bool init);
+    // size: the magnitudes of the coordinates and lengths the side value comes from.
+    void followContinuousMove(double side, double size, bool init);
+    // Before a continuous move's value: a point standing on the centre, the centre on the line,
+    // with a history of round-off only, takes the configuration the signed distance names.
+    void leaveTouching(double centreOffLine, double distance, double size);
 
     double history_[kHistoryCapacity] = {0.0, 0.0, 0.0};
     int historyCount_ = 0;

@@ -7,7 +7,8 @@
 // at its ends and at every frame the closed form has no pose for. With other plans allowed, a
 // plan that computes the driven value from the mechanism, instead of driving by it, takes no frame.
 // A frame taken exactly at a guide's end, where the slider's point or the crank stands where its
-// two branches meet, goes back along the branch it came by once the frame past it is refused.
+// two branches meet, goes back along the branch it came by once the frame past it is refused, on
+// the drawing as given and on it turned, scaled and moved.
 #include "commands/InternalSymbolCommander.h"
 #include "elements/SymbolPoint.h"
 #include "symbols/AnimationProbe.h"
@@ -30,6 +31,11 @@ using kelo::test::Pt;
 // The solver's poses against the closed form: far below the drawing's six printed decimals,
 // far above the round-off of a pose a few hundredths from a limit.
 constexpr double kTol = 1e-9;
+// Where two bars line up their joint moves with the square root of a change of length, so a
+// drawing turned or scaled, whose lengths carry round-off, puts it only this close.
+constexpr double kTolLinedUp = 1e-6;
+// Lengths this close (relative) line the bars up.
+constexpr double kLinedUp = 1e-12;
 // The swing puts a value this close to an end exactly on it (as the animation does).
 constexpr double kEndSnap = 1e-10;
 
@@ -62,6 +68,31 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
+// The same drawing turned by `turn` degrees about the origin, then scaled and moved: the frames
+// refused and the poses (turned, scaled and moved alike) must not change.
+struct Placement {
+    const char* name;
+    double turn, scale, dx, dy;
+    Pt place(Pt p) const {
+        const double c = std::cos(turn * kDegree), s = std::sin(turn * kDegree);
+        return {scale * (c * p.x - s * p.y) + dx, scale * (s * p.x + c * p.y) + dy};
+    }
+    static constexpr double kDegree = 3.14159265358979323846 / 180;
+};
+void PrintTo(const Placement& p, std::ostream* out) { *out << p.name; }
+
+const Placement kAsDrawn{"", 0, 1, 0, 0};
+const Placement kPlacements[] = {
+    kAsDrawn,
+    {"Turned15", 15, 1, 0, 0},
+    {"Turned30", 30, 1, 0, 0},
+    {"Scaled037", 0, 0.37, 0, 0},
+    {"Scaled4", 0, 4, 0, 0},
+    {"Moved", 0, 1, 2.75, -1.5},
+    {"Turned15Scaled037Moved", 15, 0.37, -0.6, 1.3},
+    {"Turned30Scaled4Moved", 30, 4, 3.1, 2.2},
+};
+
 const Case kCases[] = {
     // The reported drawing: drawn at crank 60 degrees, pushed past both limits of the slider.
     {"reported", Drive::sliderPosition, 1, 2.5, 0, 0, 6.8452078799117149, true, 5.45, 7.55, 40, 55},
@@ -73,7 +104,7 @@ const Case kCases[] = {
 };
 
 // A pose at the end lies on both branches: after the refused frame past it the swing comes back to
-// it and goes on along the branch it came by. Without other plans only: their search after a
+// it and goes on along the branch it came by, also where the search of other plans after the
 // refused frame prepares the plan anew from that pose, which shows no branch.
 const Case kAtAGuidesEnd[] = {
     // Frames land exactly on a guide's end, in steps of 0.25. The reported drawing: past the
@@ -87,6 +118,14 @@ const Case kAtAGuidesEnd[] = {
     // C's guide reaches past the rod; B's guide starts on C's guide, where B stands when C is a
     // rod's length from it.
     {"trammelPastTheEndOfItsCrossGuide", Drive::trammelSlider, 0, 3, 0, 0, 3, true, 1, 3.5, 9, 30, -5, 5},
+    // Drawn on the guide's first end: the first frame goes along the guide, up to the reach,
+    // back to the end and up again.
+    {"drawnOnTheGuidesFirstEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, -1.5, 2, 13, 30, 2, 5},
+    // The same, the first frame past the end: refused, then along the guide.
+    {"drawnOnTheGuidesFirstEndFirstPastIt", Drive::sliderPosition, 1, 2.5, 0, 0, 0, true, 2, -1.5, 13, 30, 2, 5},
+    // The crank along the rod at the inner reach, B above the guide (right of A->S, S on the
+    // left): back from there with B above.
+    {"atTheInnerReach", Drive::sliderPosition, 1.125, 1.625, 0, 0, 0.25, false, -0.75, 4.375, 40, 74, -2, 2},
 };
 
 std::string number(double v) {
@@ -96,8 +135,17 @@ std::string number(double v) {
 }
 
 bool meet(double d, double r1, double r2) { return d <= r1 + r2 && d >= std::fabs(r1 - r2); }
+bool linedUp(double d, double r1, double r2) {
+    return std::fabs(d - (r1 + r2)) <= kLinedUp * (r1 + r2) ||
+           std::fabs(d - std::fabs(r1 - r2)) <= kLinedUp * (r1 + r2);
+}
 
 bool bySlider(const Case& k) { return k.drive == Drive::sliderPosition || k.drive == Drive::trammelSlider; }
+
+// The driven value v of the drawing as placed: a distance scales, a slope turns.
+double drivenValue(const Case& k, const Placement& placement, double v) {
+    return bySlider(k) ? v * placement.scale : v + placement.turn * Placement::kDegree;
+}
 
 // Whether the slider's distance v from the guide's first end lies on the guide.
 bool onGuide(const Case& k, double v) { return v >= 0 && v <= k.guideEnd - k.guideStart; }
@@ -105,21 +153,23 @@ bool onGuide(const Case& k, double v) { return v >= 0 && v <= k.guideEnd - k.gui
 // The joints B and C of the closed form at value v, or none where the mechanism has no pose.
 struct Pose {
     Pt b, c;
+    bool linedUp = false;   // two bars line up (the crank along the rod, the rod across a guide)
 };
 std::optional<Pose> closedForm(const Case& k, double v) {
     const Pt a{0, 0};
     switch (k.drive) {
     case Drive::sliderPosition: {
         const Pt s{k.guideStart + v, k.at};
-        if (!onGuide(k, v) || !meet(std::hypot(s.x, s.y), k.crank, k.rod)) return std::nullopt;
-        return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s};
+        const double d = std::hypot(s.x, s.y);
+        if (!onGuide(k, v) || !meet(d, k.crank, k.rod)) return std::nullopt;
+        return Pose{kelo::test::circlesMeet(a, k.crank, s, k.rod, k.left), s, linedUp(d, k.crank, k.rod)};
     }
     case Drive::trammelSlider: {
         const Pt c{k.guideStart + v, k.at};
         if (!onGuide(k, v) || std::fabs(c.x) > k.rod) return std::nullopt;
         const double up = (k.left ? 1 : -1) * std::sqrt(k.rod * k.rod - c.x * c.x);
         if (up < 0 || up > kCrossGuideLength) return std::nullopt;
-        return Pose{{0, k.at + up}, c};
+        return Pose{{0, k.at + up}, c, linedUp(std::fabs(c.x), k.rod, 0)};
     }
     case Drive::sliderCrank: {
         const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)};
@@ -142,37 +192,44 @@ std::optional<Pose> closedForm(const Case& k, double v) {
     return std::nullopt;
 }
 
-// The drawing at the drawn value as command lines, with the driven parameter last.
-std::vector<std::string> drawing(const Case& k) {
+// The drawing at the drawn value as command lines, placed, with the driven parameter last.
+std::vector<std::string> drawing(const Case& k, const Placement& placement) {
     const Pose p = *closedForm(k, k.drawnValue);
-    const std::string at = number(k.at);
-    std::vector<std::string> lines{"Swj A 0 0", "Fix A", "Swj B " + number(p.b.x) + " " + number(p.b.y),
-                                   "Swj C " + number(p.c.x) + " " + number(p.c.y), "Bar crank A B",
-                                   "Bar rod B C"};
+    auto joint = [&](const char* name, Pt q) {
+        const Pt at = placement.place(q);
+        return std::string("Swj ") + name + " " + number(at.x) + " " + number(at.y);
+    };
+    auto slider = [&](const char* name, Pt q, double angle, const char* guide) {
+        const Pt at = placement.place(q);
+        return std::string("Slj ") + name + " " + number(at.x) + " " + number(at.y) + " " +
+               number(angle + placement.turn) + " " + guide;
+    };
+    std::vector<std::string> lines{joint("A", {0, 0}), "Fix A", joint("B", p.b), joint("C", p.c),
+                                   "Bar crank A B", "Bar rod B C"};
     if (k.drive == Drive::trammelSlider)
-        lines = {"Swj B " + number(p.b.x) + " " + number(p.b.y),
-                 "Swj C " + number(p.c.x) + " " + number(p.c.y), "Bar rod B C"};
+        lines = {joint("B", p.b), joint("C", p.c), "Bar rod B C"};
     if (k.drive == Drive::fourBarCrank || k.drive == Drive::fourBarRocker) {
-        lines.insert(lines.end(), {"Swj D " + at + " 0", "Fix D", "Bar rocker D C"});
+        lines.insert(lines.end(), {joint("D", {k.at, 0}), "Fix D", "Bar rocker D C"});
     } else {
-        lines.insert(lines.end(), {"Swj G1 " + number(k.guideStart) + " " + at, "Fix G1",
-                                   "Swj G2 " + number(k.guideEnd) + " " + at, "Fix G2", "Bar g G1 G2",
-                                   "Slj sc " + number(p.c.x) + " " + at + " 0 g", "Connect C sc"});
+        lines.insert(lines.end(), {joint("G1", {k.guideStart, k.at}), "Fix G1", joint("G2", {k.guideEnd, k.at}),
+                                   "Fix G2", "Bar g G1 G2", slider("sc", {p.c.x, k.at}, 0, "g"),
+                                   "Connect C sc"});
     }
     if (k.drive == Drive::trammelSlider) {
-        lines.insert(lines.end(), {"Swj G3 0 " + at, "Fix G3", "Swj G4 0 " + number(k.at + kCrossGuideLength),
-                                   "Fix G4", "Bar gv G3 G4",
-                                   "Slj sb 0 " + number(p.b.y) + " 90 gv", "Connect B sb"});
+        lines.insert(lines.end(), {joint("G3", {0, k.at}), "Fix G3", joint("G4", {0, k.at + kCrossGuideLength}),
+                                   "Fix G4", "Bar gv G3 G4", slider("sb", {0, p.b.y}, 90, "gv"),
+                                   "Connect B sb"});
     }
+    const std::string t = "Param t " + number(drivenValue(k, placement, k.drawnValue));
     if (k.drive == Drive::fourBarRocker)
-        lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive D C t"});
+        lines.insert(lines.end(), {t, "VslV drive D C t"});
     else if (k.drive == Drive::sliderCrank || k.drive == Drive::fourBarCrank)
-        lines.insert(lines.end(), {"Param t " + number(k.drawnValue), "VslV drive A B t"});
+        lines.insert(lines.end(), {t, "VslV drive A B t"});
     return lines;
 }
 
-// Each drawing with and without the solver's search of other plans after a failed value.
-class RefusedFrameAnimation : public ::testing::TestWithParam<std::tuple<Case, bool>> {
+// Each drawing with and without the solver's search of other plans after a failed value, placed.
+class RefusedFrameAnimation : public ::testing::TestWithParam<std::tuple<Case, bool, Placement>> {
 protected:
     void SetUp() override {
         doc.setDrawAssistant(&probe);
@@ -184,10 +241,10 @@ protected:
 };
 
 TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
-    const auto& [k, otherPlans] = GetParam();
+    const auto& [k, otherPlans, placement] = GetParam();
     ::testing::internal::CaptureStdout();   // the parameter announces its values
     ::testing::internal::CaptureStderr();   // the refused frames are named
-    for (const std::string& line : drawing(k)) EXPECT_TRUE(cmd.executeCommandLine(line.c_str())) << line;
+    for (const std::string& line : drawing(k, placement)) EXPECT_TRUE(cmd.executeCommandLine(line.c_str())) << line;
     if (otherPlans) {
         EXPECT_TRUE(cmd.executeCommandLine("SetSwitchTo CanTryOtherPlan 1"));
     }
@@ -197,7 +254,8 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
         const SymbolPoint* c = doc.findPoint("C");
         if (b && c) shown.push_back({{b->x(), b->y()}, {c->x(), c->y()}});
     };
-    const std::string animate = "Anim -pa " + number(k.from) + " " + number(k.to) + " " +
+    const std::string animate = "Anim -pa " + number(drivenValue(k, placement, k.from)) + " " +
+                                number(drivenValue(k, placement, k.to)) + " " +
                                 std::to_string(k.stepsBetween) + " " + std::to_string(k.frames) +
                                 (bySlider(k) ? " sc.dist" : " t");
     cmd.executeCommandLine(animate.c_str());
@@ -208,16 +266,16 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     const double range = k.to - k.from;
     double step = range / (k.stepsBetween + 1), v = k.drawnValue;
     int refused = 0;
-    Pose last = *closedForm(k, v);
     for (int frame = 0; frame < k.frames; ++frame) {
         const std::optional<Pose> expected = closedForm(k, v);
         const Pose& at = shown[std::size_t(frame)];
         if (expected) {
-            last = *expected;
-            EXPECT_NEAR(at.b.x, last.b.x, kTol) << "frame " << frame + 1 << " at " << v;
-            EXPECT_NEAR(at.b.y, last.b.y, kTol) << "frame " << frame + 1 << " at " << v;
-            EXPECT_NEAR(at.c.x, last.c.x, kTol) << "frame " << frame + 1 << " at " << v;
-            EXPECT_NEAR(at.c.y, last.c.y, kTol) << "frame " << frame + 1 << " at " << v;
+            const Pt b = placement.place(expected->b), c = placement.place(expected->c);
+            const double tol = (expected->linedUp ? kTolLinedUp : kTol) * placement.scale;
+            EXPECT_NEAR(at.b.x, b.x, tol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.b.y, b.y, tol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.c.x, c.x, tol) << "frame " << frame + 1 << " at " << v;
+            EXPECT_NEAR(at.c.y, c.y, tol) << "frame " << frame + 1 << " at " << v;
         } else {
             ++refused;
             step = -step;
@@ -235,14 +293,18 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
     EXPECT_GT(refused, 1) << "the swing should pass a limit";
 }
 
-std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
-    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OtherPlans" : "");
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, bool, Placement>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "OtherPlans" : "") +
+           std::get<2>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedFrameAnimation,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()), caseName);
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool(),
+                                            ::testing::Values(kAsDrawn)),
+                         caseName);
 INSTANTIATE_TEST_SUITE_P(AtAGuidesEnd, RefusedFrameAnimation,
-                         ::testing::Combine(::testing::ValuesIn(kAtAGuidesEnd), ::testing::Values(false)),
+                         ::testing::Combine(::testing::ValuesIn(kAtAGuidesEnd), ::testing::Bool(),
+                                            ::testing::ValuesIn(kPlacements)),
                          caseName);
 
 }  // namespace
