@@ -690,6 +690,7 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    searchedBeyond_ = false;
     undefinedSamples_ = 0;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
@@ -718,7 +719,8 @@ int ev_hybr::evaluate()
         const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
         bool foldShort = false;
         if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
-            found = passFold(found, &x, mirrored, &foldShort);
+            found = passFold(found, &x, mirrored ? EndSought::overWholeRange : EndSought::nearerThanZero,
+                             &foldShort);
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that
         // end is the one the move continues to when it does so, reached from the last pose.
@@ -728,6 +730,16 @@ int ev_hybr::evaluate()
         }
         if (continuing && found && !passedFold_)
             found = keepReached(&x);
+        // The zero kept leaves the dragged point short of the pointer: where the last pose stands
+        // by a fold and the pointer's pose lies through it while the guess runs back (a move
+        // across the fold, the prediction pointing away from it), that fold is passed onto the
+        // pointer, however far its end lies from the aim. The end is read from the search's own
+        // samples, which hold this configuration's function only while no pass searched beyond.
+        if (continuing && found && !passedFold_ && !searchedBeyond_ && savedMoveMode != 0 &&
+            undefinedSamples_ != 0 && fedMiss() > kFedReached) {
+            bool shortThere = false;
+            found = passFold(found, &x, EndSought::anyAmongSamples, &shortThere);
+        }
         // The zero through the fold continued the motion nearer the aim but left the dragged
         // point short of the pointer: a zero on this side that leaves it short as well is no
         // pose the move continues to either.
@@ -750,12 +762,16 @@ int ev_hybr::evaluate()
     return 0;
 }
 
-int ev_hybr::passFold(int found, double* x, bool mirrored, bool* shortOfPointer)
+int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPointer)
 {
     *shortOfPointer = false;
     double inside = 0.0, beyond = 0.0;
-    if (!(mirrored ? finder_.limitReached(&inside, &beyond) : finder_.limitMet(&inside, &beyond)))
+    const bool ended = sought == EndSought::overWholeRange    ? finder_.limitReached(&inside, &beyond)
+                       : sought == EndSought::anyAmongSamples ? finder_.limitSampled(&inside, &beyond)
+                                                              : finder_.limitMet(&inside, &beyond);
+    if (!ended)
         return found;
+    const bool anyDistance = sought != EndSought::nearerThanZero;
     const double aim = finder_.getAim();
     const double taken = *x;
     // The step that ends between the two samples: where the branch turns back in the guess, it
@@ -769,6 +785,7 @@ int ev_hybr::passFold(int found, double* x, bool mirrored, bool* shortOfPointer)
     if (ending != nullptr && ending->isConfigFixed() == 0 && finder_.reaches(0.0, inside)) {
         const int before = ending->getConfig();
         ending->setConfig(1 - before);
+        searchedBeyond_ = true;
         finder_.setAim(inside);
         double there = 0.0;
         // Of the zero on this side and the one through the fold, the one nearer the aim; the
@@ -776,7 +793,7 @@ int ev_hybr::passFold(int found, double* x, bool mirrored, bool* shortOfPointer)
         // pose the move continues to.
         const auto nearer = [&](hybZeroFinder& finder, double z) {
             return (z - beyond) * (inside - beyond) > 0.0 && finder.reaches(inside, z) &&
-                   (!found || mirrored || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
+                   (!found || anyDistance || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
         };
         const auto continues = [&](hybZeroFinder& finder, double z) {
             return nearer(finder, z) && !(fedMiss() > kFedReached);

@@ -17,15 +17,17 @@
 // at fixed distances over, one of whose sides the step measures: no motion reaches its mirror.
 // Of such zeros it takes the one nearest the predicted guess, unless another brings the changed
 // object clearly nearer its new place. Where the zero found turns a triangle over, the fold
-// looked for is the end nearest the prediction however far. Otherwise the move is refused
-// (evaluate gives 0, and the rollback keeps the pose and every configuration): where it finds
-// no such zero, where the function falls from the last pose into an end of its domain nearer
-// than the zero (on the zero's side when the prediction points there) and no fold is passed,
-// unless that zero leaves a dragged point on the pointer, where the zero through the fold
-// nearer the prediction and the zero taken both leave a dragged point short of the pointer, or
-// where the last pose's root vanished in a dip and no fold is passed (a drag's pass, onto the
-// pointer, is looked for there too). All of it is judged from the samples the budget took: an
-// undefined stretch or a zero that falls between them goes unseen.
+// looked for is the end nearest the prediction however far; so is it, among the search's
+// samples, where the zero kept leaves a dragged point short of the pointer (a move across a
+// fold that the prediction points away from), and passed then only onto the pointer.
+// Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
+// configuration): where it finds no such zero, where the function falls from the last pose
+// into an end of its domain nearer than the zero (on the zero's side when the prediction points
+// there) and no fold is passed, unless that zero leaves a dragged point on the pointer, where
+// the zero through the fold nearer the prediction and the zero taken both leave a dragged point
+// short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
+// (a drag's pass, onto the pointer, is looked for there too). All of it is judged from the
+// samples the budget took: an undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -151,11 +153,15 @@ private:
     // (found and *x), it turns no triangle over and it leaves no fed object farther from its fed
     // position than kFedReached; when it is not, of the zeros through the fold that are, the
     // one nearest the end. Keeps configFixed steps and composite steps as they are.
-    // mirrored: the zero found turns a triangle over; the end nearest the aim that the last
-    // pose reaches is passed then, at any distance, to a zero at any distance from the aim.
+    // sought: which end. overWholeRange (the zero found turns a triangle over) and
+    // anyAmongSamples (the zero kept leaves a dragged point short of the pointer): the end nearest
+    // the aim that the last pose reaches is passed, at any distance, to a zero at any distance
+    // from the aim; the first among samples taken anew over the whole range, the second among
+    // those the search took.
     // *shortOfPointer: the zero through the fold nearest it continues the motion, nearer the
     // aim than the zero found, but leaves a dragged point short of the pointer.
-    int passFold(int found, double* x, bool mirrored, bool* shortOfPointer);
+    enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
+    int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
@@ -190,6 +196,8 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    // passFold searched through a fold: the finder holds the other configuration's samples.
+    bool searchedBeyond_ = false;
     // A move from the pose that stands was refused because its root vanished: until a move is
     // taken, an end of the domain met from there is no touching that passFold goes through,
     // but where a point is dragged, onto a pose that puts it on the pointer.

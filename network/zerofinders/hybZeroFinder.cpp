@@ -813,6 +813,14 @@ bool hybZeroFinder::limitReached(double* inside, double* beyond)
     return limitMet(inside, beyond);
 }
 
+bool hybZeroFinder::limitSampled(double* inside, double* beyond)
+{
+    limitMet_ = false;
+    if (!std::isnan(walkFrom_))
+        nearestLimit(HUGE_VAL, walkFrom_);
+    return limitMet(inside, beyond);
+}
+
 void hybZeroFinder::nearestLimit(double reach, double from)
 {
     limitMet_ = false;

@@ -78,6 +78,9 @@ public:
     // aim, however far, among samples taken anew over the whole range (the search that found a
     // zero near the aim sampled only around it).
     bool limitReached(double* inside, double* beyond);
+    // After a findBest while moving on: limitMet for the end that the start reaches nearest the
+    // aim, however far, among the samples this finder holds now; no sample is taken.
+    bool limitSampled(double* inside, double* beyond);
     // After a findBest while moving on that gave none because the function ends nearer than
     // the zero nearest the aim (endsBefore): true, with that zero in *z.
     bool endedBefore(double* z) const {

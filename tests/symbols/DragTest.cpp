@@ -1489,6 +1489,19 @@ struct SmallStepCase {
     // Where no pose exists a move may land anywhere on the start's piece, the triangle kept: the
     // step does not keep such a drag by the limit yet.
     bool farPast = false;
+    // The drawing turned by turnDeg about A, scaled by scale and moved by shift: every pose is
+    // the one of the drawing as given, placed so.
+    double turnDeg = 0, scale = 1;
+    Pt shift{0, 0};
+    Pt place(Pt q) const {
+        const double r = turnDeg * kPi / 180;
+        return {shift.x + scale * (std::cos(r) * q.x - std::sin(r) * q.y),
+                shift.y + scale * (std::sin(r) * q.x + std::cos(r) * q.y)};
+    }
+    Pt unplace(Pt q) const {
+        const double r = turnDeg * kPi / 180, x = (q.x - shift.x) / scale, y = (q.y - shift.y) / scale;
+        return {std::cos(r) * x + std::sin(r) * y, -std::sin(r) * x + std::cos(r) * y};
+    }
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1542,7 +1555,9 @@ protected:
 
 TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     const SmallStepCase& k = GetParam();
-    da.setWorldWindow(-6, 10, -7, 7, 0);
+    const Pt middle = k.place({2, 0});
+    da.setWorldWindow(middle.x - 8 * k.scale, middle.x + 8 * k.scale, middle.y - 7 * k.scale,
+                      middle.y + 7 * k.scale, 0);
     double lo = 0.0, hi = 0.0;
     ASSERT_TRUE(interval(k, lo, hi));
     const double limit = k.towards > 0 ? hi : lo, step = k.stepDeg * kPi / 180, past = 20 * kPi / 180;
@@ -1564,25 +1579,33 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
 
     bool exists = true;
     const Pose p0 = target(from, exists);
-    auto* a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
-    auto* d = doc.createSwivelJoint(k.ground, 0, 1, "D", nullptr);
-    auto* b = doc.createSwivelJoint(p0.b.x, p0.b.y, 0, "B", nullptr);
-    auto* c = doc.createSwivelJoint(p0.c.x, p0.c.y, 0, "C", nullptr);
-    auto* p = doc.createSwivelJoint(p0.p.x, p0.p.y, 0, "P", nullptr);
+    const auto joint = [&](Pt q, int fixed, const char* name) {
+        const Pt placed = k.place(q);
+        return doc.createSwivelJoint(placed.x, placed.y, fixed, name, nullptr);
+    };
+    auto* a = joint({0, 0}, 1, "A");
+    auto* d = joint({k.ground, 0}, 1, "D");
+    auto* b = joint(p0.b, 0, "B");
+    auto* c = joint(p0.c, 0, "C");
+    auto* p = joint(p0.p, 0, "P");
     const std::pair<SwivelJoint*, SwivelJoint*> bars[] = {{a, b}, {b, c}, {c, d}, {b, p}, {c, p}};
     for (const auto& [j1, j2] : bars) ASSERT_NE(nullptr, doc.createBar(j1, j2, 0, nullptr, nullptr));
     ASSERT_TRUE(doc.makeConsistent(nullptr));
     const double drawnTurn = turn(p0.b, p0.c, p0.p);
+    // Joints are judged in the drawing as given, so that every tolerance is relative to its size.
+    const auto atGiven = [&](const SwivelJoint* j) { return k.unplace(at(j)); };
 
-    press(p0.p.x, p0.p.y);
+    const Pt pressed = k.place(p0.p);
+    press(pressed.x, pressed.y);
     bool landed = false;
     for (size_t i = 0; i < path.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ", path at " + std::to_string(path[i] * 180 / kPi));
         const Pose e = target(path[i], exists);
-        const Pt before[] = {at(b), at(c), at(p)};
-        moveTo(e.p.x, e.p.y);
+        const Pt before[] = {atGiven(b), atGiven(c), atGiven(p)};
+        const Pt pointer = k.place(e.p);
+        moveTo(pointer.x, pointer.y);
         ASSERT_TRUE(doc.dragInProgress());
-        const Pt after[] = {at(b), at(c), at(p)};
+        const Pt after[] = {atGiven(b), atGiven(c), atGiven(p)};
         bool unchanged = true;
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
@@ -1656,13 +1679,15 @@ std::vector<SmallStepCase> smallStepCases() {
         }
     for (size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].c_str();
     // The reproductions, their lengths taken from the drawings' joints.
+    // B below the ground is on the lower arc, whose crank and side are mirrored.
     const auto fromJoints = [](const char* name, Pt d, Pt b, Pt c, Pt p, int towards, bool through) {
         const double coupler = dist(b, c);
         const Pt u{(c.x - b.x) / coupler, (c.y - b.y) / coupler};
         const double along = (p.x - b.x) * u.x + (p.y - b.y) * u.y, across = (p.y - b.y) * u.x - (p.x - b.x) * u.y;
-        const int side = (d.x - b.x) * (c.y - b.y) + b.y * (c.x - b.x) > 0 ? 1 : -1;
-        return SmallStepCase{name, d.x, std::hypot(b.x, b.y), coupler, dist(c, d), along, across, 1, side,
-                             towards, through, 5, std::atan2(b.y, b.x) * 180 / kPi};
+        const int arc = b.y < 0 ? -1 : 1;
+        const int side = (d.x - b.x) * (c.y - b.y) + b.y * (c.x - b.x) > 0 ? arc : -arc;
+        return SmallStepCase{name, d.x, std::hypot(b.x, b.y), coupler, dist(c, d), along, across, arc, side,
+                             towards, through, 5, arc * std::atan2(b.y, b.x) * 180 / kPi};
     };
     cases.push_back(fromJoints("through_the_limit_at_7_87", {2.8712729147636584, 0},
                                {1.4924139341089191, 1.3614036883119991}, {2.3296475521462785, 1.7578790644466689},
@@ -1672,6 +1697,32 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back(fromJoints("past_the_limit_at_110_07", {3.1042715152526434, 0},
                                {0.45943871316284807, 2.4461143848524456}, {1.4590583615241401, 3.0239339418363382},
                                {0.32816484501922205, 2.7192236992584653}, 1, false));
+    // A four-bar on two arcs, B below the ground, dragged through its crank's limit at -82.77
+    // degrees and back: the moves back onto the drawn assembly stayed on the other one, B at
+    // crank -71.34 where the closed form has -77.87, and the drag ended mirrored.
+    cases.push_back(fromJoints("back_through_the_limit_at_82_77", {3.2224214232117037, 0},
+                               {1.3959795479685178, -3.4330852002397001}, {3.7891587144917156, -1.174718689897206},
+                               {1.6222944713601859, -2.6579340962399622}, 1, true));
+    // Two seeded drawings dragged through the limit in 1-degree steps, B below the ground
+    // on two arcs and a triple rocker: from the first move past the limit on, for 39 moves, the
+    // pointer went on along the other assembly while the linkage ran back along the drawn one,
+    // P up to 0.1 from the pointer.
+    cases.push_back({"on_through_the_limit_below_the_ground", 3.3819527927042365, 2.2010193087928744,
+                     2.6520717972690706, 0.96252520961824983, -0.32129814016949743, -0.20650297641564641, -1, -1, 1,
+                     true, 1, std::nan("")});
+    cases.push_back({"on_through_the_limit_of_a_triple_rocker", 3.6973765323945491, 2.2033436020105399,
+                     1.9174223143080593, 1.6166172427863721, -0.038717078854532239, 0.23732346434468121, 1, -1, -1,
+                     true, 1, std::nan("")});
+    // The three drawings turned by 23 degrees about A, scaled by 0.37 and moved.
+    for (const char* name : {"back_through_the_limit_at_82_77_placed", "on_through_the_limit_below_the_ground_placed",
+                             "on_through_the_limit_of_a_triple_rocker_placed"}) {
+        SmallStepCase placed = cases[cases.size() - 3];
+        placed.name = name;
+        placed.turnDeg = 23;
+        placed.scale = 0.37;
+        placed.shift = {1.3, -0.7};
+        cases.push_back(placed);
+    }
     // A triple rocker dragged past its lower limit in 5-degree steps: where the check for a dip
     // on the way through the fold ran before the zero through it was judged, 6 moves past the
     // limit jumped to the mirrored crank angle.
