@@ -78,6 +78,9 @@ public:
     // aim, however far, among samples taken anew over the whole range (the search that found a
     // zero near the aim sampled only around it).
     bool limitReached(double* inside, double* beyond);
+    // The last defined sample of the end of the domain nearest from that the samples reach from
+    // it; NaN when they show none or have no sample at from.
+    double nearestEnd(double from);
     // After a findBest while moving on that gave none because the function ends nearer than
     // the zero nearest the aim (endsBefore): true, with that zero in *z.
     bool endedBefore(double* z) const {

@@ -1489,6 +1489,9 @@ struct SmallStepCase {
     // Where no pose exists a move may land anywhere on the start's piece, the triangle kept: the
     // step does not keep such a drag by the limit yet.
     bool farPast = false;
+    // The drawing as placed: turned about A by turnDeg, scaled, then moved by shift.
+    double turnDeg = 0, scale = 1;
+    Pt shift{0, 0};
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1542,7 +1545,18 @@ protected:
 
 TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     const SmallStepCase& k = GetParam();
-    da.setWorldWindow(-6, 10, -7, 7, 0);
+    // Joints are placed in the drawing and judged where they stand in the unplaced one, so that
+    // every tolerance is relative to the drawing's size.
+    const double ct = std::cos(k.turnDeg * kPi / 180), st = std::sin(k.turnDeg * kPi / 180);
+    const auto place = [&](Pt q) {
+        return Pt{k.scale * (ct * q.x - st * q.y) + k.shift.x, k.scale * (st * q.x + ct * q.y) + k.shift.y};
+    };
+    const auto unplaced = [&](const PrincipleElement* j) {
+        const double x = (j->x() - k.shift.x) / k.scale, y = (j->y() - k.shift.y) / k.scale;
+        return Pt{ct * x + st * y, ct * y - st * x};
+    };
+    const Pt middle = place({2, 0});
+    da.setWorldWindow(middle.x - 8 * k.scale, middle.x + 8 * k.scale, middle.y - 7 * k.scale, middle.y + 7 * k.scale, 0);
     double lo = 0.0, hi = 0.0;
     ASSERT_TRUE(interval(k, lo, hi));
     const double limit = k.towards > 0 ? hi : lo, step = k.stepDeg * kPi / 180, past = 20 * kPi / 180;
@@ -1564,25 +1578,31 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
 
     bool exists = true;
     const Pose p0 = target(from, exists);
-    auto* a = doc.createSwivelJoint(0, 0, 1, "A", nullptr);
-    auto* d = doc.createSwivelJoint(k.ground, 0, 1, "D", nullptr);
-    auto* b = doc.createSwivelJoint(p0.b.x, p0.b.y, 0, "B", nullptr);
-    auto* c = doc.createSwivelJoint(p0.c.x, p0.c.y, 0, "C", nullptr);
-    auto* p = doc.createSwivelJoint(p0.p.x, p0.p.y, 0, "P", nullptr);
+    const auto joint = [&](Pt q, int fixed, const char* name) {
+        const Pt placed = place(q);
+        return doc.createSwivelJoint(placed.x, placed.y, fixed, name, nullptr);
+    };
+    auto* a = joint({0, 0}, 1, "A");
+    auto* d = joint({k.ground, 0}, 1, "D");
+    auto* b = joint(p0.b, 0, "B");
+    auto* c = joint(p0.c, 0, "C");
+    auto* p = joint(p0.p, 0, "P");
     const std::pair<SwivelJoint*, SwivelJoint*> bars[] = {{a, b}, {b, c}, {c, d}, {b, p}, {c, p}};
     for (const auto& [j1, j2] : bars) ASSERT_NE(nullptr, doc.createBar(j1, j2, 0, nullptr, nullptr));
     ASSERT_TRUE(doc.makeConsistent(nullptr));
     const double drawnTurn = turn(p0.b, p0.c, p0.p);
 
-    press(p0.p.x, p0.p.y);
+    const Pt pressed = place(p0.p);
+    press(pressed.x, pressed.y);
     bool landed = false;
     for (size_t i = 0; i < path.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ", path at " + std::to_string(path[i] * 180 / kPi));
         const Pose e = target(path[i], exists);
-        const Pt before[] = {at(b), at(c), at(p)};
-        moveTo(e.p.x, e.p.y);
+        const Pt before[] = {unplaced(b), unplaced(c), unplaced(p)};
+        const Pt pointer = place(e.p);
+        moveTo(pointer.x, pointer.y);
         ASSERT_TRUE(doc.dragInProgress());
-        const Pt after[] = {at(b), at(c), at(p)};
+        const Pt after[] = {unplaced(b), unplaced(c), unplaced(p)};
         bool unchanged = true;
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
@@ -1655,14 +1675,16 @@ std::vector<SmallStepCase> smallStepCases() {
             names.erase(names.begin() + long(i));
         }
     for (size_t i = 0; i < cases.size(); ++i) cases[i].name = names[i].c_str();
-    // The reproductions, their lengths taken from the drawings' joints.
+    // The reproductions, their lengths taken from the drawings' joints (B below the ground: the
+    // arc below, the path's parameter the crank mirrored).
     const auto fromJoints = [](const char* name, Pt d, Pt b, Pt c, Pt p, int towards, bool through) {
         const double coupler = dist(b, c);
         const Pt u{(c.x - b.x) / coupler, (c.y - b.y) / coupler};
         const double along = (p.x - b.x) * u.x + (p.y - b.y) * u.y, across = (p.y - b.y) * u.x - (p.x - b.x) * u.y;
         const int side = (d.x - b.x) * (c.y - b.y) + b.y * (c.x - b.x) > 0 ? 1 : -1;
-        return SmallStepCase{name, d.x, std::hypot(b.x, b.y), coupler, dist(c, d), along, across, 1, side,
-                             towards, through, 5, std::atan2(b.y, b.x) * 180 / kPi};
+        const int arc = b.y < 0 ? -1 : 1;
+        return SmallStepCase{name, d.x, std::hypot(b.x, b.y), coupler, dist(c, d), along, across, arc, arc * side,
+                             towards, through, 5, arc * std::atan2(b.y, b.x) * 180 / kPi};
     };
     cases.push_back(fromJoints("through_the_limit_at_7_87", {2.8712729147636584, 0},
                                {1.4924139341089191, 1.3614036883119991}, {2.3296475521462785, 1.7578790644466689},
@@ -1686,6 +1708,28 @@ std::vector<SmallStepCase> smallStepCases() {
                              -1, false, 2, std::nan("")};
     otherPiece.farPast = true;
     cases.push_back(otherPiece);
+    // Four-bars on two arcs dragged past their limits in 5-degree steps: below the ground past
+    // -68.43 degrees, where the first move back, with no pose at the pointer, took B onto the arc
+    // above at +24.07 and every move back onto the path was refused; above it past 17.62 degrees,
+    // where the third move past the limit took B from 20.06 degrees of crank to 96.62, far along
+    // the path. Each also turned by 27 degrees about A, scaled by 0.37 and moved.
+    const SmallStepCase below = fromJoints("past_the_limit_at_68_43_below_the_ground", {3.5965406088162544, 0},
+                                           {1.6369743673671626, -2.5842474188781264},
+                                           {3.7872204342233928, -1.1922170776620638},
+                                           {4.7041328973375913, -1.4450273941386798}, 1, false);
+    const SmallStepCase above = fromJoints("past_the_limit_at_17_62", {4.0579057763365833, 0},
+                                           {1.1991973334406705, 2.0821450527957848},
+                                           {2.4855713184140007, 3.4384795932765351},
+                                           {2.8499805023782048, 2.188425831813579}, -1, false);
+    const auto placed = [](SmallStepCase k, const char* name) {
+        k.name = name;
+        k.turnDeg = 27;
+        k.scale = 0.37;
+        k.shift = {1.3, -0.7};
+        return k;
+    };
+    cases.insert(cases.end(), {below, placed(below, "past_the_limit_at_68_43_below_the_ground_placed"), above,
+                               placed(above, "past_the_limit_at_17_62_placed")});
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
