@@ -1730,6 +1730,15 @@ std::vector<SmallStepCase> smallStepCases() {
     };
     cases.insert(cases.end(), {below, placed(below, "past_the_limit_at_68_43_below_the_ground_placed"), above,
                                placed(above, "past_the_limit_at_17_62_placed")});
+    // A four-bar on two arcs, B below the ground, dragged past its limit in 5-degree steps, some of
+    // whose moves past it land far along the path: where the zeros farther off than the domain's
+    // end were refused also when the zero taken lay nearer the last pose than that end, the moves
+    // back onto the path landed off it and the drag ended so.
+    SmallStepCase farAlong{"past_the_limit_far_along_the_path", 3.7833784492218046, 2.4145372796917082,
+                           0.77531998313863559, 2.2313673344747742, 0.01660104710058119, 0.21618398485161916, -1, -1,
+                           -1, false, 5, std::nan("")};
+    farAlong.farPast = true;
+    cases.push_back(farAlong);
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
