@@ -877,12 +877,23 @@ int ev_hybr::keepReached(double* x)
     const double aim = finder_.getAim();
     bool any = takenReached;
     double best = *x, bestMiss = taken;
+    // Past a limit the drag stays by it: where the last pose stands nearer an end of its domain
+    // than a zero that leaves the fed object short (and, where the zero taken is a pose the move
+    // reaches, nearer than that zero, which the other lies beyond), that zero is a jump away from
+    // the limit, onto another piece of the mechanism or far along its path, however much nearer
+    // the fed position it comes.
+    const double end = std::fabs(all.nearestEnd(0.0));
+    const auto pastLimit = [&](double z) {
+        return end < std::fabs(z) && (!takenReached || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)));
+    };
     for (double z : zeros) {
         if ((takenReached && z == *x) || !all.reaches(0.0, z) ||
             !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
+        if (miss > kFedReached && pastLimit(z))
+            continue;
         const bool nearer = miss + kFedReached < bestMiss;
         const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
         if (!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) {

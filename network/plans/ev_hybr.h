@@ -170,8 +170,12 @@ private:
     // (turnsTriangleOver). When it is not, or it leaves an object the change value feeds
     // farther from its fed position than kFedReached, all zeros are searched, and of those
     // reached and turning none over the one that brings the fed object clearly nearer is taken,
-    // of equally near ones the one nearest the aim. 0 when there is none; else the network is
-    // left in the state of the zero in *x.
+    // of equally near ones the one nearest the aim. Past a limit none is taken that leaves the
+    // fed object farther than kFedReached from its fed position and lies farther from the last
+    // pose than the nearest end of the domain that pose reaches (where the zero taken is
+    // reached: and farther than that zero, which lies beyond the end's distance too): the drag
+    // stays by the limit or the move is refused. 0 when there is none; else the network is left
+    // in the state of the zero in *x.
     int keepReached(double* x);
     // Whether the zero z is reached from the last pose (among the search's samples and among
     // samples over the whole range), turns no triangle over and puts every object the change

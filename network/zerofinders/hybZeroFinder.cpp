@@ -838,6 +838,25 @@ void hybZeroFinder::nearestLimit(double reach, double from)
     });
 }
 
+double hybZeroFinder::nearestEnd(double from)
+{
+    // The first end met either way from from is one the samples reach from it: before it they
+    // are all defined or all undefined.
+    double nearest = std::nan("");
+    for (const bool up : {false, true}) {
+        const auto onwards = [&](const zf_sample* s) { return up ? store->successor(s->x) : store->predecessor(s->x); };
+        const zf_sample* s = store->find(from);
+        for (const zf_sample* t = s != nullptr ? onwards(s) : nullptr; t != nullptr; s = t, t = onwards(t))
+            if (s->valid != t->valid) {
+                const double v = s->valid ? s->x : t->x;
+                if (!(std::fabs(nearest - from) <= std::fabs(v - from)))
+                    nearest = v;
+                break;
+            }
+    }
+    return nearest;
+}
+
 bool hybZeroFinder::settleSample(double x, double* y, unsigned* left)
 {
     if (*left == 0 || remaining == 0)

@@ -81,6 +81,9 @@ public:
     // After a findBest while moving on: limitMet for the end that the start reaches nearest the
     // aim, however far, among the samples this finder holds now; no sample is taken.
     bool limitSampled(double* inside, double* beyond);
+    // The last defined sample of the end of the domain nearest from that the samples reach from
+    // it; NaN when they show none or have no sample at from.
+    double nearestEnd(double from);
     // After a findBest while moving on that gave none because the function ends nearer than
     // the zero nearest the aim (endsBefore): true, with that zero in *z.
     bool endedBefore(double* z) const {

@@ -1713,16 +1713,18 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"on_through_the_limit_of_a_triple_rocker", 3.6973765323945491, 2.2033436020105399,
                      1.9174223143080593, 1.6166172427863721, -0.038717078854532239, 0.23732346434468121, 1, -1, -1,
                      true, 1, std::nan("")});
-    // The three drawings turned by 23 degrees about A, scaled by 0.37 and moved.
+    // A drawing turned about A, scaled by 0.37 and moved.
+    const auto placed = [](SmallStepCase k, const char* name, double turnDeg) {
+        k.name = name;
+        k.turnDeg = turnDeg;
+        k.scale = 0.37;
+        k.shift = {1.3, -0.7};
+        return k;
+    };
+    // The three drawings turned by 23 degrees.
     for (const char* name : {"back_through_the_limit_at_82_77_placed", "on_through_the_limit_below_the_ground_placed",
-                             "on_through_the_limit_of_a_triple_rocker_placed"}) {
-        SmallStepCase placed = cases[cases.size() - 3];
-        placed.name = name;
-        placed.turnDeg = 23;
-        placed.scale = 0.37;
-        placed.shift = {1.3, -0.7};
-        cases.push_back(placed);
-    }
+                             "on_through_the_limit_of_a_triple_rocker_placed"})
+        cases.push_back(placed(cases[cases.size() - 3], name, 23));
     // A triple rocker dragged past its lower limit in 5-degree steps: where the check for a dip
     // on the way through the fold ran before the zero through it was judged, 6 moves past the
     // limit jumped to the mirrored crank angle.
@@ -1737,6 +1739,30 @@ std::vector<SmallStepCase> smallStepCases() {
                              -1, false, 2, std::nan("")};
     otherPiece.farPast = true;
     cases.push_back(otherPiece);
+    // Four-bars on two arcs dragged past their limits in 5-degree steps: below the ground past
+    // -68.43 degrees, where the first move back, with no pose at the pointer, took B onto the arc
+    // above at +24.07 and every move back onto the path was refused; above it past 17.62 degrees,
+    // where the third move past the limit took B from 20.06 degrees of crank to 96.62, far along
+    // the path. Each also turned by 27 degrees about A, scaled by 0.37 and moved.
+    const SmallStepCase below = fromJoints("past_the_limit_at_68_43_below_the_ground", {3.5965406088162544, 0},
+                                           {1.6369743673671626, -2.5842474188781264},
+                                           {3.7872204342233928, -1.1922170776620638},
+                                           {4.7041328973375913, -1.4450273941386798}, 1, false);
+    const SmallStepCase above = fromJoints("past_the_limit_at_17_62", {4.0579057763365833, 0},
+                                           {1.1991973334406705, 2.0821450527957848},
+                                           {2.4855713184140007, 3.4384795932765351},
+                                           {2.8499805023782048, 2.188425831813579}, -1, false);
+    cases.insert(cases.end(), {below, placed(below, "past_the_limit_at_68_43_below_the_ground_placed", 27), above,
+                               placed(above, "past_the_limit_at_17_62_placed", 27)});
+    // A four-bar on two arcs, B below the ground, dragged past its limit in 5-degree steps, some of
+    // whose moves past it land far along the path: where the zeros farther off than the domain's
+    // end were refused also when the zero taken lay nearer the last pose than that end, the moves
+    // back onto the path landed off it and the drag ended so.
+    SmallStepCase farAlong{"past_the_limit_far_along_the_path", 3.7833784492218046, 2.4145372796917082,
+                           0.77531998313863559, 2.2313673344747742, 0.01660104710058119, 0.21618398485161916, -1, -1,
+                           -1, false, 5, std::nan("")};
+    farAlong.farPast = true;
+    cases.push_back(farAlong);
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
