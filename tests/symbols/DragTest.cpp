@@ -1267,21 +1267,25 @@ TEST_P(SliderPairPastReach, StopsWhereTheRootVanishesAndGoesOnWhenBack) {
 }
 
 // The guide angles and grips whose push leaves the pair's reach (from the pose 20 degrees
-// short of A's dead centre), then random fitting ones, seeded.
+// short of A's dead centre), then random ones, seeded: of the grid of angles 45-120 degrees by 15
+// and grips 0.2-0.8 by 0.2, and of the first 43 draws, those whose push fits (pushHeights, which
+// each test asserts). Following the roots to tell costs seconds, too much for every start of
+// the program, which registers the tests.
 std::vector<PastReachCase> pastReachCases() {
     std::vector<PastReachCase> cases;
-    for (double g : {45.0, 60.0, 75.0, 90.0, 105.0, 120.0})
-        for (double grip : {0.2, 0.4, 0.6, 0.8})
-            if (!pushHeights({g, grip, 70 + g}).empty()) cases.push_back({g, grip, 70 + g});
+    const struct {
+        double g;
+        std::vector<double> grips;
+    } grid[] = {{45, {0.6, 0.8}}, {60, {0.4, 0.6, 0.8}}, {75, {0.4, 0.6, 0.8}}, {90, {0.4, 0.6, 0.8}}};
+    for (const auto& row : grid)
+        for (double grip : row.grips) cases.push_back({row.g, grip, 70 + row.g});
     std::mt19937 random(20261217);
     std::uniform_real_distribution<double> angle(30, 150), grip(0.15, 0.85), start(-20, 10);
-    for (int found = 0, tries = 0; found < 12 && tries < 1000; ++tries) {
+    const int fitting[] = {0, 5, 6, 8, 9, 22, 25, 29, 33, 36, 40, 42};
+    for (int tries = 0; tries <= fitting[std::size(fitting) - 1]; ++tries) {
         const double g = angle(random);
         const PastReachCase c{g, grip(random), 70 + g + start(random)};
-        if (!pushHeights(c).empty()) {
-            cases.push_back(c);
-            ++found;
-        }
+        if (std::find(std::begin(fitting), std::end(fitting), tries) != std::end(fitting)) cases.push_back(c);
     }
     // In large steps the pointer goes far past the fold within a move: the drag's function of
     // the last pose then changes sign only where the bar's angle wraps round, which is no
