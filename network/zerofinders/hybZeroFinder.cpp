@@ -675,12 +675,14 @@ double hybZeroFinder::crossingNearer(double start, double z)
     if (!any)
         return z;
     // A share of its own beyond the spent budget, as the check of a dip has.
-    double x = z;
+    zf_sample settled = a;
     spendBeyondBudget(zf::kSettleShare, [&] {
         unsigned left = zf::kSettleShare;
-        x = settleCrossing(a, b, &left);
+        settled = settleCrossing(a, b, &left);
     });
-    return x;
+    // Settled down to its end nearer zero, a jump of the function (an angle wrapping round)
+    // is as far from zero as it was: only a zero by the search's own test is taken.
+    return std::fabs(settled.y) <= store->epsZeroY ? settled.x : z;
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
@@ -879,24 +881,27 @@ double hybZeroFinder::settleDip(double z)
     if (b.y == 0.0)
         return b.x;
     // Through zero: a crossing on either side of b.
-    const double lower = settleCrossing(a, b, &left);
-    const double upper = settleCrossing(b, c, &left);
+    const double lower = settleCrossing(a, b, &left).x;
+    const double upper = settleCrossing(b, c, &left).x;
     return std::fabs(lower - aim_) <= std::fabs(upper - aim_) ? lower : upper;
 }
 
-double hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
+zf_sample hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
 {
     // Regula falsi that halves the weight of an end kept twice in a row (Illinois), so that
     // both ends close in; wa and wb are the values the secant uses.
     double wa = a.y, wb = b.y;
     int lastMoved = 0;   // -1: a, +1: b
-    while (b.x - a.x > zf::kSettleWidth) {
+    // Down to kSettleWidth, and on while neither end is a zero by the search's test: a steep
+    // crossing gets there within a few samples more, a jump of the function never does.
+    const auto zero = [&](const zf_sample& s) { return std::fabs(s.y) <= store->epsZeroY; };
+    while (b.x - a.x > zf::kSettleWidth || !(zero(a) || zero(b))) {
         zf_sample v;
         v.x = secant(a.x, wa, b.x, wb);
         if (!(v.x > a.x && v.x < b.x) || !settleSample(v.x, &v.y, left))
             break;
         if (v.y == 0.0)
-            return v.x;
+            return v;
         if ((v.y < 0.0) == (a.y < 0.0)) {
             a = v;
             wa = v.y;
@@ -911,7 +916,7 @@ double hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
             lastMoved = 1;
         }
     }
-    return std::fabs(a.y) <= std::fabs(b.y) ? a.x : b.x;
+    return std::fabs(a.y) <= std::fabs(b.y) ? a : b;
 }
 
 bool hybZeroFinder::fallsTowards(const zf_sample* origin, const zf_sample* v)
