@@ -1477,10 +1477,10 @@ namespace {
 // a limit of the interval to 20 degrees past it and back: past the limit either on through it,
 // where the path goes on with C on the other side of the way from B to D and the crank running
 // back, or on where no pose exists (C held in line with B and D, the rocker stretched). Every move
-// lands on the closed form's pose of the pointer, or is refused with every joint unchanged; where
-// no pose exists it may instead stay by the limit (the crank within 10 degrees of it, the
-// triangle and the piece kept). The last move, back at the start, lands there: no drag ends
-// stuck.
+// lands on the closed form's pose of the pointer, or is refused with every joint unchanged (where
+// a pose exists, only the moves the step refuses yet, listed by drag); where no pose exists it may
+// instead stay by the limit (the crank within 10 degrees of it, the triangle and the piece kept).
+// The last move, back at the start, lands there: no drag ends stuck.
 struct SmallStepCase {
     const char* name;
     double ground, crank, coupler, rocker, along, across;
@@ -1493,6 +1493,9 @@ struct SmallStepCase {
     // Where no pose exists a move may land anywhere on the start's piece, the triangle kept: the
     // step does not keep such a drag by the limit yet.
     bool farPast = false;
+    // The moves (from 1) with a pose at the pointer that the step refuses yet: any other refused
+    // fails (smallStepCases fills these in from one table).
+    std::vector<int> refusedYet = {};
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1580,6 +1583,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
 
     press(p0.p.x, p0.p.y);
     bool landed = false;
+    std::vector<int> refused;   // moves with a pose at the pointer
     for (size_t i = 0; i < path.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ", path at " + std::to_string(path[i] * 180 / kPi));
         const Pose e = target(path[i], exists);
@@ -1590,7 +1594,10 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         bool unchanged = true;
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
-        if (unchanged) continue;
+        if (unchanged) {
+            if (exists) refused.push_back(int(i + 1));
+            continue;
+        }
         EXPECT_GT(drawnTurn * turn(after[0], after[1], after[2]), 0.0) << "the triangle turned over";
         if (lo > 0 && hi < kPi) {
             EXPECT_GT(k.arc * after[0].y, -1e-9) << "B went to the other piece";
@@ -1609,6 +1616,14 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     }
     EXPECT_TRUE(landed) << "the drag ended stuck";
     release(p->x(), p->y());
+    std::string listed;
+    bool more = false;
+    for (int move : refused) {
+        listed += (listed.empty() ? "" : ", ") + std::to_string(move);
+        more = more || std::find(k.refusedYet.begin(), k.refusedYet.end(), move) == k.refusedYet.end();
+    }
+    // The table's row for this drag, as it stands now.
+    EXPECT_FALSE(more) << "moves refused with a pose at the pointer: {\"" << k.name << "\", {" << listed << "}},";
 }
 
 // Seeded drawings first, then the reproductions: a four-bar on two arcs dragged through its
@@ -1690,6 +1705,36 @@ std::vector<SmallStepCase> smallStepCases() {
                              -1, false, 2, std::nan("")};
     otherPiece.farPast = true;
     cases.push_back(otherPiece);
+    // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
+    // named refuse none). A drag that refuses another fails with its row as it stands then.
+    const std::pair<const char*, std::vector<int>> refusedYet[] = {
+        {"drawing0_up_through_by1", {51, 52}},
+        {"drawing0_down_through_by1", {51, 52}},
+        {"drawing0_down_past_by1", {72}},
+        {"drawing0_up_through_by5", {11, 12}},
+        {"drawing0_down_through_by5", {11, 12}},
+        {"drawing0_down_past_by5", {16}},
+        {"drawing1_down_through_by5", {6}},
+        {"drawing2_up_past_by1", {70}},
+        {"drawing3_up_through_by1", {51, 52}},
+        {"drawing3_up_past_by1", {72}},
+        {"drawing3_down_through_by1", {51, 52}},
+        {"drawing3_up_through_by5", {11, 12}},
+        {"drawing3_up_past_by5", {16}},
+        {"drawing3_down_through_by5", {11, 12}},
+        {"drawing4_down_past_by1", {70}},
+        {"drawing4_up_through_by5", {6}},
+        {"drawing4_up_past_by5", {6}},
+        {"drawing5_up_past_by1", {70}},
+        {"drawing5_up_past_by5", {14}},
+        {"past_the_limit_of_a_triple_rocker", {72}},
+        {"past_the_limit_at_110_07", {16}},
+        {"past_the_limit_of_a_rocker_in_5_degree_steps", {14}},
+        {"past_the_limit_below_the_ground", {35}},
+    };
+    for (const auto& [name, moves] : refusedYet)
+        for (SmallStepCase& k : cases)
+            if (std::string(k.name) == name) k.refusedYet = moves;
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
