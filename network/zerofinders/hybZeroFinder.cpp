@@ -565,6 +565,11 @@ int hybZeroFinder::findBest(double* x)
     // first.
     if (holdsBranch && remaining == 0 && store->hasSignChange())
         best = crossingNearer(origin, best);
+    if (std::isnan(best)) {
+        if (switchOn(&cnContext::DBG_P_ZF_TAKE))
+            std::printf(">>>>>>>>>>>> none: a jump of the function lies on the way to the zero\n");
+        return 0;
+    }
     if (holdsBranch) {
         nearestLimit(std::fabs(best - aim_), origin);
         walkFrom_ = origin;
@@ -681,8 +686,11 @@ double hybZeroFinder::crossingNearer(double start, double z)
         settled = settleCrossing(a, b, &left);
     });
     // Settled down to its end nearer zero, a jump of the function (an angle wrapping round)
-    // is as far from zero as it was: only a zero by the search's own test is taken.
-    return std::fabs(settled.y) <= store->epsZeroY ? settled.x : z;
+    // is as far from zero as it was: only a zero by the search's own test is taken. A jump on
+    // the way from the start to z leaves z on no way the samples show the start's branch takes.
+    if (std::fabs(settled.y) <= store->epsZeroY)
+        return settled.x;
+    return (settled.x - start) * (z - settled.x) > 0.0 ? std::nan("") : z;
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)

@@ -1308,6 +1308,10 @@ std::vector<PastReachCase> pastReachCases() {
     // little, then falls below the dip's bottom into a jump of the bar's angle, with the far root
     // past that jump. Read as a way down to a zero, the pair jumped there, A from 2.76 to -2.17.
     cases.push_back({95.5449, 0.444, 150.854, 0.486, 4});
+    // Pushed in steps of 0.207, six moves past the reach: the search spent its samples with a
+    // jump of the bar's angle waiting between the pose and the far root. Settled, it is no zero;
+    // the far root beyond it was taken then, A from 2.30 to -2.19.
+    cases.push_back({91.981849036551324, 0.65741477723886588, 145.31697229744867, 0.20700143662118164, 6});
     return cases;
 }
 
