@@ -1709,6 +1709,13 @@ std::vector<SmallStepCase> smallStepCases() {
                              -1, false, 2, std::nan("")};
     otherPiece.farPast = true;
     cases.push_back(otherPiece);
+    // A four-bar on two arcs dragged past its limit at 0.3 degrees in 10-degree steps: the move
+    // past it passed no fold, and the zero refused for the end asked whether the last pose reaches
+    // it of the samples that pass had left, of the other configuration; they showed no end on the
+    // way, and B went onto the arc below, across the stretch where C does not exist.
+    cases.push_back({"past_the_limit_next_to_the_other_arc", 2.0543706002960245, 1.9812430643212278,
+                     0.88782972019219542, 0.80692826595744549, -0.0033197513800304564, -1.4350380977093704, 1, 1,
+                     -1, false, 10, 44.758});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
@@ -1735,6 +1742,7 @@ std::vector<SmallStepCase> smallStepCases() {
         {"past_the_limit_at_110_07", {16}},
         {"past_the_limit_of_a_rocker_in_5_degree_steps", {14}},
         {"past_the_limit_below_the_ground", {35}},
+        {"past_the_limit_next_to_the_other_arc", {10}},
     };
     for (const auto& [name, moves] : refusedYet)
         for (SmallStepCase& k : cases)
