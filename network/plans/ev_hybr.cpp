@@ -712,6 +712,9 @@ int ev_hybr::evaluate()
         } else if (sampled && found) {
             calcY(x, nullptr);
         }
+        // Asked now, of the search's own samples: passFold leaves the other configuration's on the
+        // finder.
+        const bool beyondEndReached = endedBefore && finder_.reaches(0.0, beyondEnd);
         // A zero that turns a triangle over is no pose a motion of the last one reaches: where a
         // point is dragged, the fold nearest the aim is passed as though none was found. Next to
         // a vanished root a drag passes a fold only onto a pose that puts the point on the
@@ -724,7 +727,7 @@ int ev_hybr::evaluate()
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that
         // end is the one the move continues to when it does so, reached from the last pose.
-        if (endedBefore && !found && !dips && reachedOnPointer(beyondEnd)) {
+        if (beyondEndReached && !found && !dips && reachedOnPointer(beyondEnd)) {
             x = beyondEnd;
             found = 1;
         }
@@ -911,8 +914,6 @@ int ev_hybr::keepReached(double* x)
 
 bool ev_hybr::reachedOnPointer(double z)
 {
-    if (!finder_.reaches(0.0, z))
-        return false;
     // The search sampled about the aim: an undefined stretch between the last pose and z, across
     // which lies another piece of the mechanism, may show only among samples over the whole range.
     std::vector<double> zeros;

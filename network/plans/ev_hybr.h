@@ -177,8 +177,8 @@ private:
     // stays by the limit or the move is refused. 0 when there is none; else the network is left
     // in the state of the zero in *x.
     int keepReached(double* x);
-    // Whether the zero z is reached from the last pose (among the search's samples and among
-    // samples over the whole range), turns no triangle over and puts every object the change
+    // Whether the zero z is reached from the last pose among samples over the whole range (the
+    // caller asks the search's own), turns no triangle over and puts every object the change
     // value feeds within kFedReached of its fed position; the network is left in the state of z.
     bool reachedOnPointer(double z);
     // The zeros of the whole range, ascending, searched by a copy of the finder with the full

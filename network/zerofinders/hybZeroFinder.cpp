@@ -565,6 +565,11 @@ int hybZeroFinder::findBest(double* x)
     // first.
     if (holdsBranch && remaining == 0 && store->hasSignChange())
         best = crossingNearer(origin, best);
+    if (std::isnan(best)) {
+        if (switchOn(&cnContext::DBG_P_ZF_TAKE))
+            std::printf(">>>>>>>>>>>> none: a jump of the function lies on the way to the zero\n");
+        return 0;
+    }
     if (holdsBranch) {
         nearestLimit(std::fabs(best - aim_), origin);
         walkFrom_ = origin;
@@ -675,12 +680,17 @@ double hybZeroFinder::crossingNearer(double start, double z)
     if (!any)
         return z;
     // A share of its own beyond the spent budget, as the check of a dip has.
-    double x = z;
+    zf_sample settled = a;
     spendBeyondBudget(zf::kSettleShare, [&] {
         unsigned left = zf::kSettleShare;
-        x = settleCrossing(a, b, &left);
+        settled = settleCrossing(a, b, &left);
     });
-    return x;
+    // Settled down to its end nearer zero, a jump of the function (an angle wrapping round)
+    // is as far from zero as it was: only a zero by the search's own test is taken. A jump on
+    // the way from the start to z leaves z on no way the samples show the start's branch takes.
+    if (std::fabs(settled.y) <= store->epsZeroY)
+        return settled.x;
+    return (settled.x - start) * (z - settled.x) > 0.0 ? std::nan("") : z;
 }
 
 bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
@@ -906,24 +916,27 @@ double hybZeroFinder::settleDip(double z)
     if (b.y == 0.0)
         return b.x;
     // Through zero: a crossing on either side of b.
-    const double lower = settleCrossing(a, b, &left);
-    const double upper = settleCrossing(b, c, &left);
+    const double lower = settleCrossing(a, b, &left).x;
+    const double upper = settleCrossing(b, c, &left).x;
     return std::fabs(lower - aim_) <= std::fabs(upper - aim_) ? lower : upper;
 }
 
-double hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
+zf_sample hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
 {
     // Regula falsi that halves the weight of an end kept twice in a row (Illinois), so that
     // both ends close in; wa and wb are the values the secant uses.
     double wa = a.y, wb = b.y;
     int lastMoved = 0;   // -1: a, +1: b
-    while (b.x - a.x > zf::kSettleWidth) {
+    // Down to kSettleWidth, and on while neither end is a zero by the search's test: a steep
+    // crossing gets there within a few samples more, a jump of the function never does.
+    const auto zero = [&](const zf_sample& s) { return std::fabs(s.y) <= store->epsZeroY; };
+    while (b.x - a.x > zf::kSettleWidth || !(zero(a) || zero(b))) {
         zf_sample v;
         v.x = secant(a.x, wa, b.x, wb);
         if (!(v.x > a.x && v.x < b.x) || !settleSample(v.x, &v.y, left))
             break;
         if (v.y == 0.0)
-            return v.x;
+            return v;
         if ((v.y < 0.0) == (a.y < 0.0)) {
             a = v;
             wa = v.y;
@@ -938,7 +951,7 @@ double hybZeroFinder::settleCrossing(zf_sample a, zf_sample b, unsigned* left)
             lastMoved = 1;
         }
     }
-    return std::fabs(a.y) <= std::fabs(b.y) ? a.x : b.x;
+    return std::fabs(a.y) <= std::fabs(b.y) ? a : b;
 }
 
 bool hybZeroFinder::fallsTowards(const zf_sample* origin, const zf_sample* v)

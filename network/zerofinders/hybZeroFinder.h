@@ -62,7 +62,8 @@ public:
     // the bottom of a dip (settleDip); the network is left in its state. In dump mode every
     // zero is listed in the dump line as met and the first one is taken. While the context
     // moves a mechanism on (cnContext::continuing), none when the function falls from the start
-    // towards the end of its domain nearer than that zero (endsBefore): limitMet then tells where.
+    // towards the end of its domain nearer than that zero (endsBefore): limitMet then tells where;
+    // nor when a jump of the function settled after the budget ran out lies on the way to it.
     int findBest(double* x) override;
     void setAim(double v) { aim_ = v; }
     double getAim() const { return aim_; }
@@ -134,7 +135,8 @@ protected:
     // After a search that spent its budget with a sign change left unrefined, while moving on:
     // of the sign changes between defined samples nearer the aim than z that are crossings by
     // their values (an end nearer zero than half |y| at the start), the nearest the aim, settled
-    // with a share beyond the budget; z when there is none.
+    // with a share beyond the budget; z when there is none or it settles to no zero (a jump),
+    // but NaN where that jump lies between the start and z.
     double crossingNearer(double start, double z);
     // True when |y| falls at every sample from origin to v, keeping its sign: the start's own
     // solution lies that way. A start that climbs first on that side (a first solve's drawing,
@@ -160,8 +162,9 @@ protected:
     // touching zero; where it goes through zero there are two crossings, each refined, and the
     // one nearer the aim is the zero. z itself elsewhere, or when z has no sample.
     double settleDip(double z);
-    // Refines the crossing between a and b (y of opposite signs) to kSettleWidth.
-    double settleCrossing(zf_sample a, zf_sample b, unsigned* left);
+    // Refines the crossing between a and b (y of opposite signs) to kSettleWidth: the end nearer
+    // zero, with its y.
+    zf_sample settleCrossing(zf_sample a, zf_sample b, unsigned* left);
     // Samples x for the settling, charged to the budget; false when undefined or none is left.
     bool settleSample(double x, double* y, unsigned* left);
     int finish(int found);       // counts the samples spent; returns found

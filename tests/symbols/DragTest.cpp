@@ -1267,21 +1267,25 @@ TEST_P(SliderPairPastReach, StopsWhereTheRootVanishesAndGoesOnWhenBack) {
 }
 
 // The guide angles and grips whose push leaves the pair's reach (from the pose 20 degrees
-// short of A's dead centre), then random fitting ones, seeded.
+// short of A's dead centre), then random ones, seeded: of the grid of angles 45-120 degrees by 15
+// and grips 0.2-0.8 by 0.2, and of the first 43 draws, those whose push fits (pushHeights, which
+// each test asserts). Following the roots to tell costs seconds, too much for every start of
+// the program, which registers the tests.
 std::vector<PastReachCase> pastReachCases() {
     std::vector<PastReachCase> cases;
-    for (double g : {45.0, 60.0, 75.0, 90.0, 105.0, 120.0})
-        for (double grip : {0.2, 0.4, 0.6, 0.8})
-            if (!pushHeights({g, grip, 70 + g}).empty()) cases.push_back({g, grip, 70 + g});
+    const struct {
+        double g;
+        std::vector<double> grips;
+    } grid[] = {{45, {0.6, 0.8}}, {60, {0.4, 0.6, 0.8}}, {75, {0.4, 0.6, 0.8}}, {90, {0.4, 0.6, 0.8}}};
+    for (const auto& row : grid)
+        for (double grip : row.grips) cases.push_back({row.g, grip, 70 + row.g});
     std::mt19937 random(20261217);
     std::uniform_real_distribution<double> angle(30, 150), grip(0.15, 0.85), start(-20, 10);
-    for (int found = 0, tries = 0; found < 12 && tries < 1000; ++tries) {
+    const int fitting[] = {0, 5, 6, 8, 9, 22, 25, 29, 33, 36, 40, 42};
+    for (int tries = 0; tries <= fitting[std::size(fitting) - 1]; ++tries) {
         const double g = angle(random);
         const PastReachCase c{g, grip(random), 70 + g + start(random)};
-        if (!pushHeights(c).empty()) {
-            cases.push_back(c);
-            ++found;
-        }
+        if (std::find(std::begin(fitting), std::end(fitting), tries) != std::end(fitting)) cases.push_back(c);
     }
     // In large steps the pointer goes far past the fold within a move: the drag's function of
     // the last pose then changes sign only where the bar's angle wraps round, which is no
@@ -1304,6 +1308,10 @@ std::vector<PastReachCase> pastReachCases() {
     // little, then falls below the dip's bottom into a jump of the bar's angle, with the far root
     // past that jump. Read as a way down to a zero, the pair jumped there, A from 2.76 to -2.17.
     cases.push_back({95.5449, 0.444, 150.854, 0.486, 4});
+    // Pushed in steps of 0.207, six moves past the reach: the search spent its samples with a
+    // jump of the bar's angle waiting between the pose and the far root. Settled, it is no zero;
+    // the far root beyond it was taken then, A from 2.30 to -2.19.
+    cases.push_back({91.981849036551324, 0.65741477723886588, 145.31697229744867, 0.20700143662118164, 6});
     return cases;
 }
 
@@ -1473,10 +1481,10 @@ namespace {
 // a limit of the interval to 20 degrees past it and back: past the limit either on through it,
 // where the path goes on with C on the other side of the way from B to D and the crank running
 // back, or on where no pose exists (C held in line with B and D, the rocker stretched). Every move
-// lands on the closed form's pose of the pointer, or is refused with every joint unchanged; where
-// no pose exists it may instead stay by the limit (the crank within 10 degrees of it, the
-// triangle and the piece kept). The last move, back at the start, lands there: no drag ends
-// stuck.
+// lands on the closed form's pose of the pointer, or is refused with every joint unchanged (where
+// a pose exists, only the moves the step refuses yet, listed by drag); where no pose exists it may
+// instead stay by the limit (the crank within 10 degrees of it, the triangle and the piece kept).
+// The last move, back at the start, lands there: no drag ends stuck.
 struct SmallStepCase {
     const char* name;
     double ground, crank, coupler, rocker, along, across;
@@ -1502,6 +1510,9 @@ struct SmallStepCase {
         const double r = turnDeg * kPi / 180, x = (q.x - shift.x) / scale, y = (q.y - shift.y) / scale;
         return {std::cos(r) * x + std::sin(r) * y, -std::sin(r) * x + std::cos(r) * y};
     }
+    // The moves (from 1) with a pose at the pointer that the step refuses yet: any other refused
+    // fails (smallStepCases fills these in from one table).
+    std::vector<int> refusedYet = {};
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1598,6 +1609,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     const Pt pressed = k.place(p0.p);
     press(pressed.x, pressed.y);
     bool landed = false;
+    std::vector<int> refused;   // moves with a pose at the pointer
     for (size_t i = 0; i < path.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ", path at " + std::to_string(path[i] * 180 / kPi));
         const Pose e = target(path[i], exists);
@@ -1609,7 +1621,10 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         bool unchanged = true;
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
-        if (unchanged) continue;
+        if (unchanged) {
+            if (exists) refused.push_back(int(i + 1));
+            continue;
+        }
         EXPECT_GT(drawnTurn * turn(after[0], after[1], after[2]), 0.0) << "the triangle turned over";
         if (lo > 0 && hi < kPi) {
             EXPECT_GT(k.arc * after[0].y, -1e-9) << "B went to the other piece";
@@ -1628,6 +1643,14 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     }
     EXPECT_TRUE(landed) << "the drag ended stuck";
     release(p->x(), p->y());
+    std::string listed;
+    bool more = false;
+    for (int move : refused) {
+        listed += (listed.empty() ? "" : ", ") + std::to_string(move);
+        more = more || std::find(k.refusedYet.begin(), k.refusedYet.end(), move) == k.refusedYet.end();
+    }
+    // The table's row for this drag, as it stands now.
+    EXPECT_FALSE(more) << "moves refused with a pose at the pointer: {\"" << k.name << "\", {" << listed << "}},";
 }
 
 // Seeded drawings first, then the reproductions: a four-bar on two arcs dragged through its
@@ -1763,6 +1786,47 @@ std::vector<SmallStepCase> smallStepCases() {
                            -1, false, 5, std::nan("")};
     farAlong.farPast = true;
     cases.push_back(farAlong);
+    // A four-bar on two arcs dragged past its limit at 0.3 degrees in 10-degree steps: the move
+    // past it passed no fold, and the zero refused for the end asked whether the last pose reaches
+    // it of the samples that pass had left, of the other configuration; they showed no end on the
+    // way, and B went onto the arc below, across the stretch where C does not exist.
+    cases.push_back({"past_the_limit_next_to_the_other_arc", 2.0543706002960245, 1.9812430643212278,
+                     0.88782972019219542, 0.80692826595744549, -0.0033197513800304564, -1.4350380977093704, 1, 1,
+                     -1, false, 10, 44.758});
+    // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
+    // named refuse none). A drag that refuses another fails with its row as it stands then.
+    const std::pair<const char*, std::vector<int>> refusedYet[] = {
+        {"drawing0_up_through_by1", {51, 52}},
+        {"drawing0_down_through_by1", {51, 52}},
+        {"drawing0_down_past_by1", {72}},
+        {"drawing0_up_through_by5", {11, 12}},
+        {"drawing0_down_through_by5", {11, 12}},
+        {"drawing0_down_past_by5", {16}},
+        {"drawing1_down_through_by5", {6}},
+        {"drawing2_up_past_by1", {70}},
+        {"drawing3_up_through_by1", {51, 52}},
+        {"drawing3_up_past_by1", {72}},
+        {"drawing3_down_through_by1", {51, 52}},
+        {"drawing3_up_through_by5", {11, 12}},
+        {"drawing3_up_past_by5", {16}},
+        {"drawing3_down_through_by5", {11, 12}},
+        {"drawing4_down_past_by1", {70}},
+        {"drawing4_up_through_by5", {6}},
+        {"drawing4_up_past_by5", {6}},
+        {"drawing5_up_past_by1", {70}},
+        {"drawing5_up_past_by5", {14}},
+        {"past_the_limit_of_a_triple_rocker", {72}},
+        {"past_the_limit_at_110_07", {16}},
+        {"past_the_limit_of_a_rocker_in_5_degree_steps", {14}},
+        {"past_the_limit_below_the_ground", {35}},
+        {"past_the_limit_next_to_the_other_arc", {10}},
+        {"past_the_limit_at_17_62", {18}},
+        {"past_the_limit_at_17_62_placed", {18}},
+        {"past_the_limit_far_along_the_path", {15}},
+    };
+    for (const auto& [name, moves] : refusedYet)
+        for (SmallStepCase& k : cases)
+            if (std::string(k.name) == name) k.refusedYet = moves;
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),

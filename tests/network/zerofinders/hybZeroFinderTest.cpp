@@ -322,6 +322,24 @@ TEST(HybZeroFinder, RangeNarrowedToAFoundZeroStillReachesTheNearerOne)
     EXPECT_NEAR(x, -0.0024, kCrossingTol);
 }
 
+// y = 3 (x + 0.6) below -0.3, then falling from 1 to 0.05 just below 0.23, then -2: a jump at
+// 0.23, no zero there. A search that spends its budget of 50 with that sign change left waiting
+// settles it, as a crossing nearer the aim 0 than the zero found, down to the end nearer zero,
+// y = 0.05 at 0.23; that is no zero, and the zero is the one at -0.6.
+TEST(HybZeroFinder, JumpLeftWaitingWhenTheBudgetRanOutIsNoZero)
+{
+    TestFunction f([](double x) { return x < -0.3 ? 3.0 * (x + 0.6) : x < 0.23 ? 1.0 - 0.95 * (x + 0.3) / 0.53 : -2.0; });
+    cnContext context;
+    context.continuing = true;
+    hybZeroFinder finder(&context, nullptr, &f);
+    finder.setEpsX(1e-14);   // the spacing the iterative plan steps use
+    finder.setBudget(50);
+    double x = 99.0;
+    ASSERT_EQ(finder.findBest(&x), 1);
+    EXPECT_NEAR(x, -0.6, kCrossingTol);
+    EXPECT_EQ(f.lastX, x);
+}
+
 // A zero at the bottom of a dip among the samples. Any x where |y| <= 1e-7 passes the zero
 // test, a stretch some 6e-4 wide for these: a touching zero is placed where y touches zero,
 // and where the dip goes through zero by less than the tolerance, its two crossings are told
