@@ -265,6 +265,8 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
             context->DBG_S_CONTMOVMODE_INIT = 1;
             double value = parameter->getValue();
             SymbolParam driver(value, nullptr, nullptr, nullptr);
+            // The value stands on an end, where the step has turned already.
+            bool onEnd = false;
 
             while (stopAnim_ == 0) {
                 const bool solved = solveAnimationStep(value, step, false, driver, true);
@@ -274,21 +276,26 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
                         if (drawAssistant_) drawAssistant_->flushScreen();
                         break;
                     }
-                    step = -step;
+                    // A refused frame turns the swing back to the frame before; on an end the
+                    // step points there already.
+                    if (!onEnd) step = -step;
                 }
                 if (interactive) {
                     redraw();
                     if (drawAssistant_) drawAssistant_->flushScreen();
                 }
                 value += step;
+                onEnd = false;
                 // The value swings between the ends: passing one puts it on the end and turns.
                 if (std::abs(to - value) < kEndSnap || (to - value) * range < 0.0) {
                     value = to;
                     step = -step;
+                    onEnd = true;
                 }
                 if (std::abs(from - value) < kEndSnap || (from - value) * range > 0.0) {
                     value = from;
                     step = -step;
+                    onEnd = true;
                 }
                 if (frameCount_ > 0 && --frameCount_ == 0) {
                     frameCount_ = -1;
