@@ -183,6 +183,19 @@ void followPrediction(ev_simple& step, double predicted, double size)
         step.setConfig(predicted > 0.0 ? 1 : 0);
 }
 
+// A drive that turned back after the pose taken last (a swing at the end of its range) goes back
+// over the poses taken: the next side value lies where the one before the last lay, not where
+// the prediction for going on past the turn points (across a touching taken at the turn, on the
+// other branch). True when the prediction was made anew.
+bool followTurnBack(ev_simple& step, const TakenPose& taken, double size)
+{
+    const cnContext* context = step.getTarget()->getContext();
+    if (context == nullptr || !context->turnedBack || !taken.takenTwice())
+        return false;
+    followPrediction(step, taken.sideBefore(), size);
+    return true;
+}
+
 }  // namespace
 
 // ---- ev2_pt_dd -------------------------------------------------------------------------------
@@ -206,6 +219,9 @@ int ev2_pt_dd::evaluate()
     const point_obj p1 = argPoint(*this, 0), p2 = argPoint(*this, 1);
     const double r1 = cnsValue(*this, 0), r2 = cnsValue(*this, 1);
     const point_obj reference = targetPoint(*this)->getPoint();
+    const auto size = [&] { return magnitude(p1) + magnitude(p2) + std::fabs(r1) + std::fabs(r2); };
+    if (continuousMove(*this) && !continuousMoveInit(*this))
+        followTurnBack(*this, taken_, size());
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectCircle(circleAround(p2, r2), getConfig(), &side, &reference);
     if (!found) {
@@ -220,8 +236,7 @@ int ev2_pt_dd::evaluate()
     if (continuousMove(*this)) {
         taken_.evaluated(getConfig(), side);
         if (!continuousMoveInit(*this))
-            followPrediction(*this, 2.0 * side - previousSide_,
-                             magnitude(p1) + magnitude(p2) + std::fabs(r1) + std::fabs(r2));
+            followPrediction(*this, 2.0 * side - previousSide_, size());
         previousSide_ = side;
     }
     place(*this, *found);
@@ -263,8 +278,15 @@ int ev2_pt_di::evaluate()
     const double r1 = std::fabs(distance);
     const line_obj l = argLine(*this, 1);
     const double size = magnitude(p1) + magnitude(l.base) + r1;
-    if (continuousMove(*this) && !continuousMoveInit(*this))
+    if (continuousMove(*this) && !continuousMoveInit(*this)) {
+        // The history before the turn extrapolates past it: the way back starts afresh from the
+        // pose taken last.
+        if (followTurnBack(*this, taken_, size)) {
+            std::fill(std::begin(history_) + 1, std::end(history_), 0.0);
+            historyCount_ = 1;
+        }
         leaveTouching(l.distance(p1), distance, size);
+    }
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectLine(l, getConfig(), &side);
     if (!found) {

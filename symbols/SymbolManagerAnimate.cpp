@@ -267,9 +267,13 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
             SymbolParam driver(value, nullptr, nullptr, nullptr);
             // The value stands on an end, where the step has turned already.
             bool onEnd = false;
+            // The frame before was taken on an end: this one comes back from it.
+            bool comesBack = false;
 
             while (stopAnim_ == 0) {
+                context->turnedBack = comesBack;
                 const bool solved = solveAnimationStep(value, step, false, driver, true);
+                context->turnedBack = false;
                 noteFrame(solved);
                 if (!solved) {
                     if (stopOnFailure) {
@@ -280,6 +284,7 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
                     // step points there already.
                     if (!onEnd) step = -step;
                 }
+                comesBack = solved && onEnd;
                 if (interactive) {
                     redraw();
                     if (drawAssistant_) drawAssistant_->flushScreen();
