@@ -229,6 +229,10 @@ public:
     // Set while a change value moves a solved mechanism on (a drag or an animation step), never
     // in a first solve: an iterative step then follows the branch it is on.
     bool continuing = false;
+    // Set by a swing for the frame that comes back from an end of its range where the frame
+    // before was taken: the point steps' prediction for going on past the end does not hold, the
+    // frame goes back over the poses taken.
+    bool turnedBack = false;
     // This change value's move from the last accepted one, projected on the move before it,
     // in lengths of that one (negative: back); not a number when unknown. An iterative step
     // scales its last guess by it to predict where the branch it follows lies now.

@@ -124,17 +124,20 @@ int leftOf(const ev_simple& step, const point_obj& a, const point_obj& b, double
     return targetPoint(step)->getPoint().sideOf(a, b, side) ? 1 : 0;
 }
 
-bool continuousMove(const ev_simple& step)
+// The context while a continuous move runs, else null. A step reads it once per evaluation: the
+// context is reached through a virtual call.
+const cnContext* continuousMoveContext(const ev_simple& step)
 {
     const cnContext* context = step.getTarget()->getContext();
-    return context != nullptr && context->DBG_B_ALLOW_CONTMOVMODE != 0 && context->DBG_S_CONTMOVMODE != 0;
+    return context != nullptr && context->DBG_B_ALLOW_CONTMOVMODE != 0 && context->DBG_S_CONTMOVMODE != 0
+               ? context
+               : nullptr;
 }
 
-bool continuousMoveInit(const ev_simple& step)
-{
-    const cnContext* context = step.getTarget()->getContext();
-    return context != nullptr && context->DBG_S_CONTMOVMODE_INIT != 0;
-}
+bool continuousMove(const ev_simple& step) { return continuousMoveContext(step) != nullptr; }
+
+// A continuous move goes on from the values before (not at its first value).
+bool continuesMove(const cnContext* moving) { return moving != nullptr && moving->DBG_S_CONTMOVMODE_INIT == 0; }
 
 double contextGuessScale(const cn_object* target)
 {
@@ -183,6 +186,18 @@ void followPrediction(ev_simple& step, double predicted, double size)
         step.setConfig(predicted > 0.0 ? 1 : 0);
 }
 
+// A drive that turned back after the pose taken last (a swing at the end of its range) goes back
+// over the poses taken: the next side value lies where the one before the last lay, not where
+// the prediction for going on past the turn points (across a touching taken at the turn, on the
+// other branch). True when the prediction was made anew.
+bool followTurnBack(ev_simple& step, const cnContext& moving, const TakenPose& taken, double size)
+{
+    if (!moving.turnedBack || !taken.takenTwice())
+        return false;
+    followPrediction(step, taken.sideBefore(), size);
+    return true;
+}
+
 }  // namespace
 
 // ---- ev2_pt_dd -------------------------------------------------------------------------------
@@ -206,6 +221,11 @@ int ev2_pt_dd::evaluate()
     const point_obj p1 = argPoint(*this, 0), p2 = argPoint(*this, 1);
     const double r1 = cnsValue(*this, 0), r2 = cnsValue(*this, 1);
     const point_obj reference = targetPoint(*this)->getPoint();
+    const auto size = [&] { return magnitude(p1) + magnitude(p2) + std::fabs(r1) + std::fabs(r2); };
+    const cnContext* moving = continuousMoveContext(*this);
+    const bool goesOn = continuesMove(moving);
+    if (goesOn)
+        followTurnBack(*this, *moving, taken_, size());
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectCircle(circleAround(p2, r2), getConfig(), &side, &reference);
     if (!found) {
@@ -217,11 +237,10 @@ int ev2_pt_dd::evaluate()
     }
     // Continuous move: head for the intersection on the side the point is moving to, so that it
     // passes through the touching position onto the other branch instead of bouncing back.
-    if (continuousMove(*this)) {
+    if (moving != nullptr) {
         taken_.evaluated(getConfig(), side);
-        if (!continuousMoveInit(*this))
-            followPrediction(*this, 2.0 * side - previousSide_,
-                             magnitude(p1) + magnitude(p2) + std::fabs(r1) + std::fabs(r2));
+        if (goesOn)
+            followPrediction(*this, 2.0 * side - previousSide_, size());
         previousSide_ = side;
     }
     place(*this, *found);
@@ -263,17 +282,26 @@ int ev2_pt_di::evaluate()
     const double r1 = std::fabs(distance);
     const line_obj l = argLine(*this, 1);
     const double size = magnitude(p1) + magnitude(l.base) + r1;
-    if (continuousMove(*this) && !continuousMoveInit(*this))
+    const cnContext* moving = continuousMoveContext(*this);
+    const bool goesOn = continuesMove(moving);
+    if (goesOn) {
+        // The history before the turn extrapolates past it: the way back starts afresh from the
+        // pose taken last.
+        if (followTurnBack(*this, *moving, taken_, size)) {
+            std::fill(std::begin(history_) + 1, std::end(history_), 0.0);
+            historyCount_ = 1;
+        }
         leaveTouching(l.distance(p1), distance, size);
+    }
     double side = 0.0;
     const auto found = circleAround(p1, r1).intersectLine(l, getConfig(), &side);
     if (!found) {
         error_ = l.distance(p1) - r1;
         return 0;
     }
-    if (continuousMove(*this)) {
+    if (moving != nullptr) {
         taken_.evaluated(getConfig(), side);
-        followContinuousMove(side, size, continuousMoveInit(*this));
+        followContinuousMove(side, size, !goesOn);
     }
     place(*this, *found);
     return targetPoint(*this)->allSolvable();

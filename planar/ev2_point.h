@@ -7,8 +7,8 @@
 // values, writes only the evaluation position of its target, and fixes its configuration at
 // construction from the committed picture; a failing evaluate writes nothing. In a continuous
 // move ev2_pt_dd and ev2_pt_di predict the next configuration (a prediction within the round-off
-// of the values behind it keeps it) and, when a value is refused, take the configuration of the
-// pose taken last again.
+// of the values behind it keeps it), when a value is refused, take the configuration of the
+// pose taken last again, and, when the drive turns back, predict it for the way back.
 #pragma once
 
 #include "network/plans/ev_simple.h"
@@ -70,11 +70,17 @@ public:
     // The evaluated pose was taken; one that no continuous move evaluated predicts nothing.
     void assigned()
     {
+        takenBefore_ = taken_ && pending_;
+        sideBefore_ = side_;
         taken_ = pending_;
         config_ = evaluatedConfig_;
         side_ = evaluatedSide_;
         pending_ = false;
     }
+    // Whether the last two poses were taken by a continuous move; sideBefore() is then the side
+    // value of the one before the last, where a drive turning back after the last one goes.
+    bool takenTwice() const { return taken_ && takenBefore_; }
+    double sideBefore() const { return sideBefore_; }
     // The value was refused: a step whose pose a continuous move took goes back to that pose's
     // configuration, unless fixed, and the answer is true; side() is then that pose's side value.
     bool refused(ev_simple& step)
@@ -93,6 +99,8 @@ private:
     int config_ = 0;
     double side_ = 0.0;
     bool taken_ = false;
+    double sideBefore_ = 0.0;
+    bool takenBefore_ = false;
 };
 
 // Two circles (argument point i, distance i) meet. Configuration 1: left of point 1 -> point 2.

@@ -265,30 +265,42 @@ bool SymbolManager::animateParameter(SymbolParam* parameter, bool stopOnFailure,
             context->DBG_S_CONTMOVMODE_INIT = 1;
             double value = parameter->getValue();
             SymbolParam driver(value, nullptr, nullptr, nullptr);
+            // The value stands on an end, where the step has turned already.
+            bool onEnd = false;
+            // The frame before was taken on an end: this one comes back from it.
+            bool comesBack = false;
 
             while (stopAnim_ == 0) {
+                context->turnedBack = comesBack;
                 const bool solved = solveAnimationStep(value, step, false, driver, true);
+                context->turnedBack = false;
                 noteFrame(solved);
                 if (!solved) {
                     if (stopOnFailure) {
                         if (drawAssistant_) drawAssistant_->flushScreen();
                         break;
                     }
-                    step = -step;
+                    // A refused frame turns the swing back to the frame before; on an end the
+                    // step points there already.
+                    if (!onEnd) step = -step;
                 }
+                comesBack = solved && onEnd;
                 if (interactive) {
                     redraw();
                     if (drawAssistant_) drawAssistant_->flushScreen();
                 }
                 value += step;
+                onEnd = false;
                 // The value swings between the ends: passing one puts it on the end and turns.
                 if (std::abs(to - value) < kEndSnap || (to - value) * range < 0.0) {
                     value = to;
                     step = -step;
+                    onEnd = true;
                 }
                 if (std::abs(from - value) < kEndSnap || (from - value) * range > 0.0) {
                     value = from;
                     step = -step;
+                    onEnd = true;
                 }
                 if (frameCount_ > 0 && --frameCount_ == 0) {
                     frameCount_ = -1;

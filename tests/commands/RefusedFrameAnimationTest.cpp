@@ -7,8 +7,9 @@
 // at its ends and at every frame the closed form has no pose for. With other plans allowed, a
 // plan that computes the driven value from the mechanism, instead of driving by it, takes no frame.
 // A frame taken exactly at a guide's end, where the slider's point or the crank stands where its
-// two branches meet, goes back along the branch it came by once the frame past it is refused, on
-// the drawing as given and on it turned, scaled and moved.
+// two branches meet, goes back along the branch it came by once the frame past it is refused, or
+// the swing turns there at the end of its range, on the drawing as given and on it turned, scaled
+// and moved. A refused frame on an end of the range turns the swing once.
 #include "commands/InternalSymbolCommander.h"
 #include "elements/SymbolPoint.h"
 #include "symbols/AnimationProbe.h"
@@ -126,6 +127,16 @@ const Case kAtAGuidesEnd[] = {
     // The crank along the rod at the inner reach, B above the guide (right of A->S, S on the
     // left): back from there with B above.
     {"atTheInnerReach", Drive::sliderPosition, 1.125, 1.625, 0, 0, 0.25, false, -0.75, 4.375, 40, 74, -2, 2},
+    // The range ends exactly at the reach 3.5 (frame 2), where the crank lies along the rod: the
+    // swing turns there by its range and comes back with B above, as it went up, and C, three
+    // steps from the guide's first end, back along the guide.
+    {"rangeEndsAtTheReach", Drive::sliderPosition, 1, 2.5, 0, 0, 0.5, true, -0.5, 0.75, 4, 30, 2.75, 5},
+    // The range ends exactly on the guide's first end (2, 0) (frame 11), where the slider's point
+    // stands on its guide's line at distance 0: back up along the guide from there.
+    {"rangeEndsOnTheGuidesFirstEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 1, true, 0, 2, 7, 30, 2, 5},
+    // The range ends one step past the guide's first end (2, 0): the frame there (frame 8) is
+    // refused and the swing turns once, back up.
+    {"rangeEndsOneStepPastTheGuidesEnd", Drive::sliderPosition, 1, 2.5, 0, 0, 1, true, -0.25, 1.25, 5, 30, 2, 5},
 };
 
 std::string number(double v) {
@@ -265,6 +276,7 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
 
     const double range = k.to - k.from;
     double step = range / (k.stepsBetween + 1), v = k.drawnValue;
+    bool onEnd = false;   // v was put on an end, where the step turned
     int refused = 0;
     for (int frame = 0; frame < k.frames; ++frame) {
         const std::optional<Pose> expected = closedForm(k, v);
@@ -278,7 +290,8 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
             EXPECT_NEAR(at.c.y, c.y, tol) << "frame " << frame + 1 << " at " << v;
         } else {
             ++refused;
-            step = -step;
+            // The swing turns back at a refused frame, once: on an end it has turned already.
+            if (!onEnd) step = -step;
             // Refused: every joint exactly where the frame before left it.
             const Pose& before = shown[std::size_t(frame > 0 ? frame - 1 : 0)];
             EXPECT_TRUE(at.b.x == before.b.x && at.b.y == before.b.y && at.c.x == before.c.x &&
@@ -286,8 +299,9 @@ TEST_P(RefusedFrameAnimation, GoesOnFromThePoseTakenLast) {
                 << "refused frame " << frame + 1 << " moved";
         }
         v += step;
-        if (std::fabs(k.to - v) < kEndSnap || (k.to - v) * range < 0) v = k.to, step = -step;
-        if (std::fabs(k.from - v) < kEndSnap || (k.from - v) * range > 0) v = k.from, step = -step;
+        onEnd = false;
+        if (std::fabs(k.to - v) < kEndSnap || (k.to - v) * range < 0) v = k.to, step = -step, onEnd = true;
+        if (std::fabs(k.from - v) < kEndSnap || (k.from - v) * range > 0) v = k.from, step = -step, onEnd = true;
     }
     EXPECT_EQ(doc.lastAnimation().refused, refused);
     EXPECT_GT(refused, 1) << "the swing should pass a limit";
