@@ -728,6 +728,8 @@ int ev_hybr::evaluate()
             x = beyondEnd;
             found = 1;
         }
+        const bool shortBefore = continuing && found && !passedFold_ && savedMoveMode != 0 && undefinedSamples_ != 0 &&
+                                 fedMiss() > kFedReached;
         if (continuing && found && !passedFold_)
             found = keepReached(&x);
         // The zero kept leaves the dragged point short of the pointer: where the last pose stands
@@ -735,8 +737,9 @@ int ev_hybr::evaluate()
         // across the fold, the prediction pointing away from it), that fold is passed onto the
         // pointer, however far its end lies from the aim. The end is read from the search's own
         // samples, which hold this configuration's function only while no pass searched beyond.
-        if (continuing && found && !passedFold_ && !searchedBeyond_ && savedMoveMode != 0 &&
-            undefinedSamples_ != 0 && fedMiss() > kFedReached) {
+        // So is it where no zero was kept, the one found having left the point short.
+        if (continuing && (found || shortBefore) && !passedFold_ && !searchedBeyond_ && savedMoveMode != 0 &&
+            undefinedSamples_ != 0 && (!found || fedMiss() > kFedReached)) {
             bool shortThere = false;
             found = passFold(found, &x, EndSought::anyAmongSamples, &shortThere);
         }

@@ -1489,6 +1489,9 @@ struct SmallStepCase {
     // Where no pose exists a move may land anywhere on the start's piece, the triangle kept: the
     // step does not keep such a drag by the limit yet.
     bool farPast = false;
+    // Every move onto a pose that differs from the last one is taken (the step refused some such
+    // moves in other drawings).
+    bool takesEveryPose = false;
     // The drawing turned by turnDeg about A, scaled by scale and moved by shift: every pose is
     // the one of the drawing as given, placed so.
     double turnDeg = 0, scale = 1;
@@ -1609,7 +1612,10 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         bool unchanged = true;
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
-        if (unchanged) continue;
+        if (unchanged) {
+            EXPECT_FALSE(k.takesEveryPose && exists && dist(before[2], e.p) > kUnchanged) << "refused where a pose exists";
+            continue;
+        }
         EXPECT_GT(drawnTurn * turn(after[0], after[1], after[2]), 0.0) << "the triangle turned over";
         if (lo > 0 && hi < kPi) {
             EXPECT_GT(k.arc * after[0].y, -1e-9) << "B went to the other piece";
@@ -1763,6 +1769,17 @@ std::vector<SmallStepCase> smallStepCases() {
                            -1, false, 5, std::nan("")};
     farAlong.farPast = true;
     cases.push_back(farAlong);
+    // A four-bar on two arcs dragged on through its limit in 10-degree steps, turned, scaled and
+    // moved: the first move back through the fold, whose zero found left P short and was no pose
+    // the last one reaches, was refused, the fold through which the pointer's pose lies not looked for.
+    SmallStepCase backThrough{"back_through_the_fold_in_10_degree_steps", 2.8272470396752798, 2.3462814796854401,
+                              1.2928172691029893, 0.80379761353549828, 0.56813432070853587, -1.2358377077866258, 1, 1,
+                              -1, true, 10, 42.206};
+    backThrough.takesEveryPose = true;
+    backThrough.turnDeg = 0.429664289336111 * 180 / kPi;
+    backThrough.scale = 1.0611159736653439;
+    backThrough.shift = {-1.5614326208494733, 0.45958032944180816};
+    cases.push_back(backThrough);
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
