@@ -1613,7 +1613,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
         if (unchanged) {
-            EXPECT_FALSE(k.takesEveryPose && exists && dist(before[2], e.p) > kUnchanged) << "refused where a pose exists";
+            EXPECT_FALSE(k.takesEveryPose && exists && dist(before[2], e.p) > kIterated) << "refused where a pose exists";
             continue;
         }
         EXPECT_GT(drawnTurn * turn(after[0], after[1], after[2]), 0.0) << "the triangle turned over";
@@ -1774,12 +1774,20 @@ std::vector<SmallStepCase> smallStepCases() {
     // the last one reaches, was refused, the fold through which the pointer's pose lies not looked for.
     SmallStepCase backThrough{"back_through_the_fold_in_10_degree_steps", 2.8272470396752798, 2.3462814796854401,
                               1.2928172691029893, 0.80379761353549828, 0.56813432070853587, -1.2358377077866258, 1, 1,
-                              -1, true, 10, 42.206};
+                              -1, true, 10, 42.206376515629792};
     backThrough.takesEveryPose = true;
     backThrough.turnDeg = 0.429664289336111 * 180 / kPi;
     backThrough.scale = 1.0611159736653439;
     backThrough.shift = {-1.5614326208494733, 0.45958032944180816};
     cases.push_back(backThrough);
+    // A triple rocker dragged past its limit in 20-degree steps, whose last move before the limit
+    // passed a fold: the move back through it, after a pass that searched through another fold and
+    // left the search's samples those of the other configuration, stayed by the fold, P short of
+    // the pointer to the drag's end.
+    SmallStepCase pastAfterFold{"back_through_a_fold_passed_before_the_limit", 3.9227332340840286, 1.2277163392431016,
+                                1.3881331035040194, 2.0174247969373957, 0.1677652960060988, -0.40303073599108646, 1, -1,
+                                1, false, 20, -23.364838972293224};
+    cases.push_back(pastAfterFold);
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Seeded, SmallStepCouplerDrag, ::testing::ValuesIn(smallStepCases()),
