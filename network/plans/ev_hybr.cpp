@@ -731,17 +731,22 @@ int ev_hybr::evaluate()
             x = beyondEnd;
             found = 1;
         }
+        const bool shortBefore = continuing && found && !passedFold_ && savedMoveMode != 0 && undefinedSamples_ != 0 &&
+                                 fedMiss() > kFedReached;
         if (continuing && found && !passedFold_)
             found = keepReached(&x);
         // The zero kept leaves the dragged point short of the pointer: where the last pose stands
         // by a fold and the pointer's pose lies through it while the guess runs back (a move
         // across the fold, the prediction pointing away from it), that fold is passed onto the
         // pointer, however far its end lies from the aim. The end is read from the search's own
-        // samples, which hold this configuration's function only while no pass searched beyond.
-        if (continuing && found && !passedFold_ && !searchedBeyond_ && savedMoveMode != 0 &&
-            undefinedSamples_ != 0 && fedMiss() > kFedReached) {
+        // samples, which hold this configuration's function only while no pass searched beyond;
+        // after one did, from samples taken anew over the whole range.
+        // So is it where no zero was kept, the one found having left the point short.
+        if (continuing && (found || shortBefore) && !passedFold_ && savedMoveMode != 0 &&
+            undefinedSamples_ != 0 && (!found || fedMiss() > kFedReached)) {
             bool shortThere = false;
-            found = passFold(found, &x, EndSought::anyAmongSamples, &shortThere);
+            found = passFold(found, &x, searchedBeyond_ ? EndSought::overWholeRange : EndSought::anyAmongSamples,
+                             &shortThere);
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
         // point short of the pointer: a zero on this side that leaves it short as well is no

@@ -18,8 +18,9 @@
 // Of such zeros it takes the one nearest the predicted guess, unless another brings the changed
 // object clearly nearer its new place. Where the zero found turns a triangle over, the fold
 // looked for is the end nearest the prediction however far; so is it, among the search's
-// samples, where the zero kept leaves a dragged point short of the pointer (a move across a
-// fold that the prediction points away from), and passed then only onto the pointer.
+// samples, where the zero kept leaves a dragged point short of the pointer, or none is kept after
+// the zero found did so (a move across a fold that the prediction points away from), and passed
+// then only onto the pointer.
 // Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
 // configuration): where it finds no such zero, where the function falls from the last pose
 // into an end of its domain nearer than the zero (on the zero's side when the prediction points

@@ -1622,7 +1622,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         for (int j = 0; j < 3; ++j) unchanged = unchanged && dist(before[j], after[j]) <= kUnchanged;
         landed = !unchanged;
         if (unchanged) {
-            if (exists) refused.push_back(int(i + 1));
+            if (exists && dist(before[2], e.p) > kIterated) refused.push_back(int(i + 1));
             continue;
         }
         EXPECT_GT(drawnTurn * turn(after[0], after[1], after[2]), 0.0) << "the triangle turned over";
@@ -1793,6 +1793,24 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"past_the_limit_next_to_the_other_arc", 2.0543706002960245, 1.9812430643212278,
                      0.88782972019219542, 0.80692826595744549, -0.0033197513800304564, -1.4350380977093704, 1, 1,
                      -1, false, 10, 44.758});
+    // A four-bar on two arcs dragged on through its limit in 10-degree steps, turned, scaled and
+    // moved: the first move back through the fold, whose zero found left P short and was no pose
+    // the last one reaches, was refused, the fold through which the pointer's pose lies not looked for.
+    SmallStepCase backThrough{"back_through_the_fold_in_10_degree_steps", 2.8272470396752798, 2.3462814796854401,
+                              1.2928172691029893, 0.80379761353549828, 0.56813432070853587, -1.2358377077866258, 1, 1,
+                              -1, true, 10, 42.206376515629792};
+    backThrough.turnDeg = 0.429664289336111 * 180 / kPi;
+    backThrough.scale = 1.0611159736653439;
+    backThrough.shift = {-1.5614326208494733, 0.45958032944180816};
+    cases.push_back(backThrough);
+    // A triple rocker dragged past its limit in 20-degree steps, whose last move before the limit
+    // passed a fold: the move back through it, after a pass that searched through another fold and
+    // left the search's samples those of the other configuration, stayed by the fold, P short of
+    // the pointer to the drag's end.
+    SmallStepCase pastAfterFold{"back_through_a_fold_passed_before_the_limit", 3.9227332340840286, 1.2277163392431016,
+                                1.3881331035040194, 2.0174247969373957, 0.1677652960060988, -0.40303073599108646, 1, -1,
+                                1, false, 20, -23.364838972293224};
+    cases.push_back(pastAfterFold);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
