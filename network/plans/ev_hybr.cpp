@@ -41,6 +41,10 @@ constexpr double kSampleSpacing = 1e-14;
 // a zero within the residual tolerance leaves where the function crosses flatly (some 1e-5),
 // far below anything a drawing shows.
 constexpr double kFedReached = 1e-4;
+// Defined samples no further apart than this (a 128th of the guess range, some 3 degrees where the
+// guess is an angle) show the stretch between them defined: a gap between two pieces of a
+// mechanism is rarely narrower.
+constexpr double kReachSpacing = 2.0 / 128.0;
 // A triangle whose turn (twice its signed area) is below this share of its longest side squared
 // is taken as flat: it may fold over. A side within this share (plus the same absolute) of its
 // length before is kept, far above the residual a zero leaves (1e-7).
@@ -904,7 +908,11 @@ int ev_hybr::keepReached(double* x)
             continue;
         const bool nearer = miss + kFedReached < bestMiss;
         const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
-        if (!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) {
+        // A zero about to be taken in place of the search's is asked more closely whether the
+        // last pose reaches it: the samples over the whole range may step across the gap to
+        // another piece of the mechanism.
+        if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
+            all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
             best = z;
             bestMiss = miss;
             any = true;

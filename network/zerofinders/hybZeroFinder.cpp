@@ -814,6 +814,28 @@ bool hybZeroFinder::reaches(double a, double b)
     return !forEachLimitWithin(*store, std::min(a, b), std::max(a, b), awayFromA);
 }
 
+bool hybZeroFinder::reachesClosely(double a, double b, double width, unsigned budget)
+{
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    zf_sample* s = store->find(lo);
+    for (s = s != nullptr ? s : store->successor(lo); s != nullptr && s->x < hi;) {
+        zf_sample* t = store->successor(s->x);
+        if (t == nullptr || t->x > hi)
+            break;
+        if (!(s->valid && t->valid && t->x - s->x > width && budget != 0)) {
+            s = t;
+            continue;
+        }
+        --budget;
+        int valid = 0;
+        double y = 0.0;
+        sampleAt((s->x + t->x) / 2.0, &valid, &y, 1);
+        if (!valid)
+            return false;
+    }
+    return reaches(a, b);
+}
+
 bool hybZeroFinder::limitReached(double* inside, double* beyond)
 {
     // Only for the samples it leaves over the whole range; the zeros are not asked here.

@@ -122,6 +122,10 @@ public:
     // domain: undefined at first they may be (a start that does not close with a new value),
     // but none follows a defined one on the way.
     bool reaches(double a, double b);
+    // reaches, after the defined samples on the way were bisected (taking at most budget samples)
+    // until none lies more than width from the next: an undefined stretch narrower than the
+    // search's spacing may part two defined samples.
+    bool reachesClosely(double a, double b, double width, unsigned budget);
 
 protected:
     // True when the samples show the function falling from the start towards a limit of its

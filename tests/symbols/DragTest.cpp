@@ -1811,6 +1811,16 @@ std::vector<SmallStepCase> smallStepCases() {
                                 1.3881331035040194, 2.0174247969373957, 0.1677652960060988, -0.40303073599108646, 1, -1,
                                 1, false, 20, -23.364838972293224};
     cases.push_back(pastAfterFold);
+    // A four-bar on two arcs dragged past its limit at 4.37 degrees in 1-degree steps, the crank
+    // running back along the arc while the pointer went on: the move with the pointer on the path
+    // of the arc below took B there (crank -14.63), across the stretch where C does not exist that
+    // the samples over the whole range stepped over, and every move back onto the path was refused.
+    // Also turned by 27 degrees about A, scaled by 0.37 and moved.
+    SmallStepCase acrossTheGap{"past_the_limit_onto_the_path_of_the_other_arc", 3.1258969496437183,
+                               2.1750727544554249, 1.8819033732925099, 2.8533249721577953, 1.9235926031833588,
+                               1.0137833418985287, 1, -1, -1, false, 1, std::nan("")};
+    acrossTheGap.farPast = true;
+    cases.insert(cases.end(), {acrossTheGap, placed(acrossTheGap, "past_the_limit_onto_the_path_of_the_other_arc_placed", 27)});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
