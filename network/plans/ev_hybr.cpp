@@ -694,6 +694,7 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
     searchedBeyond_ = false;
     undefinedSamples_ = 0;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
@@ -709,7 +710,7 @@ int ev_hybr::evaluate()
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
         bool sampled = false;
-        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled);
+        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_);
         if (dips) {
             found = 0;
             standsAtVanished_ = true;
@@ -838,6 +839,7 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
         if (passed) {
             flipped_.emplace_back(ending, before);
             passedFold_ = true;
+            lastFoldBehind_ = inside - there;
             *x = there;
             return 1;
         }
@@ -1019,6 +1021,7 @@ void ev_hybr::assign()
     standsAtVanished_ = false;
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedGuess_ = lastGuess_;
+    foldBehind_ = lastFoldBehind_;
 }
 
 void ev_hybr::rollback()
@@ -1029,6 +1032,7 @@ void ev_hybr::rollback()
         it->first->setConfig(it->second);
     flipped_.clear();
     hasLastGuess_ = hasAcceptedGuess_ = false;
+    foldBehind_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 int ev_hybr::reset()

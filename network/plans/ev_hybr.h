@@ -27,7 +27,8 @@
 // there) and no fold is passed, unless that zero leaves a dragged point on the pointer, where
 // the zero through the fold nearer the prediction and the zero taken both leave a dragged point
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
-// (a drag's pass, onto the pointer, is looked for there too). All of it is judged from the
+// (a drag's pass, onto the pointer, is looked for there too); a dip on the way back to a fold
+// the last move passed is none where the search had no prediction. All of it is judged from the
 // samples the budget took: an undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
@@ -39,6 +40,7 @@
 #include "network/zerofinders/hybZeroFinder.h"
 #include "network/zerofinders/yCalculatorN.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,10 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    // Where the fold passed by this evaluation and by the last accepted move lies from the pose
+    // each left (NaN: none): the branch runs on away from it.
+    double lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
+    double foldBehind_ = std::numeric_limits<double>::quiet_NaN();
     // passFold searched through a fold: the finder holds the other configuration's samples.
     bool searchedBeyond_ = false;
     // A move from the pose that stands was refused because its root vanished: until a move is
