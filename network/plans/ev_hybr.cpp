@@ -723,11 +723,14 @@ int ev_hybr::evaluate()
         // A zero that turns a triangle over is no pose a motion of the last one reaches: where a
         // point is dragged, the fold nearest the aim is passed as though none was found. Next to
         // a vanished root a drag passes a fold only onto a pose that puts the point on the
-        // pointer, as every pass of a drag does.
+        // pointer, as every pass of a drag does; the end is the one the last pose reaches nearest
+        // the aim, however far, as the zero refused tells nothing of where the branch goes on.
         const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
         bool foldShort = false;
         if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
-            found = passFold(found, &x, mirrored ? EndSought::overWholeRange : EndSought::nearerThanZero,
+            found = passFold(found, &x, mirrored ? EndSought::overWholeRange
+                                        : dips && !(fedMiss() < 0.0) ? EndSought::anyAmongSamples
+                                                                     : EndSought::nearerThanZero,
                              &foldShort);
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that

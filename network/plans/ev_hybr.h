@@ -27,9 +27,10 @@
 // there) and no fold is passed, unless that zero leaves a dragged point on the pointer, where
 // the zero through the fold nearer the prediction and the zero taken both leave a dragged point
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
-// (a drag's pass, onto the pointer, is looked for there too); a dip on the way back to a fold
-// the last move passed is none where the search had no prediction. All of it is judged from the
-// samples the budget took: an undefined stretch or a zero that falls between them goes unseen.
+// (a drag's pass, onto the pointer, is looked for there too, through the end nearest the
+// prediction at any distance); a dip on the way back to a fold the last move passed is none
+// where the search had no prediction. All of it is judged from the samples the budget took: an
+// undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -157,10 +158,10 @@ private:
     // position than kFedReached; when it is not, of the zeros through the fold that are, the
     // one nearest the end. Keeps configFixed steps and composite steps as they are.
     // sought: which end. overWholeRange (the zero found turns a triangle over) and
-    // anyAmongSamples (the zero kept leaves a dragged point short of the pointer): the end nearest
-    // the aim that the last pose reaches is passed, at any distance, to a zero at any distance
-    // from the aim; the first among samples taken anew over the whole range, the second among
-    // those the search took.
+    // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
+    // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is
+    // passed, at any distance, to a zero at any distance from the aim; the first among samples
+    // taken anew over the whole range, the second among those the search took.
     // *shortOfPointer: the zero through the fold nearest it continues the motion, nearer the
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
