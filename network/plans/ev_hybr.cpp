@@ -694,6 +694,7 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
     searchedBeyond_ = false;
     undefinedSamples_ = 0;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
@@ -709,7 +710,7 @@ int ev_hybr::evaluate()
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
         bool sampled = false;
-        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled);
+        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_);
         if (dips) {
             found = 0;
             standsAtVanished_ = true;
@@ -722,11 +723,14 @@ int ev_hybr::evaluate()
         // A zero that turns a triangle over is no pose a motion of the last one reaches: where a
         // point is dragged, the fold nearest the aim is passed as though none was found. Next to
         // a vanished root a drag passes a fold only onto a pose that puts the point on the
-        // pointer, as every pass of a drag does.
+        // pointer, as every pass of a drag does; the end is the one the last pose reaches nearest
+        // the aim, however far, as the zero refused tells nothing of where the branch goes on.
         const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
         bool foldShort = false;
         if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
-            found = passFold(found, &x, mirrored ? EndSought::overWholeRange : EndSought::nearerThanZero,
+            found = passFold(found, &x, mirrored ? EndSought::overWholeRange
+                                        : dips && !(fedMiss() < 0.0) ? EndSought::anyAmongSamples
+                                                                     : EndSought::nearerThanZero,
                              &foldShort);
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that
@@ -838,6 +842,7 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
         if (passed) {
             flipped_.emplace_back(ending, before);
             passedFold_ = true;
+            lastFoldBehind_ = inside - there;
             *x = there;
             return 1;
         }
@@ -1019,6 +1024,7 @@ void ev_hybr::assign()
     standsAtVanished_ = false;
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedGuess_ = lastGuess_;
+    foldBehind_ = lastFoldBehind_;
 }
 
 void ev_hybr::rollback()
@@ -1029,6 +1035,7 @@ void ev_hybr::rollback()
         it->first->setConfig(it->second);
     flipped_.clear();
     hasLastGuess_ = hasAcceptedGuess_ = false;
+    foldBehind_ = std::numeric_limits<double>::quiet_NaN();
 }
 
 int ev_hybr::reset()

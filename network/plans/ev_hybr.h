@@ -27,8 +27,10 @@
 // there) and no fold is passed, unless that zero leaves a dragged point on the pointer, where
 // the zero through the fold nearer the prediction and the zero taken both leave a dragged point
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
-// (a drag's pass, onto the pointer, is looked for there too). All of it is judged from the
-// samples the budget took: an undefined stretch or a zero that falls between them goes unseen.
+// (a drag's pass, onto the pointer, is looked for there too, through the end nearest the
+// prediction at any distance); a dip on the way back to a fold the last move passed is none
+// where the search had no prediction. All of it is judged from the samples the budget took: an
+// undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -39,6 +41,7 @@
 #include "network/zerofinders/hybZeroFinder.h"
 #include "network/zerofinders/yCalculatorN.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,10 +158,10 @@ private:
     // position than kFedReached; when it is not, of the zeros through the fold that are, the
     // one nearest the end. Keeps configFixed steps and composite steps as they are.
     // sought: which end. overWholeRange (the zero found turns a triangle over) and
-    // anyAmongSamples (the zero kept leaves a dragged point short of the pointer): the end nearest
-    // the aim that the last pose reaches is passed, at any distance, to a zero at any distance
-    // from the aim; the first among samples taken anew over the whole range, the second among
-    // those the search took.
+    // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
+    // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is
+    // passed, at any distance, to a zero at any distance from the aim; the first among samples
+    // taken anew over the whole range, the second among those the search took.
     // *shortOfPointer: the zero through the fold nearest it continues the motion, nearer the
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
@@ -201,6 +204,10 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    // Where the fold passed by this evaluation and by the last accepted move lies from the pose
+    // each left (NaN: none): the branch runs on away from it.
+    double lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
+    double foldBehind_ = std::numeric_limits<double>::quiet_NaN();
     // passFold searched through a fold: the finder holds the other configuration's samples.
     bool searchedBeyond_ = false;
     // A move from the pose that stands was refused because its root vanished: until a move is

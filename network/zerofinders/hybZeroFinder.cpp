@@ -711,13 +711,13 @@ bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
     return true;
 }
 
-bool hybZeroFinder::dipsBeforeCrossing(bool* sampled)
+bool hybZeroFinder::dipsBeforeCrossing(bool* sampled, double behind)
 {
     *sampled = false;
-    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled);
+    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled, behind);
 }
 
-bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled)
+bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled, double behind)
 {
     // Where no sample lies at start, the walk starts at the next one towards the zero.
     const zf_sample* from = store->find(start);
@@ -728,11 +728,11 @@ bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled)
     // The search may have spent its budget: the check has a share of its own, which it spends
     // only on a dip or a sign change in doubt.
     bool dips = false;
-    *sampled = spendBeyondBudget(zf::kDipShare, [&] { dips = walksIntoDip(from->x, towards); }) != 0;
+    *sampled = spendBeyondBudget(zf::kDipShare, [&] { dips = walksIntoDip(from->x, towards, behind); }) != 0;
     return dips;
 }
 
-bool hybZeroFinder::walksIntoDip(double start, double towards)
+bool hybZeroFinder::walksIntoDip(double start, double towards, double behind)
 {
     const zf_sample* origin = store->find(start);
     if (origin == nullptr || !origin->valid || std::fabs(origin->y) <= epsZeroY)
@@ -758,8 +758,11 @@ bool hybZeroFinder::walksIntoDip(double start, double towards)
     if (falls(above) || falls(below)) {
         // A zero taken the way |y| rises first may be where a large move carried the root: the
         // dip the other way then tells nothing, unless the search was aimed that way or nowhere.
+        // Aimed nowhere just past a fold, the branch runs on away from it: the dip on the way
+        // back to that fold tells nothing either.
         const auto fallingWay = [&](double x) { return x != start && (x > start) == up; };
-        if (!std::isnan(towards) && !fallingWay(towards) && aim_ != start && !fallingWay(aim_))
+        const bool awayFromDip = aim_ != start ? !fallingWay(aim_) : !std::isnan(behind) && fallingWay(behind);
+        if (!std::isnan(towards) && !fallingWay(towards) && awayFromDip)
             return false;
         const auto onwards = [&](const zf_sample* s) { return up ? store->successor(s->x) : store->predecessor(s->x); };
         next = onwards(origin);

@@ -94,11 +94,12 @@ public:
     // After a findBest while moving on, in the state it left: whether the function, followed
     // from the start the way |y| falls, turns away from zero again in a dip before it crosses
     // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
-    // samples leave it in doubt) set *sampled: the network then stands elsewhere.
-    bool dipsBeforeCrossing(bool* sampled);
+    // samples leave it in doubt) set *sampled: the network then stands elsewhere. behind: a fold
+    // that the move to the start passed, which its branch runs away from (NaN: none).
+    bool dipsBeforeCrossing(bool* sampled, double behind = std::nan(""));
     // The same from start (or the next sample of the last search towards the zero) towards the
     // zero towards.
-    bool dipsOnTheWay(double start, double towards, bool* sampled);
+    bool dipsOnTheWay(double start, double towards, bool* sampled, double behind = std::nan(""));
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
@@ -151,8 +152,9 @@ protected:
     // fold in what moved the mechanism rather than in the guess. Any zero elsewhere is on
     // another branch. A start on a zero, a crossing next to it and an end of the domain or of
     // the samples on the way are none; so is a dip away from the zero taken (towards, NaN when
-    // none was) unless the search was aimed that way or nowhere.
-    bool walksIntoDip(double start, double towards);
+    // none was) unless the search was aimed that way, or nowhere while the dip lies towards
+    // the fold behind (NaN: none) that the move to the start passed.
+    bool walksIntoDip(double start, double towards, double behind);
     // Whether a and b, of opposite signs, bound a jump of the function (an angle wrapping round)
     // rather than a crossing: bisected down to kJumpWidth, no sample between comes nearer zero
     // than half the scale (|y| at the start). False also where the samples run out or the

@@ -1821,6 +1821,20 @@ std::vector<SmallStepCase> smallStepCases() {
                                1.0137833418985287, 1, -1, -1, false, 1, std::nan("")};
     acrossTheGap.farPast = true;
     cases.insert(cases.end(), {acrossTheGap, placed(acrossTheGap, "past_the_limit_onto_the_path_of_the_other_arc_placed", 27)});
+    // A four-bar on two arcs dragged on through its limit at 137.59 degrees in 10-degree steps:
+    // the move after the one that passed back through the fold onto the pointer, with no
+    // prediction, took the dip of the function on the way back to that fold for the last pose's
+    // root vanishing, and was refused.
+    cases.push_back({"on_after_passing_back_through_the_limit_at_137_59", 2.2732054101578951, 2.281377513082675,
+                     1.1343651326095576, 3.1118340929162933, 0.89713750840393791, -0.65027030223438964, 1, -1, 1,
+                     true, 10, 60.07725459297848});
+    // A triple rocker dragged on through its limit at -72.96 degrees in 10-degree steps: the move
+    // back onto the limit found its pose but refused it, the function falling from the last pose
+    // into a dip the way the prediction pointed, and the fold there, farther from the prediction
+    // than that zero, was not passed onto the pointer.
+    cases.push_back({"back_from_the_limit_at_72_96_of_a_triple_rocker", 2.9267370378349815, 1.5699492686700569,
+                     1.5786726031661904, 1.3087690634545119, 0.047933555665573876, -1.3523342018902598, 1, 1, -1,
+                     true, 10, 7.041830008392661});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
