@@ -903,13 +903,23 @@ int ev_hybr::keepReached(double* x)
     const auto pastLimit = [&](double z) {
         return end < std::fabs(z) && (!takenReached || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)));
     };
+    // Nor is any zero that leaves the fed object short taken where the zero taken is the last
+    // pose staying put: the fed object stands as near its fed position as the mechanism takes it
+    // from there (by a limit, the pointer past it), and such a zero lies on another stretch of
+    // the path, a jump rather than a motion. Asked once, where it decides.
+    int staysPut = -1;
+    const auto stays = [&]() {
+        if (staysPut < 0)
+            staysPut = takenReached && leavesFedInPlace(*x) ? 1 : 0;
+        return staysPut != 0;
+    };
     for (double z : zeros) {
         if ((takenReached && z == *x) || !all.reaches(0.0, z) ||
             !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
-        if (miss > kFedReached && pastLimit(z))
+        if (miss > kFedReached && (pastLimit(z) || stays()))
             continue;
         const bool nearer = miss + kFedReached < bestMiss;
         const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
@@ -928,6 +938,23 @@ int ev_hybr::keepReached(double* x)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+bool ev_hybr::leavesFedInPlace(double x)
+{
+    std::vector<double> there, here;
+    if (!calcY(x, nullptr))
+        return false;
+    appendFedValues(there);
+    if (!calcY(0.0, nullptr))
+        return false;
+    appendFedValues(here);
+    if (there.size() != here.size())
+        return false;
+    double sum = 0.0;
+    for (size_t k = 0; k < there.size(); ++k)
+        sum += (there[k] - here[k]) * (there[k] - here[k]);
+    return std::sqrt(sum) <= kFedReached;
 }
 
 bool ev_hybr::reachedOnPointer(double z)
@@ -950,15 +977,27 @@ hybZeroFinder ev_hybr::searchAllZeros(std::vector<double>& zeros)
     return all;
 }
 
-double ev_hybr::fedMiss()
+const std::vector<ev_simple*>& ev_hybr::feedable()
 {
     if (!feedableKnown_) {
         feedable_.clear();
         collectFeedable(*this, feedable_);
         feedableKnown_ = true;
     }
+    return feedable_;
+}
+
+void ev_hybr::appendFedValues(std::vector<double>& values)
+{
+    for (ev_simple* step : feedable())
+        if (step->hasInitValues())
+            step->getTarget()->appendValues(values);
+}
+
+double ev_hybr::fedMiss()
+{
     double miss = -1.0;
-    for (ev_simple* step : feedable_) {
+    for (ev_simple* step : feedable()) {
         if (!step->hasInitValues())
             continue;
         fedValues_.clear();

@@ -178,9 +178,13 @@ private:
     // fed object farther than kFedReached from its fed position and lies farther from the last
     // pose than the nearest end of the domain that pose reaches (where the zero taken is
     // reached: and farther than that zero, which lies beyond the end's distance too): the drag
-    // stays by the limit or the move is refused. 0 when there is none; else the network is left
-    // in the state of the zero in *x.
+    // stays by the limit or the move is refused. Nor is one that leaves the fed object short
+    // taken where the zero taken leaves the fed objects where the last pose has them. 0 when
+    // there is none; else the network is left in the state of the zero in *x.
     int keepReached(double* x);
+    // Whether the zero x leaves the objects the change value feeds within kFedReached of where
+    // the last pose (the guess 0) has them; the network is left in the state of the last pose.
+    bool leavesFedInPlace(double x);
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
     // value feeds within kFedReached of its fed position; the network is left in the state of z.
@@ -191,6 +195,10 @@ private:
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();
+    // The steps of this one and of nested ones that a change value can feed, found once per plan.
+    const std::vector<ev_simple*>& feedable();
+    // The values of the objects those steps compute, where a fed position is given, in order.
+    void appendFedValues(std::vector<double>& values);
     // Notes, in the pose the network stands in, the sides and the turn of every triangle whose
     // side the closing measurement measures (found once per plan).
     void noteTriangles();

@@ -1835,6 +1835,15 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_from_the_limit_at_72_96_of_a_triple_rocker", 2.9267370378349815, 1.5699492686700569,
                      1.5786726031661904, 1.3087690634545119, 0.047933555665573876, -1.3523342018902598, 1, 1, -1,
                      true, 10, 7.041830008392661});
+    // A triple rocker dragged past its lower limit in 10-degree steps: the move back towards the
+    // limit, still past it, from the pose left by it took the zero nearest the pointer far along
+    // the path, B from -51.3 degrees of crank to -25.9 with C across the way from B to D, the
+    // zero taken being that pose staying put; the moves back onto the path then landed off it.
+    // Also turned by 27 degrees about A, scaled by 0.37 and moved.
+    const SmallStepCase awayFromTheLimit{"past_the_limit_then_back_towards_it", 2.3347911709177098,
+                                         1.7078398009432658, 1.0236222247721889, 0.86962320349321554,
+                                         0.51622224980895759, 1.2589479444188421, 1, -1, -1, false, 10, std::nan("")};
+    cases.insert(cases.end(), {awayFromTheLimit, placed(awayFromTheLimit, "past_the_limit_then_back_towards_it_placed", 27)});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
