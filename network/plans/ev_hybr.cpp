@@ -739,21 +739,28 @@ int ev_hybr::evaluate()
             x = beyondEnd;
             found = 1;
         }
-        const bool shortBefore = continuing && found && !passedFold_ && savedMoveMode != 0 && undefinedSamples_ != 0 &&
-                                 fedMiss() > kFedReached;
-        if (continuing && found && !passedFold_)
-            found = keepReached(&x);
+        bool shortBefore = continuing && found && !passedFold_ && savedMoveMode != 0 && undefinedSamples_ != 0 &&
+                           fedMiss() > kFedReached;
+        if (continuing && found && !passedFold_) {
+            bool pastEnd = false;
+            found = keepReached(&x, &pastEnd);
+            shortBefore = shortBefore || (pastEnd && savedMoveMode != 0);
+        }
         // The zero kept leaves the dragged point short of the pointer: where the last pose stands
         // by a fold and the pointer's pose lies through it while the guess runs back (a move
         // across the fold, the prediction pointing away from it), that fold is passed onto the
         // pointer, however far its end lies from the aim. The end is read from the search's own
         // samples, which hold this configuration's function only while no pass searched beyond;
         // after one did, from samples taken anew over the whole range.
-        // So is it where no zero was kept, the one found having left the point short.
+        // So is it where no zero was kept, the one found having left the point short or lain
+        // beyond the end the last pose stands by; where the search's samples, taken about the
+        // aim, show no end then, the end is read from samples taken anew over the whole range.
         if (continuing && (found || shortBefore) && !passedFold_ && savedMoveMode != 0 &&
             undefinedSamples_ != 0 && (!found || fedMiss() > kFedReached)) {
             bool shortThere = false;
-            found = passFold(found, &x, searchedBeyond_ ? EndSought::overWholeRange : EndSought::anyAmongSamples,
+            double inside = 0.0, beyond = 0.0;
+            const bool overWholeRange = searchedBeyond_ || (!found && !finder_.limitSampled(&inside, &beyond));
+            found = passFold(found, &x, overWholeRange ? EndSought::overWholeRange : EndSought::anyAmongSamples,
                              &shortThere);
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
@@ -881,8 +888,9 @@ bool ev_hybr::foldsAt(double x, double beyond)
 // the pointer lets the zero nearest the predicted guess be one where the dragged point lies on
 // the line towards the pointer but short of it, while the mechanism reaches the pointer itself;
 // or one on a piece of the mechanism that its last pose cannot reach.
-int ev_hybr::keepReached(double* x)
+int ev_hybr::keepReached(double* x, bool* pastEnd)
 {
+    *pastEnd = false;
     // Where every sample was defined, every zero is reached; none that turns a triangle over.
     const bool turned = turnsTriangleOver();
     const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(0.0, *x));
@@ -892,16 +900,23 @@ int ev_hybr::keepReached(double* x)
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
     const double aim = finder_.getAim();
-    bool any = takenReached;
     double best = *x, bestMiss = taken;
     // Past a limit the drag stays by it: where the last pose stands nearer an end of its domain
     // than a zero that leaves the fed object short (and, where the zero taken is a pose the move
-    // reaches, nearer than that zero, which the other lies beyond), that zero is a jump away from
-    // the limit, onto another piece of the mechanism or far along its path, however much nearer
-    // the fed position it comes.
+    // reaches and is kept, nearer than that zero, which the other lies beyond), that zero is a
+    // jump away from the limit, onto another piece of the mechanism or far along its path,
+    // however much nearer the fed position it comes. A last pose by the end (nearer than samples
+    // that show the stretch between them defined) stands at the limit: the zero taken, lying
+    // beyond the end, is such a jump too.
     const double end = std::fabs(all.nearestEnd(0.0));
+    const bool takenKept = takenReached && !(end < kReachSpacing && end < std::fabs(*x));
+    *pastEnd = takenReached && !takenKept;
+    // From a pose at the end the search over the whole range spends much of its budget on that
+    // end: the crossings it left are settled, the pointer's pose may be one of them.
+    if (*pastEnd)
+        all.settleLeftCrossings(zeros);
     const auto pastLimit = [&](double z) {
-        return end < std::fabs(z) && (!takenReached || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)));
+        return end < std::fabs(z) && (!takenKept || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)));
     };
     // Nor is any zero that leaves the fed object short taken where the zero taken is the last
     // pose staying put: the fed object stands as near its fed position as the mechanism takes it
@@ -910,11 +925,12 @@ int ev_hybr::keepReached(double* x)
     int staysPut = -1;
     const auto stays = [&]() {
         if (staysPut < 0)
-            staysPut = takenReached && leavesFedInPlace(*x) ? 1 : 0;
+            staysPut = takenKept && leavesFedInPlace(*x) ? 1 : 0;
         return staysPut != 0;
     };
+    bool any = takenKept;
     for (double z : zeros) {
-        if ((takenReached && z == *x) || !all.reaches(0.0, z) ||
+        if ((takenKept && z == *x) || !all.reaches(0.0, z) ||
             !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.

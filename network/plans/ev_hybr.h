@@ -19,8 +19,8 @@
 // object clearly nearer its new place. Where the zero found turns a triangle over, the fold
 // looked for is the end nearest the prediction however far; so is it, among the search's
 // samples, where the zero kept leaves a dragged point short of the pointer, or none is kept after
-// the zero found did so (a move across a fold that the prediction points away from), and passed
-// then only onto the pointer.
+// the zero found did so (a move across a fold that the prediction points away from; among samples
+// over the whole range where the search's show no end), and passed then only onto the pointer.
 // Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
 // configuration): where it finds no such zero, where the function falls from the last pose
 // into an end of its domain nearer than the zero (on the zero's side when the prediction points
@@ -177,11 +177,14 @@ private:
     // of equally near ones the one nearest the aim. Past a limit none is taken that leaves the
     // fed object farther than kFedReached from its fed position and lies farther from the last
     // pose than the nearest end of the domain that pose reaches (where the zero taken is
-    // reached: and farther than that zero, which lies beyond the end's distance too): the drag
-    // stays by the limit or the move is refused. Nor is one that leaves the fed object short
-    // taken where the zero taken leaves the fed objects where the last pose has them. 0 when
-    // there is none; else the network is left in the state of the zero in *x.
-    int keepReached(double* x);
+    // reached: and farther than that zero, which lies beyond the end's distance too, unless the
+    // last pose stands by the end, within kReachSpacing, and the zero taken lies beyond it): the
+    // drag stays by the limit or the move is refused. Nor is one that leaves the fed object short
+    // taken where the zero taken is kept and leaves the fed objects where the last pose has them.
+    // From a last pose by the end, the crossings the search over the whole range left are
+    // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
+    // none; else the network is left in the state of the zero in *x.
+    int keepReached(double* x, bool* pastEnd);
     // Whether the zero x leaves the objects the change value feeds within kFedReached of where
     // the last pose (the guess 0) has them; the network is left in the state of the last pose.
     bool leavesFedInPlace(double x);

@@ -1012,6 +1012,33 @@ int hybZeroFinder::collectZeros(std::vector<double>& zeros)
     return 1;
 }
 
+void hybZeroFinder::settleLeftCrossings(std::vector<double>& zeros)
+{
+    if (remaining != 0)
+        return;
+    std::vector<std::pair<zf_sample, zf_sample>> crossings;
+    for (zf_sample* s = store->first(); s != nullptr;) {
+        zf_sample* t = store->successor(s->x);
+        if (t == nullptr)
+            break;
+        if (s->valid && t->valid && (s->y < 0.0) != (t->y < 0.0) && std::fabs(s->y) > store->epsZeroY &&
+            std::fabs(t->y) > store->epsZeroY)
+            crossings.emplace_back(*s, *t);
+        s = t;
+    }
+    // Listed first: settling adds samples between them. A jump of the function settles to no zero.
+    for (const auto& [a, b] : crossings) {
+        zf_sample settled = a;
+        spendBeyondBudget(zf::kSettleShare, [&] {
+            unsigned share = zf::kSettleShare;
+            settled = settleCrossing(a, b, &share);
+        });
+        if (std::fabs(settled.y) <= store->epsZeroY)
+            zeros.push_back(settled.x);
+    }
+    std::sort(zeros.begin(), zeros.end());
+}
+
 int hybZeroFinder::nthBest(int n, double* x)
 {
     g_zfZeroCount = 0;

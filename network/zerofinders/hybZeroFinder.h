@@ -103,6 +103,9 @@ public:
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
+    // After collectZeros spent its budget: the sign changes it left between defined samples, each
+    // settled with a share of its own beyond the budget, added to zeros where they settle to one.
+    void settleLeftCrossings(std::vector<double>& zeros);
 
     // Every sample: markers in debugView when set, else a listing on the standard error stream.
     virtual void drawState();

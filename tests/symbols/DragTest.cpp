@@ -1844,6 +1844,18 @@ std::vector<SmallStepCase> smallStepCases() {
                                          1.7078398009432658, 1.0236222247721889, 0.86962320349321554,
                                          0.51622224980895759, 1.2589479444188421, 1, -1, -1, false, 10, std::nan("")};
     cases.insert(cases.end(), {awayFromTheLimit, placed(awayFromTheLimit, "past_the_limit_then_back_towards_it_placed", 27)});
+    // Triple rockers dragged through their limits, a move landing on the limit, and back: from
+    // there the move back took the zero found, P short of the pointer. In 5-degree steps B went
+    // to crank -17.90 where the closed form has -15.15 (the pointer's pose was among the
+    // crossings the search over the whole range left unrefined); in 10-degree steps to 76.97
+    // where it has 67.11 (the fold to pass back through showed only among samples over the
+    // whole range), once the zero found was no longer taken.
+    cases.push_back({"back_from_the_limit_of_a_triple_rocker", 3.9071258748496369, 2.3612422824184391,
+                     1.2614481024869348, 0.61438080565732056, 0.72546419306004184, -0.49606849818931498, 1, -1,
+                     -1, true, 5, std::nan("")});
+    cases.push_back({"back_from_the_limit_in_10_degree_steps", 3.9783775659086684, 1.6919514476240751,
+                     3.0650961226576028, 0.89562614012769903, -0.2769713980305426, 1.3407143357667253, 1, 1, 1, true,
+                     10, -2.888538512477524});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
@@ -1874,6 +1886,7 @@ std::vector<SmallStepCase> smallStepCases() {
         {"past_the_limit_at_17_62", {18}},
         {"past_the_limit_at_17_62_placed", {18}},
         {"past_the_limit_far_along_the_path", {15}},
+        {"back_from_the_limit_of_a_triple_rocker", {6}},
     };
     for (const auto& [name, moves] : refusedYet)
         for (SmallStepCase& k : cases)
