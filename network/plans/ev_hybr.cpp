@@ -921,7 +921,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     // Nor is any zero that leaves the fed object short taken where the zero taken is the last
     // pose staying put: the fed object stands as near its fed position as the mechanism takes it
     // from there (by a limit, the pointer past it), and such a zero lies on another stretch of
-    // the path, a jump rather than a motion. Asked once, where it decides.
+    // the path, a jump rather than a motion. Asked once, of a zero about to be taken.
     int staysPut = -1;
     const auto stays = [&]() {
         if (staysPut < 0)
@@ -935,15 +935,15 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
-        if (miss > kFedReached && (pastLimit(z) || stays()))
+        if (miss > kFedReached && pastLimit(z))
             continue;
         const bool nearer = miss + kFedReached < bestMiss;
         const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
         // A zero about to be taken in place of the search's is asked more closely whether the
         // last pose reaches it: the samples over the whole range may step across the gap to
-        // another piece of the mechanism.
+        // another piece of the mechanism. Both questions sample: asked last.
         if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
-            all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
+            !(miss > kFedReached && stays()) && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
             best = z;
             bestMiss = miss;
             any = true;
