@@ -903,12 +903,15 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     double best = *x, bestMiss = taken;
     // Past a limit the drag stays by it: where the last pose stands nearer an end of its domain
     // than a zero that leaves the fed object short (and, where the zero taken is a pose the move
-    // reaches and is kept, nearer than that zero, which the other lies beyond), that zero is a
-    // jump away from the limit, onto another piece of the mechanism or far along its path,
-    // however much nearer the fed position it comes. A last pose by the end (nearer than samples
-    // that show the stretch between them defined) stands at the limit: the zero taken, lying
-    // beyond the end, is such a jump too.
-    const double end = std::fabs(all.nearestEnd(0.0));
+    // reaches and is kept, nearer than that zero, which the other lies beyond, or that zero lies
+    // towards the end and the other away from it), that zero is a jump away from the limit, onto
+    // another piece of the mechanism or far along its path, however much nearer the fed position
+    // it comes. Not where the zero taken is kept and the other stands nearer an end than the last
+    // pose does: that is the pose by the limit, which a move back from far along the path returns
+    // to. A last pose by the end (nearer than samples that show the stretch between them defined)
+    // stands at the limit: the zero taken, lying beyond the end, is such a jump too.
+    const double nearest = all.nearestEnd(0.0);
+    const double end = std::fabs(nearest);
     const bool takenKept = takenReached && !(end < kReachSpacing && end < std::fabs(*x));
     *pastEnd = takenReached && !takenKept;
     // From a pose at the end the search over the whole range spends much of its budget on that
@@ -916,7 +919,10 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     if (*pastEnd)
         all.settleLeftCrossings(zeros);
     const auto pastLimit = [&](double z) {
-        return end < std::fabs(z) && (!takenKept || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)));
+        return end < std::fabs(z) &&
+               (!takenKept || (end < std::fabs(*x) && std::fabs(*x) < std::fabs(z)) ||
+                (*x * nearest > 0.0 && z * nearest < 0.0)) &&
+               !(takenKept && std::fabs(all.nearestEnd(z) - z) < end);
     };
     // Nor is any zero that leaves the fed object short taken where the zero taken is the last
     // pose staying put: the fed object stands as near its fed position as the mechanism takes it

@@ -1494,6 +1494,7 @@ struct SmallStepCase {
     bool through;      // on through the limit, or on where no pose exists
     double stepDeg;
     double fromDeg;    // the start's crank (NaN: 30 degrees short of the limit)
+    double pastDeg = 20;   // how far past the limit the pointer goes
     // Where no pose exists a move may land anywhere on the start's piece, the triangle kept: the
     // step does not keep such a drag by the limit yet.
     bool farPast = false;
@@ -1513,6 +1514,8 @@ struct SmallStepCase {
     // The moves (from 1) with a pose at the pointer that the step refuses yet: any other refused
     // fails (smallStepCases fills these in from one table).
     std::vector<int> refusedYet = {};
+    // The moves (from 1) with no pose at the pointer that land far from the limit yet.
+    std::vector<int> farYet = {};
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1571,7 +1574,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
                       middle.y + 7 * k.scale, 0);
     double lo = 0.0, hi = 0.0;
     ASSERT_TRUE(interval(k, lo, hi));
-    const double limit = k.towards > 0 ? hi : lo, step = k.stepDeg * kPi / 180, past = 20 * kPi / 180;
+    const double limit = k.towards > 0 ? hi : lo, step = k.stepDeg * kPi / 180, past = k.pastDeg * kPi / 180;
     const double from = std::isnan(k.fromDeg) ? limit - k.towards * 30 * kPi / 180 : k.fromDeg * kPi / 180;
     // The path's parameter s: the crank up to the limit, then running back on the other side.
     const auto target = [&](double s, bool& exists) {
@@ -1636,7 +1639,7 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
             EXPECT_NEAR(e.c.y, after[1].y, kIterated);
             EXPECT_NEAR(e.p.x, after[2].x, kIterated);
             EXPECT_NEAR(e.p.y, after[2].y, kIterated);
-        } else if (!k.farPast) {
+        } else if (!k.farPast && std::find(k.farYet.begin(), k.farYet.end(), int(i + 1)) == k.farYet.end()) {
             const double off = std::remainder(k.arc * std::atan2(after[0].y, after[0].x) - limit, 2 * kPi);
             EXPECT_LT(std::fabs(off), 10 * kPi / 180) << "B at (" << after[0].x << ", " << after[0].y << ")";
         }
@@ -1856,6 +1859,28 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_from_the_limit_in_10_degree_steps", 3.9783775659086684, 1.6919514476240751,
                      3.0650961226576028, 0.89562614012769903, -0.2769713980305426, 1.3407143357667253, 1, 1, 1, true,
                      10, -2.888538512477524});
+    // Drags past the limit in 20-degree steps, 40 degrees on: a four-bar on two arcs, B below the
+    // ground, whose move back towards the limit from far along the path passed over the pose by
+    // the limit, a zero standing by an end of the domain, and landed off the path; a triple
+    // rocker whose move back towards the limit, still past it, after a move that ran back along
+    // the path from it, took the zero far off across the way, B from -43.8 degrees of crank to 157.
+    SmallStepCase backFromFarAlong{"back_from_far_along_the_path_to_the_limit", 2.1837160763740435, 2.165523189904873,
+                                   1.0108611256983913, 1.7730157775293689, 0.21470418761216142, -1.1685621620674691,
+                                   -1, 1, 1, false, 20, 26.121};
+    SmallStepCase backOntoTheLimit{"back_onto_the_limit_after_running_back", 2.2686127977840447, 0.69187067674611802,
+                                   1.2170930251013625, 2.9754613211196244, 0.36351820852488392, -0.70430490420499825,
+                                   1, -1, 1, false, 20, 243.80746989557912};
+    // A four-bar on two arcs, B below the ground, dragged past its limit at 26.82 degrees in
+    // 1-degree steps: a move back, still past it, whose zero found the last pose does not reach,
+    // took the zero standing at an end across the stretch where C does not exist, B at crank
+    // 96.6 degrees, and the move back onto the path was refused.
+    SmallStepCase atTheOtherEnd{"past_the_limit_at_26_82_below_the_ground", 3.1797104546484434, 2.0966123736460762,
+                                1.1957091582500574, 2.8103301589922238, 1.3165134039080872, 0.35252316632303721,
+                                -1, -1, -1, false, 1, std::nan("")};
+    for (SmallStepCase* k : {&backFromFarAlong, &backOntoTheLimit}) k->pastDeg = 40;
+    backFromFarAlong.farYet = {4, 5, 6};
+    backOntoTheLimit.farYet = {6};
+    cases.insert(cases.end(), {backFromFarAlong, backOntoTheLimit, atTheOtherEnd});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
