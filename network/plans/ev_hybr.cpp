@@ -45,6 +45,9 @@ constexpr double kFedReached = 1e-4;
 // guess is an angle) show the stretch between them defined: a gap between two pieces of a
 // mechanism is rarely narrower.
 constexpr double kReachSpacing = 2.0 / 128.0;
+// Bisections that bring an end of the domain from a search's samples (some 1e-3 apart) down to
+// kSampleSpacing.
+constexpr int kEndBisections = 40;
 // A triangle whose turn (twice its signed area) is below this share of its longest side squared
 // is taken as flat: it may fold over. A side within this share (plus the same absolute) of its
 // length before is kept, far above the residual a zero leaves (1e-7).
@@ -690,10 +693,12 @@ int ev_hybr::evaluate()
     // follows the mechanism's move.
     const bool continuing = context != nullptr && context->continuing && g_searchDepth == 0;
     const bool predicts = continuing && !std::isnan(context->continuationRatio) && hasAcceptedGuess_;
-    finder_.setAim(predicts ? std::max(-1.0, std::min(1.0, acceptedGuess_ * context->continuationRatio)) : 0.0);
+    const double aim = predicts ? std::max(-1.0, std::min(1.0, acceptedGuess_ * context->continuationRatio)) : 0.0;
+    finder_.setAim(aim);
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
+    landedOnEnd_ = false;
     lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
     searchedBeyond_ = false;
     undefinedSamples_ = 0;
@@ -768,6 +773,18 @@ int ev_hybr::evaluate()
         // pose the move continues to either.
         if (found && foldShort && fedMiss() > kFedReached)
             found = 0;
+        // The pointer's pose may be the touching pose itself: the function reaches zero only at
+        // the end of its domain, rising there with infinite slope, where no search settles a zero.
+        // From that pose a move either passes the fold onto the pointer or continues on this
+        // configuration onto it: a zero that leaves the dragged point short lies past the limit,
+        // where the drag stays on it.
+        if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
+            finder_.setAim(aim);
+            found = landOnEnd(&x);
+            landedOnEnd_ = found != 0;
+        } else if (found && startedOnEnd_ && fedMiss() > kFedReached) {
+            found = 0;
+        }
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -859,6 +876,27 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
     if (found)
         calcY(taken, nullptr);
     return found;
+}
+
+int ev_hybr::landOnEnd(double* x)
+{
+    double inside = 0.0, beyond = 0.0;
+    const bool ended = searchedBeyond_ ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
+    if (!ended)
+        return 0;
+    // The dragged point nears the touching pose as the root of the distance to the end: the end
+    // is bisected down to the search's spacing.
+    for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
+        const double mid = 0.5 * (inside + beyond);
+        (calcY(mid, nullptr) ? inside : beyond) = mid;
+    }
+    if (!calcY(inside, nullptr) || turnsTriangleOver())
+        return 0;
+    const double miss = fedMiss();
+    if (!(miss >= 0.0 && miss <= kFedReached))
+        return 0;
+    *x = inside;
+    return 1;
 }
 
 ev_base* ev_hybr::twoWayStepEndingAt(double x)
@@ -1086,6 +1124,7 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedGuess_ = lastGuess_;
     foldBehind_ = lastFoldBehind_;
+    startedOnEnd_ = landedOnEnd_;
 }
 
 void ev_hybr::rollback()

@@ -166,6 +166,11 @@ private:
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
     int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
+    // While moving on, where no zero was taken: the end of the domain nearest the aim that the
+    // last pose reaches, bisected, when its pose turns no triangle over and puts every object the
+    // change value feeds within kFedReached of its fed position; 0 when it does not. The network
+    // stands in the state of the last sample.
+    int landOnEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
@@ -215,6 +220,9 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
+    // This evaluation, and the last accepted move, landed on an end of the domain (landOnEnd): the
+    // pose stands on a fold. A refused move leaves it standing there.
+    bool landedOnEnd_ = false, startedOnEnd_ = false;
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose
     // each left (NaN: none): the branch runs on away from it.
     double lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();

@@ -1881,6 +1881,22 @@ std::vector<SmallStepCase> smallStepCases() {
     backFromFarAlong.farYet = {4, 5, 6};
     backOntoTheLimit.farYet = {6};
     cases.insert(cases.end(), {backFromFarAlong, backOntoTheLimit, atTheOtherEnd});
+    // A four-bar on two arcs dragged on through its limit in 5-degree steps, moves landing exactly
+    // on it: the move back onto the limit, whose pose is the touching one where the function
+    // reaches zero only at the end of its domain, with infinite slope, was refused.
+    // Each also turned by 27 degrees.
+    const SmallStepCase backOnto{"back_onto_the_limit_in_5_degree_steps", 2.7575990442134297, 2.1592379611092234,
+                                 2.1757438331971777, 0.85201030709478476, 0.12722912390266006, -1.1966176816412508,
+                                 1, 1, -1, true, 5, std::nan("")};
+    // The same kind of drawing dragged past its limit: once a move landed on the touching pose,
+    // the moves on past it took zeros that left P short of the pointer, the second one far along
+    // the path.
+    const SmallStepCase pastFromTouching{"past_the_limit_from_its_touching_pose", 2.1554597988958104,
+                                         2.3554146620815319, 1.4217007522367275, 2.1473802352754312,
+                                         1.3401689895356785, 0.40316331543565476, -1, 1, -1, false, 5, std::nan("")};
+    cases.insert(cases.end(), {backOnto, placed(backOnto, "back_onto_the_limit_in_5_degree_steps_placed", 27),
+                               pastFromTouching,
+                               placed(pastFromTouching, "past_the_limit_from_its_touching_pose_placed", 27)});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
@@ -1890,7 +1906,6 @@ std::vector<SmallStepCase> smallStepCases() {
         {"drawing0_up_through_by5", {11, 12}},
         {"drawing0_down_through_by5", {11, 12}},
         {"drawing0_down_past_by5", {16}},
-        {"drawing1_down_through_by5", {6}},
         {"drawing2_up_past_by1", {70}},
         {"drawing3_up_through_by1", {51, 52}},
         {"drawing3_up_past_by1", {72}},
@@ -1899,8 +1914,6 @@ std::vector<SmallStepCase> smallStepCases() {
         {"drawing3_up_past_by5", {16}},
         {"drawing3_down_through_by5", {11, 12}},
         {"drawing4_down_past_by1", {70}},
-        {"drawing4_up_through_by5", {6}},
-        {"drawing4_up_past_by5", {6}},
         {"drawing5_up_past_by1", {70}},
         {"drawing5_up_past_by5", {14}},
         {"past_the_limit_of_a_triple_rocker", {72}},
