@@ -698,7 +698,6 @@ int ev_hybr::evaluate()
     double x = 0.0;
     int found = 0;
     passedFold_ = false;
-    landedOnEnd_ = false;
     lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
     searchedBeyond_ = false;
     undefinedSamples_ = 0;
@@ -775,15 +774,9 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        // From that pose a move either passes the fold onto the pointer or continues on this
-        // configuration onto it: a zero that leaves the dragged point short lies past the limit,
-        // where the drag stays on it.
         if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
             found = landOnEnd(&x);
-            landedOnEnd_ = found != 0;
-        } else if (found && startedOnEnd_ && fedMiss() > kFedReached) {
-            found = 0;
         }
         --g_searchDepth;
     }
@@ -1124,7 +1117,6 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedGuess_ = lastGuess_;
     foldBehind_ = lastFoldBehind_;
-    startedOnEnd_ = landedOnEnd_;
 }
 
 void ev_hybr::rollback()

@@ -220,9 +220,6 @@ private:
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
     bool passedFold_ = false;   // this evaluation went through a fold
-    // This evaluation, and the last accepted move, landed on an end of the domain (landOnEnd): the
-    // pose stands on a fold. A refused move leaves it standing there.
-    bool landedOnEnd_ = false, startedOnEnd_ = false;
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose
     // each left (NaN: none): the branch runs on away from it.
     double lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();

@@ -1888,9 +1888,8 @@ std::vector<SmallStepCase> smallStepCases() {
     const SmallStepCase backOnto{"back_onto_the_limit_in_5_degree_steps", 2.7575990442134297, 2.1592379611092234,
                                  2.1757438331971777, 0.85201030709478476, 0.12722912390266006, -1.1966176816412508,
                                  1, 1, -1, true, 5, std::nan("")};
-    // The same kind of drawing dragged past its limit: once a move landed on the touching pose,
-    // the moves on past it took zeros that left P short of the pointer, the second one far along
-    // the path.
+    // The same kind of drawing dragged past its limit, a move landing on the touching pose: that
+    // move was refused, and the drag went on from the pose before it.
     const SmallStepCase pastFromTouching{"past_the_limit_from_its_touching_pose", 2.1554597988958104,
                                          2.3554146620815319, 1.4217007522367275, 2.1473802352754312,
                                          1.3401689895356785, 0.40316331543565476, -1, 1, -1, false, 5, std::nan("")};
