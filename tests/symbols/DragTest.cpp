@@ -1896,6 +1896,32 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.insert(cases.end(), {backOnto, placed(backOnto, "back_onto_the_limit_in_5_degree_steps_placed", 27),
                                pastFromTouching,
                                placed(pastFromTouching, "past_the_limit_from_its_touching_pose_placed", 27)});
+    // A triple rocker, turned by 2.34 degrees, scaled by 1.71 and moved, dragged past its limit
+    // in 20-degree steps, 40 degrees on, and in 1-degree steps: a move past the limit from the
+    // pose by it took a zero that left P short far along the path, where the zero taken, lying
+    // towards the limit, was that pose staying put; in 1-degree steps, where the zero taken was
+    // no pose the move reaches, a zero standing by an end across the stretch where C does not
+    // exist was taken for the pose by the limit, and the moves back onto the path were refused.
+    SmallStepCase placedRocker{"past_the_limit_of_a_placed_triple_rocker", 3.1778386550800697, 1.5073779226575692,
+                               1.9989854141148564, 1.4804469891467873, 1.6319111470491605, 1.3523290826339296,
+                               1, 1, 1, false, 20, 18.689926400113198};
+    placedRocker.pastDeg = 40;
+    placedRocker.turnDeg = 2.3440784168065907;
+    placedRocker.scale = 1.714875245251833;
+    placedRocker.shift = {-1.3381480018437646, -1.8912683597382407};
+    SmallStepCase placedRockerBy1 = placedRocker;
+    placedRockerBy1.name = "past_the_limit_of_a_placed_triple_rocker_in_1_degree_steps";
+    placedRockerBy1.stepDeg = 1;
+    placedRockerBy1.fromDeg = 58.932137389493519;
+    placedRockerBy1.pastDeg = 20;
+    // A four-bar on two arcs dragged on through its limit in 20-degree steps, 40 degrees on: the
+    // move back onto the limit met a dip of the function where the last pose's root vanished,
+    // and the fold there, farther from the aim than the zero refused, was not passed.
+    SmallStepCase throughBy20{"back_onto_the_limit_after_a_dip", 2.9104622612026252, 2.3285477007211854,
+                              3.2014907866202811, 1.4922934808726578, 0.97843939198651464, -0.56891440219475131,
+                              1, 1, 1, true, 20, 66.902165562371678};
+    throughBy20.pastDeg = 40;
+    cases.insert(cases.end(), {placedRocker, placedRockerBy1, throughBy20});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
