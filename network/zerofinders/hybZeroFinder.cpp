@@ -1027,11 +1027,11 @@ void hybZeroFinder::settleLeftCrossings(std::vector<double>& zeros)
         s = t;
     }
     // Listed first: settling adds samples between them. A jump of the function settles to no zero.
-    for (const auto& [a, b] : crossings) {
-        zf_sample settled = a;
+    for (const auto& crossing : crossings) {
+        zf_sample settled = crossing.first;
         spendBeyondBudget(zf::kSettleShare, [&] {
             unsigned share = zf::kSettleShare;
-            settled = settleCrossing(a, b, &share);
+            settled = settleCrossing(crossing.first, crossing.second, &share);
         });
         if (std::fabs(settled.y) <= store->epsZeroY)
             zeros.push_back(settled.x);
