@@ -1922,6 +1922,19 @@ std::vector<SmallStepCase> smallStepCases() {
                               1, 1, 1, true, 20, 66.902165562371678};
     throughBy20.pastDeg = 40;
     cases.insert(cases.end(), {placedRocker, placedRockerBy1, throughBy20});
+    // A four-bar on two arcs, turned by 4.61 degrees, scaled by 0.47 and moved, dragged past its
+    // limit at 27.02 degrees in 20-degree steps, 40 degrees on: the first move back along the
+    // path from the pose by the limit was refused, the zero the search refused for the end being
+    // the first of two crossings close together where the function runs flat along zero, P short
+    // of the pointer, and the pointer's pose the second.
+    SmallStepCase pairedCrossings{"back_from_the_limit_over_paired_crossings", 2.7962439349835817, 2.4461800640533946,
+                                  0.9408712693996778, 2.2120304964692581, 0.50618842160573507, -0.331549243383578,
+                                  1, 1, -1, false, 20, 68.944071207596709};
+    pairedCrossings.pastDeg = 40;
+    pairedCrossings.turnDeg = 4.6063429610047075;
+    pairedCrossings.scale = 0.47317861542422235;
+    pairedCrossings.shift = {-0.063451343063306576, 1.0196905031195305};
+    cases.push_back(pairedCrossings);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
