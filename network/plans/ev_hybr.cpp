@@ -728,18 +728,29 @@ int ev_hybr::evaluate()
         // point is dragged, the fold nearest the aim is passed as though none was found. Next to
         // a vanished root a drag passes a fold only onto a pose that puts the point on the
         // pointer, as every pass of a drag does; the end is the one the last pose reaches nearest
-        // the aim, however far, as the zero refused tells nothing of where the branch goes on.
+        // the aim, however far, as the zero refused tells nothing of where the branch goes on;
+        // where the search's samples, taken about an aim predicted away from it, show no end, the
+        // end is read from samples taken anew over the whole range.
         const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
         bool foldShort = false;
-        if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
-            found = passFold(found, &x, mirrored ? EndSought::overWholeRange
-                                        : dips && !(fedMiss() < 0.0) ? EndSought::anyAmongSamples
-                                                                     : EndSought::nearerThanZero,
+        if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0))) {
+            const bool afterDip = dips && !(fedMiss() < 0.0);
+            double inside = 0.0, beyond = 0.0;
+            bool behindAim = false;
+            if (afterDip && !mirrored && !finder_.limitSampled(&inside, &beyond)) {
+                hybZeroFinder whole(finder_);
+                whole.setBudget(budgetOf(g_zfSampleBudget));
+                behindAim = whole.limitReached(&inside, &beyond) && inside * aim < 0.0;
+            }
+            found = passFold(found, &x, mirrored || behindAim ? EndSought::overWholeRange
+                                        : afterDip            ? EndSought::anyAmongSamples
+                                                              : EndSought::nearerThanZero,
                              &foldShort);
+        }
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that
         // end is the one the move continues to when it does so, reached from the last pose.
-        if (beyondEndReached && !found && !dips && reachedOnPointer(beyondEnd)) {
+        if (beyondEndReached && !found && !dips && reachedOnPointer(&beyondEnd)) {
             x = beyondEnd;
             found = 1;
         }
@@ -1010,16 +1021,30 @@ bool ev_hybr::leavesFedInPlace(double x)
     return std::sqrt(sum) <= kFedReached;
 }
 
-bool ev_hybr::reachedOnPointer(double z)
+bool ev_hybr::reachedOnPointer(double* z)
 {
     // The search sampled about the aim: an undefined stretch between the last pose and z, across
     // which lies another piece of the mechanism, may show only among samples over the whole range.
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    if (!all.reaches(0.0, z) || !calcY(z, nullptr) || turnsTriangleOver())
+    const auto onPointer = [&](double at) {
+        if (!all.reaches(0.0, at) || !calcY(at, nullptr) || turnsTriangleOver())
+            return false;
+        const double miss = fedMiss();
+        return miss >= 0.0 && miss <= kFedReached;
+    };
+    if (onPointer(*z))
+        return true;
+    // Where the function runs flat along zero, z may be one of two crossings close together, the
+    // pointer's pose the other: the next zero on from z, on the same side of the last pose.
+    double next = std::nan("");
+    for (double at : zeros)
+        if (at * *z > 0.0 && std::fabs(at) > std::fabs(*z) && !(std::fabs(next) < std::fabs(at)))
+            next = at;
+    if (std::isnan(next) || !onPointer(next))
         return false;
-    const double miss = fedMiss();
-    return miss >= 0.0 && miss <= kFedReached;
+    *z = next;
+    return true;
 }
 
 hybZeroFinder ev_hybr::searchAllZeros(std::vector<double>& zeros)

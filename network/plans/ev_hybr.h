@@ -195,8 +195,9 @@ private:
     bool leavesFedInPlace(double x);
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
-    // value feeds within kFedReached of its fed position; the network is left in the state of z.
-    bool reachedOnPointer(double z);
+    // value feeds within kFedReached of its fed position; else whether the next zero on from z
+    // (of two crossings close together) is, then in *z. The network is left in the state of *z.
+    bool reachedOnPointer(double* z);
     // The zeros of the whole range, ascending, searched by a copy of the finder with the full
     // sample budget; the copy holds their samples, for asking which the last pose reaches.
     hybZeroFinder searchAllZeros(std::vector<double>& zeros);

@@ -1922,6 +1922,28 @@ std::vector<SmallStepCase> smallStepCases() {
                               1, 1, 1, true, 20, 66.902165562371678};
     throughBy20.pastDeg = 40;
     cases.insert(cases.end(), {placedRocker, placedRockerBy1, throughBy20});
+    // A four-bar on two arcs, turned by 4.61 degrees, scaled by 0.47 and moved, dragged past its
+    // limit at 27.02 degrees in 20-degree steps, 40 degrees on: the first move back along the
+    // path from the pose by the limit was refused, the zero the search refused for the end being
+    // the first of two crossings close together where the function runs flat along zero, P short
+    // of the pointer, and the pointer's pose the second.
+    SmallStepCase pairedCrossings{"back_from_the_limit_over_paired_crossings", 2.7962439349835817, 2.4461800640533946,
+                                  0.9408712693996778, 2.2120304964692581, 0.50618842160573507, -0.331549243383578,
+                                  1, 1, -1, false, 20, 68.944071207596709};
+    pairedCrossings.pastDeg = 40;
+    pairedCrossings.turnDeg = 4.6063429610047075;
+    pairedCrossings.scale = 0.47317861542422235;
+    pairedCrossings.shift = {-0.063451343063306576, 1.0196905031195305};
+    // A four-bar on two arcs, B below the ground, dragged on through its limit at 34.11 degrees
+    // in 20-degree steps, 40 degrees on: back along the path from a pose past the limit, the move
+    // back through the fold met a dip where the last pose's root vanished, the prediction
+    // pointing away from the fold; the search's samples, taken about that aim, showed no end, and
+    // the move was refused.
+    SmallStepCase throughAgainstAim{"back_through_the_limit_against_the_prediction", 2.9100331564915365,
+                                    2.08790805112399, 1.2043559035405385, 2.8674930429800698, 0.33281309025672939,
+                                    -0.64213506864882897, -1, 1, -1, true, 20, 100.59814840063126};
+    throughAgainstAim.pastDeg = 40;
+    cases.insert(cases.end(), {pairedCrossings, throughAgainstAim});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
@@ -1950,6 +1972,7 @@ std::vector<SmallStepCase> smallStepCases() {
         {"past_the_limit_at_17_62_placed", {18}},
         {"past_the_limit_far_along_the_path", {15}},
         {"back_from_the_limit_of_a_triple_rocker", {6}},
+        {"back_through_the_limit_against_the_prediction", {4}},
     };
     for (const auto& [name, moves] : refusedYet)
         for (SmallStepCase& k : cases)
