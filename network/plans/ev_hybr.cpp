@@ -728,25 +728,14 @@ int ev_hybr::evaluate()
         // point is dragged, the fold nearest the aim is passed as though none was found. Next to
         // a vanished root a drag passes a fold only onto a pose that puts the point on the
         // pointer, as every pass of a drag does; the end is the one the last pose reaches nearest
-        // the aim, however far, as the zero refused tells nothing of where the branch goes on;
-        // where the search's samples, taken about an aim predicted away from it, show no end, the
-        // end is read from samples taken anew over the whole range.
+        // the aim, however far, as the zero refused tells nothing of where the branch goes on.
         const bool mirrored = continuing && found && turnsTriangleOver() && !(fedMiss() < 0.0);
         bool foldShort = false;
-        if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0))) {
-            const bool afterDip = dips && !(fedMiss() < 0.0);
-            double inside = 0.0, beyond = 0.0;
-            bool behindAim = false;
-            if (afterDip && !mirrored && !finder_.limitSampled(&inside, &beyond)) {
-                hybZeroFinder whole(finder_);
-                whole.setBudget(budgetOf(g_zfSampleBudget));
-                behindAim = whole.limitReached(&inside, &beyond) && inside * aim < 0.0;
-            }
-            found = passFold(found, &x, mirrored || behindAim ? EndSought::overWholeRange
-                                        : afterDip            ? EndSought::anyAmongSamples
-                                                              : EndSought::nearerThanZero,
+        if (continuing && savedMoveMode != 0 && (!standsAtVanished_ || !(fedMiss() < 0.0)))
+            found = passFold(found, &x, mirrored ? EndSought::overWholeRange
+                                        : dips && !(fedMiss() < 0.0) ? EndSought::anyAmongSamples
+                                                                     : EndSought::nearerThanZero,
                              &foldShort);
-        }
         // A last pose next to a fold may see the function fall into it from either side: where
         // no pose through it puts the dragged point on the pointer, the zero refused for that
         // end is the one the move continues to when it does so, reached from the last pose.

@@ -1934,16 +1934,7 @@ std::vector<SmallStepCase> smallStepCases() {
     pairedCrossings.turnDeg = 4.6063429610047075;
     pairedCrossings.scale = 0.47317861542422235;
     pairedCrossings.shift = {-0.063451343063306576, 1.0196905031195305};
-    // A four-bar on two arcs, B below the ground, dragged on through its limit at 34.11 degrees
-    // in 20-degree steps, 40 degrees on: back along the path from a pose past the limit, the move
-    // back through the fold met a dip where the last pose's root vanished, the prediction
-    // pointing away from the fold; the search's samples, taken about that aim, showed no end, and
-    // the move was refused.
-    SmallStepCase throughAgainstAim{"back_through_the_limit_against_the_prediction", 2.9100331564915365,
-                                    2.08790805112399, 1.2043559035405385, 2.8674930429800698, 0.33281309025672939,
-                                    -0.64213506864882897, -1, 1, -1, true, 20, 100.59814840063126};
-    throughAgainstAim.pastDeg = 40;
-    cases.insert(cases.end(), {pairedCrossings, throughAgainstAim});
+    cases.push_back(pairedCrossings);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
@@ -1972,7 +1963,6 @@ std::vector<SmallStepCase> smallStepCases() {
         {"past_the_limit_at_17_62_placed", {18}},
         {"past_the_limit_far_along_the_path", {15}},
         {"back_from_the_limit_of_a_triple_rocker", {6}},
-        {"back_through_the_limit_against_the_prediction", {4}},
     };
     for (const auto& [name, moves] : refusedYet)
         for (SmallStepCase& k : cases)
