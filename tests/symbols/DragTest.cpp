@@ -1921,7 +1921,18 @@ std::vector<SmallStepCase> smallStepCases() {
                               3.2014907866202811, 1.4922934808726578, 0.97843939198651464, -0.56891440219475131,
                               1, 1, 1, true, 20, 66.902165562371678};
     throughBy20.pastDeg = 40;
-    cases.insert(cases.end(), {placedRocker, placedRockerBy1, throughBy20});
+    // A four-bar on two arcs, turned by 56.8 degrees, scaled by 0.59 and moved, dragged on through
+    // its limit in 20-degree steps: after the move that passed the fold onto the pointer, the next
+    // met a wobble of the function on its way away from the fold, took it for the root vanishing,
+    // and was refused with the two after it.
+    SmallStepCase wobbleAfterFold{"on_through_the_limit_past_a_wobble", 3.5598298124035539, 2.4123029208322202,
+                                  0.84830847898951545, 2.1401576885666715, 0.58867009960926953,
+                                  -0.6370392109448928, 1, 1, -1, true, 20, 51.71893045214496};
+    wobbleAfterFold.pastDeg = 40;
+    wobbleAfterFold.turnDeg = 56.800452526226216;
+    wobbleAfterFold.scale = 0.59184637590926881;
+    wobbleAfterFold.shift = {-1.6084811125016591, -0.012889919069829819};
+    cases.insert(cases.end(), {placedRocker, placedRockerBy1, throughBy20, wobbleAfterFold});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
