@@ -764,6 +764,11 @@ bool hybZeroFinder::walksIntoDip(double start, double towards, double behind)
         const bool awayFromDip = aim_ != start ? !fallingWay(aim_) : !std::isnan(behind) && fallingWay(behind);
         if (!std::isnan(towards) && !fallingWay(towards) && awayFromDip)
             return false;
+        // Nor does a dip on the way to a zero that lies away from that fold: the branch runs on
+        // that way, and a large move carries its root past a wobble of the function.
+        if (aim_ == start && !std::isnan(behind) && !std::isnan(towards) && fallingWay(towards) &&
+            !fallingWay(behind))
+            return false;
         const auto onwards = [&](const zf_sample* s) { return up ? store->successor(s->x) : store->predecessor(s->x); };
         next = onwards(origin);
         while (sameSide(bottom, next) && std::fabs(next->y) < std::fabs(bottom->y)) {

@@ -1935,6 +1935,18 @@ std::vector<SmallStepCase> smallStepCases() {
     pairedCrossings.scale = 0.47317861542422235;
     pairedCrossings.shift = {-0.063451343063306576, 1.0196905031195305};
     cases.push_back(pairedCrossings);
+    // A four-bar on two arcs, turned by 56.8 degrees, scaled by 0.59 and moved, dragged on through
+    // its limit in 20-degree steps: after the move that passed the fold onto the pointer, the next
+    // met a wobble of the function on its way away from the fold, took it for the root vanishing,
+    // and was refused with the two after it.
+    SmallStepCase wobbleAfterFold{"on_through_the_limit_past_a_wobble", 3.5598298124035539, 2.4123029208322202,
+                                  0.84830847898951545, 2.1401576885666715, 0.58867009960926953,
+                                  -0.6370392109448928, 1, 1, -1, true, 20, 51.71893045214496};
+    wobbleAfterFold.pastDeg = 40;
+    wobbleAfterFold.turnDeg = 56.800452526226216;
+    wobbleAfterFold.scale = 0.59184637590926881;
+    wobbleAfterFold.shift = {-1.6084811125016591, -0.012889919069829819};
+    cases.push_back(wobbleAfterFold);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
