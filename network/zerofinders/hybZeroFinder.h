@@ -156,7 +156,8 @@ protected:
     // another branch. A start on a zero, a crossing next to it and an end of the domain or of
     // the samples on the way are none; so is a dip away from the zero taken (towards, NaN when
     // none was) unless the search was aimed that way, or nowhere while the dip lies towards
-    // the fold behind (NaN: none) that the move to the start passed.
+    // the fold behind (NaN: none) that the move to the start passed; aimed nowhere, neither is a
+    // dip on the way to a zero that lies away from that fold.
     bool walksIntoDip(double start, double towards, double behind);
     // Whether a and b, of opposite signs, bound a jump of the function (an angle wrapping round)
     // rather than a crossing: bisected down to kJumpWidth, no sample between comes nearer zero
