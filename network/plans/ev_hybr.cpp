@@ -11,6 +11,7 @@
 #include "network/plans/ev_meas.h"
 #include "network/plans/ev_simple.h"
 #include "network/plans/extPlanDef.h"
+#include "network/zerofinders/zf_sampleStore.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -777,6 +778,11 @@ int ev_hybr::evaluate()
         if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
             found = landOnEnd(&x);
+            // From a pose standing at that end the pointer's pose may lie back from it, on this side
+            // of the fold or through it, where a search that spent its budget refining the end
+            // left it unseen.
+            if (!found)
+                found = leaveEnd(&x);
         }
         --g_searchDepth;
     }
@@ -890,6 +896,61 @@ int ev_hybr::landOnEnd(double* x)
         return 0;
     *x = inside;
     return 1;
+}
+
+int ev_hybr::leaveEnd(double* x)
+{
+    // Only a drag has a pose to look for: one that puts the dragged point on the pointer.
+    if (fedMiss() < 0.0)
+        return 0;
+    const double inside = finder_.nearestEnd(0.0);
+    if (!(std::fabs(inside) < kReachSpacing))
+        return 0;
+    zf_sampleStore& store = finder_.getStore();
+    const zf_sample* above = store.successor(inside);
+    const bool endsAbove = above != nullptr && !above->valid;
+    const zf_sample* beyond = endsAbove ? above : store.predecessor(inside);
+    if (beyond == nullptr || beyond->valid)
+        return 0;
+    // From the touching pose the branch goes back in either configuration of the step that ends
+    // there: in this one first, then through the fold in the other.
+    ev_base* ending = twoWayStepEndingAt(beyond->x);
+    const int before = ending != nullptr ? ending->getConfig() : 0;
+    const int ways = ending != nullptr && ending->isConfigFixed() == 0 ? 2 : 1;
+    for (int way = 0; way < ways; ++way) {
+        if (way == 1)
+            ending->setConfig(1 - before);
+        hybZeroFinder side(finder_);
+        side.setBudget(budgetOf(g_zfSampleBudget));
+        side.setFixedStart(0.0);
+        side.keepWithin(endsAbove ? -HUGE_VAL : inside, endsAbove ? inside : HUGE_VAL);
+        std::vector<double> zeros;
+        side.collectZeros(zeros);
+        // The pointer's pose may be one of two crossings close together where the function runs
+        // flat along zero, which the search took for one zero.
+        side.splitPairedZeros(zeros);
+        double best = 0.0;
+        bool any = false;
+        for (double z : zeros)
+            if ((!any || std::fabs(z) < std::fabs(best)) && side.reaches(0.0, z) && calcY(z, nullptr) &&
+                !turnsTriangleOver() && fedMiss() <= kFedReached) {
+                best = z;
+                any = true;
+            }
+        if (any) {
+            calcY(best, nullptr);
+            if (way == 1) {
+                flipped_.emplace_back(ending, before);
+                passedFold_ = true;
+                lastFoldBehind_ = inside - best;
+            }
+            *x = best;
+            return 1;
+        }
+    }
+    if (ways == 2)
+        ending->setConfig(before);
+    return 0;
 }
 
 ev_base* ev_hybr::twoWayStepEndingAt(double x)

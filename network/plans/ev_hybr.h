@@ -29,8 +29,10 @@
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
 // (a drag's pass, onto the pointer, is looked for there too, through the end nearest the
 // prediction at any distance); a dip on the way back to a fold the last move passed is none
-// where the search had no prediction. All of it is judged from the samples the budget took: an
-// undefined stretch or a zero that falls between them goes unseen.
+// where the search had no prediction. Where a drag's last pose stands at an end of the domain, a
+// move so refused looks anew for the pose on the pointer on the side the domain lies, in either
+// configuration of the step that ends there. All of it is judged from the samples the budget
+// took: an undefined stretch or a zero that falls between them goes unseen.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -171,6 +173,15 @@ private:
     // change value feeds within kFedReached of its fed position; 0 when it does not. The network
     // stands in the state of the last sample.
     int landOnEnd(double* x);
+    // While a point is dragged, where no zero was taken and the last pose stands at an end of its
+    // domain (within kReachSpacing, by the search's samples): the zeros are searched anew on the
+    // side of the end where the domain lies, so that refining the end takes none of the budget, in
+    // this configuration and, where none is found, in the other of the step that ends there (the
+    // move passes the fold at the pose), a zero between two crossings close together split into
+    // them; of those the last pose reaches that turn no triangle over and put every fed object
+    // within kFedReached of its fed position, the one nearest that pose. 0 when there is none; the
+    // network then stands elsewhere.
+    int leaveEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);

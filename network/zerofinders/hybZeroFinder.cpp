@@ -100,6 +100,8 @@ hybZeroFinder::hybZeroFinder(hybZeroFinder&& other) noexcept
       annealThreshold(other.annealThreshold),
       hasFixedStart(other.hasFixedStart),
       fixedStart(other.fixedStart),
+      keepLo_(other.keepLo_),
+      keepHi_(other.keepHi_),
       store(std::move(other.store))
 {
 }
@@ -420,6 +422,8 @@ int hybZeroFinder::findFirst(double* x)
     store->clear();
     if (!setDefaults())
         return finish(0);
+    xmin = std::max(xmin, keepLo_);
+    xmax = std::min(xmax, keepHi_);
     store->lo = xmin;
     store->hi = xmax;
     if (remaining == 0)
@@ -1041,6 +1045,33 @@ void hybZeroFinder::settleLeftCrossings(std::vector<double>& zeros)
         if (std::fabs(settled.y) <= store->epsZeroY)
             zeros.push_back(settled.x);
     }
+    std::sort(zeros.begin(), zeros.end());
+}
+
+void hybZeroFinder::splitPairedZeros(std::vector<double>& zeros)
+{
+    std::vector<double> crossings;
+    for (double z : zeros) {
+        const zf_sample* m = store->find(z);
+        const zf_sample* p = store->predecessor(z);
+        const zf_sample* s = store->successor(z);
+        if (m == nullptr || p == nullptr || s == nullptr || !m->valid || !p->valid || !s->valid ||
+            (p->y < 0.0) == (m->y < 0.0) || (s->y < 0.0) == (m->y < 0.0) ||
+            std::fabs(p->y) <= store->epsZeroY || std::fabs(s->y) <= store->epsZeroY)
+            continue;
+        // Copied first: settling adds samples between them.
+        const zf_sample a = *p, b = *m, c = *s;
+        for (const auto& side : {std::make_pair(a, b), std::make_pair(b, c)}) {
+            zf_sample settled = side.first;
+            spendBeyondBudget(zf::kSettleShare, [&] {
+                unsigned share = zf::kSettleShare;
+                settled = settleCrossing(side.first, side.second, &share);
+            });
+            if (std::fabs(settled.y) <= store->epsZeroY && settled.x != z)
+                crossings.push_back(settled.x);
+        }
+    }
+    zeros.insert(zeros.end(), crossings.begin(), crossings.end());
     std::sort(zeros.begin(), zeros.end());
 }
 

@@ -106,6 +106,11 @@ public:
     // After collectZeros spent its budget: the sign changes it left between defined samples, each
     // settled with a share of its own beyond the budget, added to zeros where they settle to one.
     void settleLeftCrossings(std::vector<double>& zeros);
+    // Each zero of zeros whose sample lies below zero where both its neighbours lie above (or
+    // the other way round) stands between two crossings close together, where the function runs
+    // flat along zero: both are settled, with a share of their own beyond the budget, and added
+    // to zeros where they settle to a zero.
+    void splitPairedZeros(std::vector<double>& zeros);
 
     // Every sample: markers in debugView when set, else a listing on the standard error stream.
     virtual void drawState();
@@ -113,6 +118,13 @@ public:
     virtual void setFixedStart(double v);
     virtual void clearFixedStart() { hasFixedStart = 0; }
     virtual double startPoint();                       // fixed start, else the range middle
+    // Searches from now on only [lo, hi] of the function's range: a start at an end of the
+    // domain, searched on its defined side, spends no samples on refining that end.
+    void keepWithin(double lo, double hi)
+    {
+        keepLo_ = lo;
+        keepHi_ = hi;
+    }
 
     // The strategies: *n is the share on entry and the samples taken on return; 1 with *x set
     // as soon as a sample is a zero.
@@ -210,5 +222,6 @@ protected:
     double annealThreshold;
     int hasFixedStart = 0;
     double fixedStart = 0.0;
+    double keepLo_ = -HUGE_VAL, keepHi_ = HUGE_VAL;   // keepWithin's bounds
     std::unique_ptr<zf_sampleStore> store;
 };

@@ -1947,6 +1947,25 @@ std::vector<SmallStepCase> smallStepCases() {
     wobbleAfterFold.scale = 0.59184637590926881;
     wobbleAfterFold.shift = {-1.6084811125016591, -0.012889919069829819};
     cases.push_back(wobbleAfterFold);
+    // Four-bars on two arcs dragged in 10-degree steps from 30 degrees short of the limit, the
+    // third move landing on its touching pose, each turned, scaled and moved: from there the
+    // search over the whole range spent its budget refining the end the pose stands at and the
+    // next move was refused, on through the limit where the pointer's pose is the first of two
+    // crossings close together, the function running flat along zero; and, dragged past the
+    // limit, on the move back where that pose lies through the fold at the touching pose.
+    SmallStepCase onFromTouching{"on_through_the_limit_from_its_touching_pose", 2.0385934947878663,
+                                 2.4310702494770506, 2.6152758990187683, 0.91125990073220231,
+                                 -0.27878017675925926, -0.22736138308114609, 1, -1, 1, true, 10, std::nan("")};
+    onFromTouching.turnDeg = 141.33670875373639;
+    onFromTouching.scale = 0.56600550110500447;
+    onFromTouching.shift = {-2.5117569456275017, 0.85119121784012952};
+    SmallStepCase backFromTouching{"back_from_the_touching_pose_through_the_fold", 2.221326079403898,
+                                   1.9473375782787057, 1.5120894721318294, 2.0408211658297826,
+                                   0.5412805101865843, -0.33545681668551203, -1, 1, -1, false, 10, std::nan("")};
+    backFromTouching.turnDeg = 260.43210432114614;
+    backFromTouching.scale = 1.0577578264185221;
+    backFromTouching.shift = {-1.3903283163794906, 1.8984544935949543};
+    cases.insert(cases.end(), {onFromTouching, backFromTouching});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
