@@ -177,6 +177,11 @@ constexpr double kSideRoundOff = 1e-12;
 // The magnitudes behind a side value: the coordinates of a point and a length.
 double magnitude(const point_obj& p) { return std::fabs(p.x) + std::fabs(p.y); }
 
+// Two circles touching meet at a height that is the square root of a difference of squares, so
+// round-off in those squares leaves a side value this share of `size` off the touching: the
+// square root of kSideRoundOff.
+constexpr double kTouchingSideRoundOff = 1e-6;
+
 // The next configuration is the side the predicted side value lies on. A prediction within the
 // round-off of the values behind it (the point heads for the touching, or stands there again
 // after a refused value) names no side: the configuration it came along stays, as both meet there.
@@ -239,8 +244,14 @@ int ev2_pt_dd::evaluate()
     // passes through the touching position onto the other branch instead of bouncing back.
     if (moving != nullptr) {
         taken_.evaluated(getConfig(), side);
-        if (goesOn)
-            followPrediction(*this, 2.0 * side - previousSide_, size());
+        if (goesOn) {
+            // Standing at the touching again (after a refused value) the two side values are the
+            // round-off of a square root, whose difference names no side: the configuration stays.
+            const double magnitudes = size();
+            const double touching = kTouchingSideRoundOff * magnitudes;
+            if (std::fabs(side) > touching || std::fabs(previousSide_) > touching)
+                followPrediction(*this, 2.0 * side - previousSide_, magnitudes);
+        }
         previousSide_ = side;
     }
     place(*this, *found);

@@ -7,8 +7,9 @@
 // values, writes only the evaluation position of its target, and fixes its configuration at
 // construction from the committed picture; a failing evaluate writes nothing. In a continuous
 // move ev2_pt_dd and ev2_pt_di predict the next configuration (a prediction within the round-off
-// of the values behind it keeps it), when a value is refused, take the configuration of the
-// pose taken last again, and, when the drive turns back, predict it for the way back.
+// of the values behind it, or ev2_pt_dd's from two poses at the touching, keeps it), when a value
+// is refused, take the configuration of the pose taken last again, and, when the drive turns
+// back, predict it for the way back.
 #pragma once
 
 #include "network/plans/ev_simple.h"

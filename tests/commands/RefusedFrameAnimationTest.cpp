@@ -116,6 +116,11 @@ const Case kAtAGuidesEnd[] = {
     {"pastTheGuidesFirstEndPredictedThere", Drive::sliderPosition, 1, 3, 0, 0, 0.75, true, -0.75, 1.875, 6, 30, 2, 5},
     // The guide's second end at the reach, B below the guide: the crank lies along the rod there.
     {"pastTheGuidesSecondEndAtTheReach", Drive::sliderPosition, 1, 2.5, 0, 0, 1, false, 0.5, 2, 5, 30, 2, 3.5},
+    // The reach 2 (frame 5) an eighth short of the guide's second end, in steps of an eighth, B
+    // below the guide: back from the reach with B below, also where the crank's height there is
+    // the round-off of a square root, not 0.
+    {"backFromTheReachShortOfTheGuidesEnd", Drive::sliderPosition, 0.625, 1.375, 0, 0, 2.375, false, 0, 3, 23, 30,
+     -0.875, 2.125},
     // C's guide reaches past the rod; B's guide starts on C's guide, where B stands when C is a
     // rod's length from it.
     {"trammelPastTheEndOfItsCrossGuide", Drive::trammelSlider, 0, 3, 0, 0, 3, true, 1, 3.5, 9, 30, -5, 5},
