@@ -1947,6 +1947,17 @@ std::vector<SmallStepCase> smallStepCases() {
     wobbleAfterFold.scale = 0.59184637590926881;
     wobbleAfterFold.shift = {-1.6084811125016591, -0.012889919069829819};
     cases.push_back(wobbleAfterFold);
+    // A triple rocker, turned by 173.3 degrees, scaled by 0.36 and moved, dragged on through its
+    // limit in 1-degree steps: two moves landed with P 2e-4 of the drawing's lengths from the
+    // pointer, B at crank -50.10 where the closed form has -51.02, the point taken for on the
+    // pointer by a nearness in model lengths, which scaling the drawing down had loosened.
+    SmallStepCase scaledDown{"through_the_limit_scaled_down", 3.4963275665591276, 1.134982141865265,
+                             2.1273558604791738, 0.84752645077822697, -0.32643541470616971, 1.2105796633692762,
+                             1, 1, -1, true, 1, std::nan("")};
+    scaledDown.turnDeg = 173.28320770833307;
+    scaledDown.scale = 0.36029493379488264;
+    scaledDown.shift = {-2.6664489992982792, -0.10437194815889272};
+    cases.push_back(scaledDown);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
