@@ -1958,6 +1958,13 @@ std::vector<SmallStepCase> smallStepCases() {
     scaledDown.scale = 0.36029493379488264;
     scaledDown.shift = {-2.6664489992982792, -0.10437194815889272};
     cases.push_back(scaledDown);
+    // A triple rocker whose coupler and the point on it span under a unit, dragged on through its
+    // limit in 5-degree steps: measured by those three points alone, the nearness to the pointer
+    // fell below what the zero at a flat crossing leaves, and the last move, back onto the start's
+    // pose, was refused; the points the crank and the rocker turn about count in the drawing's size.
+    cases.push_back({"back_from_the_limit_of_a_small_coupler", 2.4712549313521075, 1.9939623894411733,
+                     0.76952509882574982, 0.69162173940076566, 0.10205136454013886, 0.64304028017014936, 1, 1, 1,
+                     true, 5, 31.246252692719068});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
