@@ -38,10 +38,11 @@ int g_searchDepth = 0;
 // difference that moves a mechanism visibly, so that refining a steep crossing never stalls on
 // the spacing rule.
 constexpr double kSampleSpacing = 1e-14;
-// A fed object this near its fed position has reached it (model length units). Far above what
-// a zero within the residual tolerance leaves where the function crosses flatly (some 1e-5),
-// far below anything a drawing shows.
-constexpr double kFedReached = 1e-4;
+// A fed object this near its fed position has reached it, as a share of the spread of the
+// points about the drag (2 to 5 in a drawing of lengths 1 to 4): far above what a zero within
+// the residual tolerance leaves where the function crosses flatly (some 1e-5), far below
+// anything a drawing shows. A share, so that a drawing turned, scaled or moved drags the same.
+constexpr double kFedReachedShare = 2e-5;
 // Defined samples no further apart than this (a 128th of the guess range, some 3 degrees where the
 // guess is an angle) show the stretch between them defined: a gap between two pieces of a
 // mechanism is rarely narrower.
@@ -745,7 +746,7 @@ int ev_hybr::evaluate()
             found = 1;
         }
         bool shortBefore = continuing && found && !passedFold_ && savedMoveMode != 0 && undefinedSamples_ != 0 &&
-                           fedMiss() > kFedReached;
+                           fedMiss() > fedReached_;
         if (continuing && found && !passedFold_) {
             bool pastEnd = false;
             found = keepReached(&x, &pastEnd);
@@ -761,7 +762,7 @@ int ev_hybr::evaluate()
         // beyond the end the last pose stands by; where the search's samples, taken about the
         // aim, show no end then, the end is read from samples taken anew over the whole range.
         if (continuing && (found || shortBefore) && !passedFold_ && savedMoveMode != 0 &&
-            undefinedSamples_ != 0 && (!found || fedMiss() > kFedReached)) {
+            undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             bool shortThere = false;
             double inside = 0.0, beyond = 0.0;
             const bool overWholeRange = searchedBeyond_ || (!found && !finder_.limitSampled(&inside, &beyond));
@@ -771,7 +772,7 @@ int ev_hybr::evaluate()
         // The zero through the fold continued the motion nearer the aim but left the dragged
         // point short of the pointer: a zero on this side that leaves it short as well is no
         // pose the move continues to either.
-        if (found && foldShort && fedMiss() > kFedReached)
+        if (found && foldShort && fedMiss() > fedReached_)
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
@@ -835,10 +836,10 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
                    (!found || anyDistance || std::fabs(z - aim) < std::fabs(taken - aim)) && !turnsTriangleOver();
         };
         const auto continues = [&](hybZeroFinder& finder, double z) {
-            return nearer(finder, z) && !(fedMiss() > kFedReached);
+            return nearer(finder, z) && !(fedMiss() > fedReached_);
         };
         const bool near = finder_.findBest(&there) && nearer(finder_, there);
-        passed = near && !(fedMiss() > kFedReached);
+        passed = near && !(fedMiss() > fedReached_);
         *shortOfPointer = near && !passed;
         // Nor is one where the branch through the fold vanishes in a dip on the way, as a plain
         // search's zero is not. Checked last: its samples change what the checks above read.
@@ -892,7 +893,7 @@ int ev_hybr::landOnEnd(double* x)
     if (!calcY(inside, nullptr) || turnsTriangleOver())
         return 0;
     const double miss = fedMiss();
-    if (!(miss >= 0.0 && miss <= kFedReached))
+    if (!(miss >= 0.0 && miss <= fedReached_))
         return 0;
     *x = inside;
     return 1;
@@ -933,7 +934,7 @@ int ev_hybr::leaveEnd(double* x)
         bool any = false;
         for (double z : zeros)
             if ((!any || std::fabs(z) < std::fabs(best)) && side.reaches(0.0, z) && calcY(z, nullptr) &&
-                !turnsTriangleOver() && fedMiss() <= kFedReached) {
+                !turnsTriangleOver() && fedMiss() <= fedReached_) {
                 best = z;
                 any = true;
             }
@@ -987,7 +988,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     const bool turned = turnsTriangleOver();
     const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(0.0, *x));
     const double taken = fedMiss();
-    if (takenReached && !(taken > kFedReached))
+    if (takenReached && !(taken > fedReached_))
         return 1;
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
@@ -1033,15 +1034,15 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
         const double miss = fedMiss();
-        if (miss > kFedReached && pastLimit(z))
+        if (miss > fedReached_ && pastLimit(z))
             continue;
-        const bool nearer = miss + kFedReached < bestMiss;
-        const bool asNear = !nearer && !(bestMiss + kFedReached < miss);
+        const bool nearer = miss + fedReached_ < bestMiss;
+        const bool asNear = !nearer && !(bestMiss + fedReached_ < miss);
         // A zero about to be taken in place of the search's is asked more closely whether the
         // last pose reaches it: the samples over the whole range may step across the gap to
         // another piece of the mechanism. Both questions sample: asked last.
         if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
-            !(miss > kFedReached && stays()) && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
+            !(miss > fedReached_ && stays()) && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
             best = z;
             bestMiss = miss;
             any = true;
@@ -1068,7 +1069,7 @@ bool ev_hybr::leavesFedInPlace(double x)
     double sum = 0.0;
     for (size_t k = 0; k < there.size(); ++k)
         sum += (there[k] - here[k]) * (there[k] - here[k]);
-    return std::sqrt(sum) <= kFedReached;
+    return std::sqrt(sum) <= fedReached_;
 }
 
 bool ev_hybr::reachedOnPointer(double* z)
@@ -1081,7 +1082,7 @@ bool ev_hybr::reachedOnPointer(double* z)
         if (!all.reaches(0.0, at) || !calcY(at, nullptr) || turnsTriangleOver())
             return false;
         const double miss = fedMiss();
-        return miss >= 0.0 && miss <= kFedReached;
+        return miss >= 0.0 && miss <= fedReached_;
     };
     if (onPointer(*z))
         return true;
@@ -1162,9 +1163,39 @@ void ev_hybr::noteTriangles()
                 triangles_.push_back({{a, b, c}, {0.0, 0.0, 0.0}, 0.0});
         }
         trianglesKnown_ = true;
+        notePlacedSpread();
     }
     for (Triangle& t : triangles_)
         t.turn = shapeOf(t.corner, fedValues_, t.side);
+}
+
+void ev_hybr::notePlacedSpread()
+{
+    // The points the guess and the fed steps place and those they are placed from, as the
+    // network stands in the last pose: the drawing about the drag.
+    std::vector<ev_base*> steps(feedable().begin(), feedable().end());
+    steps.push_back(head());
+    std::vector<double> x, y;
+    double px = 0.0, py = 0.0;
+    const auto add = [&](cn_object* object) {
+        if (object != nullptr && pointOf(object, fedValues_, &px, &py)) {
+            x.push_back(px);
+            y.push_back(py);
+        }
+    };
+    for (ev_base* step : steps) {
+        if (step == nullptr)
+            continue;
+        add(step->getTarget());
+        for (int i = 0; i < step->getNumArgs(); ++i)
+            add(step->getArg(i));
+    }
+    double spread = 0.0;
+    for (size_t i = 0; i < x.size(); ++i)
+        for (size_t j = i + 1; j < x.size(); ++j)
+            spread = std::max(spread, std::hypot(x[j] - x[i], y[j] - y[i]));
+    // With fewer than two points, the unit length.
+    fedReached_ = kFedReachedShare * (x.size() < 2 ? 1.0 : spread);
 }
 
 bool ev_hybr::turnsTriangleOver()

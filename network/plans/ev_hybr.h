@@ -157,7 +157,7 @@ private:
     // it found (or found none): the step that ends there takes its other configuration and
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x), it turns no triangle over and it leaves no fed object farther from its fed
-    // position than kFedReached; when it is not, of the zeros through the fold that are, the
+    // position than fedReached_; when it is not, of the zeros through the fold that are, the
     // one nearest the end. Keeps configFixed steps and composite steps as they are.
     // sought: which end. overWholeRange (the zero found turns a triangle over) and
     // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
@@ -170,7 +170,7 @@ private:
     int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
     // While moving on, where no zero was taken: the end of the domain nearest the aim that the
     // last pose reaches, bisected, when its pose turns no triangle over and puts every object the
-    // change value feeds within kFedReached of its fed position; 0 when it does not. The network
+    // change value feeds within fedReached_ of its fed position; 0 when it does not. The network
     // stands in the state of the last sample.
     int landOnEnd(double* x);
     // While a point is dragged, where no zero was taken and the last pose stands at an end of its
@@ -179,7 +179,7 @@ private:
     // this configuration and, where none is found, in the other of the step that ends there (the
     // move passes the fold at the pose), a zero between two crossings close together split into
     // them; of those the last pose reaches that turn no triangle over and put every fed object
-    // within kFedReached of its fed position, the one nearest that pose. 0 when there is none; the
+    // within fedReached_ of its fed position, the one nearest that pose. 0 when there is none; the
     // network then stands elsewhere.
     int leaveEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
@@ -188,10 +188,10 @@ private:
     // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
     // guess 0 to it, no undefined sample follows a defined one, and it turns no triangle over
     // (turnsTriangleOver). When it is not, or it leaves an object the change value feeds
-    // farther from its fed position than kFedReached, all zeros are searched, and of those
+    // farther from its fed position than fedReached_, all zeros are searched, and of those
     // reached and turning none over the one that brings the fed object clearly nearer is taken,
     // of equally near ones the one nearest the aim. Past a limit none is taken that leaves the
-    // fed object farther than kFedReached from its fed position and lies farther from the last
+    // fed object farther than fedReached_ from its fed position and lies farther from the last
     // pose than the nearest end of the domain that pose reaches (where the zero taken is
     // reached: and farther than that zero, which lies beyond the end's distance too, unless the
     // last pose stands by the end, within kReachSpacing, and the zero taken lies beyond it): the
@@ -201,12 +201,12 @@ private:
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
     // none; else the network is left in the state of the zero in *x.
     int keepReached(double* x, bool* pastEnd);
-    // Whether the zero x leaves the objects the change value feeds within kFedReached of where
+    // Whether the zero x leaves the objects the change value feeds within fedReached_ of where
     // the last pose (the guess 0) has them; the network is left in the state of the last pose.
     bool leavesFedInPlace(double x);
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
-    // value feeds within kFedReached of its fed position; else whether the next zero on from z
+    // value feeds within fedReached_ of its fed position; else whether the next zero on from z
     // (of two crossings close together) is, then in *z. The network is left in the state of *z.
     bool reachedOnPointer(double* z);
     // The zeros of the whole range, ascending, searched by a copy of the finder with the full
@@ -225,6 +225,9 @@ private:
     // Whether the pose the network stands in turns a noted triangle over: its sides are kept
     // but its turn is reversed, which no motion of three points at fixed distances does.
     bool turnsTriangleOver();
+    // Sets fedReached_ from the spread of the points the guess and the fed steps place and of
+    // those they are placed from, as the network stands now (by noteTriangles, once per plan).
+    void notePlacedSpread();
 
     hybZeroFinder finder_;
     // The guess of the last evaluation and of the last accepted move while moving on, each
@@ -260,5 +263,8 @@ private:
     };
     std::vector<Triangle> triangles_;
     bool trianglesKnown_ = false;
+    // How near its fed position a fed object has reached it (model length units): a share of the
+    // spread of the points about the drag, found with the triangles.
+    double fedReached_ = 1e-4;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };

@@ -1966,6 +1966,24 @@ std::vector<SmallStepCase> smallStepCases() {
     backFromTouching.scale = 1.0577578264185221;
     backFromTouching.shift = {-1.3903283163794906, 1.8984544935949543};
     cases.insert(cases.end(), {onFromTouching, backFromTouching});
+    // A triple rocker, turned by 173.3 degrees, scaled by 0.36 and moved, dragged on through its
+    // limit in 1-degree steps: two moves landed with P 2e-4 of the drawing's lengths from the
+    // pointer, B at crank -50.10 where the closed form has -51.02, the point taken for on the
+    // pointer by a nearness in model lengths, which scaling the drawing down had loosened.
+    SmallStepCase scaledDown{"through_the_limit_scaled_down", 3.4963275665591276, 1.134982141865265,
+                             2.1273558604791738, 0.84752645077822697, -0.32643541470616971, 1.2105796633692762,
+                             1, 1, -1, true, 1, std::nan("")};
+    scaledDown.turnDeg = 173.28320770833307;
+    scaledDown.scale = 0.36029493379488264;
+    scaledDown.shift = {-2.6664489992982792, -0.10437194815889272};
+    cases.push_back(scaledDown);
+    // A triple rocker whose coupler and the point on it span under a unit, dragged on through its
+    // limit in 5-degree steps: measured by those three points alone, the nearness to the pointer
+    // fell below what the zero at a flat crossing leaves, and the last move, back onto the start's
+    // pose, was refused; the points the crank and the rocker turn about count in the drawing's size.
+    cases.push_back({"back_from_the_limit_of_a_small_coupler", 2.4712549313521075, 1.9939623894411733,
+                     0.76952509882574982, 0.69162173940076566, 0.10205136454013886, 0.64304028017014936, 1, 1, 1,
+                     true, 5, 31.246252692719068});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
