@@ -715,8 +715,17 @@ int ev_hybr::evaluate()
         // The root of the last pose vanished where the move met a fold of the branch: no zero
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
+        // With nothing predicted (a drag's first move, or one after a move that left the point
+        // where it stood), a zero that puts the dragged point on the pointer and that the last
+        // pose reaches is the move's own: a dip the other way lies towards a fold the branch runs
+        // away from. Only then is the point's miss read, so that no other move pays for it.
+        bool held = false;
+        if (continuing && found && !predicts) {
+            const double miss = fedMiss();
+            held = miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x);
+        }
         bool sampled = false;
-        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_);
+        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_, held);
         if (dips) {
             found = 0;
             standsAtVanished_ = true;

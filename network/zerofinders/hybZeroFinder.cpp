@@ -715,13 +715,13 @@ bool hybZeroFinder::jumpsBetween(zf_sample a, zf_sample b, double scale)
     return true;
 }
 
-bool hybZeroFinder::dipsBeforeCrossing(bool* sampled, double behind)
+bool hybZeroFinder::dipsBeforeCrossing(bool* sampled, double behind, bool held)
 {
     *sampled = false;
-    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled, behind);
+    return !std::isnan(walkFrom_) && dipsOnTheWay(walkFrom_, walkTowards_, sampled, behind, held);
 }
 
-bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled, double behind)
+bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled, double behind, bool held)
 {
     // Where no sample lies at start, the walk starts at the next one towards the zero.
     const zf_sample* from = store->find(start);
@@ -732,11 +732,11 @@ bool hybZeroFinder::dipsOnTheWay(double start, double towards, bool* sampled, do
     // The search may have spent its budget: the check has a share of its own, which it spends
     // only on a dip or a sign change in doubt.
     bool dips = false;
-    *sampled = spendBeyondBudget(zf::kDipShare, [&] { dips = walksIntoDip(from->x, towards, behind); }) != 0;
+    *sampled = spendBeyondBudget(zf::kDipShare, [&] { dips = walksIntoDip(from->x, towards, behind, held); }) != 0;
     return dips;
 }
 
-bool hybZeroFinder::walksIntoDip(double start, double towards, double behind)
+bool hybZeroFinder::walksIntoDip(double start, double towards, double behind, bool held)
 {
     const zf_sample* origin = store->find(start);
     if (origin == nullptr || !origin->valid || std::fabs(origin->y) <= epsZeroY)
@@ -763,9 +763,10 @@ bool hybZeroFinder::walksIntoDip(double start, double towards, double behind)
         // A zero taken the way |y| rises first may be where a large move carried the root: the
         // dip the other way then tells nothing, unless the search was aimed that way or nowhere.
         // Aimed nowhere just past a fold, the branch runs on away from it: the dip on the way
-        // back to that fold tells nothing either.
+        // back to that fold tells nothing either; nor, aimed nowhere, where the zero taken is held.
         const auto fallingWay = [&](double x) { return x != start && (x > start) == up; };
-        const bool awayFromDip = aim_ != start ? !fallingWay(aim_) : !std::isnan(behind) && fallingWay(behind);
+        const bool awayFromDip =
+            aim_ != start ? !fallingWay(aim_) : held || (!std::isnan(behind) && fallingWay(behind));
         if (!std::isnan(towards) && !fallingWay(towards) && awayFromDip)
             return false;
         // Nor does a dip on the way to a zero that lies away from that fold: the branch runs on

@@ -95,11 +95,13 @@ public:
     // from the start the way |y| falls, turns away from zero again in a dip before it crosses
     // (walksIntoDip). Samples it takes (a share of kDipShare beyond the budget, only where the
     // samples leave it in doubt) set *sampled: the network then stands elsewhere. behind: a fold
-    // that the move to the start passed, which its branch runs away from (NaN: none).
-    bool dipsBeforeCrossing(bool* sampled, double behind = std::nan(""));
+    // that the move to the start passed, which its branch runs away from (NaN: none). held: the
+    // caller holds the zero taken for the start's own, which a dip the other way does not undo.
+    bool dipsBeforeCrossing(bool* sampled, double behind = std::nan(""), bool held = false);
     // The same from start (or the next sample of the last search towards the zero) towards the
     // zero towards.
-    bool dipsOnTheWay(double start, double towards, bool* sampled, double behind = std::nan(""));
+    bool dipsOnTheWay(double start, double towards, bool* sampled, double behind = std::nan(""),
+                      bool held = false);
     // The n-th zero (0-based) in ascending order; 0 when there are not more than n zeros.
     int nthBest(int n, double* x) override;
     int collectZeros(std::vector<double>& zeros) override;   // ascending; 1 also when empty
@@ -168,9 +170,10 @@ protected:
     // another branch. A start on a zero, a crossing next to it and an end of the domain or of
     // the samples on the way are none; so is a dip away from the zero taken (towards, NaN when
     // none was) unless the search was aimed that way, or nowhere while the dip lies towards
-    // the fold behind (NaN: none) that the move to the start passed; aimed nowhere, neither is a
-    // dip on the way to a zero that lies away from that fold.
-    bool walksIntoDip(double start, double towards, double behind);
+    // the fold behind (NaN: none) that the move to the start passed or the zero taken is held
+    // (the caller found it to be the start's own); aimed nowhere, neither is a dip on the way to
+    // a zero that lies away from that fold.
+    bool walksIntoDip(double start, double towards, double behind, bool held);
     // Whether a and b, of opposite signs, bound a jump of the function (an angle wrapping round)
     // rather than a crossing: bisected down to kJumpWidth, no sample between comes nearer zero
     // than half the scale (|y| at the start). False also where the samples run out or the

@@ -1984,6 +1984,18 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_from_the_limit_of_a_small_coupler", 2.4712549313521075, 1.9939623894411733,
                      0.76952509882574982, 0.69162173940076566, 0.10205136454013886, 0.64304028017014936, 1, 1, 1,
                      true, 5, 31.246252692719068});
+    // A four-bar on two arcs, turned by 263.96 degrees, scaled by 1.86 and moved, dragged past its
+    // limit at 155.73 degrees in 20-degree steps: the first move, with nothing predicted, found
+    // the pointer's pose but took a dip of the function the other way, towards the limit, for the
+    // last pose's root vanishing, and was refused; so was the move back onto the path that the
+    // refusals past the limit left with nothing predicted again.
+    SmallStepCase awayFromTheDip{"first_move_away_from_a_dip_towards_the_limit", 2.3766537981797158,
+                                 1.5471551100674896, 1.1226521985037348, 2.717406688085898, 0.14560495219042602,
+                                 0.25028571484744255, 1, 1, 1, false, 20, std::nan("")};
+    awayFromTheDip.turnDeg = 263.96077368667829;
+    awayFromTheDip.scale = 1.864340090867471;
+    awayFromTheDip.shift = {-1.075275842140939, -2.5479127023733232};
+    cases.push_back(awayFromTheDip);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
