@@ -1180,31 +1180,36 @@ void ev_hybr::noteTriangles()
 
 void ev_hybr::notePlacedSpread()
 {
+    // Where no fed step has a position to reach, nothing is dragged and no nearness is asked.
+    const std::vector<ev_simple*>& fed = feedable();
+    if (std::none_of(fed.begin(), fed.end(), [](ev_simple* step) { return step->hasInitValues(); }))
+        return;
     // The points the guess and the fed steps place and those they are placed from, as the
     // network stands in the last pose: the drawing about the drag.
-    std::vector<ev_base*> steps(feedable().begin(), feedable().end());
-    steps.push_back(head());
-    std::vector<double> x, y;
+    spreadPoints_.clear();
     double px = 0.0, py = 0.0;
     const auto add = [&](cn_object* object) {
-        if (object != nullptr && pointOf(object, fedValues_, &px, &py)) {
-            x.push_back(px);
-            y.push_back(py);
-        }
+        if (object != nullptr && pointOf(object, fedValues_, &px, &py))
+            spreadPoints_.insert(spreadPoints_.end(), {px, py});
     };
-    for (ev_base* step : steps) {
+    const auto addStep = [&](ev_base* step) {
         if (step == nullptr)
-            continue;
+            return;
         add(step->getTarget());
         for (int i = 0; i < step->getNumArgs(); ++i)
             add(step->getArg(i));
-    }
-    double spread = 0.0;
-    for (size_t i = 0; i < x.size(); ++i)
-        for (size_t j = i + 1; j < x.size(); ++j)
-            spread = std::max(spread, std::hypot(x[j] - x[i], y[j] - y[i]));
+    };
+    for (ev_simple* step : fed)
+        addStep(step);
+    addStep(head());
+    // The largest distance of two of them: no axis counts, so turning the drawing keeps it.
+    double widest = 0.0;
+    const std::vector<double>& q = spreadPoints_;
+    for (size_t i = 0; i < q.size(); i += 2)
+        for (size_t j = i + 2; j < q.size(); j += 2)
+            widest = std::max(widest, (q[j] - q[i]) * (q[j] - q[i]) + (q[j + 1] - q[i + 1]) * (q[j + 1] - q[i + 1]));
     // With fewer than two points, the unit length.
-    fedReached_ = kFedReachedShare * (x.size() < 2 ? 1.0 : spread);
+    fedReached_ = kFedReachedShare * (q.size() < 4 ? 1.0 : std::sqrt(widest));
 }
 
 bool ev_hybr::turnsTriangleOver()

@@ -226,7 +226,8 @@ private:
     // but its turn is reversed, which no motion of three points at fixed distances does.
     bool turnsTriangleOver();
     // Sets fedReached_ from the spread of the points the guess and the fed steps place and of
-    // those they are placed from, as the network stands now (by noteTriangles, once per plan).
+    // those they are placed from, as the network stands now (by noteTriangles, once per plan);
+    // a plan whose fed steps have no position to reach (no drag) asks no nearness and skips it.
     void notePlacedSpread();
 
     hybZeroFinder finder_;
@@ -266,5 +267,7 @@ private:
     // How near its fed position a fed object has reached it (model length units): a share of the
     // spread of the points about the drag, found with the triangles.
     double fedReached_ = 1e-4;
+    // notePlacedSpread's points (x, y pairs), kept so that a plan made anew allocates nothing.
+    std::vector<double> spreadPoints_;
     unsigned char recount_ = 1;   // the zeros must be counted anew; set by every change
 };
