@@ -34,13 +34,14 @@ print(total if whole else total // max(calls, 1), calls)
 PY
 }
 
-# row NAME STEPS FUNCTION PROGRAM FILTER: per call of FUNCTION; with STEPS, drag_bench's
-# KELO_DRAG_STEPS, per step instead (the drag's press and first move call it too).
+# row NAME STEPS FUNCTION PROGRAM FILTER [MIN-TIME]: per call of FUNCTION; with STEPS, drag_bench's
+# KELO_DRAG_STEPS, per step instead (the drag's press and first move call it too). MIN-TIME 0
+# makes the benchmark call once, whatever the machine's load.
 row() {
-    local name=$1 steps=$2 function=$3 program=$4 filter=$5 file=${1//\//_} total calls
+    local name=$1 steps=$2 function=$3 program=$4 filter=$5 minTime=${6:-0.05} file=${1//\//_} total calls
     (cd "$out" && KELO_DRAG_STEPS=${steps:-100} valgrind --tool=callgrind --toggle-collect="$function" \
         --callgrind-out-file="$out/$file.callgrind" "$tree/bench/$program" \
-        --benchmark_filter="$filter" --benchmark_min_time=0.05 >"$out/$file.log" 2>&1) || return
+        --benchmark_filter="$filter" --benchmark_min_time="$minTime" >"$out/$file.log" 2>&1) || return
     read -r total calls < <(count "$out/$file.callgrind" "$function" total)
     echo "$name $((total / ${steps:-(calls > 0 ? calls : 1)})) $calls" >"$out/$file.row"
 }
@@ -66,7 +67,8 @@ marginal() {
 
 marginal Kelo_FourBar '*cs_2d::chgParam*' planar_drag_bench 'BM_Kelo_FourBar$' &
 marginal Kelo_SliderCrank/0 '*cs_2d::chgParam*' planar_drag_bench 'BM_Kelo_SliderCrank/0$' &
-row Kelo_SixPoints '' '*cs_2d::chgParam*' planar_drag_bench 'BM_Kelo_SixPoints$' &
+# One call, the plan made and one step taken: how many calls fit a time would depend on the load.
+row Kelo_SixPoints '' '*cs_2d::chgParam*' planar_drag_bench 'BM_Kelo_SixPoints$' 0 &
 marginal Kelo_ChainRebuild/1 '*cs_2d::chgParam*' planar_drag_bench 'BM_Kelo_ChainRebuild/1$' &
 row CouplerPointDrag 100 '*dragStep*' drag_bench 'BM_CouplerPointDrag/' &
 row CouplerPointDragBesideItsPath 100 '*dragStep*' drag_bench 'BM_CouplerPointDragBesideItsPath/' &
