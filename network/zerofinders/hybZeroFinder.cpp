@@ -83,6 +83,8 @@ hybZeroFinder::hybZeroFinder(const hybZeroFinder& other)
       annealThreshold(other.annealThreshold),
       hasFixedStart(other.hasFixedStart),
       fixedStart(other.fixedStart),
+      keepLo_(other.keepLo_),
+      keepHi_(other.keepHi_),
       store(new zf_sampleStore(other.function, other.context, 0.0, other.epsZeroY, other.epsX))
 {
 }
@@ -1037,16 +1039,22 @@ void hybZeroFinder::settleLeftCrossings(std::vector<double>& zeros)
         s = t;
     }
     // Listed first: settling adds samples between them. A jump of the function settles to no zero.
-    for (const auto& crossing : crossings) {
-        zf_sample settled = crossing.first;
-        spendBeyondBudget(zf::kSettleShare, [&] {
-            unsigned share = zf::kSettleShare;
-            settled = settleCrossing(crossing.first, crossing.second, &share);
-        });
-        if (std::fabs(settled.y) <= store->epsZeroY)
-            zeros.push_back(settled.x);
-    }
+    double x = 0.0;
+    for (const auto& crossing : crossings)
+        if (settlesBeyondBudget(crossing.first, crossing.second, &x))
+            zeros.push_back(x);
     std::sort(zeros.begin(), zeros.end());
+}
+
+bool hybZeroFinder::settlesBeyondBudget(zf_sample a, zf_sample b, double* x)
+{
+    zf_sample settled = a;
+    spendBeyondBudget(zf::kSettleShare, [&] {
+        unsigned share = zf::kSettleShare;
+        settled = settleCrossing(a, b, &share);
+    });
+    *x = settled.x;
+    return std::fabs(settled.y) <= store->epsZeroY;
 }
 
 void hybZeroFinder::splitPairedZeros(std::vector<double>& zeros)
@@ -1062,15 +1070,10 @@ void hybZeroFinder::splitPairedZeros(std::vector<double>& zeros)
             continue;
         // Copied first: settling adds samples between them.
         const zf_sample a = *p, b = *m, c = *s;
-        for (const auto& side : {std::make_pair(a, b), std::make_pair(b, c)}) {
-            zf_sample settled = side.first;
-            spendBeyondBudget(zf::kSettleShare, [&] {
-                unsigned share = zf::kSettleShare;
-                settled = settleCrossing(side.first, side.second, &share);
-            });
-            if (std::fabs(settled.y) <= store->epsZeroY && settled.x != z)
-                crossings.push_back(settled.x);
-        }
+        double x = 0.0;
+        for (const auto& side : {std::make_pair(a, b), std::make_pair(b, c)})
+            if (settlesBeyondBudget(side.first, side.second, &x) && x != z)
+                crossings.push_back(x);
     }
     zeros.insert(zeros.end(), crossings.begin(), crossings.end());
     std::sort(zeros.begin(), zeros.end());

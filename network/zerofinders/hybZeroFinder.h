@@ -190,6 +190,9 @@ protected:
     // Refines the crossing between a and b (y of opposite signs) to kSettleWidth: the end nearer
     // zero, with its y.
     zf_sample settleCrossing(zf_sample a, zf_sample b, unsigned* left);
+    // The crossing between a and b settled with a share of kSettleShare beyond the budget: whether
+    // it settles to a zero (a jump of the function does not), with where it settled in *x.
+    bool settlesBeyondBudget(zf_sample a, zf_sample b, double* x);
     // Samples x for the settling, charged to the budget; false when undefined or none is left.
     bool settleSample(double x, double* y, unsigned* left);
     int finish(int found);       // counts the samples spent; returns found
