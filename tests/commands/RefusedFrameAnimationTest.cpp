@@ -121,6 +121,9 @@ const Case kAtAGuidesEnd[] = {
     // the round-off of a square root, not 0.
     {"backFromTheReachShortOfTheGuidesEnd", Drive::sliderPosition, 0.625, 1.375, 0, 0, 2.375, false, 0, 3, 23, 30,
      -0.875, 2.125},
+    // Driven by the crank's slope, the rod just reaches the guide at slope 0 (frame 7), C there
+    // straight above B: back from that touching with C ahead of B, as it came.
+    {"sliderCrankBackFromTheRodsReach", Drive::sliderCrank, 1, 0.5, 0, 0.5, 0.5, true, -0.5, 1, 5, 30},
     // C's guide reaches past the rod; B's guide starts on C's guide, where B stands when C is a
     // rod's length from it.
     {"trammelPastTheEndOfItsCrossGuide", Drive::trammelSlider, 0, 3, 0, 0, 3, true, 1, 3.5, 9, 30, -5, 5},
@@ -192,7 +195,7 @@ std::optional<Pose> closedForm(const Case& k, double v) {
         const double dy = k.at - b.y;
         if (std::fabs(dy) > k.rod) return std::nullopt;
         const double dx = std::sqrt(k.rod * k.rod - dy * dy);
-        return Pose{b, {b.x + (k.left ? dx : -dx), k.at}};
+        return Pose{b, {b.x + (k.left ? dx : -dx), k.at}, linedUp(std::fabs(dy), k.rod, 0)};
     }
     case Drive::fourBarCrank: {
         const Pt b{k.crank * std::cos(v), k.crank * std::sin(v)}, d{k.at, 0};

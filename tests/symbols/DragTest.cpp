@@ -1984,6 +1984,17 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_from_the_limit_of_a_small_coupler", 2.4712549313521075, 1.9939623894411733,
                      0.76952509882574982, 0.69162173940076566, 0.10205136454013886, 0.64304028017014936, 1, 1, 1,
                      true, 5, 31.246252692719068});
+    // A four-bar on two arcs, B below the ground, turned by 33.32 degrees, scaled by 0.34 and
+    // moved, dragged on through its limit in 20-degree steps: measured by the coupler's three
+    // points alone, the nearness fell below what the zero of the last move leaves, and the move
+    // back onto the start's pose was refused.
+    SmallStepCase wholeLinkage{"back_onto_the_start_of_a_scaled_down_linkage", 3.3344188616964234,
+                               2.4730505504164642, 1.7315343015857851, 2.8145547306562264, 0.3952718198554247,
+                               0.91737424288066483, -1, -1, 1, true, 20, std::nan("")};
+    wholeLinkage.turnDeg = 33.322101374130945;
+    wholeLinkage.scale = 0.34293316553423381;
+    wholeLinkage.shift = {1.1273408957099207, -1.0189910602898729};
+    cases.push_back(wholeLinkage);
     // A four-bar on two arcs, turned by 263.96 degrees, scaled by 1.86 and moved, dragged past its
     // limit at 155.73 degrees in 20-degree steps: the first move, with nothing predicted, found
     // the pointer's pose but took a dip of the function the other way, towards the limit, for the
