@@ -766,16 +766,14 @@ int ev_hybr::evaluate()
         // across the fold, the prediction pointing away from it), that fold is passed onto the
         // pointer, however far its end lies from the aim. The end is read from the search's own
         // samples, which hold this configuration's function only while no pass searched beyond;
-        // after one did, from samples taken anew over the whole range.
+        // after one did, or where they show no end (a search narrowed about a zero just short of
+        // it), from samples taken anew over the whole range.
         // So is it where no zero was kept, the one found having left the point short or lain
-        // beyond the end the last pose stands by; where the search's samples, taken about the
-        // aim, show no end then, the end is read from samples taken anew over the whole range.
+        // beyond the end the last pose stands by.
         if (continuing && (found || shortBefore) && !passedFold_ && savedMoveMode != 0 &&
             undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             bool shortThere = false;
-            double inside = 0.0, beyond = 0.0;
-            const bool overWholeRange = searchedBeyond_ || (!found && !finder_.limitSampled(&inside, &beyond));
-            found = passFold(found, &x, overWholeRange ? EndSought::overWholeRange : EndSought::anyAmongSamples,
+            found = passFold(found, &x, searchedBeyond_ ? EndSought::overWholeRange : EndSought::anyAmongSamples,
                              &shortThere);
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
@@ -816,7 +814,8 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
     *shortOfPointer = false;
     double inside = 0.0, beyond = 0.0;
     const bool ended = sought == EndSought::overWholeRange    ? finder_.limitReached(&inside, &beyond)
-                       : sought == EndSought::anyAmongSamples ? finder_.limitSampled(&inside, &beyond)
+                       : sought == EndSought::anyAmongSamples ? finder_.limitSampled(&inside, &beyond) ||
+                                                                    finder_.limitReached(&inside, &beyond)
                                                               : finder_.limitMet(&inside, &beyond);
     if (!ended)
         return found;

@@ -163,7 +163,8 @@ private:
     // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
     // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is
     // passed, at any distance, to a zero at any distance from the aim; the first among samples
-    // taken anew over the whole range, the second among those the search took.
+    // taken anew over the whole range, the second among those the search took or, where they
+    // show none (a search about the aim may not reach as far as the end), over the whole range.
     // *shortOfPointer: the zero through the fold nearest it continues the motion, nearer the
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };

@@ -1996,6 +1996,29 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromTheDip.scale = 1.864340090867471;
     awayFromTheDip.shift = {-1.075275842140939, -2.5479127023733232};
     cases.push_back(awayFromTheDip);
+    // A triple rocker, turned by 166.9 degrees, scaled by 0.91 and moved, dragged on through its
+    // limit at -57.94 degrees in 20-degree steps: the move through the fold, with nothing
+    // predicted, took the zero 0.6 degrees of crank short of it, P short of the pointer; the
+    // search about the last pose had not sampled the end, which only the samples over the whole
+    // range showed, and the fold was not passed.
+    SmallStepCase endUnsampled{"on_through_a_fold_the_search_did_not_sample", 2.2585796084664702, 1.9248042662164622,
+                               1.1745850917973601, 0.87260210536781935, -0.34584663027519158,
+                               -0.47173690558240439, 1, 1, -1, true, 20, std::nan("")};
+    endUnsampled.turnDeg = 166.87524502296699;
+    endUnsampled.scale = 0.90527625851371163;
+    endUnsampled.shift = {-2.3746863861174168, -1.1496638379622439};
+    cases.push_back(endUnsampled);
+    // A triple rocker, turned by 247.5 degrees, scaled by 1.57 and moved, dragged on through its
+    // limit at 87.30 degrees in 20-degree steps: the move back through the fold, the prediction
+    // pointing away from it, met a dip where the last pose's root vanished, and the fold, which
+    // the search about the prediction had not sampled, was not passed; the move was refused.
+    SmallStepCase dipBeforeUnsampled{"back_through_a_fold_the_search_did_not_sample", 3.895400625206169,
+                                     1.7198704056382284, 1.4503104103208808, 2.7331064070244571,
+                                     0.35181257087899986, -0.29508640154083382, 1, 1, 1, true, 20, std::nan("")};
+    dipBeforeUnsampled.turnDeg = 247.45316177709492;
+    dipBeforeUnsampled.scale = 1.5652406174807865;
+    dipBeforeUnsampled.shift = {2.0753302515361503, -0.22304998384954944};
+    cases.push_back(dipBeforeUnsampled);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
