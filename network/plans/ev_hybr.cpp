@@ -783,14 +783,22 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
+        // So may it where a zero was kept that leaves the dragged point short of the pointer: a
+        // move back onto the limit meets zeros elsewhere on the branch.
+        if (continuing && savedMoveMode != 0 && undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             finder_.setAim(aim);
-            found = landOnEnd(&x);
-            // From a pose standing at that end the pointer's pose may lie back from it, on this side
-            // of the fold or through it, where a search that spent its budget refining the end
-            // left it unseen.
-            if (!found)
+            double end = x;
+            if (landOnEnd(&end)) {
+                x = end;
+                found = 1;
+            } else if (found) {
+                calcY(x, nullptr);
+            } else {
+                // From a pose standing at that end the pointer's pose may lie back from it, on this
+                // side of the fold or through it, where a search that spent its budget refining the
+                // end left it unseen.
                 found = leaveEnd(&x);
+            }
         }
         --g_searchDepth;
     }

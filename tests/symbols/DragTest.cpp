@@ -2019,6 +2019,17 @@ std::vector<SmallStepCase> smallStepCases() {
     dipBeforeUnsampled.scale = 1.5652406174807865;
     dipBeforeUnsampled.shift = {2.0753302515361503, -0.22304998384954944};
     cases.push_back(dipBeforeUnsampled);
+    // A four-bar on two arcs, turned by 339.3 degrees, scaled by 1.86 and moved, dragged on
+    // through its limit at 8.98 degrees in 10-degree steps: the move back onto the limit, whose
+    // pose is the touching one, kept a zero some 68 degrees of crank along the path that left P
+    // short of the pointer, and the touching pose was not looked at.
+    SmallStepCase ontoTheLimitPastAZero{"back_onto_the_limit_past_a_zero_along_the_path", 2.7638934481772548,
+                                        2.1343145934327201, 2.4647256851227786, 1.7292112796524663,
+                                        1.3927427408037145, -1.4061693440180003, 1, -1, -1, true, 10, std::nan("")};
+    ontoTheLimitPastAZero.turnDeg = 339.25530106375913;
+    ontoTheLimitPastAZero.scale = 1.8597804441342216;
+    ontoTheLimitPastAZero.shift = {-0.96903354070485914, -1.2086028231105255};
+    cases.push_back(ontoTheLimitPastAZero);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
