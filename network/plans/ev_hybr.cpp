@@ -55,6 +55,11 @@ constexpr int kEndBisections = 40;
 // length before is kept, far above the residual a zero leaves (1e-7).
 constexpr double kFlatTurn = 1e-6;
 constexpr double kSideKept = 1e-6;
+// Intervals of the guess range over which the dragged point's miss is sampled where the zeros
+// found leave it short (some 6 degrees where the guess is an angle), and the golden-section steps
+// that narrow a least miss from two of them down to far below any visible move.
+constexpr int kMissIntervals = 64;
+constexpr int kMissSections = 60;
 // Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
 constexpr unsigned kPlotSamplesBefore = 10;
 constexpr unsigned kPlotSamplesOnFail = 5;
@@ -1008,6 +1013,11 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         return 1;
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
+    // After a move that passed a fold, the branch runs on away from it along the other assembly,
+    // where the pointer's pose may be a zero the function only touches, or one of two crossings
+    // close together, which no search by the function's signs settles.
+    if (taken > fedReached_ && undefinedSamples_ != 0 && !std::isnan(foldBehind_))
+        appendPointerZeros(zeros);
     const double aim = finder_.getAim();
     double best = *x, bestMiss = taken;
     // Past a limit the drag stays by it: where the last pose stands nearer an end of its domain
@@ -1069,6 +1079,44 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+void ev_hybr::appendPointerZeros(std::vector<double>& zeros)
+{
+    double lo = -1.0, hi = 1.0;
+    getLowerBound(&lo, 0);
+    getUpperBound(&hi, 0);
+    const auto miss = [&](double x) { return calcY(x, nullptr) ? fedMiss() : HUGE_VAL; };
+    double misses[kMissIntervals + 1];
+    for (int i = 0; i <= kMissIntervals; ++i)
+        misses[i] = miss(lo + (hi - lo) * i / kMissIntervals);
+    const double eps = finder_.getStore().epsZeroY;
+    const double share = (3.0 - std::sqrt(5.0)) / 2.0;
+    for (int i = 1; i < kMissIntervals; ++i) {
+        if (!(misses[i] < misses[i - 1] && misses[i] <= misses[i + 1]))
+            continue;
+        // The miss falls to its least with a kink where the point comes onto the pointer: a
+        // golden section, which needs no slope.
+        double a = lo + (hi - lo) * (i - 1) / kMissIntervals, c = lo + (hi - lo) * (i + 1) / kMissIntervals;
+        double b = lo + (hi - lo) * i / kMissIntervals, mb = misses[i];
+        for (int k = 0; k < kMissSections; ++k) {
+            const bool right = c - b > b - a;
+            const double u = right ? b + share * (c - b) : b - share * (b - a);
+            const double mu = miss(u);
+            if (mu < mb) {
+                (right ? a : c) = b;
+                b = u;
+                mb = mu;
+            } else {
+                (right ? c : a) = u;
+            }
+        }
+        double y = 0.0;
+        if (calcY(b, &y) && std::fabs(y) <= eps && fedMiss() <= fedReached_ &&
+            std::find(zeros.begin(), zeros.end(), b) == zeros.end())
+            zeros.push_back(b);
+    }
+    std::sort(zeros.begin(), zeros.end());
 }
 
 bool ev_hybr::leavesFedInPlace(double x)

@@ -2030,6 +2030,17 @@ std::vector<SmallStepCase> smallStepCases() {
     ontoTheLimitPastAZero.scale = 1.8597804441342216;
     ontoTheLimitPastAZero.shift = {-0.96903354070485914, -1.2086028231105255};
     cases.push_back(ontoTheLimitPastAZero);
+    // A four-bar on two arcs, B below the ground, turned by 93.3 degrees, scaled by 2.64 and moved,
+    // dragged on through its limit at 28.02 degrees in 20-degree steps: after the move through the
+    // fold, the next, on along the other assembly, was refused, the function only touching zero
+    // at the pointer's pose, where no search by its signs settles a zero.
+    SmallStepCase touchingOnPointer{"on_through_the_limit_onto_a_touching_zero", 3.9757090979991547,
+                                    2.4190651563241432, 0.82902245038339129, 2.9920048111194579,
+                                    0.1030904407212051, -0.21074334839379316, -1, 1, -1, true, 20, std::nan("")};
+    touchingOnPointer.turnDeg = 93.277518786759302;
+    touchingOnPointer.scale = 2.6433938753606281;
+    touchingOnPointer.shift = {0.29254236317019178, -2.7180108124142408};
+    cases.push_back(touchingOnPointer);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
