@@ -55,6 +55,11 @@ constexpr int kEndBisections = 40;
 // length before is kept, far above the residual a zero leaves (1e-7).
 constexpr double kFlatTurn = 1e-6;
 constexpr double kSideKept = 1e-6;
+// Intervals of the guess range over which the dragged point's miss is sampled where the zeros
+// found leave it short (some 6 degrees where the guess is an angle), and the golden-section steps
+// that narrow a least miss from two of them down to far below any visible move.
+constexpr int kMissIntervals = 64;
+constexpr int kMissSections = 60;
 // Samples of the debug plot per unit of g_zfDumpBudget: before a search, and after a failed one.
 constexpr unsigned kPlotSamplesBefore = 10;
 constexpr unsigned kPlotSamplesOnFail = 5;
@@ -766,16 +771,14 @@ int ev_hybr::evaluate()
         // across the fold, the prediction pointing away from it), that fold is passed onto the
         // pointer, however far its end lies from the aim. The end is read from the search's own
         // samples, which hold this configuration's function only while no pass searched beyond;
-        // after one did, from samples taken anew over the whole range.
+        // after one did, or where they show no end (a search narrowed about a zero just short of
+        // it), from samples taken anew over the whole range.
         // So is it where no zero was kept, the one found having left the point short or lain
-        // beyond the end the last pose stands by; where the search's samples, taken about the
-        // aim, show no end then, the end is read from samples taken anew over the whole range.
+        // beyond the end the last pose stands by.
         if (continuing && (found || shortBefore) && !passedFold_ && savedMoveMode != 0 &&
             undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             bool shortThere = false;
-            double inside = 0.0, beyond = 0.0;
-            const bool overWholeRange = searchedBeyond_ || (!found && !finder_.limitSampled(&inside, &beyond));
-            found = passFold(found, &x, overWholeRange ? EndSought::overWholeRange : EndSought::anyAmongSamples,
+            found = passFold(found, &x, searchedBeyond_ ? EndSought::overWholeRange : EndSought::anyAmongSamples,
                              &shortThere);
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
@@ -785,14 +788,22 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
+        // So may it where a zero was kept that leaves the dragged point short of the pointer: a
+        // move back onto the limit meets zeros elsewhere on the branch.
+        if (continuing && savedMoveMode != 0 && undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             finder_.setAim(aim);
-            found = landOnEnd(&x);
-            // From a pose standing at that end the pointer's pose may lie back from it, on this side
-            // of the fold or through it, where a search that spent its budget refining the end
-            // left it unseen.
-            if (!found)
+            double end = x;
+            if (landOnEnd(&end)) {
+                x = end;
+                found = 1;
+            } else if (found) {
+                calcY(x, nullptr);
+            } else {
+                // From a pose standing at that end the pointer's pose may lie back from it, on this
+                // side of the fold or through it, where a search that spent its budget refining the
+                // end left it unseen.
                 found = leaveEnd(&x);
+            }
         }
         --g_searchDepth;
     }
@@ -816,7 +827,8 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
     *shortOfPointer = false;
     double inside = 0.0, beyond = 0.0;
     const bool ended = sought == EndSought::overWholeRange    ? finder_.limitReached(&inside, &beyond)
-                       : sought == EndSought::anyAmongSamples ? finder_.limitSampled(&inside, &beyond)
+                       : sought == EndSought::anyAmongSamples ? finder_.limitSampled(&inside, &beyond) ||
+                                                                    finder_.limitReached(&inside, &beyond)
                                                               : finder_.limitMet(&inside, &beyond);
     if (!ended)
         return found;
@@ -1001,6 +1013,11 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         return 1;
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
+    // After a move that passed a fold, the branch runs on away from it along the other assembly,
+    // where the pointer's pose may be a zero the function only touches, or one of two crossings
+    // close together, which no search by the function's signs settles.
+    if (taken > fedReached_ && undefinedSamples_ != 0 && !std::isnan(foldBehind_))
+        appendPointerZeros(zeros);
     const double aim = finder_.getAim();
     double best = *x, bestMiss = taken;
     // Past a limit the drag stays by it: where the last pose stands nearer an end of its domain
@@ -1062,6 +1079,44 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+void ev_hybr::appendPointerZeros(std::vector<double>& zeros)
+{
+    double lo = -1.0, hi = 1.0;
+    getLowerBound(&lo, 0);
+    getUpperBound(&hi, 0);
+    const auto miss = [&](double x) { return calcY(x, nullptr) ? fedMiss() : HUGE_VAL; };
+    double misses[kMissIntervals + 1];
+    for (int i = 0; i <= kMissIntervals; ++i)
+        misses[i] = miss(lo + (hi - lo) * i / kMissIntervals);
+    const double eps = finder_.getStore().epsZeroY;
+    const double share = (3.0 - std::sqrt(5.0)) / 2.0;
+    for (int i = 1; i < kMissIntervals; ++i) {
+        if (!(misses[i] < misses[i - 1] && misses[i] <= misses[i + 1]))
+            continue;
+        // The miss falls to its least with a kink where the point comes onto the pointer: a
+        // golden section, which needs no slope.
+        double a = lo + (hi - lo) * (i - 1) / kMissIntervals, c = lo + (hi - lo) * (i + 1) / kMissIntervals;
+        double b = lo + (hi - lo) * i / kMissIntervals, mb = misses[i];
+        for (int k = 0; k < kMissSections; ++k) {
+            const bool right = c - b > b - a;
+            const double u = right ? b + share * (c - b) : b - share * (b - a);
+            const double mu = miss(u);
+            if (mu < mb) {
+                (right ? a : c) = b;
+                b = u;
+                mb = mu;
+            } else {
+                (right ? c : a) = u;
+            }
+        }
+        double y = 0.0;
+        if (calcY(b, &y) && std::fabs(y) <= eps && fedMiss() <= fedReached_ &&
+            std::find(zeros.begin(), zeros.end(), b) == zeros.end())
+            zeros.push_back(b);
+    }
+    std::sort(zeros.begin(), zeros.end());
 }
 
 bool ev_hybr::leavesFedInPlace(double x)

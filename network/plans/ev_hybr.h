@@ -32,7 +32,9 @@
 // where the search had no prediction. Where a drag's last pose stands at an end of the domain, a
 // move so refused looks anew for the pose on the pointer on the side the domain lies, in either
 // configuration of the step that ends there. All of it is judged from the samples the budget
-// took: an undefined stretch or a zero that falls between them goes unseen.
+// took: an undefined stretch or a zero that falls between them goes unseen, but for a zero that
+// puts a dragged point on the pointer where the zero kept leaves it short after a move that
+// passed a fold, looked for where the point's miss is least.
 //
 // Before editing: every sample of the search runs the whole sub-plan (calcY), so anything that
 // calcY does is repeated some hundred times per evaluation; the finder keeps a pointer to this
@@ -163,7 +165,8 @@ private:
     // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
     // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is
     // passed, at any distance, to a zero at any distance from the aim; the first among samples
-    // taken anew over the whole range, the second among those the search took.
+    // taken anew over the whole range, the second among those the search took or, where they
+    // show none (a search about the aim may not reach as far as the end), over the whole range.
     // *shortOfPointer: the zero through the fold nearest it continues the motion, nearer the
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
@@ -201,6 +204,11 @@ private:
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
     // none; else the network is left in the state of the zero in *x.
     int keepReached(double* x, bool* pastEnd);
+    // Adds to zeros, ascending, the zeros where a dragged point lies on the pointer that a search
+    // by the function's signs misses: where the function only touches zero, or crosses it twice
+    // close together. They lie where the point's miss has a least value: sampled over the guess
+    // range, each least narrowed down. The network is left elsewhere.
+    void appendPointerZeros(std::vector<double>& zeros);
     // Whether the zero x leaves the objects the change value feeds within fedReached_ of where
     // the last pose (the guess 0) has them; the network is left in the state of the last pose.
     bool leavesFedInPlace(double x);

@@ -2007,6 +2007,51 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromTheDip.scale = 1.864340090867471;
     awayFromTheDip.shift = {-1.075275842140939, -2.5479127023733232};
     cases.push_back(awayFromTheDip);
+    // A triple rocker, turned by 166.9 degrees, scaled by 0.91 and moved, dragged on through its
+    // limit at -57.94 degrees in 20-degree steps: the move through the fold, with nothing
+    // predicted, took the zero 0.6 degrees of crank short of it, P short of the pointer; the
+    // search about the last pose had not sampled the end, which only the samples over the whole
+    // range showed, and the fold was not passed.
+    SmallStepCase endUnsampled{"on_through_a_fold_the_search_did_not_sample", 2.2585796084664702, 1.9248042662164622,
+                               1.1745850917973601, 0.87260210536781935, -0.34584663027519158,
+                               -0.47173690558240439, 1, 1, -1, true, 20, std::nan("")};
+    endUnsampled.turnDeg = 166.87524502296699;
+    endUnsampled.scale = 0.90527625851371163;
+    endUnsampled.shift = {-2.3746863861174168, -1.1496638379622439};
+    cases.push_back(endUnsampled);
+    // A triple rocker, turned by 247.5 degrees, scaled by 1.57 and moved, dragged on through its
+    // limit at 87.30 degrees in 20-degree steps: the move back through the fold, the prediction
+    // pointing away from it, met a dip where the last pose's root vanished, and the fold, which
+    // the search about the prediction had not sampled, was not passed; the move was refused.
+    SmallStepCase dipBeforeUnsampled{"back_through_a_fold_the_search_did_not_sample", 3.895400625206169,
+                                     1.7198704056382284, 1.4503104103208808, 2.7331064070244571,
+                                     0.35181257087899986, -0.29508640154083382, 1, 1, 1, true, 20, std::nan("")};
+    dipBeforeUnsampled.turnDeg = 247.45316177709492;
+    dipBeforeUnsampled.scale = 1.5652406174807865;
+    dipBeforeUnsampled.shift = {2.0753302515361503, -0.22304998384954944};
+    cases.push_back(dipBeforeUnsampled);
+    // A four-bar on two arcs, turned by 339.3 degrees, scaled by 1.86 and moved, dragged on
+    // through its limit at 8.98 degrees in 10-degree steps: the move back onto the limit, whose
+    // pose is the touching one, kept a zero some 68 degrees of crank along the path that left P
+    // short of the pointer, and the touching pose was not looked at.
+    SmallStepCase ontoTheLimitPastAZero{"back_onto_the_limit_past_a_zero_along_the_path", 2.7638934481772548,
+                                        2.1343145934327201, 2.4647256851227786, 1.7292112796524663,
+                                        1.3927427408037145, -1.4061693440180003, 1, -1, -1, true, 10, std::nan("")};
+    ontoTheLimitPastAZero.turnDeg = 339.25530106375913;
+    ontoTheLimitPastAZero.scale = 1.8597804441342216;
+    ontoTheLimitPastAZero.shift = {-0.96903354070485914, -1.2086028231105255};
+    cases.push_back(ontoTheLimitPastAZero);
+    // A four-bar on two arcs, B below the ground, turned by 93.3 degrees, scaled by 2.64 and moved,
+    // dragged on through its limit at 28.02 degrees in 20-degree steps: after the move through the
+    // fold, the next, on along the other assembly, was refused, the function only touching zero
+    // at the pointer's pose, where no search by its signs settles a zero.
+    SmallStepCase touchingOnPointer{"on_through_the_limit_onto_a_touching_zero", 3.9757090979991547,
+                                    2.4190651563241432, 0.82902245038339129, 2.9920048111194579,
+                                    0.1030904407212051, -0.21074334839379316, -1, 1, -1, true, 20, std::nan("")};
+    touchingOnPointer.turnDeg = 93.277518786759302;
+    touchingOnPointer.scale = 2.6433938753606281;
+    touchingOnPointer.shift = {0.29254236317019178, -2.7180108124142408};
+    cases.push_back(touchingOnPointer);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
