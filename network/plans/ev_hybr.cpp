@@ -703,6 +703,7 @@ int ev_hybr::evaluate()
     lastFoldBehind_ = std::numeric_limits<double>::quiet_NaN();
     searchedBeyond_ = false;
     undefinedSamples_ = 0;
+    keptShort_ = false;
     if (switchIsOn(context, &cnContext::DBG_B_ZF_ITR_ALL))
         found = finder_.nthBest(getConfig(), &x);
     else if (switchIsOn(context, &cnContext::DBG_B_ZF_TAKE_FIRST))
@@ -719,13 +720,23 @@ int ev_hybr::evaluate()
         // where it stood), a zero that puts the dragged point on the pointer and that the last
         // pose reaches is the move's own: a dip the other way lies towards a fold the branch runs
         // away from. Only then is the point's miss read, so that no other move pays for it.
-        bool held = false;
-        if (continuing && found && !predicts) {
+        // So is it where a prediction aimed the search the way of the dip: a move from a pose short
+        // of the pointer, or along a sharp turn of the point's path, predicts the way wrongly. That
+        // miss is read only once a dip was found.
+        const auto holds = [&]() {
             const double miss = fedMiss();
-            held = miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x);
-        }
+            return miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x);
+        };
+        const bool held = continuing && found && !predicts && holds();
         bool sampled = false;
-        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_, held);
+        bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_, held);
+        if (dips && found && predicts) {
+            if (sampled)
+                calcY(x, nullptr);
+            bool again = false;
+            dips = !holds() || finder_.dipsBeforeCrossing(&again, foldBehind_, true);
+            sampled = sampled || again;
+        }
         if (dips) {
             found = 0;
             standsAtVanished_ = true;
@@ -785,14 +796,26 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
+        // So may it be where the zero kept leaves the point short of the pointer: that zero is
+        // kept only where the end's pose does not put the point on the pointer. Where the
+        // search's samples, taken about the aim, show no end, it is read from samples taken anew
+        // over the whole range.
+        keptShort_ = keptShort_ && found && !passedFold_;
+        if (continuing && (!found || keptShort_) && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
-            found = landOnEnd(&x);
+            double inside = 0.0, beyond = 0.0, end = x;
+            const bool onEnd = landOnEnd(&end, searchedBeyond_ || (found && !finder_.limitSampled(&inside, &beyond)));
+            if (onEnd) {
+                x = end;
+            } else if (found) {
+                calcY(x, nullptr);
+            }
             // From a pose standing at that end the pointer's pose may lie back from it, on this side
             // of the fold or through it, where a search that spent its budget refining the end
             // left it unseen.
-            if (!found)
-                found = leaveEnd(&x);
+            if (!found) {
+                found = onEnd ? 1 : leaveEnd(&x);
+            }
         }
         --g_searchDepth;
     }
@@ -887,10 +910,10 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
     return found;
 }
 
-int ev_hybr::landOnEnd(double* x)
+int ev_hybr::landOnEnd(double* x, bool overWholeRange)
 {
     double inside = 0.0, beyond = 0.0;
-    const bool ended = searchedBeyond_ ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
+    const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
     if (!ended)
         return 0;
     // The dragged point nears the touching pose as the root of the distance to the end: the end
@@ -999,6 +1022,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     const double taken = fedMiss();
     if (takenReached && !(taken > fedReached_))
         return 1;
+    keptShort_ = true;
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
     const double aim = finder_.getAim();
@@ -1011,11 +1035,17 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     // it comes. Not where the zero taken is kept and the other stands nearer an end than the last
     // pose does: that is the pose by the limit, which a move back from far along the path returns
     // to. A last pose by the end (nearer than samples that show the stretch between them defined)
-    // stands at the limit: the zero taken, lying beyond the end, is such a jump too.
+    // stands at the limit: the zero taken, lying beyond the end, is such a jump too. So is it
+    // from farther off where it leaves the fed object farther from its fed position than the last
+    // pose does: no motion towards the pointer, which lies past the limit.
     const double nearest = all.nearestEnd(0.0);
     const double end = std::fabs(nearest);
-    const bool takenKept = takenReached && !(end < kReachSpacing && end < std::fabs(*x));
+    const bool takenKept = takenReached && !(end < std::fabs(*x) && (end < kReachSpacing || leavesFedFarther(taken)));
     *pastEnd = takenReached && !takenKept;
+    // Standing at the end, the last pose may itself read as undefined by round-off: the samples
+    // are walked from the end's defined one, lest the stretch beyond the end read as undefined
+    // from the start, as a start that does not close, and another piece across it as reached.
+    const double from = end < kReachSpacing ? nearest : 0.0;
     // From a pose at the end the search over the whole range spends much of its budget on that
     // end: the crossings it left are settled, the pointer's pose may be one of them.
     if (*pastEnd)
@@ -1038,7 +1068,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     };
     bool any = takenKept;
     for (double z : zeros) {
-        if ((takenKept && z == *x) || !all.reaches(0.0, z) ||
+        if ((takenKept && z == *x) || !all.reaches(from, z) ||
             !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
@@ -1051,7 +1081,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         // last pose reaches it: the samples over the whole range may step across the gap to
         // another piece of the mechanism. Both questions sample: asked last.
         if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
-            !(miss > fedReached_ && stays()) && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
+            !(miss > fedReached_ && stays()) && all.reachesClosely(from, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
             best = z;
             bestMiss = miss;
             any = true;
@@ -1061,7 +1091,16 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         return 0;
     calcY(best, nullptr);
     *x = best;
+    keptShort_ = bestMiss > fedReached_;
     return 1;
+}
+
+bool ev_hybr::leavesFedFarther(double miss)
+{
+    if (!calcY(0.0, nullptr))
+        return false;
+    const double staying = fedMiss();
+    return staying >= 0.0 && staying < miss;
 }
 
 bool ev_hybr::leavesFedInPlace(double x)

@@ -1996,6 +1996,47 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromTheDip.scale = 1.864340090867471;
     awayFromTheDip.shift = {-1.075275842140939, -2.5479127023733232};
     cases.push_back(awayFromTheDip);
+    // A triple rocker, turned by 79.5 degrees, scaled by 0.69 and moved, dragged past its limit at
+    // 131.57 degrees in 20-degree steps: the first move past it took the zero the search found, P
+    // 3.2 from the pointer with B at crank -18.1, 140 degrees back along the path where the limit
+    // lay 10 degrees on; the next took B on to the other limit, from where the poses back along
+    // the path lay beyond the guess's range, and the moves back onto it were refused.
+    SmallStepCase alongFromTheLimit{"past_the_limit_not_back_along_the_path", 3.7719727693646838, 2.2452013443527532,
+                                    3.216511813982089, 2.3069252183604076, 0.46373997015283419, 1.1541291460455356,
+                                    1, 1, 1, false, 20, std::nan("")};
+    alongFromTheLimit.turnDeg = 79.495598383506746;
+    alongFromTheLimit.scale = 0.68979897983099014;
+    alongFromTheLimit.shift = {-1.4373574808547536, -1.3692581579626313};
+    // A four-bar on two arcs, turned by 224.1 degrees, scaled by 1.55 and moved, dragged past its
+    // limit at 115.26 degrees in 20-degree steps: the move back onto the path from the pose by the
+    // limit, P short of the pointer, predicted the next one by the pointer's move, which near the
+    // limit ran the other way; aimed towards the limit, the next move took a dip of the function
+    // that way for the root vanishing and was refused.
+    SmallStepCase fromShort{"back_from_a_pose_short_of_the_pointer", 2.6831667833651944, 2.0199117181943729,
+                            0.68840904498970457, 3.2996486581673885, 0.060931982048682443, 1.1364183913219994,
+                            1, 1, 1, false, 20, std::nan("")};
+    fromShort.turnDeg = 224.0993813827005;
+    fromShort.scale = 1.5484814853742779;
+    fromShort.shift = {-1.3692343799591227, 0.55910125437379321};
+    // A four-bar on two arcs, B below the ground, turned by 187.1 degrees, scaled by 1.16 and
+    // moved, dragged past its limit at 162.28 degrees in 10-degree steps: the move onto the limit,
+    // whose pose is the touching one, took a zero 4.4 degrees short of it, P 0.07 from the pointer,
+    // and the move back onto the limit from past it, that zero staying put, was refused.
+    SmallStepCase shortOfTouching{"onto_the_limit_not_short_of_it", 3.2062849291682474, 2.0280639095075101,
+                                  1.7689068865651252, 3.4061445424451584, 0.74769174929935711,
+                                  -0.24701176777063352, -1, -1, 1, false, 10, std::nan("")};
+    shortOfTouching.turnDeg = 187.10135651673716;
+    shortOfTouching.scale = 1.1624540746588932;
+    shortOfTouching.shift = {-0.96939698779760208, -2.0578747808339921};
+    // A four-bar on two arcs dragged past its limit at 6.16 degrees in 5-degree steps: from the
+    // touching pose, which round-off made no pose at the guess of the last pose, the samples
+    // towards the other arc read as undefined from the start, and a move past the limit took the
+    // other arc's pose on the pointer across the stretch where C does not exist; the moves back
+    // stayed on that arc. As drawn: placed, round-off leaves the touching pose a pose.
+    const SmallStepCase fromTheTouching{"past_the_limit_from_the_touching_pose_not_across", 3.4482723330743732,
+                                        1.7755610826432153, 2.4729073138157758, 0.77920444642471498,
+                                        1.1683309892116969, 0.73945812464623462, 1, 1, -1, false, 5, std::nan("")};
+    cases.insert(cases.end(), {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
