@@ -716,26 +716,19 @@ int ev_hybr::evaluate()
         // The root of the last pose vanished where the move met a fold of the branch: no zero
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
-        // With nothing predicted (a drag's first move, or one after a move that left the point
-        // where it stood), a zero that puts the dragged point on the pointer and that the last
-        // pose reaches is the move's own: a dip the other way lies towards a fold the branch runs
-        // away from. Only then is the point's miss read, so that no other move pays for it.
-        // So is it where a prediction aimed the search the way of the dip: a move from a pose short
-        // of the pointer, or along a sharp turn of the point's path, predicts the way wrongly. That
-        // miss is read only once a dip was found.
-        const auto holds = [&]() {
-            const double miss = fedMiss();
-            return miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x);
-        };
-        const bool held = continuing && found && !predicts && holds();
+        // A zero that puts the dragged point on the pointer and that the last pose reaches is the
+        // move's own however the search was aimed: a dip the other way lies towards a fold the
+        // branch runs away from, or the prediction pointed wrongly (a move from a pose short of
+        // the pointer, or along a sharp turn of the point's path), and one on the way is the
+        // function's shape over a large move. Its miss is read only once a dip was found, so that
+        // no other move pays for it.
         bool sampled = false;
-        bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_, held);
-        if (dips && found && predicts) {
+        bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_);
+        if (dips && found) {
             if (sampled)
                 calcY(x, nullptr);
-            bool again = false;
-            dips = !holds() || finder_.dipsBeforeCrossing(&again, foldBehind_, true);
-            sampled = sampled || again;
+            const double miss = fedMiss();
+            dips = !(miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x));
         }
         if (dips) {
             found = 0;

@@ -33,8 +33,8 @@
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
 // (a drag's pass, onto the pointer, is looked for there too, through the end nearest the
 // prediction at any distance); a dip on the way back to a fold the last move passed is none
-// where the search had no prediction, and a dip away from a zero that leaves a dragged point on
-// the pointer and that the last pose reaches is none whatever the prediction. Where a drag's last pose stands at an end of the domain, a
+// where the search had no prediction, and no dip refuses a zero that leaves a dragged point on
+// the pointer and that the last pose reaches. Where a drag's last pose stands at an end of the domain, a
 // move so refused looks anew for the pose on the pointer on the side the domain lies, in either
 // configuration of the step that ends there. All of it is judged from the samples the budget
 // took: an undefined stretch or a zero that falls between them goes unseen.

@@ -765,10 +765,10 @@ bool hybZeroFinder::walksIntoDip(double start, double towards, double behind, bo
         // A zero taken the way |y| rises first may be where a large move carried the root: the
         // dip the other way then tells nothing, unless the search was aimed that way or nowhere.
         // Aimed nowhere just past a fold, the branch runs on away from it: the dip on the way
-        // back to that fold tells nothing either; nor, aimed anywhere, where the zero taken is held.
+        // back to that fold tells nothing either; nor, aimed nowhere, where the zero taken is held.
         const auto fallingWay = [&](double x) { return x != start && (x > start) == up; };
         const bool awayFromDip =
-            held || (aim_ != start ? !fallingWay(aim_) : !std::isnan(behind) && fallingWay(behind));
+            aim_ != start ? !fallingWay(aim_) : held || (!std::isnan(behind) && fallingWay(behind));
         if (!std::isnan(towards) && !fallingWay(towards) && awayFromDip)
             return false;
         // Nor does a dip on the way to a zero that lies away from that fold: the branch runs on

@@ -169,10 +169,10 @@ protected:
     // fold in what moved the mechanism rather than in the guess. Any zero elsewhere is on
     // another branch. A start on a zero, a crossing next to it and an end of the domain or of
     // the samples on the way are none; so is a dip away from the zero taken (towards, NaN when
-    // none was) where the zero taken is held (the caller found it to be the start's own), else
-    // unless the search was aimed that way, or nowhere while the dip lies towards the fold
-    // behind (NaN: none) that the move to the start passed; aimed nowhere, neither is a dip on
-    // the way to a zero that lies away from that fold.
+    // none was) unless the search was aimed that way, or nowhere while the dip lies towards
+    // the fold behind (NaN: none) that the move to the start passed or the zero taken is held
+    // (the caller found it to be the start's own); aimed nowhere, neither is a dip on the way to
+    // a zero that lies away from that fold.
     bool walksIntoDip(double start, double towards, double behind, bool held);
     // Whether a and b, of opposite signs, bound a jump of the function (an angle wrapping round)
     // rather than a crossing: bisected down to kJumpWidth, no sample between comes nearer zero
