@@ -2036,7 +2036,17 @@ std::vector<SmallStepCase> smallStepCases() {
     const SmallStepCase fromTheTouching{"past_the_limit_from_the_touching_pose_not_across", 3.4482723330743732,
                                         1.7755610826432153, 2.4729073138157758, 0.77920444642471498,
                                         1.1683309892116969, 0.73945812464623462, 1, 1, -1, false, 5, std::nan("")};
-    cases.insert(cases.end(), {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching});
+    // A triple rocker, turned by 224.4 degrees, scaled by 2.92 and moved, dragged past its limit at
+    // 31.78 degrees in 20-degree steps, the moves past it refused: after the move back onto the
+    // path, the next, 20 degrees on, met a dip of the function on the way to the pointer's pose,
+    // took it for the last pose's root vanishing and was refused; the drag ended stuck.
+    SmallStepCase dipOnTheWay{"back_along_the_path_over_a_dip", 2.4055617846477113, 1.3647029237519901,
+                              1.4085837384230033, 2.8465934363350427, 0.046103183395710401,
+                              -0.26297487787976104, 1, 1, -1, false, 20, std::nan("")};
+    dipOnTheWay.turnDeg = 224.35651307480401;
+    dipOnTheWay.scale = 2.9236535491678404;
+    dipOnTheWay.shift = {2.4142195124562464, -1.9969841683663907};
+    cases.insert(cases.end(), {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching, dipOnTheWay});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
