@@ -905,23 +905,33 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
 
 int ev_hybr::landOnEnd(double* x, bool overWholeRange)
 {
-    double inside = 0.0, beyond = 0.0;
-    const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
-    if (!ended)
-        return 0;
     // The dragged point nears the touching pose as the root of the distance to the end: the end
     // is bisected down to the search's spacing.
-    for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
-        const double mid = 0.5 * (inside + beyond);
-        (calcY(mid, nullptr) ? inside : beyond) = mid;
-    }
-    if (!calcY(inside, nullptr) || turnsTriangleOver())
-        return 0;
-    const double miss = fedMiss();
-    if (!(miss >= 0.0 && miss <= fedReached_))
-        return 0;
-    *x = inside;
-    return 1;
+    const auto onPointer = [&](double inside, double beyond) {
+        for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
+            const double mid = 0.5 * (inside + beyond);
+            (calcY(mid, nullptr) ? inside : beyond) = mid;
+        }
+        if (!calcY(inside, nullptr) || turnsTriangleOver())
+            return false;
+        const double miss = fedMiss();
+        if (!(miss >= 0.0 && miss <= fedReached_))
+            return false;
+        *x = inside;
+        return true;
+    };
+    double inside = 0.0, beyond = 0.0;
+    const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
+    if (ended && onPointer(inside, beyond))
+        return 1;
+    // The prediction may point away from the limit the move met: the end nearest the last pose,
+    // among the same samples, where it is another.
+    const double aim = finder_.getAim();
+    finder_.setAim(0.0);
+    double near = 0.0, past = 0.0;
+    const bool nearEnded = finder_.limitSampled(&near, &past) && !(ended && near == inside);
+    finder_.setAim(aim);
+    return nearEnded && onPointer(near, past) ? 1 : 0;
 }
 
 int ev_hybr::leaveEnd(double* x)

@@ -177,8 +177,9 @@ private:
     // the pointer: the end of the domain nearest the aim that the last pose reaches (among
     // samples taken anew over the whole range where overWholeRange, else among the search's),
     // bisected, when its pose turns no triangle over and puts every object the change value feeds
-    // within fedReached_ of its fed position; 0 when it does not. The network stands in the state
-    // of the last sample.
+    // within fedReached_ of its fed position; else likewise the end nearest the last pose among
+    // the samples then held; 0 when neither does. The network stands in the state of the last
+    // sample.
     int landOnEnd(double* x, bool overWholeRange);
     // While a point is dragged, where no zero was taken and the last pose stands at an end of its
     // domain (within kReachSpacing, by the search's samples): the zeros are searched anew on the

@@ -2046,7 +2046,18 @@ std::vector<SmallStepCase> smallStepCases() {
     dipOnTheWay.turnDeg = 224.35651307480401;
     dipOnTheWay.scale = 2.9236535491678404;
     dipOnTheWay.shift = {2.4142195124562464, -1.9969841683663907};
-    cases.insert(cases.end(), {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching, dipOnTheWay});
+    // A four-bar on two arcs, B below the ground, turned by 289.9 degrees, scaled by 2.73 and
+    // moved, dragged on through its limit at 60.51 degrees in 10-degree steps: the move onto the
+    // limit, aimed by the prediction away from it, refused the zero past it and looked for the
+    // touching pose only at the end nearest the aim, the crank's other limit, and was refused.
+    SmallStepCase ontoTheLimitAimedAway{"onto_the_limit_aimed_away_from_it", 3.039655864410495, 2.480576412692665,
+                                        1.8061794530403605, 1.0168049221124655, 1.1136243658926697,
+                                        1.3593821567655711, -1, -1, 1, true, 10, std::nan("")};
+    ontoTheLimitAimedAway.turnDeg = 289.93350047751591;
+    ontoTheLimitAimedAway.scale = 2.7257509182792399;
+    ontoTheLimitAimedAway.shift = {-2.6222218335284264, -2.7791793868072756};
+    cases.insert(cases.end(),
+                 {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching, dipOnTheWay, ontoTheLimitAimedAway});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
