@@ -720,17 +720,20 @@ int ev_hybr::evaluate()
         // The root of the last pose vanished where the move met a fold of the branch: no zero
         // continues it, and the move is refused rather than jump to another branch. Next to
         // that fold an end of the domain is no touching to pass through either.
-        // With nothing predicted (a drag's first move, or one after a move that left the point
-        // where it stood), a zero that puts the dragged point on the pointer and that the last
-        // pose reaches is the move's own: a dip the other way lies towards a fold the branch runs
-        // away from. Only then is the point's miss read, so that no other move pays for it.
-        bool held = false;
-        if (continuing && found && !predicts) {
-            const double miss = fedMiss();
-            held = miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x);
-        }
+        // A zero that puts the dragged point on the pointer and that the last pose reaches is the
+        // move's own however the search was aimed: a dip the other way lies towards a fold the
+        // branch runs away from, or the prediction pointed wrongly (a move from a pose short of
+        // the pointer, or along a sharp turn of the point's path), and one on the way is the
+        // function's shape over a large move. Its miss is read only once a dip was found, so that
+        // no other move pays for it.
         bool sampled = false;
-        const bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_, held);
+        bool dips = continuing && finder_.dipsBeforeCrossing(&sampled, foldBehind_);
+        if (dips && found) {
+            if (sampled)
+                calcY(x, nullptr);
+            const double miss = fedMiss();
+            dips = !(miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x));
+        }
         if (dips) {
             found = 0;
             standsAtVanished_ = true;
@@ -789,11 +792,13 @@ int ev_hybr::evaluate()
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
         // So may it where a zero was kept that leaves the dragged point short of the pointer: a
-        // move back onto the limit meets zeros elsewhere on the branch.
+        // move back onto the limit meets zeros elsewhere on the branch. Where the search's
+        // samples, taken about the aim, show no end, it is read from samples taken anew over the
+        // whole range.
         if (continuing && savedMoveMode != 0 && undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
             finder_.setAim(aim);
-            double end = x;
-            if (landOnEnd(&end)) {
+            double inside = 0.0, beyond = 0.0, end = x;
+            if (landOnEnd(&end, searchedBeyond_ || (found && !finder_.limitSampled(&inside, &beyond)))) {
                 x = end;
                 found = 1;
             } else if (found) {
@@ -899,25 +904,35 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
     return found;
 }
 
-int ev_hybr::landOnEnd(double* x)
+int ev_hybr::landOnEnd(double* x, bool overWholeRange)
 {
-    double inside = 0.0, beyond = 0.0;
-    const bool ended = searchedBeyond_ ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
-    if (!ended)
-        return 0;
     // The dragged point nears the touching pose as the root of the distance to the end: the end
     // is bisected down to the search's spacing.
-    for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
-        const double mid = 0.5 * (inside + beyond);
-        (calcY(mid, nullptr) ? inside : beyond) = mid;
-    }
-    if (!calcY(inside, nullptr) || turnsTriangleOver())
-        return 0;
-    const double miss = fedMiss();
-    if (!(miss >= 0.0 && miss <= fedReached_))
-        return 0;
-    *x = inside;
-    return 1;
+    const auto onPointer = [&](double inside, double beyond) {
+        for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
+            const double mid = 0.5 * (inside + beyond);
+            (calcY(mid, nullptr) ? inside : beyond) = mid;
+        }
+        if (!calcY(inside, nullptr) || turnsTriangleOver())
+            return false;
+        const double miss = fedMiss();
+        if (!(miss >= 0.0 && miss <= fedReached_))
+            return false;
+        *x = inside;
+        return true;
+    };
+    double inside = 0.0, beyond = 0.0;
+    const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
+    if (ended && onPointer(inside, beyond))
+        return 1;
+    // The prediction may point away from the limit the move met: the end nearest the last pose,
+    // among the same samples, where it is another.
+    const double aim = finder_.getAim();
+    finder_.setAim(0.0);
+    double near = 0.0, past = 0.0;
+    const bool nearEnded = finder_.limitSampled(&near, &past) && !(ended && near == inside);
+    finder_.setAim(aim);
+    return nearEnded && onPointer(near, past) ? 1 : 0;
 }
 
 int ev_hybr::leaveEnd(double* x)
@@ -1028,11 +1043,17 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     // it comes. Not where the zero taken is kept and the other stands nearer an end than the last
     // pose does: that is the pose by the limit, which a move back from far along the path returns
     // to. A last pose by the end (nearer than samples that show the stretch between them defined)
-    // stands at the limit: the zero taken, lying beyond the end, is such a jump too.
+    // stands at the limit: the zero taken, lying beyond the end, is such a jump too. So is it
+    // from farther off where it leaves the fed object farther from its fed position than the last
+    // pose does: no motion towards the pointer, which lies past the limit.
     const double nearest = all.nearestEnd(0.0);
     const double end = std::fabs(nearest);
-    const bool takenKept = takenReached && !(end < kReachSpacing && end < std::fabs(*x));
+    const bool takenKept = takenReached && !(end < std::fabs(*x) && (end < kReachSpacing || leavesFedFarther(taken)));
     *pastEnd = takenReached && !takenKept;
+    // Standing at the end, the last pose may itself read as undefined by round-off: the samples
+    // are walked from the end's defined one, lest the stretch beyond the end read as undefined
+    // from the start, as a start that does not close, and another piece across it as reached.
+    const double from = end < kReachSpacing ? nearest : 0.0;
     // From a pose at the end the search over the whole range spends much of its budget on that
     // end: the crossings it left are settled, the pointer's pose may be one of them.
     if (*pastEnd)
@@ -1055,7 +1076,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     };
     bool any = takenKept;
     for (double z : zeros) {
-        if ((takenKept && z == *x) || !all.reaches(0.0, z) ||
+        if ((takenKept && z == *x) || !all.reaches(from, z) ||
             !calcY(z, nullptr) || turnsTriangleOver())
             continue;
         // Clearly nearer the fed position, or as near and nearer the aim.
@@ -1068,7 +1089,7 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         // last pose reaches it: the samples over the whole range may step across the gap to
         // another piece of the mechanism. Both questions sample: asked last.
         if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
-            !(miss > fedReached_ && stays()) && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
+            !(miss > fedReached_ && stays()) && all.reachesClosely(from, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
             best = z;
             bestMiss = miss;
             any = true;
@@ -1117,6 +1138,14 @@ void ev_hybr::appendPointerZeros(std::vector<double>& zeros)
             zeros.push_back(b);
     }
     std::sort(zeros.begin(), zeros.end());
+}
+
+bool ev_hybr::leavesFedFarther(double miss)
+{
+    if (!calcY(0.0, nullptr))
+        return false;
+    const double staying = fedMiss();
+    return staying >= 0.0 && staying < miss;
 }
 
 bool ev_hybr::leavesFedInPlace(double x)

@@ -20,7 +20,11 @@
 // looked for is the end nearest the prediction however far; so is it, among the search's
 // samples, where the zero kept leaves a dragged point short of the pointer, or none is kept after
 // the zero found did so (a move across a fold that the prediction points away from; among samples
-// over the whole range where the search's show no end), and passed then only onto the pointer.
+// over the whole range where the search's show no end), and passed then only onto the pointer;
+// and where the zero kept leaves it short, the touching pose at the end nearest the prediction
+// is taken instead where it puts the point on the pointer. A zero that leaves a dragged point
+// short is kept past the nearest end of the domain the last pose reaches only where the last
+// pose stands away from that end and the zero takes the point no farther from the pointer.
 // Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
 // configuration): where it finds no such zero, where the function falls from the last pose
 // into an end of its domain nearer than the zero (on the zero's side when the prediction points
@@ -29,7 +33,8 @@
 // short of the pointer, or where the last pose's root vanished in a dip and no fold is passed
 // (a drag's pass, onto the pointer, is looked for there too, through the end nearest the
 // prediction at any distance); a dip on the way back to a fold the last move passed is none
-// where the search had no prediction. Where a drag's last pose stands at an end of the domain, a
+// where the search had no prediction, and no dip refuses a zero that leaves a dragged point on
+// the pointer and that the last pose reaches. Where a drag's last pose stands at an end of the domain, a
 // move so refused looks anew for the pose on the pointer on the side the domain lies, in either
 // configuration of the step that ends there. All of it is judged from the samples the budget
 // took: an undefined stretch or a zero that falls between them goes unseen, but for a zero that
@@ -171,11 +176,14 @@ private:
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
     int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
-    // While moving on, where no zero was taken: the end of the domain nearest the aim that the
-    // last pose reaches, bisected, when its pose turns no triangle over and puts every object the
-    // change value feeds within fedReached_ of its fed position; 0 when it does not. The network
-    // stands in the state of the last sample.
-    int landOnEnd(double* x);
+    // While moving on, where no zero was taken or the one kept leaves a dragged point short of
+    // the pointer: the end of the domain nearest the aim that the last pose reaches (among
+    // samples taken anew over the whole range where overWholeRange, else among the search's),
+    // bisected, when its pose turns no triangle over and puts every object the change value feeds
+    // within fedReached_ of its fed position; else likewise the end nearest the last pose among
+    // the samples then held; 0 when neither does. The network stands in the state of the last
+    // sample.
+    int landOnEnd(double* x, bool overWholeRange);
     // While a point is dragged, where no zero was taken and the last pose stands at an end of its
     // domain (within kReachSpacing, by the search's samples): the zeros are searched anew on the
     // side of the end where the domain lies, so that refining the end takes none of the budget, in
@@ -197,8 +205,10 @@ private:
     // fed object farther than fedReached_ from its fed position and lies farther from the last
     // pose than the nearest end of the domain that pose reaches (where the zero taken is
     // reached: and farther than that zero, which lies beyond the end's distance too, unless the
-    // last pose stands by the end, within kReachSpacing, and the zero taken lies beyond it): the
-    // drag stays by the limit or the move is refused. Nor is one that leaves the fed object short
+    // last pose stands by the end, within kReachSpacing, or the zero taken leaves the fed object
+    // farther than the last pose does, and the zero taken lies beyond it): the drag stays by the
+    // limit or the move is refused. From a last pose by the end, reached is asked from the end's
+    // defined sample. Nor is one that leaves the fed object short
     // taken where the zero taken is kept and leaves the fed objects where the last pose has them.
     // From a last pose by the end, the crossings the search over the whole range left are
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
@@ -212,6 +222,9 @@ private:
     // Whether the zero x leaves the objects the change value feeds within fedReached_ of where
     // the last pose (the guess 0) has them; the network is left in the state of the last pose.
     bool leavesFedInPlace(double x);
+    // Whether a zero that leaves the fed objects miss from their fed positions (fedMiss) leaves
+    // them farther than the last pose (the guess 0) does; the network is left in that pose.
+    bool leavesFedFarther(double miss);
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
     // value feeds within fedReached_ of its fed position; else whether the next zero on from z

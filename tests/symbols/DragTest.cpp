@@ -2052,6 +2052,68 @@ std::vector<SmallStepCase> smallStepCases() {
     touchingOnPointer.scale = 2.6433938753606281;
     touchingOnPointer.shift = {0.29254236317019178, -2.7180108124142408};
     cases.push_back(touchingOnPointer);
+    // A triple rocker, turned by 79.5 degrees, scaled by 0.69 and moved, dragged past its limit at
+    // 131.57 degrees in 20-degree steps: the first move past it took the zero the search found, P
+    // 3.2 from the pointer with B at crank -18.1, 140 degrees back along the path where the limit
+    // lay 10 degrees on; the next took B on to the other limit, from where the poses back along
+    // the path lay beyond the guess's range, and the moves back onto it were refused.
+    SmallStepCase alongFromTheLimit{"past_the_limit_not_back_along_the_path", 3.7719727693646838, 2.2452013443527532,
+                                    3.216511813982089, 2.3069252183604076, 0.46373997015283419, 1.1541291460455356,
+                                    1, 1, 1, false, 20, std::nan("")};
+    alongFromTheLimit.turnDeg = 79.495598383506746;
+    alongFromTheLimit.scale = 0.68979897983099014;
+    alongFromTheLimit.shift = {-1.4373574808547536, -1.3692581579626313};
+    // A four-bar on two arcs, turned by 224.1 degrees, scaled by 1.55 and moved, dragged past its
+    // limit at 115.26 degrees in 20-degree steps: the move back onto the path from the pose by the
+    // limit, P short of the pointer, predicted the next one by the pointer's move, which near the
+    // limit ran the other way; aimed towards the limit, the next move took a dip of the function
+    // that way for the root vanishing and was refused.
+    SmallStepCase fromShort{"back_from_a_pose_short_of_the_pointer", 2.6831667833651944, 2.0199117181943729,
+                            0.68840904498970457, 3.2996486581673885, 0.060931982048682443, 1.1364183913219994,
+                            1, 1, 1, false, 20, std::nan("")};
+    fromShort.turnDeg = 224.0993813827005;
+    fromShort.scale = 1.5484814853742779;
+    fromShort.shift = {-1.3692343799591227, 0.55910125437379321};
+    // A four-bar on two arcs, B below the ground, turned by 187.1 degrees, scaled by 1.16 and
+    // moved, dragged past its limit at 162.28 degrees in 10-degree steps: the move onto the limit,
+    // whose pose is the touching one, took a zero 4.4 degrees short of it, P 0.07 from the pointer,
+    // and the move back onto the limit from past it, that zero staying put, was refused.
+    SmallStepCase shortOfTouching{"onto_the_limit_not_short_of_it", 3.2062849291682474, 2.0280639095075101,
+                                  1.7689068865651252, 3.4061445424451584, 0.74769174929935711,
+                                  -0.24701176777063352, -1, -1, 1, false, 10, std::nan("")};
+    shortOfTouching.turnDeg = 187.10135651673716;
+    shortOfTouching.scale = 1.1624540746588932;
+    shortOfTouching.shift = {-0.96939698779760208, -2.0578747808339921};
+    // A four-bar on two arcs dragged past its limit at 6.16 degrees in 5-degree steps: from the
+    // touching pose, which round-off made no pose at the guess of the last pose, the samples
+    // towards the other arc read as undefined from the start, and a move past the limit took the
+    // other arc's pose on the pointer across the stretch where C does not exist; the moves back
+    // stayed on that arc. As drawn: placed, round-off leaves the touching pose a pose.
+    const SmallStepCase fromTheTouching{"past_the_limit_from_the_touching_pose_not_across", 3.4482723330743732,
+                                        1.7755610826432153, 2.4729073138157758, 0.77920444642471498,
+                                        1.1683309892116969, 0.73945812464623462, 1, 1, -1, false, 5, std::nan("")};
+    // A triple rocker, turned by 224.4 degrees, scaled by 2.92 and moved, dragged past its limit at
+    // 31.78 degrees in 20-degree steps, the moves past it refused: after the move back onto the
+    // path, the next, 20 degrees on, met a dip of the function on the way to the pointer's pose,
+    // took it for the last pose's root vanishing and was refused; the drag ended stuck.
+    SmallStepCase dipOnTheWay{"back_along_the_path_over_a_dip", 2.4055617846477113, 1.3647029237519901,
+                              1.4085837384230033, 2.8465934363350427, 0.046103183395710401,
+                              -0.26297487787976104, 1, 1, -1, false, 20, std::nan("")};
+    dipOnTheWay.turnDeg = 224.35651307480401;
+    dipOnTheWay.scale = 2.9236535491678404;
+    dipOnTheWay.shift = {2.4142195124562464, -1.9969841683663907};
+    // A four-bar on two arcs, B below the ground, turned by 289.9 degrees, scaled by 2.73 and
+    // moved, dragged on through its limit at 60.51 degrees in 10-degree steps: the move onto the
+    // limit, aimed by the prediction away from it, refused the zero past it and looked for the
+    // touching pose only at the end nearest the aim, the crank's other limit, and was refused.
+    SmallStepCase ontoTheLimitAimedAway{"onto_the_limit_aimed_away_from_it", 3.039655864410495, 2.480576412692665,
+                                        1.8061794530403605, 1.0168049221124655, 1.1136243658926697,
+                                        1.3593821567655711, -1, -1, 1, true, 10, std::nan("")};
+    ontoTheLimitAimedAway.turnDeg = 289.93350047751591;
+    ontoTheLimitAimedAway.scale = 2.7257509182792399;
+    ontoTheLimitAimedAway.shift = {-2.6222218335284264, -2.7791793868072756};
+    cases.insert(cases.end(),
+                 {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching, dipOnTheWay, ontoTheLimitAimedAway});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
