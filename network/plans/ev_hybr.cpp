@@ -785,13 +785,21 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        if (continuing && !found && savedMoveMode != 0 && undefinedSamples_ != 0) {
+        // So may it be where the zero kept leaves the dragged point short of the pointer: the
+        // search met a crossing on another stretch of the path, not the end the last pose nears.
+        const bool keptShort = continuing && found && savedMoveMode != 0 && undefinedSamples_ != 0 &&
+                               fedMiss() > fedReached_;
+        if (continuing && (!found || keptShort) && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
-            found = landOnEnd(&x);
+            const double kept = x;
+            if (landOnEnd(&x))
+                found = 1;
+            else if (keptShort)
+                calcY(kept, nullptr);
             // From a pose standing at that end the pointer's pose may lie back from it, on this side
             // of the fold or through it, where a search that spent its budget refining the end
             // left it unseen.
-            if (!found)
+            else
                 found = leaveEnd(&x);
         }
         --g_searchDepth;

@@ -21,6 +21,8 @@
 // samples, where the zero kept leaves a dragged point short of the pointer, or none is kept after
 // the zero found did so (a move across a fold that the prediction points away from; among samples
 // over the whole range where the search's show no end), and passed then only onto the pointer.
+// A zero kept that leaves a dragged point short gives way to the end of the domain nearest the
+// prediction where that end's touching pose puts the point on the pointer.
 // Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
 // configuration): where it finds no such zero, where the function falls from the last pose
 // into an end of its domain nearer than the zero (on the zero's side when the prediction points
@@ -168,8 +170,8 @@ private:
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
     int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
-    // While moving on, where no zero was taken: the end of the domain nearest the aim that the
-    // last pose reaches, bisected, when its pose turns no triangle over and puts every object the
+    // While moving on, where no zero was taken or the one kept leaves a dragged point short of
+    // the pointer: the end of the domain nearest the aim that the last pose reaches, bisected, when its pose turns no triangle over and puts every object the
     // change value feeds within fedReached_ of its fed position; 0 when it does not. The network
     // stands in the state of the last sample.
     int landOnEnd(double* x);

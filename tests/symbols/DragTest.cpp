@@ -1996,6 +1996,17 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromTheDip.scale = 1.864340090867471;
     awayFromTheDip.shift = {-1.075275842140939, -2.5479127023733232};
     cases.push_back(awayFromTheDip);
+    // A triple rocker, turned by 170.19 degrees, scaled by 2.93 and moved, dragged on through its
+    // limit in 5-degree steps: the move back onto the limit, whose pose is the touching one, took
+    // a zero that the search met on another stretch of the path, P 0.085 from the pointer, and
+    // the drag ran on along that stretch to its end.
+    SmallStepCase ontoTheTouching{"back_onto_the_touching_pose_past_a_zero_short_of_it", 3.7258898374661777,
+                                  1.83316507347833, 2.5789423047973572, 1.9600827552309077, 1.1971008313558935,
+                                  -1.3370117106937278, 1, 1, 1, true, 5, std::nan("")};
+    ontoTheTouching.turnDeg = 170.19374767596688;
+    ontoTheTouching.scale = 2.9294782143194724;
+    ontoTheTouching.shift = {-2.9835119661443517, 2.8478827019216322};
+    cases.push_back(ontoTheTouching);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
