@@ -2007,6 +2007,50 @@ std::vector<SmallStepCase> smallStepCases() {
     ontoTheTouching.scale = 2.9294782143194724;
     ontoTheTouching.shift = {-2.9835119661443517, 2.8478827019216322};
     cases.push_back(ontoTheTouching);
+    // Triple rockers dragged on through their limits near a cusp of P's path, each turned, scaled
+    // and moved: the function crossed zero twice close together, and the search took the crossing
+    // that left P short of the pointer by less than the nearness of a dragged point. In 10-degree
+    // steps B went to crank 56.63 where the closed form has 56.72, the pose where P's offset
+    // vanishes next to that crossing; in 5-degree steps to 47.44 where it has 46.45, the pose
+    // beyond the guess where the offset vanishes the other way, the function no zero there.
+    SmallStepCase besideTheCusp{"through_the_limit_beside_a_cusp_of_the_path", 2.9812391982457433,
+                                0.95539776170915292, 1.0441974561314207, 3.3321316343533822, 0.35748390676653052,
+                                -0.52483850837461499, 1, -1, -1, true, 10, std::nan("")};
+    besideTheCusp.turnDeg = 30.806496997666919;
+    besideTheCusp.scale = 2.3223017081716586;
+    besideTheCusp.shift = {-2.6581443302330952, 2.0620059946945712};
+    SmallStepCase pastTheCusp{"through_the_limit_across_a_cusp_of_the_path", 3.8426018485853262, 1.6189033468975556,
+                              1.3394043723135993, 1.7643132364215077, 0.44637452297539459, 0.56785634311245858,
+                              1, 1, 1, true, 5, std::nan("")};
+    pastTheCusp.turnDeg = 334.31972848741947;
+    pastTheCusp.scale = 2.6551395371533282;
+    pastTheCusp.shift = {2.9351912883433142, 0.73356471983621852};
+    cases.insert(cases.end(), {besideTheCusp, pastTheCusp});
+    // Drags from a pose on the pointer exactly 10 degrees short of the limit onto its touching
+    // pose, each turned, scaled and moved, the pointer's move turning back on the last one so
+    // that the prediction pointed away from the limit: a triple rocker dragged on through it
+    // took a zero 22 degrees back, P 0.05 from the pointer; a four-bar on two arcs dragged
+    // down through it found no zero and was refused. The end nearest the last pose, looked
+    // for among samples over the whole range, is the pointer's pose.
+    SmallStepCase backwardPrediction{"onto_the_touching_pose_predicted_backwards", 3.0401333469636764,
+                                     1.2033513644706486, 1.1566880673532485, 1.4210775051163334,
+                                     -0.090611985109469662, -1.1057188867940879, 1, 1, 1, true, 10, std::nan("")};
+    backwardPrediction.turnDeg = 256.09482047116325;
+    backwardPrediction.scale = 1.3404078474632968;
+    backwardPrediction.shift = {-2.1962994896218544, 1.5141368852912818};
+    SmallStepCase refusedOnto{"onto_the_touching_pose_refused_when_predicted_backwards", 3.0706584801932224,
+                              2.2216103890139491, 1.1979943611169779, 3.3446605862365351, 0.44098872674223333,
+                              0.63376481194577283, 1, -1, -1, true, 10, std::nan("")};
+    refusedOnto.turnDeg = 251.57475202692899;
+    refusedOnto.scale = 0.62592513931521943;
+    refusedOnto.shift = {2.0351741114433466, -0.57033437613091564};
+    // A triple rocker dragged past its limit in 5-degree steps and back: the second move back onto the path, from a pose on the pointer,
+    // took the crossing 0.6 degrees on, P 0.17 from the pointer, the pointer's pose being a
+    // crossing 4.4 degrees farther that the search over the whole range stepped over.
+    SmallStepCase shortCrossing{"back_from_the_limit_past_a_crossing_short_of_the_pointer", 2.6480657275831345,
+                                2.4463990792967198, 2.3694645900244335, 2.3760489384242272, 0.33510993537331013,
+                                0.46837220170670479, 1, -1, 1, false, 5, std::nan("")};
+    cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
