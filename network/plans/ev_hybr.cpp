@@ -1204,8 +1204,14 @@ int ev_hybr::followOffset(double* x)
 {
     const double z = offsetVanishing(0.0, 2.0);
     double y = 0.0;
-    if (std::isnan(z) || !finder_.reaches(0.0, z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) ||
-        turnsTriangleOver() || !(fedMiss() <= fedReached_))
+    if (std::isnan(z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) || turnsTriangleOver() ||
+        !(fedMiss() <= fedReached_))
+        return 0;
+    // The search sampled about the aim: a stretch where the mechanism does not close, across
+    // which lies another piece of it, shows only among samples over the whole range.
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || !calcY(z, nullptr))
         return 0;
     *x = z;
     return 1;

@@ -2050,7 +2050,19 @@ std::vector<SmallStepCase> smallStepCases() {
     SmallStepCase shortCrossing{"back_from_the_limit_past_a_crossing_short_of_the_pointer", 2.6480657275831345,
                                 2.4463990792967198, 2.3694645900244335, 2.3760489384242272, 0.33510993537331013,
                                 0.46837220170670479, 1, -1, 1, false, 5, std::nan("")};
-    cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing});
+    // A four-bar on two arcs, turned by 267.09 degrees, scaled by 0.84 and moved, dragged past its
+    // limit in 20-degree steps: where the pose followed from the last one to put P on the pointer
+    // was asked whether the last pose reaches it of the search's samples, taken about the aim,
+    // the move past the limit took B onto the arc below, across the stretch where C does not
+    // exist, and the moves back onto the path were refused.
+    SmallStepCase acrossToFollow{"past_the_limit_without_following_onto_the_other_arc", 2.5542915374282202,
+                                 2.3694200521279423, 2.1479155597306261, 1.9064763097587218, 0.15902832011582457,
+                                 1.2528638317180978, 1, -1, -1, false, 20, std::nan("")};
+    acrossToFollow.turnDeg = 267.08678333026182;
+    acrossToFollow.scale = 0.84464734843449918;
+    acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
+    acrossToFollow.farYet = {3};
+    cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
