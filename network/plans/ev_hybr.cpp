@@ -47,6 +47,14 @@ constexpr double kFedReachedShare = 2e-5;
 // guess is an angle) show the stretch between them defined: a gap between two pieces of a
 // mechanism is rarely narrower.
 constexpr double kReachSpacing = 2.0 / 128.0;
+// A zero that leaves a dragged point farther than this share of fedReached_ from the pointer is
+// followed to where the point's offset vanishes: far above what a zero leaves where the function
+// crosses steeply, so that a drag's common move pays nothing for it.
+constexpr double kOffPointerShare = 1.0 / 128.0;
+// The step of the guess over which the offset's change is read (the guess spans [-1, 1]), and the
+// steps taken towards where it vanishes.
+constexpr double kOffsetSlopeStep = 1e-7;
+constexpr int kOnPointerSteps = 4;
 // Bisections that bring an end of the domain from a search's samples (some 1e-3 apart) down to
 // kSampleSpacing.
 constexpr int kEndBisections = 40;
@@ -794,22 +802,32 @@ int ev_hybr::evaluate()
         // So may it where a zero was kept that leaves the dragged point short of the pointer: a
         // move back onto the limit meets zeros elsewhere on the branch. Where the search's
         // samples, taken about the aim, show no end, it is read from samples taken anew over the
-        // whole range.
-        if (continuing && savedMoveMode != 0 && undefinedSamples_ != 0 && (!found || fedMiss() > fedReached_)) {
+        // whole range. A move from a pose on the pointer may also have met a crossing on another
+        // stretch of the path: the pointer's pose is then where the point's offset, followed from
+        // the last pose, vanishes, or the touching pose at the end nearest that pose, which the
+        // prediction may point away from (as it may where no zero was found). Only a move from a
+        // pose on the pointer asks that: a drag beside the path leaves the point short at every move.
+        const bool keptShort = continuing && found && savedMoveMode != 0 && undefinedSamples_ != 0 &&
+                               fedMiss() > fedReached_;
+        if (continuing && (!found || keptShort) && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
-            double inside = 0.0, beyond = 0.0, end = x;
-            if (landOnEnd(&end, searchedBeyond_ || (found && !finder_.limitSampled(&inside, &beyond)))) {
-                x = end;
+            const double kept = x;
+            double inside = 0.0, beyond = 0.0;
+            if (landOnEnd(&x, searchedBeyond_ || (found && !finder_.limitSampled(&inside, &beyond))) ||
+                (acceptedOnPointer_ && ((keptShort && followOffset(&x)) || landOnNearestEnd(&x))))
                 found = 1;
-            } else if (found) {
-                calcY(x, nullptr);
-            } else {
-                // From a pose standing at that end the pointer's pose may lie back from it, on this
-                // side of the fold or through it, where a search that spent its budget refining the
-                // end left it unseen.
+            else if (keptShort)
+                calcY(kept, nullptr);
+            // From a pose standing at that end the pointer's pose may lie back from it, on this side
+            // of the fold or through it, where a search that spent its budget refining the end
+            // left it unseen.
+            else
                 found = leaveEnd(&x);
-            }
         }
+        // A zero that counts as putting the dragged point on the pointer may still leave it a
+        // visible turn of the guess from the pointer's pose, near a cusp of the point's path.
+        if (continuing && found)
+            settleOnPointer(&x);
         --g_searchDepth;
     }
     if (context != nullptr)
@@ -817,6 +835,7 @@ int ev_hybr::evaluate()
     finder_.setAim(0.0);
     // Past a fold the guess runs back: the guess of that move predicts nothing.
     hasLastGuess_ = found && continuing && !passedFold_;
+    lastOnPointer_ = !(found && continuing && fedMiss() > fedReached_);
     lastGuess_ = x;
     if (found)
         return 1;
@@ -906,24 +925,9 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
 
 int ev_hybr::landOnEnd(double* x, bool overWholeRange)
 {
-    // The dragged point nears the touching pose as the root of the distance to the end: the end
-    // is bisected down to the search's spacing.
-    const auto onPointer = [&](double inside, double beyond) {
-        for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
-            const double mid = 0.5 * (inside + beyond);
-            (calcY(mid, nullptr) ? inside : beyond) = mid;
-        }
-        if (!calcY(inside, nullptr) || turnsTriangleOver())
-            return false;
-        const double miss = fedMiss();
-        if (!(miss >= 0.0 && miss <= fedReached_))
-            return false;
-        *x = inside;
-        return true;
-    };
     double inside = 0.0, beyond = 0.0;
     const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
-    if (ended && onPointer(inside, beyond))
+    if (ended && landBetween(inside, beyond, x))
         return 1;
     // The prediction may point away from the limit the move met: the end nearest the last pose,
     // among the same samples, where it is another.
@@ -932,7 +936,37 @@ int ev_hybr::landOnEnd(double* x, bool overWholeRange)
     double near = 0.0, past = 0.0;
     const bool nearEnded = finder_.limitSampled(&near, &past) && !(ended && near == inside);
     finder_.setAim(aim);
-    return nearEnded && onPointer(near, past) ? 1 : 0;
+    return nearEnded && landBetween(near, past, x) ? 1 : 0;
+}
+
+int ev_hybr::landOnNearestEnd(double* x)
+{
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    const double inside = all.nearestEnd(0.0);
+    if (std::isnan(inside))
+        return 0;
+    zf_sampleStore& store = all.getStore();
+    const zf_sample* above = store.successor(inside);
+    const zf_sample* beyond = above != nullptr && !above->valid ? above : store.predecessor(inside);
+    return beyond != nullptr && !beyond->valid && landBetween(inside, beyond->x, x);
+}
+
+int ev_hybr::landBetween(double inside, double beyond, double* x)
+{
+    // The dragged point nears the touching pose as the root of the distance to the end: the end
+    // is bisected down to the search's spacing.
+    for (int i = 0; i < kEndBisections && std::fabs(beyond - inside) > kSampleSpacing; ++i) {
+        const double mid = 0.5 * (inside + beyond);
+        (calcY(mid, nullptr) ? inside : beyond) = mid;
+    }
+    if (!calcY(inside, nullptr) || turnsTriangleOver())
+        return 0;
+    const double miss = fedMiss();
+    if (!(miss >= 0.0 && miss <= fedReached_))
+        return 0;
+    *x = inside;
+    return 1;
 }
 
 int ev_hybr::leaveEnd(double* x)
@@ -1191,6 +1225,115 @@ bool ev_hybr::reachedOnPointer(double* z)
     return true;
 }
 
+void ev_hybr::settleOnPointer(double* x)
+{
+    const double miss = fedMiss();
+    if (!(miss > kOffPointerShare * fedReached_ && miss <= fedReached_))
+        return;
+    // Near a cusp of the dragged point's path the function crosses zero twice close together, or
+    // runs so flat that a zero within the residual tolerance lies a visible turn of the guess
+    // from the pose: the pose on the pointer is where the point's offset vanishes and the
+    // function is a zero too. The offset vanishes on either side of the zero taken; the pose
+    // is the nearer such guess or, where the function is no zero there, the next the other way.
+    std::vector<double> offset, away;
+    fedOffsets(away);
+    const auto onPointer = [&](double z) {
+        double y = 0.0;
+        return !std::isnan(z) && calcY(z, &y) && std::fabs(y) <= finder_.zeroTolerance() && !turnsTriangleOver() &&
+               fedMiss() < 0.5 * miss;
+    };
+    const auto take = [&](double z) {
+        if (passedFold_)
+            lastFoldBehind_ += *x - z;
+        *x = z;
+    };
+    const double nearer = offsetVanishing(*x, kReachSpacing);
+    if (onPointer(nearer)) {
+        take(nearer);
+        return;
+    }
+    if (!std::isnan(nearer)) {
+        // Away from it the offset keeps its direction up to the next guess where it vanishes:
+        // stepped out, each step twice the last, until it turns round.
+        const double way = *x > nearer ? 1.0 : -1.0;
+        for (double step = std::fabs(*x - nearer); step < kReachSpacing; step *= 2.0) {
+            if (!calcY(*x + way * step, nullptr))
+                break;
+            fedOffsets(offset);
+            double along = 0.0;
+            for (size_t k = 0; k < offset.size() && k < away.size(); ++k)
+                along += offset[k] * away[k];
+            if (along > 0.0)
+                continue;
+            const double next = offsetVanishing(*x + way * step, kReachSpacing);
+            if (onPointer(next)) {
+                take(next);
+                return;
+            }
+            break;
+        }
+    }
+    calcY(*x, nullptr);
+}
+
+int ev_hybr::followOffset(double* x)
+{
+    const double z = offsetVanishing(0.0, 2.0);
+    double y = 0.0;
+    if (std::isnan(z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) || turnsTriangleOver() ||
+        !(fedMiss() <= fedReached_))
+        return 0;
+    // The search sampled about the aim: a stretch where the mechanism does not close, across
+    // which lies another piece of it, shows only among samples over the whole range.
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || !calcY(z, nullptr))
+        return 0;
+    *x = z;
+    return 1;
+}
+
+double ev_hybr::offsetVanishing(double from, double reach)
+{
+    std::vector<double> offset, ahead;
+    double at = from;
+    for (int i = 0; i < kOnPointerSteps; ++i) {
+        if (!calcY(at, nullptr))
+            return std::nan("");
+        fedOffsets(offset);
+        if (!calcY(at + kOffsetSlopeStep, nullptr))
+            return std::nan("");
+        fedOffsets(ahead);
+        double along = 0.0, rate = 0.0;
+        for (size_t k = 0; k < offset.size() && k < ahead.size(); ++k) {
+            const double change = (ahead[k] - offset[k]) / kOffsetSlopeStep;
+            along += offset[k] * change;
+            rate += change * change;
+        }
+        if (!(rate > 0.0))
+            return std::nan("");
+        at -= along / rate;
+        if (!(std::fabs(at - from) < reach))
+            return std::nan("");
+    }
+    return at;
+}
+
+void ev_hybr::fedOffsets(std::vector<double>& offsets)
+{
+    offsets.clear();
+    for (ev_simple* step : feedable()) {
+        if (!step->hasInitValues())
+            continue;
+        fedValues_.clear();
+        step->getTarget()->appendValues(fedValues_);
+        if (fedValues_.empty() || fedValues_.size() > 3)
+            continue;
+        for (size_t k = 0; k < fedValues_.size(); ++k)
+            offsets.push_back(fedValues_[k] - step->getInitPosition()[k]);
+    }
+}
+
 hybZeroFinder ev_hybr::searchAllZeros(std::vector<double>& zeros)
 {
     hybZeroFinder all(finder_);
@@ -1319,6 +1462,7 @@ void ev_hybr::assign()
     flipped_.clear();
     standsAtVanished_ = false;
     hasAcceptedGuess_ = hasLastGuess_;
+    acceptedOnPointer_ = lastOnPointer_;
     acceptedGuess_ = lastGuess_;
     foldBehind_ = lastFoldBehind_;
 }

@@ -25,6 +25,12 @@
 // is taken instead where it puts the point on the pointer. A zero that leaves a dragged point
 // short is kept past the nearest end of the domain the last pose reaches only where the last
 // pose stands away from that end and the zero takes the point no farther from the pointer.
+// A move from a pose on the pointer whose zero kept leaves a dragged point short, or that finds
+// none, takes instead the pose where the point's offset, followed from the last pose, vanishes
+// (where it is a zero), or the touching pose at the end of the domain nearest the last pose,
+// where either puts the point on the pointer. A zero that puts a dragged point within the
+// nearness of the pointer but measurably off it gives way to the pose nearby where the point's
+// offset vanishes and the function is a zero too (near a cusp of the point's path).
 // Otherwise the move is refused (evaluate gives 0, and the rollback keeps the pose and every
 // configuration): where it finds no such zero, where the function falls from the last pose
 // into an end of its domain nearer than the zero (on the zero's side when the prediction points
@@ -184,6 +190,12 @@ private:
     // the samples then held; 0 when neither does. The network stands in the state of the last
     // sample.
     int landOnEnd(double* x, bool overWholeRange);
+    // landOnEnd for the end of the domain nearest the last pose, among samples taken anew over
+    // the whole range (the search's, taken about the aim, may show no end the other way).
+    int landOnNearestEnd(double* x);
+    // The end between the defined guess inside and the undefined one beyond, bisected down to
+    // kSampleSpacing, taken (in *x) as landOnEnd takes it; 0 when it is not.
+    int landBetween(double inside, double beyond, double* x);
     // While a point is dragged, where no zero was taken and the last pose stands at an end of its
     // domain (within kReachSpacing, by the search's samples): the zeros are searched anew on the
     // side of the end where the domain lies, so that refining the end takes none of the budget, in
@@ -233,6 +245,26 @@ private:
     // The zeros of the whole range, ascending, searched by a copy of the finder with the full
     // sample budget; the copy holds their samples, for asking which the last pose reaches.
     hybZeroFinder searchAllZeros(std::vector<double>& zeros);
+    // While a point is dragged, where the zero *x leaves it farther from the pointer than a share
+    // (kOffPointerShare) of fedReached_ but within fedReached_: the guess nearest *x where the
+    // offsets of the fed objects from their fed positions vanish (offsetVanishing), taken (in *x)
+    // when it is a zero within the residual tolerance that turns no triangle over and brings the
+    // fed objects half as near; else, stepped out from *x the other way until the offsets turn
+    // round (within kReachSpacing), the guess where they vanish there, taken likewise. The
+    // network is left in the state of *x.
+    void settleOnPointer(double* x);
+    // The guess near from where the offsets of the fed objects from their fed positions vanish:
+    // kOnPointerSteps steps, each to where the offsets' change over kOffsetSlopeStep of the guess
+    // brings them nearest zero. NaN where a sample is undefined or a step leaves reach of from.
+    // The network stands elsewhere.
+    double offsetVanishing(double from, double reach);
+    // The guess where the offsets vanish followed from the last pose (the guess 0) over the whole
+    // range, taken (in *x) when the search's samples show the last pose reaching it and it is a
+    // zero within the residual tolerance that turns no triangle over and puts every fed object
+    // within fedReached_ of its fed position; 0 when it is not, the network standing elsewhere.
+    int followOffset(double* x);
+    // The offsets of the objects that the change value feeds from their fed positions, in order.
+    void fedOffsets(std::vector<double>& offsets);
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();
@@ -256,6 +288,9 @@ private:
     // relative to the pose it started from.
     double lastGuess_ = 0.0, acceptedGuess_ = 0.0;
     bool hasLastGuess_ = false, hasAcceptedGuess_ = false;
+    // Whether the last evaluation and the last accepted move left every dragged point on the
+    // pointer (or dragged none); a drag starts with the point pressed.
+    bool lastOnPointer_ = true, acceptedOnPointer_ = true;
     bool passedFold_ = false;   // this evaluation went through a fold
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose
     // each left (NaN: none): the branch runs on away from it.

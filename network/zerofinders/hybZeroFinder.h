@@ -54,6 +54,7 @@ public:
     // annealing threshold.
     void setEpsZeroY(double v) override;
     void setEpsX(double v) override;                   // also the store's minimum spacing
+    double zeroTolerance() const { return epsZeroY; }  // |y| at or below this is a zero
 
     int sampleAt(double x, int* valid, double* y, int record) override;
     int findFirst(double* x) override;

@@ -2114,6 +2114,73 @@ std::vector<SmallStepCase> smallStepCases() {
     ontoTheLimitAimedAway.shift = {-2.6222218335284264, -2.7791793868072756};
     cases.insert(cases.end(),
                  {alongFromTheLimit, fromShort, shortOfTouching, fromTheTouching, dipOnTheWay, ontoTheLimitAimedAway});
+    // A triple rocker, turned by 170.19 degrees, scaled by 2.93 and moved, dragged on through its
+    // limit in 5-degree steps: the move back onto the limit, whose pose is the touching one, took
+    // a zero that the search met on another stretch of the path, P 0.085 from the pointer, and
+    // the drag ran on along that stretch to its end.
+    SmallStepCase ontoTheTouching{"back_onto_the_touching_pose_past_a_zero_short_of_it", 3.7258898374661777,
+                                  1.83316507347833, 2.5789423047973572, 1.9600827552309077, 1.1971008313558935,
+                                  -1.3370117106937278, 1, 1, 1, true, 5, std::nan("")};
+    ontoTheTouching.turnDeg = 170.19374767596688;
+    ontoTheTouching.scale = 2.9294782143194724;
+    ontoTheTouching.shift = {-2.9835119661443517, 2.8478827019216322};
+    cases.push_back(ontoTheTouching);
+    // Triple rockers dragged on through their limits near a cusp of P's path, each turned, scaled
+    // and moved: the function crossed zero twice close together, and the search took the crossing
+    // that left P short of the pointer by less than the nearness of a dragged point. In 10-degree
+    // steps B went to crank 56.63 where the closed form has 56.72, the pose where P's offset
+    // vanishes next to that crossing; in 5-degree steps to 47.44 where it has 46.45, the pose
+    // beyond the guess where the offset vanishes the other way, the function no zero there.
+    SmallStepCase besideTheCusp{"through_the_limit_beside_a_cusp_of_the_path", 2.9812391982457433,
+                                0.95539776170915292, 1.0441974561314207, 3.3321316343533822, 0.35748390676653052,
+                                -0.52483850837461499, 1, -1, -1, true, 10, std::nan("")};
+    besideTheCusp.turnDeg = 30.806496997666919;
+    besideTheCusp.scale = 2.3223017081716586;
+    besideTheCusp.shift = {-2.6581443302330952, 2.0620059946945712};
+    SmallStepCase pastTheCusp{"through_the_limit_across_a_cusp_of_the_path", 3.8426018485853262, 1.6189033468975556,
+                              1.3394043723135993, 1.7643132364215077, 0.44637452297539459, 0.56785634311245858,
+                              1, 1, 1, true, 5, std::nan("")};
+    pastTheCusp.turnDeg = 334.31972848741947;
+    pastTheCusp.scale = 2.6551395371533282;
+    pastTheCusp.shift = {2.9351912883433142, 0.73356471983621852};
+    cases.insert(cases.end(), {besideTheCusp, pastTheCusp});
+    // Drags from a pose on the pointer exactly 10 degrees short of the limit onto its touching
+    // pose, each turned, scaled and moved, the pointer's move turning back on the last one so
+    // that the prediction pointed away from the limit: a triple rocker dragged on through it
+    // took a zero 22 degrees back, P 0.05 from the pointer; a four-bar on two arcs dragged
+    // down through it found no zero and was refused. The end nearest the last pose, looked
+    // for among samples over the whole range, is the pointer's pose.
+    SmallStepCase backwardPrediction{"onto_the_touching_pose_predicted_backwards", 3.0401333469636764,
+                                     1.2033513644706486, 1.1566880673532485, 1.4210775051163334,
+                                     -0.090611985109469662, -1.1057188867940879, 1, 1, 1, true, 10, std::nan("")};
+    backwardPrediction.turnDeg = 256.09482047116325;
+    backwardPrediction.scale = 1.3404078474632968;
+    backwardPrediction.shift = {-2.1962994896218544, 1.5141368852912818};
+    SmallStepCase refusedOnto{"onto_the_touching_pose_refused_when_predicted_backwards", 3.0706584801932224,
+                              2.2216103890139491, 1.1979943611169779, 3.3446605862365351, 0.44098872674223333,
+                              0.63376481194577283, 1, -1, -1, true, 10, std::nan("")};
+    refusedOnto.turnDeg = 251.57475202692899;
+    refusedOnto.scale = 0.62592513931521943;
+    refusedOnto.shift = {2.0351741114433466, -0.57033437613091564};
+    // A triple rocker dragged past its limit in 5-degree steps and back: the second move back onto the path, from a pose on the pointer,
+    // took the crossing 0.6 degrees on, P 0.17 from the pointer, the pointer's pose being a
+    // crossing 4.4 degrees farther that the search over the whole range stepped over.
+    SmallStepCase shortCrossing{"back_from_the_limit_past_a_crossing_short_of_the_pointer", 2.6480657275831345,
+                                2.4463990792967198, 2.3694645900244335, 2.3760489384242272, 0.33510993537331013,
+                                0.46837220170670479, 1, -1, 1, false, 5, std::nan("")};
+    // A four-bar on two arcs, turned by 267.09 degrees, scaled by 0.84 and moved, dragged past its
+    // limit in 20-degree steps: where the pose followed from the last one to put P on the pointer
+    // was asked whether the last pose reaches it of the search's samples, taken about the aim,
+    // the move past the limit took B onto the arc below, across the stretch where C does not
+    // exist, and the moves back onto the path were refused.
+    SmallStepCase acrossToFollow{"past_the_limit_without_following_onto_the_other_arc", 2.5542915374282202,
+                                 2.3694200521279423, 2.1479155597306261, 1.9064763097587218, 0.15902832011582457,
+                                 1.2528638317180978, 1, -1, -1, false, 20, std::nan("")};
+    acrossToFollow.turnDeg = 267.08678333026182;
+    acrossToFollow.scale = 0.84464734843449918;
+    acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
+    acrossToFollow.farYet = {3};
+    cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
