@@ -1995,6 +1995,26 @@ std::vector<SmallStepCase> smallStepCases() {
     wholeLinkage.scale = 0.34293316553423381;
     wholeLinkage.shift = {1.1273408957099207, -1.0189910602898729};
     cases.push_back(wholeLinkage);
+    // A triple rocker, turned by 106.8 degrees, scaled by 0.54 and moved, dragged on through its
+    // limit in 1-degree steps: on the way back a move from a pose on the pointer found only a
+    // crossing on another stretch of the path, P short of the pointer, and kept it.
+    SmallStepCase otherStretch{"back_past_a_crossing_on_another_stretch_of_the_path", 3.9548608154651159,
+                               1.788413628215344, 1.9632593502712552, 2.1922492812249534, -0.1275676889572383,
+                               -0.58434746394712445, 1, -1, 1, true, 1, std::nan("")};
+    otherStretch.turnDeg = 106.81502011055345;
+    otherStretch.scale = 0.54456674321668042;
+    otherStretch.shift = {-2.1376506008135845, -1.9512572166616902};
+    // A four-bar on two arcs, B below the ground, turned by 41 degrees, scaled by 1.57 and moved,
+    // dragged in 10-degree steps whose third lands exactly on the limit: the search kept a zero
+    // that left P short of the touching pose, which only the touching pose itself puts on the
+    // pointer, and the move stopped short.
+    SmallStepCase shortOfTheTouching{"onto_the_touching_pose_past_a_zero_kept_short", 2.8505364737055006,
+                                     2.4348386273720974, 2.6712992851467625, 1.9337394998538033,
+                                     -0.091017691137770085, -1.072761906954451, -1, 1, 1, true, 10, std::nan("")};
+    shortOfTheTouching.turnDeg = 41.004033336183412;
+    shortOfTheTouching.scale = 1.5681657003295062;
+    shortOfTheTouching.shift = {-0.71733527340860004, 1.5701393683223728};
+    cases.insert(cases.end(), {otherStretch, shortOfTheTouching});
     // A four-bar on two arcs, turned by 263.96 degrees, scaled by 1.86 and moved, dragged past its
     // limit at 155.73 degrees in 20-degree steps: the first move, with nothing predicted, found
     // the pointer's pose but took a dip of the function the other way, towards the limit, for the
