@@ -1323,11 +1323,7 @@ void ev_hybr::fedOffsets(std::vector<double>& offsets)
 {
     offsets.clear();
     for (ev_simple* step : feedable()) {
-        if (!step->hasInitValues())
-            continue;
-        fedValues_.clear();
-        step->getTarget()->appendValues(fedValues_);
-        if (fedValues_.empty() || fedValues_.size() > 3)
+        if (!fedValuesOf(step))
             continue;
         for (size_t k = 0; k < fedValues_.size(); ++k)
             offsets.push_back(fedValues_[k] - step->getInitPosition()[k]);
@@ -1359,15 +1355,20 @@ void ev_hybr::appendFedValues(std::vector<double>& values)
             step->getTarget()->appendValues(values);
 }
 
+bool ev_hybr::fedValuesOf(ev_simple* step)
+{
+    if (!step->hasInitValues())
+        return false;
+    fedValues_.clear();
+    step->getTarget()->appendValues(fedValues_);
+    return !fedValues_.empty() && fedValues_.size() <= 3;
+}
+
 double ev_hybr::fedMiss()
 {
     double miss = -1.0;
     for (ev_simple* step : feedable()) {
-        if (!step->hasInitValues())
-            continue;
-        fedValues_.clear();
-        step->getTarget()->appendValues(fedValues_);
-        if (fedValues_.empty() || fedValues_.size() > 3)
+        if (!fedValuesOf(step))
             continue;
         double sum = 0.0;
         for (size_t k = 0; k < fedValues_.size(); ++k) {

@@ -265,6 +265,9 @@ private:
     int followOffset(double* x);
     // The offsets of the objects that the change value feeds from their fed positions, in order.
     void fedOffsets(std::vector<double>& offsets);
+    // Puts in fedValues_ the values of the object the step computes, where it has a fed position
+    // to compare them with (a point's or a value's); false where it has none.
+    bool fedValuesOf(ev_simple* step);
     // How far the objects that the change value feeds lie from their fed positions, over the
     // steps of this one and of nested ones; -1 when no such step has a position to compare.
     double fedMiss();
