@@ -1145,7 +1145,6 @@ void ev_hybr::appendPointerZeros(std::vector<double>& zeros)
     double misses[kMissIntervals + 1];
     for (int i = 0; i <= kMissIntervals; ++i)
         misses[i] = miss(lo + (hi - lo) * i / kMissIntervals);
-    const double eps = finder_.getStore().epsZeroY;
     const double share = (3.0 - std::sqrt(5.0)) / 2.0;
     for (int i = 1; i < kMissIntervals; ++i) {
         if (!(misses[i] < misses[i - 1] && misses[i] <= misses[i + 1]))
@@ -1167,7 +1166,7 @@ void ev_hybr::appendPointerZeros(std::vector<double>& zeros)
             }
         }
         double y = 0.0;
-        if (calcY(b, &y) && std::fabs(y) <= eps && fedMiss() <= fedReached_ &&
+        if (calcY(b, &y) && std::fabs(y) <= finder_.zeroTolerance() && fedMiss() <= fedReached_ &&
             std::find(zeros.begin(), zeros.end(), b) == zeros.end())
             zeros.push_back(b);
     }
