@@ -799,21 +799,19 @@ int ev_hybr::evaluate()
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
-        // So may it where a zero was kept that leaves the dragged point short of the pointer: a
-        // move back onto the limit meets zeros elsewhere on the branch. Where the search's
-        // samples, taken about the aim, show no end, it is read from samples taken anew over the
-        // whole range. A move from a pose on the pointer may also have met a crossing on another
-        // stretch of the path: the pointer's pose is then where the point's offset, followed from
-        // the last pose, vanishes, or the touching pose at the end nearest that pose, which the
-        // prediction may point away from (as it may where no zero was found). Only a move from a
+        // Where none was found, that is the end nearest the aim. A move from a pose on the pointer
+        // may also have kept a zero that leaves the dragged point short, a crossing on another
+        // stretch of the path or elsewhere on the branch: the pointer's pose is then where the
+        // point's offset, followed from the last pose, vanishes, or else the touching pose at the
+        // end nearest that pose, which the prediction may point away from (as it may where no
+        // zero was found), read from samples taken anew over the whole range. Only a move from a
         // pose on the pointer asks that: a drag beside the path leaves the point short at every move.
         const bool keptShort = continuing && found && savedMoveMode != 0 && undefinedSamples_ != 0 &&
                                fedMiss() > fedReached_;
         if (continuing && (!found || keptShort) && savedMoveMode != 0 && undefinedSamples_ != 0) {
             finder_.setAim(aim);
             const double kept = x;
-            double inside = 0.0, beyond = 0.0;
-            if (landOnEnd(&x, searchedBeyond_ || (found && !finder_.limitSampled(&inside, &beyond))) ||
+            if ((!found && landOnEnd(&x, searchedBeyond_)) ||
                 (acceptedOnPointer_ && ((keptShort && followOffset(&x)) || landOnNearestEnd(&x))))
                 found = 1;
             else if (keptShort)
@@ -927,16 +925,7 @@ int ev_hybr::landOnEnd(double* x, bool overWholeRange)
 {
     double inside = 0.0, beyond = 0.0;
     const bool ended = overWholeRange ? finder_.limitReached(&inside, &beyond) : finder_.limitSampled(&inside, &beyond);
-    if (ended && landBetween(inside, beyond, x))
-        return 1;
-    // The prediction may point away from the limit the move met: the end nearest the last pose,
-    // among the same samples, where it is another.
-    const double aim = finder_.getAim();
-    finder_.setAim(0.0);
-    double near = 0.0, past = 0.0;
-    const bool nearEnded = finder_.limitSampled(&near, &past) && !(ended && near == inside);
-    finder_.setAim(aim);
-    return nearEnded && landBetween(near, past, x) ? 1 : 0;
+    return ended && landBetween(inside, beyond, x) ? 1 : 0;
 }
 
 int ev_hybr::landOnNearestEnd(double* x)

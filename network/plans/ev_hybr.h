@@ -182,13 +182,11 @@ private:
     // aim than the zero found, but leaves a dragged point short of the pointer.
     enum class EndSought { nearerThanZero, overWholeRange, anyAmongSamples };
     int passFold(int found, double* x, EndSought sought, bool* shortOfPointer);
-    // While moving on, where no zero was taken or the one kept leaves a dragged point short of
-    // the pointer: the end of the domain nearest the aim that the last pose reaches (among
-    // samples taken anew over the whole range where overWholeRange, else among the search's),
-    // bisected, when its pose turns no triangle over and puts every object the change value feeds
-    // within fedReached_ of its fed position; else likewise the end nearest the last pose among
-    // the samples then held; 0 when neither does. The network stands in the state of the last
-    // sample.
+    // While moving on, where no zero was taken: the end of the domain nearest the aim that the
+    // last pose reaches (among samples taken anew over the whole range where overWholeRange, else
+    // among the search's), bisected, when its pose turns no triangle over and puts every object
+    // the change value feeds within fedReached_ of its fed position; 0 when it does not. The
+    // network stands in the state of the last sample.
     int landOnEnd(double* x, bool overWholeRange);
     // landOnEnd for the end of the domain nearest the last pose, among samples taken anew over
     // the whole range (the search's, taken about the aim, may show no end the other way).
