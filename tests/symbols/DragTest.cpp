@@ -1995,6 +1995,17 @@ std::vector<SmallStepCase> smallStepCases() {
     wholeLinkage.scale = 0.34293316553423381;
     wholeLinkage.shift = {1.1273408957099207, -1.0189910602898729};
     cases.push_back(wholeLinkage);
+    // A triple rocker, turned by 224.24 degrees, scaled by 0.82 and moved, dragged past its limit
+    // in 20-degree steps and back: measured by the points the steps place alone, without those
+    // they are placed from, the nearness fell below what the zero of the first move back leaves,
+    // and that move took B 0.05 degrees of crank off its pose.
+    SmallStepCase fixedPoints{"back_from_past_the_limit_measured_by_the_whole_linkage", 3.8467418025267159,
+                              1.5010840976507014, 1.3281201226681896, 1.5626139614262309, 0.6797326134981978,
+                              1.1043788801227832, 1, 1, -1, false, 20, std::nan("")};
+    fixedPoints.turnDeg = 224.2446101602927;
+    fixedPoints.scale = 0.8192508924825106;
+    fixedPoints.shift = {1.3613924820906713, 1.1038342697428676};
+    cases.push_back(fixedPoints);
     // A triple rocker, turned by 106.8 degrees, scaled by 0.54 and moved, dragged on through its
     // limit in 1-degree steps: on the way back a move from a pose on the pointer found only a
     // crossing on another stretch of the path, P short of the pointer, and kept it.
