@@ -2006,6 +2006,18 @@ std::vector<SmallStepCase> smallStepCases() {
     fixedPoints.scale = 0.8192508924825106;
     fixedPoints.shift = {1.3613924820906713, 1.1038342697428676};
     cases.push_back(fixedPoints);
+    // A triple rocker, turned by 218.37 degrees, scaled by 0.48 and moved, dragged past its limit
+    // in 5-degree steps and back: the fourth move back, onto the touching pose, found no zero, the
+    // function reaching zero there only at the end of its domain, and was refused. The moves past
+    // the limit still land far along the path.
+    SmallStepCase touching{"back_onto_the_touching_pose_where_no_zero_is_found", 2.469134613767789,
+                           0.65705177175439977, 1.5117551453622742, 1.3824165552544634, 0.59671116256299728,
+                           -1.0908472753261051, 1, 1, 1, false, 5, std::nan("")};
+    touching.turnDeg = 218.36650420526544;
+    touching.scale = 0.47794791099667655;
+    touching.shift = {-2.08172964173112, 2.8225730395821529};
+    touching.farYet = {8, 9, 10, 11, 12};
+    cases.push_back(touching);
     // A triple rocker, turned by 106.8 degrees, scaled by 0.54 and moved, dragged on through its
     // limit in 1-degree steps: on the way back a move from a pose on the pointer found only a
     // crossing on another stretch of the path, P short of the pointer, and kept it.
