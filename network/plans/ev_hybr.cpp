@@ -1266,7 +1266,7 @@ void ev_hybr::settleOnPointer(double* x)
 
 int ev_hybr::followOffset(double* x)
 {
-    const double z = offsetVanishing(0.0, 2.0);
+    const double z = zeroNextTo(offsetVanishing(0.0, 2.0), kReachSpacing);
     double y = 0.0;
     if (std::isnan(z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) || turnsTriangleOver() ||
         !(fedMiss() <= fedReached_))
@@ -1279,6 +1279,25 @@ int ev_hybr::followOffset(double* x)
         return 0;
     *x = z;
     return 1;
+}
+
+double ev_hybr::zeroNextTo(double from, double reach)
+{
+    // The offsets vanish at the pose only as nearly as their steps come: the residual left there
+    // is a length, larger at the same guess in the drawing scaled up, so that the tolerance alone
+    // would judge the pose by the drawing's size. Newton steps, the slope read over kOffsetSlopeStep.
+    double at = from, y = 0.0;
+    if (std::isnan(at) || !calcY(at, &y))
+        return std::nan("");
+    for (int i = 0; i < kOnPointerSteps && !(std::fabs(y) <= finder_.zeroTolerance()); ++i) {
+        double ahead = 0.0;
+        if (!calcY(at + kOffsetSlopeStep, &ahead))
+            return std::nan("");
+        at -= y * kOffsetSlopeStep / (ahead - y);
+        if (!(std::fabs(at - from) < reach) || !calcY(at, &y))
+            return std::nan("");
+    }
+    return std::fabs(y) <= finder_.zeroTolerance() ? at : std::nan("");
 }
 
 double ev_hybr::offsetVanishing(double from, double reach)

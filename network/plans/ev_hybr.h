@@ -256,10 +256,15 @@ private:
     // brings them nearest zero. NaN where a sample is undefined or a step leaves reach of from.
     // The network stands elsewhere.
     double offsetVanishing(double from, double reach);
+    // The zero of the function that Newton steps reach from the guess from (kOnPointerSteps at
+    // most), from itself where it is one; NaN where from is NaN, a sample is undefined or a step
+    // leaves reach of from. The network stands at the zero.
+    double zeroNextTo(double from, double reach);
     // The guess where the offsets vanish followed from the last pose (the guess 0) over the whole
-    // range, taken (in *x) when the search's samples show the last pose reaching it and it is a
-    // zero within the residual tolerance that turns no triangle over and puts every fed object
-    // within fedReached_ of its fed position; 0 when it is not, the network standing elsewhere.
+    // range, settled onto the function's zero there (zeroNextTo), taken (in *x) when the search's
+    // samples show the last pose reaching it and it is a zero within the residual tolerance that
+    // turns no triangle over and puts every fed object within fedReached_ of its fed position; 0
+    // when it is not, the network standing elsewhere.
     int followOffset(double* x);
     // The offsets of the objects that the change value feeds from their fed positions, in order.
     void fedOffsets(std::vector<double>& offsets);

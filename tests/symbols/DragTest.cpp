@@ -2201,6 +2201,18 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
     acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
+    // A four-bar on two arcs, turned by 279.69 degrees, scaled by 1.07 and moved, dragged past its
+    // limit at 76.24 degrees in 20-degree steps, the function running flat along zero: the first
+    // move kept a crossing that left P 0.046 short, and where P's offset vanishes next to the
+    // pointer's pose the residual, a length, lay above the zero tolerance only in the drawing
+    // scaled up; B stayed off the path and the move back onto it was refused.
+    SmallStepCase flatScaledUp{"past_the_limit_from_a_crossing_beside_the_pointer_scaled_up", 3.1677310112800892,
+                               2.2417520788624818, 1.0828425769377175, 2.3349346431627755, 0.069144786898971633,
+                               1.0644699119726018, 1, 1, 1, false, 20, std::nan("")};
+    flatScaledUp.turnDeg = 279.69325061232217;
+    flatScaledUp.scale = 1.0652484421064898;
+    flatScaledUp.shift = {1.5790872215744578, 2.9566522072933283};
+    cases.push_back(flatScaledUp);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
