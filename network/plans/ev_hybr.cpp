@@ -794,8 +794,11 @@ int ev_hybr::evaluate()
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
         // point short of the pointer: a zero on this side that leaves it short as well is no
-        // pose the move continues to either.
-        if (found && foldShort && fedMiss() > fedReached_)
+        // pose the move continues to either, unless a pose on the pointer lies right beside it:
+        // where the function runs flat along zero, a zero within the residual's tolerance may
+        // leave the point visibly off the pointer, by a length that no scaling of the drawing
+        // changes, while the point's nearness to it scales.
+        if (found && foldShort && fedMiss() > fedReached_ && !onPointerBeside(&x))
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
@@ -1262,6 +1265,17 @@ void ev_hybr::settleOnPointer(double* x)
         }
     }
     calcY(*x, nullptr);
+}
+
+bool ev_hybr::onPointerBeside(double* x)
+{
+    const double z = zeroNextTo(offsetVanishing(*x, kReachSpacing), kReachSpacing);
+    if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_)) {
+        calcY(*x, nullptr);
+        return false;
+    }
+    *x = z;
+    return true;
 }
 
 int ev_hybr::followOffset(double* x)

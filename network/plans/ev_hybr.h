@@ -266,6 +266,11 @@ private:
     // turns no triangle over and puts every fed object within fedReached_ of its fed position; 0
     // when it is not, the network standing elsewhere.
     int followOffset(double* x);
+    // Whether the guess where the offsets vanish next to the zero *x (within kReachSpacing),
+    // settled onto the function's zero there (zeroNextTo), turns no triangle over and puts every
+    // fed object within fedReached_ of its fed position: then taken in *x, the network standing
+    // there; else the network is left in the state of *x.
+    bool onPointerBeside(double* x);
     // The offsets of the objects that the change value feeds from their fed positions, in order.
     void fedOffsets(std::vector<double>& offsets);
     // Puts in fedValues_ the values of the object the step computes, where it has a fed position

@@ -2213,6 +2213,17 @@ std::vector<SmallStepCase> smallStepCases() {
     flatScaledUp.scale = 1.0652484421064898;
     flatScaledUp.shift = {1.5790872215744578, 2.9566522072933283};
     cases.push_back(flatScaledUp);
+    // A four-bar on two arcs, turned by 140 degrees, scaled by 0.8 and moved, dragged past its limit
+    // at 133.07 degrees in 20-degree steps: the last move, back to the start, found the pointer's
+    // pose only as closely as the residual's tolerance allows where the function runs flat, P some
+    // 1e-4 off it whatever the drawing's scale, refused it as short and ended stuck.
+    SmallStepCase flatBack{"past_the_limit_back_onto_a_pose_found_loosely", 2.6090126814798911, 1.3051838017833395,
+                           1.0531657281818319, 2.5746263400179248, 0.21520205926407576, -0.46768591611013571, 1, -1,
+                           1, false, 20, std::nan("")};
+    flatBack.turnDeg = 140;
+    flatBack.scale = 0.8;
+    flatBack.shift = {1.1, -0.9};
+    cases.push_back(flatBack);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
