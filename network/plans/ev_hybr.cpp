@@ -741,6 +741,11 @@ int ev_hybr::evaluate()
                 calcY(x, nullptr);
             const double miss = fedMiss();
             dips = !(miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x));
+            // So is another zero the last pose reaches where the one nearest the aim leaves the
+            // point short: aimed nowhere, the search takes the crossing nearest the last pose,
+            // which a large move leaves short of the pointer's pose on the same stretch.
+            if (dips && miss > fedReached_ && onPointerAmongAll(&x))
+                dips = false;
         }
         if (dips) {
             found = 0;
@@ -1265,6 +1270,23 @@ void ev_hybr::settleOnPointer(double* x)
         }
     }
     calcY(*x, nullptr);
+}
+
+bool ev_hybr::onPointerAmongAll(double* x)
+{
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    double best = std::nan("");
+    for (double z : zeros)
+        if (!(std::fabs(best) <= std::fabs(z)) && all.reaches(0.0, z) && calcY(z, nullptr) && !turnsTriangleOver() &&
+            fedMiss() <= fedReached_ && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)))
+            best = z;
+    if (std::isnan(best) || !calcY(best, nullptr)) {
+        calcY(*x, nullptr);
+        return false;
+    }
+    *x = best;
+    return true;
 }
 
 bool ev_hybr::onPointerBeside(double* x)

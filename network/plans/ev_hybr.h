@@ -271,6 +271,11 @@ private:
     // fed object within fedReached_ of its fed position: then taken in *x, the network standing
     // there; else the network is left in the state of *x.
     bool onPointerBeside(double* x);
+    // Whether, of the zeros over the whole range, one that the last pose reaches (its samples
+    // bisected down to kReachSpacing on the way) turns no triangle over and puts every fed object
+    // within fedReached_ of its fed position: then the one nearest that pose, in *x, the network
+    // standing there; else the network is left in the state of *x.
+    bool onPointerAmongAll(double* x);
     // The offsets of the objects that the change value feeds from their fed positions, in order.
     void fedOffsets(std::vector<double>& offsets);
     // Puts in fedValues_ the values of the object the step computes, where it has a fed position

@@ -2224,6 +2224,18 @@ std::vector<SmallStepCase> smallStepCases() {
     flatBack.scale = 0.8;
     flatBack.shift = {1.1, -0.9};
     cases.push_back(flatBack);
+    // A four-bar on two arcs, B below the ground, turned by 63.02 degrees, scaled by 0.96 and
+    // moved, dragged past its limit at -10.24 degrees in 20-degree steps: the last move, back to
+    // the start from 10 degrees short of the limit, aimed nowhere, took the crossing nearest the
+    // last pose, P 0.25 short, and a wobble of the function the other way for its root vanishing;
+    // the drag ended stuck.
+    SmallStepCase pastWobble{"back_from_the_limit_past_a_wobble", 2.3325914180217073, 2.4782988774250798,
+                             1.0452937574381613, 1.4985867260863341, 0.26404105670039346, -0.54378905949822332, -1,
+                             -1, -1, false, 20, std::nan("")};
+    pastWobble.turnDeg = 63.016069125504544;
+    pastWobble.scale = 0.96140150219510312;
+    pastWobble.shift = {2.457445487016634, -2.4015799772060982};
+    cases.push_back(pastWobble);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
