@@ -2236,6 +2236,17 @@ std::vector<SmallStepCase> smallStepCases() {
     pastWobble.scale = 0.96140150219510312;
     pastWobble.shift = {2.457445487016634, -2.4015799772060982};
     cases.push_back(pastWobble);
+    // A four-bar on two arcs, B below the ground, turned by 283.15 degrees, scaled by 2.13 and
+    // moved, dragged past its limit at -132.88 degrees in 5-degree steps: the first move back from
+    // the touching pose, whose pose on the pointer is one of two crossings close together that
+    // lay between two samples of the search from that end, was refused.
+    SmallStepCase fromTouchingOverPair{"back_from_the_touching_pose_over_two_crossings", 2.4109926575491452,
+                                       2.3427777986136702, 2.0332245543522713, 2.3243946424318018,
+                                       0.015290840114378978, 0.41029528942728322, -1, -1, 1, false, 5, std::nan("")};
+    fromTouchingOverPair.turnDeg = 283.14608900382808;
+    fromTouchingOverPair.scale = 2.1263694244992384;
+    fromTouchingOverPair.shift = {0.3909320570720336, -2.3264906610090468};
+    cases.push_back(fromTouchingOverPair);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
