@@ -741,6 +741,11 @@ int ev_hybr::evaluate()
                 calcY(x, nullptr);
             const double miss = fedMiss();
             dips = !(miss >= 0.0 && miss <= fedReached_ && finder_.reaches(0.0, x));
+            // So is another zero the last pose reaches where the one nearest the aim leaves the
+            // point short: aimed nowhere, the search takes the crossing nearest the last pose,
+            // which a large move leaves short of the pointer's pose on the same stretch.
+            if (dips && miss > fedReached_ && onPointerAmongAll(&x))
+                dips = false;
         }
         if (dips) {
             found = 0;
@@ -794,8 +799,11 @@ int ev_hybr::evaluate()
         }
         // The zero through the fold continued the motion nearer the aim but left the dragged
         // point short of the pointer: a zero on this side that leaves it short as well is no
-        // pose the move continues to either.
-        if (found && foldShort && fedMiss() > fedReached_)
+        // pose the move continues to either, unless a pose on the pointer lies right beside it:
+        // where the function runs flat along zero, a zero within the residual's tolerance may
+        // leave the point visibly off the pointer, by a length that no scaling of the drawing
+        // changes, while the point's nearness to it scales.
+        if (found && foldShort && fedMiss() > fedReached_ && !onPointerBeside(&x))
             found = 0;
         // The pointer's pose may be the touching pose itself: the function reaches zero only at
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
@@ -997,6 +1005,17 @@ int ev_hybr::leaveEnd(double* x)
                 best = z;
                 any = true;
             }
+        // Or both crossings lie between two samples, which show no change of sign: there the pose
+        // is where the offsets vanish, followed from the end on the side where the domain lies.
+        if (!any) {
+            const double z = zeroNextTo(offsetVanishing(inside, 2.0), kReachSpacing);
+            if (!std::isnan(z) && (z < inside) == endsAbove &&
+                side.reachesClosely(inside, z, kReachSpacing, budgetOf(g_zfSampleBudget)) && calcY(z, nullptr) &&
+                !turnsTriangleOver() && fedMiss() <= fedReached_) {
+                best = z;
+                any = true;
+            }
+        }
         if (any) {
             calcY(best, nullptr);
             if (way == 1) {
@@ -1264,9 +1283,37 @@ void ev_hybr::settleOnPointer(double* x)
     calcY(*x, nullptr);
 }
 
+bool ev_hybr::onPointerAmongAll(double* x)
+{
+    std::vector<double> zeros;
+    hybZeroFinder all = searchAllZeros(zeros);
+    double best = std::nan("");
+    for (double z : zeros)
+        if (!(std::fabs(best) <= std::fabs(z)) && all.reaches(0.0, z) && calcY(z, nullptr) && !turnsTriangleOver() &&
+            fedMiss() <= fedReached_ && all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)))
+            best = z;
+    if (std::isnan(best) || !calcY(best, nullptr)) {
+        calcY(*x, nullptr);
+        return false;
+    }
+    *x = best;
+    return true;
+}
+
+bool ev_hybr::onPointerBeside(double* x)
+{
+    const double z = zeroNextTo(offsetVanishing(*x, kReachSpacing), kReachSpacing);
+    if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_)) {
+        calcY(*x, nullptr);
+        return false;
+    }
+    *x = z;
+    return true;
+}
+
 int ev_hybr::followOffset(double* x)
 {
-    const double z = offsetVanishing(0.0, 2.0);
+    const double z = zeroNextTo(offsetVanishing(0.0, 2.0), kReachSpacing);
     double y = 0.0;
     if (std::isnan(z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) || turnsTriangleOver() ||
         !(fedMiss() <= fedReached_))
@@ -1279,6 +1326,25 @@ int ev_hybr::followOffset(double* x)
         return 0;
     *x = z;
     return 1;
+}
+
+double ev_hybr::zeroNextTo(double from, double reach)
+{
+    // The offsets vanish at the pose only as nearly as their steps come: the residual left there
+    // is a length, larger at the same guess in the drawing scaled up, so that the tolerance alone
+    // would judge the pose by the drawing's size. Newton steps, the slope read over kOffsetSlopeStep.
+    double at = from, y = 0.0;
+    if (std::isnan(at) || !calcY(at, &y))
+        return std::nan("");
+    for (int i = 0; i < kOnPointerSteps && !(std::fabs(y) <= finder_.zeroTolerance()); ++i) {
+        double ahead = 0.0;
+        if (!calcY(at + kOffsetSlopeStep, &ahead))
+            return std::nan("");
+        at -= y * kOffsetSlopeStep / (ahead - y);
+        if (!(std::fabs(at - from) < reach) || !calcY(at, &y))
+            return std::nan("");
+    }
+    return std::fabs(y) <= finder_.zeroTolerance() ? at : std::nan("");
 }
 
 double ev_hybr::offsetVanishing(double from, double reach)

@@ -200,8 +200,10 @@ private:
     // this configuration and, where none is found, in the other of the step that ends there (the
     // move passes the fold at the pose), a zero between two crossings close together split into
     // them; of those the last pose reaches that turn no triangle over and put every fed object
-    // within fedReached_ of its fed position, the one nearest that pose. 0 when there is none; the
-    // network then stands elsewhere.
+    // within fedReached_ of its fed position, the one nearest that pose; where none does, the
+    // guess where the offsets vanish followed from the end (offsetVanishing), settled onto the
+    // function's zero there (zeroNextTo), on the end's defined side, taken likewise. 0 when there
+    // is none; the network then stands elsewhere.
     int leaveEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
@@ -256,11 +258,26 @@ private:
     // brings them nearest zero. NaN where a sample is undefined or a step leaves reach of from.
     // The network stands elsewhere.
     double offsetVanishing(double from, double reach);
+    // The zero of the function that Newton steps reach from the guess from (kOnPointerSteps at
+    // most), from itself where it is one; NaN where from is NaN, a sample is undefined or a step
+    // leaves reach of from. The network stands at the zero.
+    double zeroNextTo(double from, double reach);
     // The guess where the offsets vanish followed from the last pose (the guess 0) over the whole
-    // range, taken (in *x) when the search's samples show the last pose reaching it and it is a
-    // zero within the residual tolerance that turns no triangle over and puts every fed object
-    // within fedReached_ of its fed position; 0 when it is not, the network standing elsewhere.
+    // range, settled onto the function's zero there (zeroNextTo), taken (in *x) when the search's
+    // samples show the last pose reaching it and it is a zero within the residual tolerance that
+    // turns no triangle over and puts every fed object within fedReached_ of its fed position; 0
+    // when it is not, the network standing elsewhere.
     int followOffset(double* x);
+    // Whether the guess where the offsets vanish next to the zero *x (within kReachSpacing),
+    // settled onto the function's zero there (zeroNextTo), turns no triangle over and puts every
+    // fed object within fedReached_ of its fed position: then taken in *x, the network standing
+    // there; else the network is left in the state of *x.
+    bool onPointerBeside(double* x);
+    // Whether, of the zeros over the whole range, one that the last pose reaches (its samples
+    // bisected down to kReachSpacing on the way) turns no triangle over and puts every fed object
+    // within fedReached_ of its fed position: then the one nearest that pose, in *x, the network
+    // standing there; else the network is left in the state of *x.
+    bool onPointerAmongAll(double* x);
     // The offsets of the objects that the change value feeds from their fed positions, in order.
     void fedOffsets(std::vector<double>& offsets);
     // Puts in fedValues_ the values of the object the step computes, where it has a fed position

@@ -2224,6 +2224,52 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
     acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
+    // A four-bar on two arcs, turned by 279.69 degrees, scaled by 1.07 and moved, dragged past its
+    // limit at 76.24 degrees in 20-degree steps, the function running flat along zero: the first
+    // move kept a crossing that left P 0.046 short, and where P's offset vanishes next to the
+    // pointer's pose the residual, a length, lay above the zero tolerance only in the drawing
+    // scaled up; B stayed off the path and the move back onto it was refused.
+    SmallStepCase flatScaledUp{"past_the_limit_from_a_crossing_beside_the_pointer_scaled_up", 3.1677310112800892,
+                               2.2417520788624818, 1.0828425769377175, 2.3349346431627755, 0.069144786898971633,
+                               1.0644699119726018, 1, 1, 1, false, 20, std::nan("")};
+    flatScaledUp.turnDeg = 279.69325061232217;
+    flatScaledUp.scale = 1.0652484421064898;
+    flatScaledUp.shift = {1.5790872215744578, 2.9566522072933283};
+    cases.push_back(flatScaledUp);
+    // A four-bar on two arcs, turned by 140 degrees, scaled by 0.8 and moved, dragged past its limit
+    // at 133.07 degrees in 20-degree steps: the last move, back to the start, found the pointer's
+    // pose only as closely as the residual's tolerance allows where the function runs flat, P some
+    // 1e-4 off it whatever the drawing's scale, refused it as short and ended stuck.
+    SmallStepCase flatBack{"past_the_limit_back_onto_a_pose_found_loosely", 2.6090126814798911, 1.3051838017833395,
+                           1.0531657281818319, 2.5746263400179248, 0.21520205926407576, -0.46768591611013571, 1, -1,
+                           1, false, 20, std::nan("")};
+    flatBack.turnDeg = 140;
+    flatBack.scale = 0.8;
+    flatBack.shift = {1.1, -0.9};
+    cases.push_back(flatBack);
+    // A four-bar on two arcs, B below the ground, turned by 63.02 degrees, scaled by 0.96 and
+    // moved, dragged past its limit at -10.24 degrees in 20-degree steps: the last move, back to
+    // the start from 10 degrees short of the limit, aimed nowhere, took the crossing nearest the
+    // last pose, P 0.25 short, and a wobble of the function the other way for its root vanishing;
+    // the drag ended stuck.
+    SmallStepCase pastWobble{"back_from_the_limit_past_a_wobble", 2.3325914180217073, 2.4782988774250798,
+                             1.0452937574381613, 1.4985867260863341, 0.26404105670039346, -0.54378905949822332, -1,
+                             -1, -1, false, 20, std::nan("")};
+    pastWobble.turnDeg = 63.016069125504544;
+    pastWobble.scale = 0.96140150219510312;
+    pastWobble.shift = {2.457445487016634, -2.4015799772060982};
+    cases.push_back(pastWobble);
+    // A four-bar on two arcs, B below the ground, turned by 283.15 degrees, scaled by 2.13 and
+    // moved, dragged past its limit at -132.88 degrees in 5-degree steps: the first move back from
+    // the touching pose, whose pose on the pointer is one of two crossings close together that
+    // lay between two samples of the search from that end, was refused.
+    SmallStepCase fromTouchingOverPair{"back_from_the_touching_pose_over_two_crossings", 2.4109926575491452,
+                                       2.3427777986136702, 2.0332245543522713, 2.3243946424318018,
+                                       0.015290840114378978, 0.41029528942728322, -1, -1, 1, false, 5, std::nan("")};
+    fromTouchingOverPair.turnDeg = 283.14608900382808;
+    fromTouchingOverPair.scale = 2.1263694244992384;
+    fromTouchingOverPair.shift = {0.3909320570720336, -2.3264906610090468};
+    cases.push_back(fromTouchingOverPair);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
