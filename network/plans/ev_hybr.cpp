@@ -1118,13 +1118,17 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     };
     bool any = takenKept;
     for (double z : zeros) {
+        double y = 0.0;
         if ((takenKept && z == *x) || !all.reaches(from, z) ||
-            !calcY(z, nullptr) || turnsTriangleOver())
+            !calcY(z, &y) || turnsTriangleOver())
             continue;
-        // Clearly nearer the fed position, or as near and nearer the aim.
-        const double miss = fedMiss();
-        if (miss > fedReached_ && pastLimit(z))
+        // Clearly nearer the fed position, or as near and nearer the aim. Where the function runs
+        // flat, a zero settled within the residual tolerance may miss by the tolerance's length
+        // rather than the pose's: such a zero is judged by the pose on the pointer beside it.
+        double miss = fedMiss();
+        if (miss > fedReached_ && pastLimit(z) && !(missWithinTolerance(z, y, miss) && onPointerBeside(&z)))
             continue;
+        miss = fedMiss();
         const bool nearer = miss + fedReached_ < bestMiss;
         const bool asNear = !nearer && !(bestMiss + fedReached_ < miss);
         // A zero about to be taken in place of the search's is asked more closely whether the
@@ -1142,6 +1146,17 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     calcY(best, nullptr);
     *x = best;
     return 1;
+}
+
+bool ev_hybr::missWithinTolerance(double z, double y, double miss)
+{
+    // The guesses where the function lies within the tolerance of zero reach about tolerance /
+    // slope either side of z; the fed object's miss changes over them at its own slope.
+    double ahead = 0.0;
+    const bool sloped = calcY(z + kOffsetSlopeStep, &ahead);
+    const double band = finder_.zeroTolerance() * std::fabs(fedMiss() - miss) / std::fabs(ahead - y);
+    calcY(z, nullptr);
+    return sloped && !(miss - band > fedReached_);
 }
 
 void ev_hybr::appendPointerZeros(std::vector<double>& zeros)

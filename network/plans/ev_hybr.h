@@ -226,6 +226,10 @@ private:
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
     // none; else the network is left in the state of the zero in *x.
     int keepReached(double* x, bool* pastEnd);
+    // Whether the zero z (function value y), which leaves a dragged point miss from the pointer,
+    // may put it within fedReached_ of the pointer somewhere among the guesses about z where the
+    // function lies within the residual tolerance. The network is left in the state of z.
+    bool missWithinTolerance(double z, double y, double miss);
     // Adds to zeros, ascending, the zeros where a dragged point lies on the pointer that a search
     // by the function's signs misses: where the function only touches zero, or crosses it twice
     // close together. They lie where the point's miss has a least value: sampled over the guess

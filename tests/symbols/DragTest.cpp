@@ -2006,6 +2006,16 @@ std::vector<SmallStepCase> smallStepCases() {
     fixedPoints.scale = 0.8192508924825106;
     fixedPoints.shift = {1.3613924820906713, 1.1038342697428676};
     cases.push_back(fixedPoints);
+    // The same drawing turned by 238.48 degrees, scaled by 0.24 and moved: the first move back
+    // meets two crossings close together about the pointer's pose, where the function runs flat;
+    // settled within the residual tolerance, the one on the pointer's side left P a little
+    // beyond the nearness, the crossing farther from it was kept, and B stood off its pose.
+    SmallStepCase flatCrossings = fixedPoints;
+    flatCrossings.name = "back_from_past_the_limit_onto_crossings_settled_in_the_tolerance";
+    flatCrossings.turnDeg = 238.48183148053252;
+    flatCrossings.scale = 0.23719896447986732;
+    flatCrossings.shift = {0.8312384859917978, -0.7388911319378004};
+    cases.push_back(flatCrossings);
     // A triple rocker, turned by 218.37 degrees, scaled by 0.48 and moved, dragged past its limit
     // in 5-degree steps and back: the fourth move back, onto the touching pose, found no zero, the
     // function reaching zero there only at the end of its domain, and was refused. The moves past
