@@ -1044,8 +1044,14 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
 {
     *pastEnd = false;
     // Where every sample was defined, every zero is reached; none that turns a triangle over.
+    // A last pose at an end of its domain may read as undefined by round-off: the samples are
+    // walked from that end's defined one, lest another piece across the stretch beyond the end
+    // read as reached from a start that does not close.
     const bool turned = turnsTriangleOver();
-    const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(0.0, *x));
+    const zf_sample* start = undefinedSamples_ != 0 ? finder_.getStore().find(0.0) : nullptr;
+    const double startEnd = start != nullptr && !start->valid ? finder_.nearestEnd(0.0) : 0.0;
+    const double takenFrom = std::fabs(startEnd) < kReachSpacing ? startEnd : 0.0;
+    const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(takenFrom, *x));
     const double taken = fedMiss();
     if (takenReached && !(taken > fedReached_))
         return 1;

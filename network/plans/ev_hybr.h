@@ -207,7 +207,8 @@ private:
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
     // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
-    // guess 0 to it, no undefined sample follows a defined one, and it turns no triangle over
+    // guess 0 to it (from the defined sample of the end within kReachSpacing where the last pose
+    // reads as undefined), no undefined sample follows a defined one, and it turns no triangle over
     // (turnsTriangleOver). When it is not, or it leaves an object the change value feeds
     // farther from its fed position than fedReached_, all zeros are searched, and of those
     // reached and turning none over the one that brings the fed object clearly nearer is taken,

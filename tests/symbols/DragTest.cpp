@@ -2201,6 +2201,19 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
     acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
+    // A four-bar on two arcs, B below the ground, turned by 169.9 degrees, scaled by 0.98 and moved,
+    // dragged past its limit at 178.46 degrees in 10-degree steps, the third move landing on the
+    // touching pose: round-off made that pose no pose at the search's start, and the next move
+    // took B onto the arc above, across the stretch where C does not exist, as a zero reached from
+    // a start that does not close; the moves back onto the path were refused.
+    SmallStepCase pastFromLimitTouching{"past_the_limit_from_a_touching_pose_read_as_no_pose", 2.2170972744953912,
+                                        2.3974327911210298, 2.540390256271432, 2.073725835999622,
+                                        -0.43064433041676414, -1.3414112832706495, -1, -1, 1, false, 10,
+                                        std::nan("")};
+    pastFromLimitTouching.turnDeg = 169.8810051336919;
+    pastFromLimitTouching.scale = 0.98004606129094085;
+    pastFromLimitTouching.shift = {1.537568047835947, -1.7556342987288178};
+    cases.push_back(pastFromLimitTouching);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
