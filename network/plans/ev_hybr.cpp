@@ -854,6 +854,14 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
                                                               : finder_.limitMet(&inside, &beyond);
     if (!ended)
         return found;
+    // A zero taken where the function is a zero at the end's own sample, the dragged point on the
+    // pointer, is the touching pose, which both configurations construct: no fold lies before it,
+    // whichever side of it round-off puts the end.
+    if (sought == EndSought::nearerThanZero && found && !(fedMiss() > fedReached_)) {
+        const zf_sample* end = finder_.getStore().find(inside);
+        if (end != nullptr && end->valid && std::fabs(end->y) <= finder_.zeroTolerance())
+            return found;
+    }
     const bool anyDistance = sought != EndSought::nearerThanZero;
     const double aim = finder_.getAim();
     const double taken = *x;
@@ -897,6 +905,11 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
         if (!passed && !(fedMiss() < 0.0)) {
             std::vector<double> zeros;
             hybZeroFinder all = searchAllZeros(zeros);
+            // From a pose at the fold the branch through it runs away from it along the other
+            // assembly, where the pointer's pose may be a zero the function only touches, or one of
+            // two crossings close together, as after a move that passed a fold.
+            if (std::fabs(inside) < kReachSpacing)
+                appendPointerZeros(zeros);
             for (double z : zeros)
                 if ((!passed || std::fabs(z - inside) < std::fabs(there - inside)) && calcY(z, nullptr) &&
                     continues(all, z)) {

@@ -171,7 +171,10 @@ private:
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x), it turns no triangle over and it leaves no fed object farther from its fed
     // position than fedReached_; when it is not, of the zeros through the fold that are, the
-    // one nearest the end. Keeps configFixed steps and composite steps as they are.
+    // one nearest the end. Keeps configFixed steps and composite steps as they are. Where the
+    // last pose stands at the fold (within kReachSpacing), those zeros include the ones on the
+    // pointer that appendPointerZeros adds. A zero found that puts a dragged point on the pointer
+    // where the end's own sample is a zero too is the touching pose: nearerThanZero passes none.
     // sought: which end. overWholeRange (the zero found turns a triangle over) and
     // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
     // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is

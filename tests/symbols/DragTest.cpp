@@ -2214,6 +2214,29 @@ std::vector<SmallStepCase> smallStepCases() {
     pastFromLimitTouching.scale = 0.98004606129094085;
     pastFromLimitTouching.shift = {1.537568047835947, -1.7556342987288178};
     cases.push_back(pastFromLimitTouching);
+    // Drags on through the limit in 10-degree steps whose third move lands on the touching pose,
+    // each turned, scaled and moved. A four-bar on two arcs, limit at 100.48 degrees: the move
+    // onto the limit passed the fold onto the touching pose where round-off put the end's sample
+    // nearer the aim than the zero found there, and two moves on the move onto a pose where the
+    // function runs flat along zero took a zero 0.2 degrees on, 10 degrees of crank short of the
+    // pointer's pose. A triple rocker, limit at -70.65 degrees: the move on from the touching
+    // pose, not passed onto, passed the fold onto no zero, the pointer's pose through it being
+    // one the function only touches or one of two crossings close together, which no search by
+    // the function's signs settles.
+    SmallStepCase notPassedOntoTouching{"on_through_the_limit_not_passed_onto_its_touching_pose", 2.5271357124355385,
+                                        1.3458545489472629, 0.83553174485645143, 2.2362109758830861,
+                                        0.16514158739441542, 0.90266100419832296, 1, -1, 1, true, 10, std::nan("")};
+    notPassedOntoTouching.turnDeg = 97;
+    notPassedOntoTouching.scale = 1.15;
+    notPassedOntoTouching.shift = {-0.89, 0.63};
+    SmallStepCase throughFromTouching{"through_the_limit_of_a_triple_rocker_from_its_touching_pose",
+                                      3.4412290438623372, 1.2956743076750741, 0.93197450535708792,
+                                      2.3186594983325421, -0.19520990115946657, 0.38375758233280832, 1, -1, -1, true,
+                                      10, std::nan("")};
+    throughFromTouching.turnDeg = 322.69163925509747;
+    throughFromTouching.scale = 0.39125034015542243;
+    throughFromTouching.shift = {-1.0510782245075789, -2.9873996050144891};
+    cases.insert(cases.end(), {notPassedOntoTouching, throughFromTouching});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
