@@ -222,12 +222,21 @@ private:
     // last pose stands by the end, within kReachSpacing, or the zero taken leaves the fed object
     // farther than the last pose does, and the zero taken lies beyond it): the drag stays by the
     // limit or the move is refused. From a last pose by the end, reached is asked from the end's
-    // defined sample. Nor is one that leaves the fed object short
+    // defined sample; a zero about to be taken in place of the search's is reached only where no
+    // end lies between the samples on the way (endsBetweenSamples). Nor is one that leaves the fed object short
     // taken where the zero taken is kept and leaves the fed objects where the last pose has them.
     // From a last pose by the end, the crossings the search over the whole range left are
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
     // none; else the network is left in the state of the zero in *x.
     int keepReached(double* x, bool* pastEnd);
+    // Whether the stretch from a to b, defined at every sample finder holds there, holds an end of
+    // the domain between two of them: towards an end where a step's two configurations come
+    // together, the square of the function's change with that step's configuration falls about
+    // linearly to zero. Where it extrapolates so from two defined samples to zero between the
+    // next two, the guess twice as far on from the nearer is sampled, so that samples nearing the
+    // end fall beyond it, up to kGapSteps times. The samples join finder's; the network is left
+    // elsewhere.
+    bool endsBetweenSamples(hybZeroFinder& finder, double a, double b);
     // Adds to zeros, ascending, the zeros where a dragged point lies on the pointer that a search
     // by the function's signs misses: where the function only touches zero, or crosses it twice
     // close together. They lie where the point's miss has a least value: sampled over the guess

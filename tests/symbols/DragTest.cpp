@@ -2237,6 +2237,18 @@ std::vector<SmallStepCase> smallStepCases() {
     throughFromTouching.scale = 0.39125034015542243;
     throughFromTouching.shift = {-1.0510782245075789, -2.9873996050144891};
     cases.insert(cases.end(), {notPassedOntoTouching, throughFromTouching});
+    // A four-bar on two arcs, B below the ground, turned by 247.9 degrees, scaled by 1.17 and
+    // moved, dragged past its limit at 0.6 degrees in 20-degree steps: the stretch where C does
+    // not exist, 1.2 degrees of crank wide, lay between two samples of every search, and the
+    // first move past the limit took B onto the arc above, where the pointer lies on P's path;
+    // the moves back onto the path were refused.
+    SmallStepCase acrossANarrowGap{"past_the_limit_across_a_narrow_stretch_onto_the_other_arc", 3.844303586601483,
+                                   2.2901061564210465, 0.58205863583355422, 2.1365653046530748,
+                                   -0.30450927322480126, -0.65982302411275229, -1, -1, -1, false, 20, std::nan("")};
+    acrossANarrowGap.turnDeg = 247.93886621973454;
+    acrossANarrowGap.scale = 1.1730991705525831;
+    acrossANarrowGap.shift = {-1.9974178032129444, -1.6638485568690431};
+    cases.push_back(acrossANarrowGap);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
