@@ -58,6 +58,10 @@ constexpr int kOnPointerSteps = 4;
 // Bisections that bring an end of the domain from a search's samples (some 1e-3 apart) down to
 // kSampleSpacing.
 constexpr int kEndBisections = 40;
+// Samples that look for an end of the domain between two defined samples of a stretch the search
+// saw defined, where a step's two configurations come together: each extrapolated from the last
+// two, nearer the end by far than they are.
+constexpr int kGapSteps = 8;
 // A triangle whose turn (twice its signed area) is below this share of its longest side squared
 // is taken as flat: it may fold over. A side within this share (plus the same absolute) of its
 // length before is kept, far above the residual a zero leaves (1e-7).
@@ -862,6 +866,14 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
                                                               : finder_.limitMet(&inside, &beyond);
     if (!ended)
         return found;
+    // A zero taken where the function is a zero at the end's own sample, the dragged point on the
+    // pointer, is the touching pose, which both configurations construct: no fold lies before it,
+    // whichever side of it round-off puts the end.
+    if (sought == EndSought::nearerThanZero && found && !(fedMiss() > fedReached_)) {
+        const zf_sample* end = finder_.getStore().find(inside);
+        if (end != nullptr && end->valid && std::fabs(end->y) <= finder_.zeroTolerance())
+            return found;
+    }
     const bool anyDistance = sought != EndSought::nearerThanZero;
     const double aim = finder_.getAim();
     const double taken = *x;
@@ -905,6 +917,11 @@ int ev_hybr::passFold(int found, double* x, EndSought sought, bool* shortOfPoint
         if (!passed && !(fedMiss() < 0.0)) {
             std::vector<double> zeros;
             hybZeroFinder all = searchAllZeros(zeros);
+            // From a pose at the fold the branch through it runs away from it along the other
+            // assembly, where the pointer's pose may be a zero the function only touches, or one of
+            // two crossings close together, as after a move that passed a fold.
+            if (std::fabs(inside) < kReachSpacing)
+                appendPointerZeros(zeros);
             for (double z : zeros)
                 if ((!passed || std::fabs(z - inside) < std::fabs(there - inside)) && calcY(z, nullptr) &&
                     continues(all, z)) {
@@ -1063,8 +1080,14 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
 {
     *pastEnd = false;
     // Where every sample was defined, every zero is reached; none that turns a triangle over.
+    // A last pose at an end of its domain may read as undefined by round-off: the samples are
+    // walked from that end's defined one, lest another piece across the stretch beyond the end
+    // read as reached from a start that does not close.
     const bool turned = turnsTriangleOver();
-    const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(0.0, *x));
+    const zf_sample* start = undefinedSamples_ != 0 ? finder_.getStore().find(0.0) : nullptr;
+    const double startEnd = start != nullptr && !start->valid ? finder_.nearestEnd(0.0) : 0.0;
+    const double takenFrom = std::fabs(startEnd) < kReachSpacing ? startEnd : 0.0;
+    const bool takenReached = !turned && (undefinedSamples_ == 0 || finder_.reaches(takenFrom, *x));
     const double taken = fedMiss();
     if (takenReached && !(taken > fedReached_))
         return 1;
@@ -1135,7 +1158,8 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         // last pose reaches it: the samples over the whole range may step across the gap to
         // another piece of the mechanism. Both questions sample: asked last.
         if ((!any || nearer || (asNear && std::fabs(z - aim) < std::fabs(best - aim))) &&
-            !(miss > fedReached_ && stays()) && all.reachesClosely(from, z, kReachSpacing, budgetOf(g_zfSampleBudget))) {
+            !(miss > fedReached_ && stays()) && all.reachesClosely(from, z, kReachSpacing, budgetOf(g_zfSampleBudget)) &&
+            !endsBetweenSamples(all, from, z)) {
             best = z;
             bestMiss = miss;
             any = true;
@@ -1157,6 +1181,62 @@ bool ev_hybr::missWithinTolerance(double z, double y, double miss)
     const double band = finder_.zeroTolerance() * std::fabs(fedMiss() - miss) / std::fabs(ahead - y);
     calcY(z, nullptr);
     return sloped && !(miss - band > fedReached_);
+}
+
+bool ev_hybr::endsBetweenSamples(hybZeroFinder& finder, double a, double b)
+{
+    zf_sampleStore& store = finder.getStore();
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    std::vector<double> xs;
+    zf_sample* first = store.find(lo);
+    for (zf_sample* s = first != nullptr ? first : store.successor(lo); s != nullptr && s->x <= hi; s = store.successor(s->x))
+        if (s->valid)
+            xs.push_back(s->x);
+    if (xs.size() < 3)
+        return false;
+    for (int i = 0; i < getCount(); ++i) {
+        ev_base* step = stepAt(i);
+        if (step == nullptr || step->isSimpleStep() == 0 || step->getNumConfigs() != 2 || step->isConfigFixed() != 0)
+            continue;
+        const int config = step->getConfig();
+        // The square of the function's change with the step's configuration; NaN where either is none.
+        const auto apart = [&](double x) {
+            double y = 0.0, other = 0.0;
+            const bool here = calcY(x, &y);
+            step->setConfig(1 - config);
+            const bool there = calcY(x, &other);
+            step->setConfig(config);
+            return here && there ? (other - y) * (other - y) : std::nan("");
+        };
+        std::vector<double> d(xs.size());
+        for (size_t k = 0; k < xs.size(); ++k)
+            d[k] = apart(xs[k]);
+        for (size_t k = 0; k + 1 < xs.size(); ++k) {
+            // From either side of the stretch between xs[k] and xs[k + 1], the two samples before it.
+            for (const bool up : {true, false}) {
+                if (up ? k == 0 : k + 2 >= xs.size())
+                    continue;
+                const size_t near = up ? k : k + 1, before = up ? k - 1 : k + 2;
+                double p = xs[before], dp = d[before], q = xs[near], dq = d[near];
+                const double other = xs[up ? k + 1 : k];
+                for (int n = 0; n < kGapSteps && dq < dp; ++n) {
+                    const double e = q + 2.0 * dq * (q - p) / (dp - dq);
+                    if (!((e - q) * (other - e) > 0.0))
+                        break;
+                    int valid = 0;
+                    double y = 0.0;
+                    finder.sampleAt(e, &valid, &y, 1);
+                    if (!valid)
+                        return true;
+                    p = q;
+                    dp = dq;
+                    q = e;
+                    dq = apart(e);
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void ev_hybr::appendPointerZeros(std::vector<double>& zeros)

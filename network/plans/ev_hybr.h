@@ -171,7 +171,10 @@ private:
     // the zero nearest that end is searched; it is taken when nearer the aim than the one found
     // (found and *x), it turns no triangle over and it leaves no fed object farther from its fed
     // position than fedReached_; when it is not, of the zeros through the fold that are, the
-    // one nearest the end. Keeps configFixed steps and composite steps as they are.
+    // one nearest the end. Keeps configFixed steps and composite steps as they are. Where the
+    // last pose stands at the fold (within kReachSpacing), those zeros include the ones on the
+    // pointer that appendPointerZeros adds. A zero found that puts a dragged point on the pointer
+    // where the end's own sample is a zero too is the touching pose: nearerThanZero passes none.
     // sought: which end. overWholeRange (the zero found turns a triangle over) and
     // anyAmongSamples (the zero kept leaves a dragged point short of the pointer, or a drag's last
     // pose's root vanished in a dip): the end nearest the aim that the last pose reaches is
@@ -209,7 +212,8 @@ private:
     // fails at another step or not at all.
     ev_base* twoWayStepEndingAt(double x);
     // While moving on, the zero taken (*x) must be one the last pose reaches: going from the
-    // guess 0 to it, no undefined sample follows a defined one, and it turns no triangle over
+    // guess 0 to it (from the defined sample of the end within kReachSpacing where the last pose
+    // reads as undefined), no undefined sample follows a defined one, and it turns no triangle over
     // (turnsTriangleOver). When it is not, or it leaves an object the change value feeds
     // farther from its fed position than fedReached_, all zeros are searched, and of those
     // reached and turning none over the one that brings the fed object clearly nearer is taken,
@@ -220,7 +224,8 @@ private:
     // last pose stands by the end, within kReachSpacing, or the zero taken leaves the fed object
     // farther than the last pose does, and the zero taken lies beyond it): the drag stays by the
     // limit or the move is refused. From a last pose by the end, reached is asked from the end's
-    // defined sample. Nor is one that leaves the fed object short
+    // defined sample; a zero about to be taken in place of the search's is reached only where no
+    // end lies between the samples on the way (endsBetweenSamples). Nor is one that leaves the fed object short
     // taken where the zero taken is kept and leaves the fed objects where the last pose has them.
     // From a last pose by the end, the crossings the search over the whole range left are
     // settled too, and *pastEnd tells that the zero taken lay beyond the end. 0 when there is
@@ -230,6 +235,14 @@ private:
     // may put it within fedReached_ of the pointer somewhere among the guesses about z where the
     // function lies within the residual tolerance. The network is left in the state of z.
     bool missWithinTolerance(double z, double y, double miss);
+    // Whether the stretch from a to b, defined at every sample finder holds there, holds an end of
+    // the domain between two of them: towards an end where a step's two configurations come
+    // together, the square of the function's change with that step's configuration falls about
+    // linearly to zero. Where it extrapolates so from two defined samples to zero between the
+    // next two, the guess twice as far on from the nearer is sampled, so that samples nearing the
+    // end fall beyond it, up to kGapSteps times. The samples join finder's; the network is left
+    // elsewhere.
+    bool endsBetweenSamples(hybZeroFinder& finder, double a, double b);
     // Adds to zeros, ascending, the zeros where a dragged point lies on the pointer that a search
     // by the function's signs misses: where the function only touches zero, or crosses it twice
     // close together. They lie where the point's miss has a least value: sampled over the guess

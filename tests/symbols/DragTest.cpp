@@ -2280,6 +2280,54 @@ std::vector<SmallStepCase> smallStepCases() {
     fromTouchingOverPair.scale = 2.1263694244992384;
     fromTouchingOverPair.shift = {0.3909320570720336, -2.3264906610090468};
     cases.push_back(fromTouchingOverPair);
+    // A four-bar on two arcs, B below the ground, turned by 169.9 degrees, scaled by 0.98 and moved,
+    // dragged past its limit at 178.46 degrees in 10-degree steps, the third move landing on the
+    // touching pose: round-off made that pose no pose at the search's start, and the next move
+    // took B onto the arc above, across the stretch where C does not exist, as a zero reached from
+    // a start that does not close; the moves back onto the path were refused.
+    SmallStepCase pastFromLimitTouching{"past_the_limit_from_a_touching_pose_read_as_no_pose", 2.2170972744953912,
+                                        2.3974327911210298, 2.540390256271432, 2.073725835999622,
+                                        -0.43064433041676414, -1.3414112832706495, -1, -1, 1, false, 10,
+                                        std::nan("")};
+    pastFromLimitTouching.turnDeg = 169.8810051336919;
+    pastFromLimitTouching.scale = 0.98004606129094085;
+    pastFromLimitTouching.shift = {1.537568047835947, -1.7556342987288178};
+    cases.push_back(pastFromLimitTouching);
+    // Drags on through the limit in 10-degree steps whose third move lands on the touching pose,
+    // each turned, scaled and moved. A four-bar on two arcs, limit at 100.48 degrees: the move
+    // onto the limit passed the fold onto the touching pose where round-off put the end's sample
+    // nearer the aim than the zero found there, and two moves on the move onto a pose where the
+    // function runs flat along zero took a zero 0.2 degrees on, 10 degrees of crank short of the
+    // pointer's pose. A triple rocker, limit at -70.65 degrees: the move on from the touching
+    // pose, not passed onto, passed the fold onto no zero, the pointer's pose through it being
+    // one the function only touches or one of two crossings close together, which no search by
+    // the function's signs settles.
+    SmallStepCase notPassedOntoTouching{"on_through_the_limit_not_passed_onto_its_touching_pose", 2.5271357124355385,
+                                        1.3458545489472629, 0.83553174485645143, 2.2362109758830861,
+                                        0.16514158739441542, 0.90266100419832296, 1, -1, 1, true, 10, std::nan("")};
+    notPassedOntoTouching.turnDeg = 97;
+    notPassedOntoTouching.scale = 1.15;
+    notPassedOntoTouching.shift = {-0.89, 0.63};
+    SmallStepCase throughFromTouching{"through_the_limit_of_a_triple_rocker_from_its_touching_pose",
+                                      3.4412290438623372, 1.2956743076750741, 0.93197450535708792,
+                                      2.3186594983325421, -0.19520990115946657, 0.38375758233280832, 1, -1, -1, true,
+                                      10, std::nan("")};
+    throughFromTouching.turnDeg = 322.69163925509747;
+    throughFromTouching.scale = 0.39125034015542243;
+    throughFromTouching.shift = {-1.0510782245075789, -2.9873996050144891};
+    cases.insert(cases.end(), {notPassedOntoTouching, throughFromTouching});
+    // A four-bar on two arcs, B below the ground, turned by 247.9 degrees, scaled by 1.17 and
+    // moved, dragged past its limit at 0.6 degrees in 20-degree steps: the stretch where C does
+    // not exist, 1.2 degrees of crank wide, lay between two samples of every search, and the
+    // first move past the limit took B onto the arc above, where the pointer lies on P's path;
+    // the moves back onto the path were refused.
+    SmallStepCase acrossANarrowGap{"past_the_limit_across_a_narrow_stretch_onto_the_other_arc", 3.844303586601483,
+                                   2.2901061564210465, 0.58205863583355422, 2.1365653046530748,
+                                   -0.30450927322480126, -0.65982302411275229, -1, -1, -1, false, 20, std::nan("")};
+    acrossANarrowGap.turnDeg = 247.93886621973454;
+    acrossANarrowGap.scale = 1.1730991705525831;
+    acrossANarrowGap.shift = {-1.9974178032129444, -1.6638485568690431};
+    cases.push_back(acrossANarrowGap);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
