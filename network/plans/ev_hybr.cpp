@@ -1414,10 +1414,12 @@ int ev_hybr::followOffset(double* x)
         !(fedMiss() <= fedReached_))
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across
-    // which lies another piece of it, shows only among samples over the whole range.
+    // which lies another piece of it, shows only among samples over the whole range, or, where
+    // it is narrower than their spacing, as the ends it nears.
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || !calcY(z, nullptr))
+    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || endsBetweenSamples(all, 0.0, z) ||
+        !calcY(z, nullptr))
         return 0;
     *x = z;
     return 1;
