@@ -822,6 +822,18 @@ int ev_hybr::evaluate()
             else
                 found = leaveEnd(&x);
         }
+        // From a pose on the pointer, a zero kept that leaves the dragged point short of the
+        // pointer, runs the branch back the way it came and leaves the point farther from the
+        // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
+        // back from it (or far along the path round the other way) put the point on the line
+        // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
+        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && x * ranWith_ < 0.0 &&
+            fedMiss() > fedReached_) {
+            if (leavesFedFarther(fedMiss()))
+                found = 0;
+            else
+                calcY(x, nullptr);
+        }
         // A zero that counts as putting the dragged point on the pointer may still leave it a
         // visible turn of the guess from the pointer's pose, near a cusp of the point's path.
         if (continuing && found)
@@ -1453,6 +1465,7 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedOnPointer_ = lastOnPointer_;
     acceptedGuess_ = lastGuess_;
+    ranWith_ = hasLastGuess_ ? lastGuess_ : std::numeric_limits<double>::quiet_NaN();
     foldBehind_ = lastFoldBehind_;
 }
 

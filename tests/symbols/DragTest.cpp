@@ -2201,6 +2201,17 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
     acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
+    // A four-bar on two arcs, B below the ground, turned by 170 degrees, scaled by 1.34 and moved,
+    // dragged past its limit at -1.89 degrees in 20-degree steps: each move past it took the zero
+    // that puts P on the line towards the pointer, on the way back from the limit, which left P
+    // farther from the pointer than the last pose staying put: B went to crank -18.11 and -27.59.
+    SmallStepCase awayFromThePointer{"past_the_limit_farther_from_the_pointer", 3.7366876155852142,
+                                     1.9064708301753279, 0.99825597328776139, 2.8305789061761253,
+                                     0.37482146577903785, -1.1835421362947789, -1, -1, -1, false, 20, std::nan("")};
+    awayFromThePointer.turnDeg = 169.99579914793165;
+    awayFromThePointer.scale = 1.3409548026914526;
+    awayFromThePointer.shift = {2.1879172662500217, 0.37195348613550294};
+    cases.push_back(awayFromThePointer);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
