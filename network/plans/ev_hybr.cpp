@@ -944,10 +944,20 @@ int ev_hybr::landOnNearestEnd(double* x)
 {
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    const double inside = all.nearestEnd(0.0);
+    // Samples over the whole range may step over a stretch where the mechanism does not close,
+    // narrower than their spacing: where the search's own show an end nearer the last pose, that
+    // end is the nearest. Through a fold they searched beyond, the step that ends there ends alike
+    // in either configuration; landing asks of this one's pose whether it is the pointer's.
+    hybZeroFinder* sampled = &all;
+    double inside = all.nearestEnd(0.0);
+    const double own = finder_.nearestEnd(0.0);
+    if (std::fabs(own) < std::fabs(inside) || std::isnan(inside)) {
+        inside = own;
+        sampled = &finder_;
+    }
     if (std::isnan(inside))
         return 0;
-    zf_sampleStore& store = all.getStore();
+    zf_sampleStore& store = sampled->getStore();
     const zf_sample* above = store.successor(inside);
     const zf_sample* beyond = above != nullptr && !above->valid ? above : store.predecessor(inside);
     return beyond != nullptr && !beyond->valid && landBetween(inside, beyond->x, x);

@@ -2212,6 +2212,14 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromThePointer.scale = 1.3409548026914526;
     awayFromThePointer.shift = {2.1879172662500217, 0.37195348613550294};
     cases.push_back(awayFromThePointer);
+    // A four-bar on two arcs, B below the ground, dragged on through its limit in 10-degree steps:
+    // the move back onto the touching pose at the limit from the other assembly kept a zero 79
+    // degrees of crank back, P 2.16 from the pointer. The samples over the whole range stepped
+    // over the narrow stretch between the arcs: the end nearest the last pose they showed lay 96
+    // degrees of crank off, that of the search's own samples 10.
+    cases.push_back({"back_onto_the_touching_pose_beside_a_narrow_gap", 2.4856212065719601, 2.4846922977484072,
+                     1.9984949726495667, 1.9761426540476918, 0.92361627819226144, 1.2017880977592017, -1, -1, -1,
+                     true, 10, std::nan("")});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
