@@ -2199,7 +2199,6 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.turnDeg = 267.08678333026182;
     acrossToFollow.scale = 0.84464734843449918;
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
-    acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
     // A four-bar on two arcs, B below the ground, turned by 170 degrees, scaled by 1.34 and moved,
     // dragged past its limit at -1.89 degrees in 20-degree steps: each move past it took the zero
