@@ -2211,6 +2211,17 @@ std::vector<SmallStepCase> smallStepCases() {
     awayFromThePointer.scale = 1.3409548026914526;
     awayFromThePointer.shift = {2.1879172662500217, 0.37195348613550294};
     cases.push_back(awayFromThePointer);
+    // A triple rocker, turned by 66.28 degrees, scaled by 2.05 and moved, dragged past its limit
+    // in 20-degree steps: the first move past it lands by the limit on a zero that leaves P
+    // farther from the pointer than staying put, running on the way the branch came. Refused as
+    // well, it left the next move to take a zero far back along the path.
+    SmallStepCase onTowardsTheLimit{"past_the_limit_on_towards_it_farther_from_the_pointer", 3.7401006830366406,
+                                    1.5788183881175417, 0.9051086872569879, 2.6318812049611551,
+                                    0.28929976581575223, 1.2294382678665916, 1, 1, 1, false, 20, std::nan("")};
+    onTowardsTheLimit.turnDeg = 66.276196695610821;
+    onTowardsTheLimit.scale = 2.0466915100554037;
+    onTowardsTheLimit.shift = {-0.18068538069082507, -0.31515450635711906};
+    cases.push_back(onTowardsTheLimit);
     // A four-bar on two arcs, B below the ground, dragged on through its limit in 10-degree steps:
     // the move back onto the touching pose at the limit from the other assembly kept a zero 79
     // degrees of crank back, P 2.16 from the pointer. The samples over the whole range stepped
