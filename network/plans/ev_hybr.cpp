@@ -834,6 +834,18 @@ int ev_hybr::evaluate()
             else
                 found = leaveEnd(&x);
         }
+        // From a pose on the pointer, a zero kept that leaves the dragged point short of the
+        // pointer, runs the branch back the way it came and leaves the point farther from the
+        // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
+        // back from it (or far along the path round the other way) put the point on the line
+        // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
+        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && x * ranWith_ < 0.0 &&
+            fedMiss() > fedReached_) {
+            if (leavesFedFarther(fedMiss()))
+                found = 0;
+            else
+                calcY(x, nullptr);
+        }
         // A zero that counts as putting the dragged point on the pointer may still leave it a
         // visible turn of the guess from the pointer's pose, near a cusp of the point's path.
         if (continuing && found)
@@ -957,10 +969,20 @@ int ev_hybr::landOnNearestEnd(double* x)
 {
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    const double inside = all.nearestEnd(0.0);
+    // Samples over the whole range may step over a stretch where the mechanism does not close,
+    // narrower than their spacing: where the search's own show an end nearer the last pose, that
+    // end is the nearest. Through a fold they searched beyond, the step that ends there ends alike
+    // in either configuration; landing asks of this one's pose whether it is the pointer's.
+    hybZeroFinder* sampled = &all;
+    double inside = all.nearestEnd(0.0);
+    const double own = finder_.nearestEnd(0.0);
+    if (std::fabs(own) < std::fabs(inside) || std::isnan(inside)) {
+        inside = own;
+        sampled = &finder_;
+    }
     if (std::isnan(inside))
         return 0;
-    zf_sampleStore& store = all.getStore();
+    zf_sampleStore& store = sampled->getStore();
     const zf_sample* above = store.successor(inside);
     const zf_sample* beyond = above != nullptr && !above->valid ? above : store.predecessor(inside);
     return beyond != nullptr && !beyond->valid && landBetween(inside, beyond->x, x);
@@ -1616,6 +1638,7 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedOnPointer_ = lastOnPointer_;
     acceptedGuess_ = lastGuess_;
+    ranWith_ = hasLastGuess_ ? lastGuess_ : std::numeric_limits<double>::quiet_NaN();
     foldBehind_ = lastFoldBehind_;
 }
 

@@ -326,6 +326,9 @@ private:
     // Whether the last evaluation and the last accepted move left every dragged point on the
     // pointer (or dragged none); a drag starts with the point pressed.
     bool lastOnPointer_ = true, acceptedOnPointer_ = true;
+    // The guess of the last accepted move that ran along the branch, passing no fold, kept while
+    // later moves are refused: the way the branch ran to the pose (NaN: none).
+    double ranWith_ = std::numeric_limits<double>::quiet_NaN();
     bool passedFold_ = false;   // this evaluation went through a fold
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose
     // each left (NaN: none): the branch runs on away from it.

@@ -2232,7 +2232,6 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossToFollow.turnDeg = 267.08678333026182;
     acrossToFollow.scale = 0.84464734843449918;
     acrossToFollow.shift = {-0.97064815376065816, 0.55340797120720353};
-    acrossToFollow.farYet = {3};
     cases.insert(cases.end(), {backwardPrediction, refusedOnto, shortCrossing, acrossToFollow});
     // A four-bar on two arcs, turned by 279.69 degrees, scaled by 1.07 and moved, dragged past its
     // limit at 76.24 degrees in 20-degree steps, the function running flat along zero: the first
@@ -2328,6 +2327,36 @@ std::vector<SmallStepCase> smallStepCases() {
     acrossANarrowGap.scale = 1.1730991705525831;
     acrossANarrowGap.shift = {-1.9974178032129444, -1.6638485568690431};
     cases.push_back(acrossANarrowGap);
+    // A four-bar on two arcs, B below the ground, turned by 170 degrees, scaled by 1.34 and moved,
+    // dragged past its limit at -1.89 degrees in 20-degree steps: each move past it took the zero
+    // that puts P on the line towards the pointer, on the way back from the limit, which left P
+    // farther from the pointer than the last pose staying put: B went to crank -18.11 and -27.59.
+    SmallStepCase awayFromThePointer{"past_the_limit_farther_from_the_pointer", 3.7366876155852142,
+                                     1.9064708301753279, 0.99825597328776139, 2.8305789061761253,
+                                     0.37482146577903785, -1.1835421362947789, -1, -1, -1, false, 20, std::nan("")};
+    awayFromThePointer.turnDeg = 169.99579914793165;
+    awayFromThePointer.scale = 1.3409548026914526;
+    awayFromThePointer.shift = {2.1879172662500217, 0.37195348613550294};
+    cases.push_back(awayFromThePointer);
+    // A triple rocker, turned by 66.28 degrees, scaled by 2.05 and moved, dragged past its limit
+    // in 20-degree steps: the first move past it lands by the limit on a zero that leaves P
+    // farther from the pointer than staying put, running on the way the branch came. Refused as
+    // well, it left the next move to take a zero far back along the path.
+    SmallStepCase onTowardsTheLimit{"past_the_limit_on_towards_it_farther_from_the_pointer", 3.7401006830366406,
+                                    1.5788183881175417, 0.9051086872569879, 2.6318812049611551,
+                                    0.28929976581575223, 1.2294382678665916, 1, 1, 1, false, 20, std::nan("")};
+    onTowardsTheLimit.turnDeg = 66.276196695610821;
+    onTowardsTheLimit.scale = 2.0466915100554037;
+    onTowardsTheLimit.shift = {-0.18068538069082507, -0.31515450635711906};
+    cases.push_back(onTowardsTheLimit);
+    // A four-bar on two arcs, B below the ground, dragged on through its limit in 10-degree steps:
+    // the move back onto the touching pose at the limit from the other assembly kept a zero 79
+    // degrees of crank back, P 2.16 from the pointer. The samples over the whole range stepped
+    // over the narrow stretch between the arcs: the end nearest the last pose they showed lay 96
+    // degrees of crank off, that of the search's own samples 10.
+    cases.push_back({"back_onto_the_touching_pose_beside_a_narrow_gap", 2.4856212065719601, 2.4846922977484072,
+                     1.9984949726495667, 1.9761426540476918, 0.92361627819226144, 1.2017880977592017, -1, -1, -1,
+                     true, 10, std::nan("")});
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
