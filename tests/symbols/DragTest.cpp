@@ -1996,16 +1996,25 @@ std::vector<SmallStepCase> smallStepCases() {
     wholeLinkage.shift = {1.1273408957099207, -1.0189910602898729};
     cases.push_back(wholeLinkage);
     // A triple rocker, turned by 224.24 degrees, scaled by 0.82 and moved, dragged past its limit
-    // in 20-degree steps and back: measured by the points the steps place alone, without those
-    // they are placed from, the nearness fell below what the zero of the first move back leaves,
-    // and that move took B 0.05 degrees of crank off its pose.
-    SmallStepCase fixedPoints{"back_from_past_the_limit_measured_by_the_whole_linkage", 3.8467418025267159,
+    // in 20-degree steps and back: the first move back took B 0.05 degrees of crank off its pose.
+    SmallStepCase fixedPoints{"back_from_past_the_limit_of_a_triple_rocker_in_20_degree_steps", 3.8467418025267159,
                               1.5010840976507014, 1.3281201226681896, 1.5626139614262309, 0.6797326134981978,
                               1.1043788801227832, 1, 1, -1, false, 20, std::nan("")};
     fixedPoints.turnDeg = 224.2446101602927;
     fixedPoints.scale = 0.8192508924825106;
     fixedPoints.shift = {1.3613924820906713, 1.1038342697428676};
     cases.push_back(fixedPoints);
+    // A four-bar on two arcs, B below the ground, turned by 143.75 degrees, scaled by 1.6 and
+    // moved, dragged past its limit in 20-degree steps: the move farthest past the limit, from a
+    // pose beside it, took a zero far along the path that left P short of the pointer and farther
+    // from it than staying put.
+    SmallStepCase fromBeside{"past_the_limit_not_far_along_the_path_from_beside_it", 3.5510786193489343,
+                           2.0013669838251724, 1.0647336382077488, 2.7847289647102595, -0.39426053285475948,
+                           -0.90510287327875583, -1, 1, 1, false, 20, std::nan("")};
+    fromBeside.turnDeg = 143.74544682354787;
+    fromBeside.scale = 1.6035579570019307;
+    fromBeside.shift = {1.4266243555524847, 1.6735338449587651};
+    cases.push_back(fromBeside);
     // The same drawing turned by 238.48 degrees, scaled by 0.24 and moved: the first move back
     // meets two crossings close together about the pointer's pose, where the function runs flat;
     // settled within the residual tolerance, the one on the pointer's side left P a little
