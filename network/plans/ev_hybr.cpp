@@ -1137,9 +1137,8 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
     const double end = std::fabs(nearest);
     const bool takenKept = takenReached && !(end < std::fabs(*x) && (end < kReachSpacing || leavesFedFarther(taken)));
     *pastEnd = takenReached && !takenKept;
-    // Standing at the end, the last pose may itself read as undefined by round-off: the samples
-    // are walked from the end's defined one, lest the stretch beyond the end read as undefined
-    // from the start, as a start that does not close, and another piece across it as reached.
+    // The zeros over the whole range are walked likewise, from the end's defined sample where the
+    // last pose stands by the end.
     const double from = end < kReachSpacing ? nearest : 0.0;
     // From a pose at the end the search over the whole range spends much of its budget on that
     // end: the crossings it left are settled, the pointer's pose may be one of them.
@@ -1171,9 +1170,11 @@ int ev_hybr::keepReached(double* x, bool* pastEnd)
         // flat, a zero settled within the residual tolerance may miss by the tolerance's length
         // rather than the pose's: such a zero is judged by the pose on the pointer beside it.
         double miss = fedMiss();
-        if (miss > fedReached_ && pastLimit(z) && !(missWithinTolerance(z, y, miss) && onPointerBeside(&z)))
-            continue;
-        miss = fedMiss();
+        if (miss > fedReached_ && pastLimit(z)) {
+            if (!(missWithinTolerance(z, y, miss) && onPointerBeside(&z)))
+                continue;
+            miss = fedMiss();
+        }
         const bool nearer = miss + fedReached_ < bestMiss;
         const bool asNear = !nearer && !(bestMiss + fedReached_ < miss);
         // A zero about to be taken in place of the search's is asked more closely whether the
@@ -1431,9 +1432,7 @@ bool ev_hybr::onPointerBeside(double* x)
 int ev_hybr::followOffset(double* x)
 {
     const double z = zeroNextTo(offsetVanishing(0.0, 2.0), kReachSpacing);
-    double y = 0.0;
-    if (std::isnan(z) || !calcY(z, &y) || !(std::fabs(y) <= finder_.zeroTolerance()) || turnsTriangleOver() ||
-        !(fedMiss() <= fedReached_))
+    if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_))
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across
     // which lies another piece of it, shows only among samples over the whole range, or, where
