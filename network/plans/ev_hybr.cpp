@@ -1435,12 +1435,11 @@ int ev_hybr::followOffset(double* x)
     if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_))
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across
-    // which lies another piece of it, shows only among samples over the whole range, or, where
-    // it is narrower than their spacing, as the ends it nears.
+    // which lies another piece of it, shows only among samples over the whole range, as the ends
+    // that the function's change with a step's configuration nears.
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || endsBetweenSamples(all, 0.0, z) ||
-        !calcY(z, nullptr))
+    if (endsBetweenSamples(all, 0.0, z) || !calcY(z, nullptr))
         return 0;
     *x = z;
     return 1;

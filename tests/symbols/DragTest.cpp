@@ -2366,6 +2366,16 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_onto_the_touching_pose_beside_a_narrow_gap", 2.4856212065719601, 2.4846922977484072,
                      1.9984949726495667, 1.9761426540476918, 0.92361627819226144, 1.2017880977592017, -1, -1, -1,
                      true, 10, std::nan("")});
+    // A triple rocker, turned by 172.39 degrees, scaled by 1.41 and moved, dragged on through its
+    // limit in 5-degree steps: the move from the touching pose onto the other assembly was
+    // refused, its pose no crossing that the samples over the whole range show.
+    SmallStepCase offTheTouchingPose{"through_the_limit_from_its_touching_pose_onto_an_unsampled_zero",
+                                     3.3783835182480191, 1.8852207432880288, 1.0688956435570867, 1.8816551048813894,
+                                     -0.2051730993618911, -0.26337313193049894, 1, 1, 1, true, 5, std::nan("")};
+    offTheTouchingPose.turnDeg = 172.3900858849598;
+    offTheTouchingPose.scale = 1.4108250694553466;
+    offTheTouchingPose.shift = {-1.2948008595082032, 2.229960194789137};
+    cases.push_back(offTheTouchingPose);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
