@@ -813,7 +813,9 @@ int ev_hybr::evaluate()
         // the end of its domain, rising there with infinite slope, where no search settles a zero.
         // Where none was found, that is the end nearest the aim. A move from a pose on the pointer
         // may also have kept a zero that leaves the dragged point short, a crossing on another
-        // stretch of the path or elsewhere on the branch: the pointer's pose is then where the
+        // stretch of the path or elsewhere on the branch, or kept none, the zero nearest the aim
+        // lying the other way and the samples over the whole range, their budget spent, leaving
+        // the pointer's pose a crossing between two of them: the pointer's pose is then where the
         // point's offset, followed from the last pose, vanishes, or else the touching pose at the
         // end nearest that pose, which the prediction may point away from (as it may where no
         // zero was found), read from samples taken anew over the whole range. Only a move from a
@@ -824,7 +826,7 @@ int ev_hybr::evaluate()
             finder_.setAim(aim);
             const double kept = x;
             if ((!found && landOnEnd(&x, searchedBeyond_)) ||
-                (acceptedOnPointer_ && ((keptShort && followOffset(&x)) || landOnNearestEnd(&x))))
+                (acceptedOnPointer_ && (followOffset(&x) || landOnNearestEnd(&x))))
                 found = 1;
             else if (keptShort)
                 calcY(kept, nullptr);
@@ -1435,11 +1437,12 @@ int ev_hybr::followOffset(double* x)
     if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_))
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across
-    // which lies another piece of it, shows only among samples over the whole range, as the ends
-    // that the function's change with a step's configuration nears.
+    // which lies another piece of it, shows only among samples over the whole range, or, where
+    // it is narrower than their spacing, as the ends it nears.
     std::vector<double> zeros;
     hybZeroFinder all = searchAllZeros(zeros);
-    if (endsBetweenSamples(all, 0.0, z) || !calcY(z, nullptr))
+    if (!all.reachesClosely(0.0, z, kReachSpacing, budgetOf(g_zfSampleBudget)) || endsBetweenSamples(all, 0.0, z) ||
+        !calcY(z, nullptr))
         return 0;
     *x = z;
     return 1;

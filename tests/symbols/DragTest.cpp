@@ -2376,6 +2376,18 @@ std::vector<SmallStepCase> smallStepCases() {
     offTheTouchingPose.scale = 1.4108250694553466;
     offTheTouchingPose.shift = {-1.2948008595082032, 2.229960194789137};
     cases.push_back(offTheTouchingPose);
+    // A four-bar on two arcs, turned by 330.3 degrees, scaled by 1.29 and moved, dragged past its
+    // limit at 8.64 degrees in 10-degree steps: the second move back along the path, from 18.64 to
+    // 28.64 degrees, was refused. The search aimed short of the pointer's pose took a zero the other
+    // way that turns the triangle over, and the samples over the whole range, their budget spent,
+    // left the pointer's pose a crossing between two of them, so that no zero was kept.
+    SmallStepCase crossingLeftUnsettled{"back_from_the_limit_onto_a_crossing_left_unsettled", 3.3161723528379601,
+                                        2.4813915040605892, 2.0785976519676699, 3.0185636351075802,
+                                        1.1505249928773189, 0.28204876466856171, 1, 1, -1, false, 10, std::nan("")};
+    crossingLeftUnsettled.turnDeg = 330.28610571876618;
+    crossingLeftUnsettled.scale = 1.2888117035600477;
+    crossingLeftUnsettled.shift = {-1.6699221328524616, 0.92453836229659281};
+    cases.push_back(crossingLeftUnsettled);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
