@@ -1984,6 +1984,12 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_from_the_limit_of_a_small_coupler", 2.4712549313521075, 1.9939623894411733,
                      0.76952509882574982, 0.69162173940076566, 0.10205136454013886, 0.64304028017014936, 1, 1, 1,
                      true, 5, 31.246252692719068});
+    // A triple rocker dragged on through its limit in 5-degree steps and back: measured by the
+    // coupler's three points alone, the nearness to the pointer let the second move back, 10
+    // degrees through the limit, keep B 0.015 degrees of crank off its pose, P on the pointer.
+    cases.push_back({"back_through_the_limit_near_by_the_whole_linkage", 3.8611064782243991, 1.7999818596020776,
+                     1.5597218884852169, 1.9883487053026803, 0.75635848714693243, 0.9514154023817023, 1, -1, 1,
+                     true, 5, std::nan("")});
     // A four-bar on two arcs, B below the ground, turned by 33.32 degrees, scaled by 0.34 and
     // moved, dragged on through its limit in 20-degree steps: measured by the coupler's three
     // points alone, the nearness fell below what the zero of the last move leaves, and the move
