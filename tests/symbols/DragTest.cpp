@@ -2366,6 +2366,17 @@ std::vector<SmallStepCase> smallStepCases() {
     cases.push_back({"back_onto_the_touching_pose_beside_a_narrow_gap", 2.4856212065719601, 2.4846922977484072,
                      1.9984949726495667, 1.9761426540476918, 0.92361627819226144, 1.2017880977592017, -1, -1, -1,
                      true, 10, std::nan("")});
+    // A triple rocker, turned by 273.29 degrees, scaled by 0.32 and moved, dragged past its limit
+    // in 10-degree steps: the move back from the limit took the first crossing on the way, where
+    // P's path, turning back, passes the pointer closer than the nearness of a dragged point
+    // without reaching it: B went to crank -69.30 where the closed form has -67.43, P 5e-5 off.
+    SmallStepCase passingTheTurn{"back_from_the_limit_past_a_turn_of_the_path_beside_the_pointer",
+                                 2.6486353870162018, 0.81294510338678472, 1.499535233902439, 1.0964227999966045,
+                                 0.30953468273183538, -0.88496609234542567, 1, -1, -1, false, 10, std::nan("")};
+    passingTheTurn.turnDeg = 273.28978667245207;
+    passingTheTurn.scale = 0.32409913874426638;
+    passingTheTurn.shift = {-2.0083339499026427, -2.6233778002727552};
+    cases.push_back(passingTheTurn);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
