@@ -1377,12 +1377,14 @@ void ev_hybr::settleOnPointer(double* x)
         take(nearer);
         return;
     }
-    // Stepped out from from, each step twice the last, while the offset keeps the direction it
-    // has against the one at *x (sense 1: the same, -1: the opposite), up to where it turns round:
-    // the guess where it vanishes there.
+    // Stepped out from from, each step twice the last and the last the whole reach, while the
+    // offset keeps the direction it has against the one at *x (sense 1: the same, -1: the
+    // opposite), up to where it turns round: the guess where it vanishes there.
     const auto stepOut = [&](double from, double way, double sense) {
-        for (double step = std::fabs(*x - nearer); step < kReachSpacing; step *= 2.0) {
-            if (!calcY(from + way * step, nullptr))
+        const double first = std::fabs(*x - nearer);
+        for (double step = first; first < kReachSpacing && step < 2.0 * kReachSpacing; step *= 2.0) {
+            const double at = from + way * std::min(step, kReachSpacing);
+            if (!calcY(at, nullptr))
                 return false;
             fedOffsets(offset);
             double along = 0.0;
@@ -1390,7 +1392,7 @@ void ev_hybr::settleOnPointer(double* x)
                 along += offset[k] * away[k];
             if (sense * along > 0.0)
                 continue;
-            const double next = offsetVanishing(from + way * step, kReachSpacing);
+            const double next = offsetVanishing(at, kReachSpacing);
             if (!onPointer(next))
                 return false;
             take(next);
