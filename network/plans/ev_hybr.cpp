@@ -1379,26 +1379,37 @@ void ev_hybr::settleOnPointer(double* x)
         take(nearer);
         return;
     }
-    if (!std::isnan(nearer)) {
-        // Away from it the offset keeps its direction up to the next guess where it vanishes:
-        // stepped out, each step twice the last, until it turns round.
-        const double way = *x > nearer ? 1.0 : -1.0;
-        for (double step = std::fabs(*x - nearer); step < kReachSpacing; step *= 2.0) {
-            if (!calcY(*x + way * step, nullptr))
-                break;
+    // Stepped out from from, each step twice the last and the last the whole reach, while the
+    // offset keeps the direction it has against the one at *x (sense 1: the same, -1: the
+    // opposite), up to where it turns round: the guess where it vanishes there.
+    const auto stepOut = [&](double from, double way, double sense) {
+        const double first = std::fabs(*x - nearer);
+        for (double step = first; first < kReachSpacing && step < 2.0 * kReachSpacing; step *= 2.0) {
+            const double at = from + way * std::min(step, kReachSpacing);
+            if (!calcY(at, nullptr))
+                return false;
             fedOffsets(offset);
             double along = 0.0;
             for (size_t k = 0; k < offset.size() && k < away.size(); ++k)
                 along += offset[k] * away[k];
-            if (along > 0.0)
+            if (sense * along > 0.0)
                 continue;
-            const double next = offsetVanishing(*x + way * step, kReachSpacing);
-            if (onPointer(next)) {
-                take(next);
-                return;
-            }
-            break;
+            const double next = offsetVanishing(at, kReachSpacing);
+            if (!onPointer(next))
+                return false;
+            take(next);
+            return true;
         }
+        return false;
+    };
+    // Away from it the offset keeps its direction up to the next guess where it vanishes. Where
+    // the point's path passes the pointer closely without reaching it (a turn or a loop of the
+    // path beside it), the offset's least lies beside the zero taken but at no pose: past it the
+    // offset points the other way until the path comes back onto the pointer.
+    if (!std::isnan(nearer)) {
+        const double way = *x > nearer ? 1.0 : -1.0;
+        if (stepOut(*x, way, 1.0) || stepOut(nearer, -way, -1.0))
+            return;
     }
     calcY(*x, nullptr);
 }

@@ -267,8 +267,9 @@ private:
     // offsets of the fed objects from their fed positions vanish (offsetVanishing), taken (in *x)
     // when it is a zero within the residual tolerance that turns no triangle over and brings the
     // fed objects half as near; else, stepped out from *x the other way until the offsets turn
-    // round (within kReachSpacing), the guess where they vanish there, taken likewise. The
-    // network is left in the state of *x.
+    // round (within kReachSpacing), the guess where they vanish there, taken likewise; else,
+    // stepped out likewise from the guess nearest *x on away from *x, where the point's path
+    // passes the pointer without reaching it. The network is left in the state of *x.
     void settleOnPointer(double* x);
     // The guess near from where the offsets of the fed objects from their fed positions vanish:
     // kOnPointerSteps steps, each to where the offsets' change over kOffsetSlopeStep of the guess

@@ -2394,6 +2394,29 @@ std::vector<SmallStepCase> smallStepCases() {
     crossingLeftUnsettled.scale = 1.2888117035600477;
     crossingLeftUnsettled.shift = {-1.6699221328524616, 0.92453836229659281};
     cases.push_back(crossingLeftUnsettled);
+    // A triple rocker, turned by 273.29 degrees, scaled by 0.32 and moved, dragged past its limit
+    // in 10-degree steps: the move back from the limit took the first crossing on the way, where
+    // P's path, turning back, passes the pointer closer than the nearness of a dragged point
+    // without reaching it: B went to crank -69.30 where the closed form has -67.43, P 5e-5 off.
+    SmallStepCase passingTheTurn{"back_from_the_limit_past_a_turn_of_the_path_beside_the_pointer",
+                                 2.6486353870162018, 0.81294510338678472, 1.499535233902439, 1.0964227999966045,
+                                 0.30953468273183538, -0.88496609234542567, 1, -1, -1, false, 10, std::nan("")};
+    passingTheTurn.turnDeg = 273.28978667245207;
+    passingTheTurn.scale = 0.32409913874426638;
+    passingTheTurn.shift = {-2.0083339499026427, -2.6233778002727552};
+    cases.push_back(passingTheTurn);
+    // A triple rocker, turned by 86.41 degrees, scaled by 1.22 and moved, dragged on through its
+    // limit in 1-degree steps: on the way back, 3 degrees before the limit, the move took a crossing
+    // where P's path passes the pointer closer than the nearness of a dragged point, the pose on
+    // the pointer the other way 0.012 of the guess off, beyond the last doubled step short of the
+    // reach: B went to crank -87.20 where the closed form has -89.40.
+    SmallStepCase turnAReachAway{"back_through_the_limit_past_a_turn_of_the_path_near_the_reach", 3.2331742576340643,
+                                 1.6927930135316265, 2.1747224716135283, 1.5370530310906279, -0.35227998139003713,
+                                 -1.3308565038079061, 1, 1, -1, true, 1, std::nan("")};
+    turnAReachAway.turnDeg = 86.412429615675549;
+    turnAReachAway.scale = 1.2152438364156561;
+    turnAReachAway.shift = {-1.4801386229562876, 1.5234580946924936};
+    cases.push_back(turnAReachAway);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
