@@ -55,6 +55,10 @@ constexpr double kOffPointerShare = 1.0 / 128.0;
 // steps taken towards where it vanishes.
 constexpr double kOffsetSlopeStep = 1e-7;
 constexpr int kOnPointerSteps = 4;
+// A move whose guess changed by less than this ran no way along the branch: the pointer released
+// or brought back where the dragged point stands leaves round-off of either sign, far below the
+// guess change of any step of a drag (some 5e-3 for a degree of crank).
+constexpr double kStillGuess = 1e-7;
 // Bisections that bring an end of the domain from a search's samples (some 1e-3 apart) down to
 // kSampleSpacing.
 constexpr int kEndBisections = 40;
@@ -839,7 +843,7 @@ int ev_hybr::evaluate()
         // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
         // back from it (or far along the path round the other way) put the point on the line
         // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
-        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && x * ranWith_ < 0.0 &&
+        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && !(x * ranWith_ >= 0.0) &&
             fedMiss() > fedReached_) {
             if (leavesFedFarther(fedMiss()))
                 found = 0;
@@ -1637,7 +1641,11 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedOnPointer_ = lastOnPointer_;
     acceptedGuess_ = lastGuess_;
-    ranWith_ = hasLastGuess_ ? lastGuess_ : std::numeric_limits<double>::quiet_NaN();
+    // A move that left the guess where it stood ran no way: the branch ran to the pose as before.
+    if (!hasLastGuess_)
+        ranWith_ = std::numeric_limits<double>::quiet_NaN();
+    else if (!(std::fabs(lastGuess_) < kStillGuess))
+        ranWith_ = lastGuess_;
     foldBehind_ = lastFoldBehind_;
 }
 
