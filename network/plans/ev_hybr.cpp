@@ -843,9 +843,11 @@ int ev_hybr::evaluate()
         // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
         // back from it (or far along the path round the other way) put the point on the line
         // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
+        // A drag's first move knows no way the branch ran: a zero that moves the point away from
+        // the pointer's side runs back as much.
         if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && !(x * ranWith_ >= 0.0) &&
             fedMiss() > fedReached_) {
-            if (leavesFedFarther(fedMiss()))
+            if (std::isnan(ranWith_) ? movesFedAway() : leavesFedFarther(fedMiss()))
                 found = 0;
             else
                 calcY(x, nullptr);
@@ -1309,6 +1311,21 @@ bool ev_hybr::leavesFedFarther(double miss)
         return false;
     const double staying = fedMiss();
     return staying >= 0.0 && staying < miss;
+}
+
+bool ev_hybr::movesFedAway()
+{
+    std::vector<double> there, here;
+    fedOffsets(there);
+    if (!calcY(0.0, nullptr))
+        return false;
+    fedOffsets(here);
+    if (there.size() != here.size())
+        return false;
+    double away = 0.0;
+    for (size_t k = 0; k < there.size(); ++k)
+        away += (there[k] - here[k]) * here[k];
+    return away > 0.0;
 }
 
 bool ev_hybr::leavesFedInPlace(double x)

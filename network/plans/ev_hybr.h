@@ -254,6 +254,9 @@ private:
     // Whether a zero that leaves the fed objects miss from their fed positions (fedMiss) leaves
     // them farther than the last pose (the guess 0) does; the network is left in that pose.
     bool leavesFedFarther(double miss);
+    // Whether the zero the network stands at moves the fed objects from where the last pose (the
+    // guess 0) has them away from their fed positions' side; the network is left in that pose.
+    bool movesFedAway();
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
     // value feeds within fedReached_ of its fed position; else whether the next zero on from z
