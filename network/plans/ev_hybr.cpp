@@ -55,6 +55,10 @@ constexpr double kOffPointerShare = 1.0 / 128.0;
 // steps taken towards where it vanishes.
 constexpr double kOffsetSlopeStep = 1e-7;
 constexpr int kOnPointerSteps = 4;
+// A move whose guess changed by less than this ran no way along the branch: the pointer released
+// or brought back where the dragged point stands leaves round-off of either sign, far below the
+// guess change of any step of a drag (some 5e-3 for a degree of crank).
+constexpr double kStillGuess = 1e-7;
 // Bisections that bring an end of the domain from a search's samples (some 1e-3 apart) down to
 // kSampleSpacing.
 constexpr int kEndBisections = 40;
@@ -841,9 +845,11 @@ int ev_hybr::evaluate()
         // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
         // back from it (or far along the path round the other way) put the point on the line
         // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
-        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && x * ranWith_ < 0.0 &&
+        // A drag's first move knows no way the branch ran: a zero that moves the point away from
+        // the pointer's side runs back as much.
+        if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && !(x * ranWith_ >= 0.0) &&
             fedMiss() > fedReached_) {
-            if (leavesFedFarther(fedMiss()))
+            if (std::isnan(ranWith_) ? movesFedAway() : leavesFedFarther(fedMiss()))
                 found = 0;
             else
                 calcY(x, nullptr);
@@ -1309,6 +1315,21 @@ bool ev_hybr::leavesFedFarther(double miss)
     return staying >= 0.0 && staying < miss;
 }
 
+bool ev_hybr::movesFedAway()
+{
+    std::vector<double> there, here;
+    fedOffsets(there);
+    if (!calcY(0.0, nullptr))
+        return false;
+    fedOffsets(here);
+    if (there.size() != here.size())
+        return false;
+    double away = 0.0;
+    for (size_t k = 0; k < there.size(); ++k)
+        away += (there[k] - here[k]) * here[k];
+    return away > 0.0;
+}
+
 bool ev_hybr::leavesFedInPlace(double x)
 {
     std::vector<double> there, here;
@@ -1650,7 +1671,11 @@ void ev_hybr::assign()
     hasAcceptedGuess_ = hasLastGuess_;
     acceptedOnPointer_ = lastOnPointer_;
     acceptedGuess_ = lastGuess_;
-    ranWith_ = hasLastGuess_ ? lastGuess_ : std::numeric_limits<double>::quiet_NaN();
+    // A move that left the guess where it stood ran no way: the branch ran to the pose as before.
+    if (!hasLastGuess_)
+        ranWith_ = std::numeric_limits<double>::quiet_NaN();
+    else if (!(std::fabs(lastGuess_) < kStillGuess))
+        ranWith_ = lastGuess_;
     foldBehind_ = lastFoldBehind_;
 }
 

@@ -254,6 +254,9 @@ private:
     // Whether a zero that leaves the fed objects miss from their fed positions (fedMiss) leaves
     // them farther than the last pose (the guess 0) does; the network is left in that pose.
     bool leavesFedFarther(double miss);
+    // Whether the zero the network stands at moves the fed objects from where the last pose (the
+    // guess 0) has them away from their fed positions' side; the network is left in that pose.
+    bool movesFedAway();
     // Whether the zero z is reached from the last pose among samples over the whole range (the
     // caller asks the search's own), turns no triangle over and puts every object the change
     // value feeds within fedReached_ of its fed position; else whether the next zero on from z
@@ -328,7 +331,8 @@ private:
     // pointer (or dragged none); a drag starts with the point pressed.
     bool lastOnPointer_ = true, acceptedOnPointer_ = true;
     // The guess of the last accepted move that ran along the branch, passing no fold, kept while
-    // later moves are refused: the way the branch ran to the pose (NaN: none).
+    // later moves are refused or leave the guess where it stood: the way the branch ran to the
+    // pose (NaN: none, as at a drag's first move).
     double ranWith_ = std::numeric_limits<double>::quiet_NaN();
     bool passedFold_ = false;   // this evaluation went through a fold
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose

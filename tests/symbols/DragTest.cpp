@@ -1516,6 +1516,12 @@ struct SmallStepCase {
     std::vector<int> refusedYet = {};
     // The moves (from 1) with no pose at the pointer that land far from the limit yet.
     std::vector<int> farYet = {};
+    // The move (from 1) after which the drag is released where P stands and P pressed again, the
+    // rest of the path dragged anew (0: none).
+    int pressedAgainAfter = 0;
+    // The move (from 1) after which the pointer is brought back onto P, where P stands, and the
+    // move made again (0: none).
+    int pointerBackAfter = 0;
 };
 void PrintTo(const SmallStepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -1590,6 +1596,11 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     path.push_back(limit + k.towards * past);
     for (int i = int(path.size()) - 2; i >= 0; --i) path.push_back(path[i]);
     path.push_back(from);
+    std::vector<bool> again(path.size(), false);
+    if (k.pointerBackAfter > 0) {
+        path.insert(path.begin() + k.pointerBackAfter, path[size_t(k.pointerBackAfter - 1)]);
+        again.insert(again.begin() + k.pointerBackAfter, true);
+    }
 
     bool exists = true;
     const Pose p0 = target(from, exists);
@@ -1616,6 +1627,11 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
     for (size_t i = 0; i < path.size(); ++i) {
         SCOPED_TRACE("move " + std::to_string(i + 1) + ", path at " + std::to_string(path[i] * 180 / kPi));
         const Pose e = target(path[i], exists);
+        if (again[i]) {
+            const Pt stands = at(p);
+            moveTo(stands.x, stands.y);
+            EXPECT_LE(dist(at(p), stands), kUnchanged) << "the pointer brought back onto P moved it";
+        }
         const Pt before[] = {atGiven(b), atGiven(c), atGiven(p)};
         const Pt pointer = k.place(e.p);
         moveTo(pointer.x, pointer.y);
@@ -1642,6 +1658,10 @@ TEST_P(SmallStepCouplerDrag, LandsOnThePointersPoseOrIsRefused) {
         } else if (!k.farPast && std::find(k.farYet.begin(), k.farYet.end(), int(i + 1)) == k.farYet.end()) {
             const double off = std::remainder(k.arc * std::atan2(after[0].y, after[0].x) - limit, 2 * kPi);
             EXPECT_LT(std::fabs(off), 10 * kPi / 180) << "B at (" << after[0].x << ", " << after[0].y << ")";
+        }
+        if (int(i + 1) == k.pressedAgainAfter) {
+            release(p->x(), p->y());
+            press(p->x(), p->y());
         }
     }
     EXPECT_TRUE(landed) << "the drag ended stuck";
@@ -1751,6 +1771,20 @@ std::vector<SmallStepCase> smallStepCases() {
     for (const char* name : {"back_through_the_limit_at_82_77_placed", "on_through_the_limit_below_the_ground_placed",
                              "on_through_the_limit_of_a_triple_rocker_placed"})
         cases.push_back(placed(cases[cases.size() - 3], name, 23));
+    // A triple rocker dragged 20 degrees of crank on to 10 short of its limit, released and
+    // pressed again there: the new drag's first move, 20 degrees on to past the limit, took B 2.6
+    // degrees of crank back from where it stood, P on the line towards the pointer, farther off.
+    SmallStepCase firstMove{"", 2.2030011033756649, 1.7392815583187693, 1.9998555769483932, 1.6413168577350385,
+                            0.47738683075457022, 0.77727953767718372, 1, 1, -1, false, 20, std::nan(""), 10};
+    firstMove.pressedAgainAfter = 1;
+    cases.push_back(placed(firstMove, "past_the_limit_in_a_drag_s_first_move", 31));
+    // A triple rocker dragged past its limit in 20-degree steps, the move past it refused, the
+    // pointer brought back onto P and out past the limit again: that move took B back from where
+    // it stood, 10.1 degrees of crank from the limit, P farther from the pointer than before.
+    SmallStepCase again{"", 3.2037889280166993, 2.0627022832481496, 1.3022270057702419, 2.2914266199576381,
+                        -0.45529399993138919, 1.3362352852091297, 1, 1, 1, false, 20, std::nan(""), 10};
+    again.pointerBackAfter = 2;
+    cases.push_back(placed(again, "past_the_limit_again_after_the_pointer_came_back_onto_p", 31));
     // A triple rocker dragged past its lower limit in 5-degree steps: where the check for a dip
     // on the way through the fold ran before the zero through it was judged, 6 moves past the
     // limit jumped to the mirrored crank angle.
