@@ -1052,17 +1052,6 @@ int ev_hybr::leaveEnd(double* x)
                 best = z;
                 any = true;
             }
-        // Or both crossings lie between two samples, which show no change of sign: there the pose
-        // is where the offsets vanish, followed from the end on the side where the domain lies.
-        if (!any) {
-            const double z = zeroNextTo(offsetVanishing(inside, 2.0), kReachSpacing);
-            if (!std::isnan(z) && (z < inside) == endsAbove &&
-                side.reachesClosely(inside, z, kReachSpacing, budgetOf(g_zfSampleBudget)) && calcY(z, nullptr) &&
-                !turnsTriangleOver() && fedMiss() <= fedReached_) {
-                best = z;
-                any = true;
-            }
-        }
         if (any) {
             calcY(best, nullptr);
             if (way == 1) {

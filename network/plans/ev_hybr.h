@@ -203,10 +203,8 @@ private:
     // this configuration and, where none is found, in the other of the step that ends there (the
     // move passes the fold at the pose), a zero between two crossings close together split into
     // them; of those the last pose reaches that turn no triangle over and put every fed object
-    // within fedReached_ of its fed position, the one nearest that pose; where none does, the
-    // guess where the offsets vanish followed from the end (offsetVanishing), settled onto the
-    // function's zero there (zeroNextTo), on the end's defined side, taken likewise. 0 when there
-    // is none; the network then stands elsewhere.
+    // within fedReached_ of its fed position, the one nearest that pose. 0 when there is none;
+    // the network then stands elsewhere.
     int leaveEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
