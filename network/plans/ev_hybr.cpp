@@ -845,8 +845,8 @@ int ev_hybr::evaluate()
         // pointer than the last pose staying put is no motion towards it: past a limit, the zeros
         // back from it (or far along the path round the other way) put the point on the line
         // towards the pointer, farther off. The move is refused, and the drag stays by the limit.
-        // A drag's first move knows no way the branch ran: a zero that moves the point away from
-        // the pointer's side runs back as much.
+        // A drag's first move, or the first after a pass through a fold, knows no way the branch
+        // ran: a zero that moves the point away from the pointer's side runs back as much.
         if (continuing && found && savedMoveMode != 0 && acceptedOnPointer_ && !(x * ranWith_ >= 0.0) &&
             fedMiss() > fedReached_) {
             if (std::isnan(ranWith_) ? movesFedAway() : leavesFedFarther(fedMiss()))

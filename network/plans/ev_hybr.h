@@ -330,7 +330,7 @@ private:
     bool lastOnPointer_ = true, acceptedOnPointer_ = true;
     // The guess of the last accepted move that ran along the branch, passing no fold, kept while
     // later moves are refused or leave the guess where it stood: the way the branch ran to the
-    // pose (NaN: none, as at a drag's first move).
+    // pose (NaN: none, as at a drag's first move or after a pass through a fold).
     double ranWith_ = std::numeric_limits<double>::quiet_NaN();
     bool passedFold_ = false;   // this evaluation went through a fold
     // Where the fold passed by this evaluation and by the last accepted move lies from the pose

@@ -1771,16 +1771,18 @@ std::vector<SmallStepCase> smallStepCases() {
     for (const char* name : {"back_through_the_limit_at_82_77_placed", "on_through_the_limit_below_the_ground_placed",
                              "on_through_the_limit_of_a_triple_rocker_placed"})
         cases.push_back(placed(cases[cases.size() - 3], name, 23));
-    // A triple rocker dragged 20 degrees of crank on to 10 short of its limit, released and
-    // pressed again there: the new drag's first move, 20 degrees on to past the limit, took B 2.6
-    // degrees of crank back from where it stood, P on the line towards the pointer, farther off.
+    // A triple rocker, turned by 31 degrees, scaled by 0.37 and moved, dragged 20 degrees of crank
+    // on to 10 short of its limit, released and pressed again there: the new drag's first move,
+    // 20 degrees on to past the limit, took B 2.6 degrees of crank back from where it stood, P on
+    // the line towards the pointer, farther off.
     SmallStepCase firstMove{"", 2.2030011033756649, 1.7392815583187693, 1.9998555769483932, 1.6413168577350385,
                             0.47738683075457022, 0.77727953767718372, 1, 1, -1, false, 20, std::nan(""), 10};
     firstMove.pressedAgainAfter = 1;
     cases.push_back(placed(firstMove, "past_the_limit_in_a_drag_s_first_move", 31));
-    // A triple rocker dragged past its limit in 20-degree steps, the move past it refused, the
-    // pointer brought back onto P and out past the limit again: that move took B back from where
-    // it stood, 10.1 degrees of crank from the limit, P farther from the pointer than before.
+    // A triple rocker, turned by 31 degrees, scaled by 0.37 and moved, dragged past its limit in
+    // 20-degree steps, the move past it refused, the pointer brought back onto P and out past the
+    // limit again: that move took B back from where it stood, 10.1 degrees of crank from the
+    // limit, P farther from the pointer than before.
     SmallStepCase again{"", 3.2037889280166993, 2.0627022832481496, 1.3022270057702419, 2.2914266199576381,
                         -0.45529399993138919, 1.3362352852091297, 1, 1, 1, false, 20, std::nan(""), 10};
     again.pointerBackAfter = 2;
