@@ -1042,13 +1042,14 @@ int ev_hybr::leaveEnd(double* x)
         std::vector<double> zeros;
         side.collectZeros(zeros);
         // The pointer's pose may be one of two crossings close together where the function runs
-        // flat along zero, which the search took for one zero.
+        // flat along zero, which the search took for one zero, or lie right beside a zero settled
+        // within the residual's tolerance there, a visible length off the pointer.
         side.splitPairedZeros(zeros);
         double best = 0.0;
         bool any = false;
         for (double z : zeros)
             if ((!any || std::fabs(z) < std::fabs(best)) && side.reaches(0.0, z) && calcY(z, nullptr) &&
-                !turnsTriangleOver() && fedMiss() <= fedReached_) {
+                !turnsTriangleOver() && (fedMiss() <= fedReached_ || onPointerBeside(&z))) {
                 best = z;
                 any = true;
             }
@@ -1372,7 +1373,7 @@ void ev_hybr::settleOnPointer(double* x)
     // from the pose: the pose on the pointer is where the point's offset vanishes and the
     // function is a zero too. The offset vanishes on either side of the zero taken; the pose
     // is the nearer such guess or, where the function is no zero there, the next the other way.
-    std::vector<double> offset, away;
+    std::vector<double> away;
     fedOffsets(away);
     const auto onPointer = [&](double z) {
         double y = 0.0;
@@ -1389,28 +1390,12 @@ void ev_hybr::settleOnPointer(double* x)
         take(nearer);
         return;
     }
-    // Stepped out from from, each step twice the last and the last the whole reach, while the
-    // offset keeps the direction it has against the one at *x (sense 1: the same, -1: the
-    // opposite), up to where it turns round: the guess where it vanishes there.
     const auto stepOut = [&](double from, double way, double sense) {
-        const double first = std::fabs(*x - nearer);
-        for (double step = first; first < kReachSpacing && step < 2.0 * kReachSpacing; step *= 2.0) {
-            const double at = from + way * std::min(step, kReachSpacing);
-            if (!calcY(at, nullptr))
-                return false;
-            fedOffsets(offset);
-            double along = 0.0;
-            for (size_t k = 0; k < offset.size() && k < away.size(); ++k)
-                along += offset[k] * away[k];
-            if (sense * along > 0.0)
-                continue;
-            const double next = offsetVanishing(at, kReachSpacing);
-            if (!onPointer(next))
-                return false;
-            take(next);
-            return true;
-        }
-        return false;
+        const double next = offsetVanishingPast(from, way, std::fabs(*x - nearer), away, sense);
+        if (!onPointer(next))
+            return false;
+        take(next);
+        return true;
     };
     // Away from it the offset keeps its direction up to the next guess where it vanishes. Where
     // the point's path passes the pointer closely without reaching it (a turn or a loop of the
@@ -1422,6 +1407,24 @@ void ev_hybr::settleOnPointer(double* x)
             return;
     }
     calcY(*x, nullptr);
+}
+
+double ev_hybr::offsetVanishingPast(double from, double way, double first, const std::vector<double>& away,
+                                   double sense)
+{
+    std::vector<double> offset;
+    for (double step = first; first < kReachSpacing && step < 2.0 * kReachSpacing; step *= 2.0) {
+        const double at = from + way * std::min(step, kReachSpacing);
+        if (!calcY(at, nullptr))
+            return std::nan("");
+        fedOffsets(offset);
+        double along = 0.0;
+        for (size_t k = 0; k < offset.size() && k < away.size(); ++k)
+            along += offset[k] * away[k];
+        if (!(sense * along > 0.0))
+            return offsetVanishing(at, kReachSpacing);
+    }
+    return std::nan("");
 }
 
 bool ev_hybr::onPointerAmongAll(double* x)
@@ -1454,7 +1457,19 @@ bool ev_hybr::onPointerBeside(double* x)
 
 int ev_hybr::followOffset(double* x)
 {
-    const double z = zeroNextTo(offsetVanishing(0.0, 2.0), kReachSpacing);
+    const double vanishing = offsetVanishing(0.0, 2.0);
+    double z = zeroNextTo(vanishing, kReachSpacing);
+    // Where the point's path passes the pointer beside a sharp turn, the offset followed from the
+    // last pose vanishes at no pose: past there it points the other way until the path comes
+    // back onto the pointer, where the branch runs on as it ran while the pointer turned back.
+    if (std::isnan(z) && !std::isnan(vanishing)) {
+        std::vector<double> start;
+        if (!calcY(0.0, nullptr))
+            return 0;
+        fedOffsets(start);
+        z = zeroNextTo(offsetVanishingPast(vanishing, vanishing > 0.0 ? 1.0 : -1.0, std::fabs(vanishing), start, -1.0),
+                       kReachSpacing);
+    }
     if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_))
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across

@@ -203,8 +203,9 @@ private:
     // this configuration and, where none is found, in the other of the step that ends there (the
     // move passes the fold at the pose), a zero between two crossings close together split into
     // them; of those the last pose reaches that turn no triangle over and put every fed object
-    // within fedReached_ of its fed position, the one nearest that pose. 0 when there is none;
-    // the network then stands elsewhere.
+    // within fedReached_ of its fed position, or have a pose beside them that does
+    // (onPointerBeside), the one nearest that pose. 0 when there is none; the network then stands
+    // elsewhere.
     int leaveEnd(double* x);
     // The simple step with two configurations at which the sub-plan fails at x; null when it
     // fails at another step or not at all.
@@ -277,12 +278,20 @@ private:
     // brings them nearest zero. NaN where a sample is undefined or a step leaves reach of from.
     // The network stands elsewhere.
     double offsetVanishing(double from, double reach);
+    // Stepped out from the guess from the way way (+1 or -1), the first step first, each next one
+    // twice the last and the last the whole reach (kReachSpacing), while the offsets keep their
+    // direction against away (sense 1: the same, -1: the opposite): the guess where they vanish
+    // (offsetVanishing) past where they turn round; NaN where first is the reach or more, where
+    // they do not turn round within it, or where a sample is undefined. The network stands
+    // elsewhere.
+    double offsetVanishingPast(double from, double way, double first, const std::vector<double>& away, double sense);
     // The zero of the function that Newton steps reach from the guess from (kOnPointerSteps at
     // most), from itself where it is one; NaN where from is NaN, a sample is undefined or a step
     // leaves reach of from. The network stands at the zero.
     double zeroNextTo(double from, double reach);
     // The guess where the offsets vanish followed from the last pose (the guess 0) over the whole
-    // range, settled onto the function's zero there (zeroNextTo), taken (in *x) when the search's
+    // range, settled onto the function's zero there (zeroNextTo), or, where none lies there, the
+    // one where they vanish again on past it (offsetVanishingPast), taken (in *x) when the search's
     // samples show the last pose reaching it and it is a zero within the residual tolerance that
     // turns no triangle over and puts every fed object within fedReached_ of its fed position; 0
     // when it is not, the network standing elsewhere.

@@ -2453,6 +2453,27 @@ std::vector<SmallStepCase> smallStepCases() {
     turnAReachAway.scale = 1.2152438364156561;
     turnAReachAway.shift = {-1.4801386229562876, 1.5234580946924936};
     cases.push_back(turnAReachAway);
+    // A triple rocker dragged on through its limit in 1-degree steps: 3 degrees on, P's path on the
+    // other assembly turns sharply and the pointer moves back against P's last move while the
+    // crank goes on. The offset followed from the last pose vanishes beside the turn at no pose,
+    // and the zero kept, the crossing the other way, was refused: the closed form has B at crank
+    // 58.29, 1 degree on. As drawn, and turned by 31 degrees, scaled by 0.37 and moved.
+    SmallStepCase pastASharpTurn{"through_the_limit_past_a_sharp_turn_of_the_path", 3.4273781356193909,
+                                 2.4447612421352769, 1.0659266499512992, 2.0442286863559711, 0.08829445963246596,
+                                 0.57869292393804939, 1, -1, 1, true, 1, std::nan("")};
+    cases.push_back(pastASharpTurn);
+    cases.push_back(placed(pastASharpTurn, "through_the_limit_past_a_sharp_turn_of_the_path_placed", 31));
+    // A triple rocker, turned by 182.54 degrees, scaled by 2.60 and moved, dragged past its limit
+    // in 10-degree steps: the move back from the touching pose, 10 degrees back from the limit, was
+    // refused. There the function runs flat along zero: the zeros that the search settled within
+    // the residual's tolerance left P 0.0003 and 0.0014 off the pointer, the pose right beside them.
+    SmallStepCase besideAFlatZero{"back_from_the_touching_pose_beside_a_flat_zero", 3.5270371336514081,
+                                  1.5453798417473972, 3.0103911665320227, 1.7040618048457861, 0.65612563385008738,
+                                  0.83471387891505544, 1, 1, 1, false, 10, std::nan("")};
+    besideAFlatZero.turnDeg = 182.54172923140297;
+    besideAFlatZero.scale = 2.6035691034620823;
+    besideAFlatZero.shift = {2.6701493287980407, -2.3792963496035666};
+    cases.push_back(besideAFlatZero);
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
