@@ -64,7 +64,7 @@ constexpr double kStillGuess = 1e-7;
 constexpr int kEndBisections = 40;
 // Samples that look for an end of the domain between two defined samples of a stretch the search
 // saw defined, where a step's two configurations come together: each extrapolated from the last
-// two, nearer the end by far than they are.
+// two, nearer the end by far than they are, or the middle of what is left of the stretch.
 constexpr int kGapSteps = 8;
 // A triangle whose turn (twice its signed area) is below this share of its longest side squared
 // is taken as flat: it may fold over. A side within this share (plus the same absolute) of its
@@ -1241,7 +1241,12 @@ bool ev_hybr::endsBetweenSamples(hybZeroFinder& finder, double a, double b)
                 double p = xs[before], dp = d[before], q = xs[near], dq = d[near];
                 const double other = xs[up ? k + 1 : k];
                 for (int n = 0; n < kGapSteps && dq < dp; ++n) {
-                    const double e = q + 2.0 * dq * (q - p) / (dp - dq);
+                    double e = q + 2.0 * dq * (q - p) / (dp - dq);
+                    // Near an end the configurations draw together faster than along the line
+                    // through two samples farther off: where that line reaches zero within twice
+                    // the stretch's length, the end may lie in the stretch, whose middle is sampled.
+                    if (!((e - q) * (other - e) > 0.0) && std::fabs(e - q) < 4.0 * std::fabs(other - q))
+                        e = 0.5 * (q + other);
                     if (!((e - q) * (other - e) > 0.0))
                         break;
                     int valid = 0;

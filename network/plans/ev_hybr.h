@@ -239,8 +239,9 @@ private:
     // together, the square of the function's change with that step's configuration falls about
     // linearly to zero. Where it extrapolates so from two defined samples to zero between the
     // next two, the guess twice as far on from the nearer is sampled, so that samples nearing the
-    // end fall beyond it, up to kGapSteps times. The samples join finder's; the network is left
-    // elsewhere.
+    // end fall beyond it, up to kGapSteps times; where that guess lies past the stretch but the
+    // zero within twice its length, the stretch's middle instead, as the square falls faster than
+    // linearly near the end. The samples join finder's; the network is left elsewhere.
     bool endsBetweenSamples(hybZeroFinder& finder, double a, double b);
     // Adds to zeros, ascending, the zeros where a dragged point lies on the pointer that a search
     // by the function's signs misses: where the function only touches zero, or crosses it twice

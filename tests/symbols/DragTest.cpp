@@ -2474,6 +2474,18 @@ std::vector<SmallStepCase> smallStepCases() {
     besideAFlatZero.scale = 2.6035691034620823;
     besideAFlatZero.shift = {2.6701493287980407, -2.3792963496035666};
     cases.push_back(besideAFlatZero);
+    // A four-bar on two arcs 1.96 degrees of crank apart, dragged past its limit at 0.98 degrees in
+    // 20-degree steps: the pointer past the limit lies on P's path on the other arc, and the moves
+    // took B there, across the stretch where C does not exist, narrower than samples that show a
+    // stretch defined: the configurations of C draw together towards it faster than linearly.
+    // As drawn, and turned by 31 degrees, scaled by 0.37 and moved.
+    const SmallStepCase acrossANarrowerGap{"past_the_limit_across_a_gap_between_the_arcs_narrower_than_the_reach",
+                                           2.3625409435523199, 2.3671492405165129, 1.3476017348958238,
+                                           1.3069378251075374, -0.028161972739493724, 1.4648211744440591, 1, 1, -1,
+                                           false, 20, std::nan("")};
+    cases.push_back(acrossANarrowerGap);
+    cases.push_back(
+        placed(acrossANarrowerGap, "past_the_limit_across_a_gap_between_the_arcs_narrower_than_the_reach_placed", 31));
     // The moves with a pose at the pointer that the step refuses yet, by drag (the drags not
     // named refuse none). A drag that refuses another fails with its row as it stands then.
     const std::pair<const char*, std::vector<int>> refusedYet[] = {
