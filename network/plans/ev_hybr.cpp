@@ -1464,18 +1464,23 @@ int ev_hybr::followOffset(double* x)
 {
     const double vanishing = offsetVanishing(0.0, 2.0);
     double z = zeroNextTo(vanishing, kReachSpacing);
+    const auto onPointer = [&]() { return !std::isnan(z) && fedMiss() <= fedReached_; };
     // Where the point's path passes the pointer beside a sharp turn, the offset followed from the
-    // last pose vanishes at no pose: past there it points the other way until the path comes
-    // back onto the pointer, where the branch runs on as it ran while the pointer turned back.
-    if (std::isnan(z) && !std::isnan(vanishing)) {
+    // last pose vanishes at no pose, or at one off the pointer: past there it points the other
+    // way until the path comes back onto the pointer, where the branch runs on as it ran while
+    // the pointer turned back. Else the path turns on the other side of the last pose: that way
+    // the offset keeps its direction at first, then turns round where the path comes back.
+    if (!onPointer() && !std::isnan(vanishing)) {
         std::vector<double> start;
         if (!calcY(0.0, nullptr))
             return 0;
         fedOffsets(start);
-        z = zeroNextTo(offsetVanishingPast(vanishing, vanishing > 0.0 ? 1.0 : -1.0, std::fabs(vanishing), start, -1.0),
-                       kReachSpacing);
+        const double way = vanishing > 0.0 ? 1.0 : -1.0, first = std::fabs(vanishing);
+        z = zeroNextTo(offsetVanishingPast(vanishing, way, first, start, -1.0), kReachSpacing);
+        if (!onPointer())
+            z = zeroNextTo(offsetVanishingPast(0.0, -way, first, start, 1.0), kReachSpacing);
     }
-    if (std::isnan(z) || turnsTriangleOver() || !(fedMiss() <= fedReached_))
+    if (!onPointer() || turnsTriangleOver())
         return 0;
     // The search sampled about the aim: a stretch where the mechanism does not close, across
     // which lies another piece of it, shows only among samples over the whole range, or, where

@@ -291,8 +291,9 @@ private:
     // leaves reach of from. The network stands at the zero.
     double zeroNextTo(double from, double reach);
     // The guess where the offsets vanish followed from the last pose (the guess 0) over the whole
-    // range, settled onto the function's zero there (zeroNextTo), or, where none lies there, the
-    // one where they vanish again on past it (offsetVanishingPast), taken (in *x) when the search's
+    // range, settled onto the function's zero there (zeroNextTo), or, where that zero is none or
+    // leaves a fed object off its fed position, the one where they vanish again on past it or
+    // else the other way from the last pose (offsetVanishingPast), taken (in *x) when the search's
     // samples show the last pose reaching it and it is a zero within the residual tolerance that
     // turns no triangle over and puts every fed object within fedReached_ of its fed position; 0
     // when it is not, the network standing elsewhere.

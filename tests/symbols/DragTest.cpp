@@ -2463,6 +2463,18 @@ std::vector<SmallStepCase> smallStepCases() {
                                  0.57869292393804939, 1, -1, 1, true, 1, std::nan("")};
     cases.push_back(pastASharpTurn);
     cases.push_back(placed(pastASharpTurn, "through_the_limit_past_a_sharp_turn_of_the_path_placed", 31));
+    // A four-bar on two arcs, B below the ground, turned by 116.99 degrees, scaled by 2.44 and
+    // moved, dragged on through its limit in 1-degree steps: 3 degrees on, P's path turns sharply
+    // on the other side of the last pose. The offset followed from it vanished beside a crossing
+    // that left P 0.0004 off the pointer, and that crossing was kept: B went to crank -17.43 where
+    // the closed form has -18.40, 1 degree on.
+    SmallStepCase turnBehind{"through_the_limit_past_a_sharp_turn_behind_the_last_pose", 3.2860860942434718,
+                             2.1446271063068307, 0.98698863550303551, 2.3319761011708273, -0.097133948582379837,
+                             0.30796996250202024, -1, -1, -1, true, 1, std::nan("")};
+    turnBehind.turnDeg = 116.98682679269263;
+    turnBehind.scale = 2.4391579381694788;
+    turnBehind.shift = {-1.0593680888898782, 1.8999252113039695};
+    cases.push_back(turnBehind);
     // A triple rocker, turned by 182.54 degrees, scaled by 2.60 and moved, dragged past its limit
     // in 10-degree steps: the move back from the touching pose, 10 degrees back from the limit, was
     // refused. There the function runs flat along zero: the zeros that the search settled within
