@@ -1417,8 +1417,11 @@ void ev_hybr::settleOnPointer(double* x)
 double ev_hybr::offsetVanishingPast(double from, double way, double first, const std::vector<double>& away,
                                    double sense)
 {
+    // A first step of nothing would never grow.
+    if (!(first > 0.0 && first < kReachSpacing))
+        return std::nan("");
     std::vector<double> offset;
-    for (double step = first; first < kReachSpacing && step < 2.0 * kReachSpacing; step *= 2.0) {
+    for (double step = first; step < 2.0 * kReachSpacing; step *= 2.0) {
         const double at = from + way * std::min(step, kReachSpacing);
         if (!calcY(at, nullptr))
             return std::nan("");

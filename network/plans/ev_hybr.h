@@ -282,9 +282,9 @@ private:
     // Stepped out from the guess from the way way (+1 or -1), the first step first, each next one
     // twice the last and the last the whole reach (kReachSpacing), while the offsets keep their
     // direction against away (sense 1: the same, -1: the opposite): the guess where they vanish
-    // (offsetVanishing) past where they turn round; NaN where first is the reach or more, where
-    // they do not turn round within it, or where a sample is undefined. The network stands
-    // elsewhere.
+    // (offsetVanishing) past where they turn round; NaN where first is not above 0 and below the
+    // reach, where they do not turn round within it, or where a sample is undefined. The network
+    // stands elsewhere.
     double offsetVanishingPast(double from, double way, double first, const std::vector<double>& away, double sense);
     // The zero of the function that Newton steps reach from the guess from (kOnPointerSteps at
     // most), from itself where it is one; NaN where from is NaN, a sample is undefined or a step
